@@ -1,0 +1,64 @@
+#include "platform/ns/Clock.h"
+
+#include <atomic>
+
+namespace ns {
+
+namespace {
+
+std::shared_ptr<Clock>& installedClock() {
+    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
+    return clock;
+}
+
+std::mutex& installMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+Clock& Clock::current() {
+    std::lock_guard lock(installMutex());
+    return *installedClock();
+}
+
+void Clock::install(std::shared_ptr<Clock> clock) {
+    std::lock_guard lock(installMutex());
+    installedClock() = clock ? std::move(clock) : std::make_shared<RealClock>();
+}
+
+Clock::Duration RealClock::monotonic() const {
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+double RealClock::wallSeconds() const {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+Clock::Duration ManualClock::monotonic() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+double ManualClock::wallSeconds() const {
+    std::lock_guard lock(mutex_);
+    return wallStart_ + std::chrono::duration<double>(now_).count();
+}
+
+void ManualClock::advance(Duration by) {
+    std::vector<std::function<void()>> listeners;
+    {
+        std::lock_guard lock(mutex_);
+        now_ += by;
+        listeners = listeners_;
+    }
+    for (auto& listener : listeners) listener();
+}
+
+void ManualClock::addAdvanceListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    listeners_.push_back(std::move(listener));
+}
+
+}  // namespace ns
