@@ -1,6 +1,6 @@
 #pragma once
 
-// The errors the file functions report: the platform's Cocoa domain and codes, with the path
+// The errors the file functions report: the Cocoa domain (Error.h) and its file codes, with the path
 // under "NSFilePath" and the system's error number as an underlying POSIX-domain error.
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 namespace ns {
 
-inline constexpr const char* kCocoaErrorDomain = "NSCocoaErrorDomain";
 inline constexpr const char* kPOSIXErrorDomain = "NSPOSIXErrorDomain";
 inline constexpr const char* kFilePathErrorKey = "NSFilePath";
 
