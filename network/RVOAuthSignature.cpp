@@ -40,12 +40,12 @@ std::optional<std::string> percentDecode(std::string_view text) {
 }
 
 void mergePairs(RVOAuthPairs& into, const RVOAuthPairs& from) {
-    for (const auto& [name, value] : from) {
-        auto found = std::find_if(into.begin(), into.end(), [&](const auto& p) { return p.first == name; });
+    for (const auto& pair : from) {
+        auto found = std::find_if(into.begin(), into.end(), [&](const auto& p) { return p.first == pair.first; });
         if (found != into.end()) {
-            found->second = value;
+            found->second = pair.second;
         } else {
-            into.emplace_back(name, value);
+            into.push_back(pair);
         }
     }
 }
