@@ -1,26 +1,31 @@
 #include "platform/ns/IndexPath.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace ns {
 
-std::uint64_t IndexPath::indexAtPosition(std::size_t position) const {
-    return position < indexes_.size() ? indexes_[position] : static_cast<std::uint64_t>(-1);
+Ref<IndexPath> IndexPath::indexPathForRow(std::int64_t row, std::int64_t section) {
+    return make<IndexPath>(std::vector<std::size_t>{static_cast<std::size_t>(section), static_cast<std::size_t>(row)});
 }
 
-Ref<IndexPath> IndexPath::indexPathByAddingIndex(std::uint64_t index) const {
+Ref<IndexPath> IndexPath::indexPathByAddingIndex(std::size_t index) const {
     auto indexes = indexes_;
     indexes.push_back(index);
-    return withIndexes(std::move(indexes));
+    return make<IndexPath>(std::move(indexes));
+}
+
+Ref<IndexPath> IndexPath::indexPathByRemovingLastIndex() const {
+    auto indexes = indexes_;
+    if (!indexes.empty()) indexes.pop_back();
+    return make<IndexPath>(std::move(indexes));
 }
 
 int IndexPath::compare(const IndexPath& other) const {
-    auto n = std::min(indexes_.size(), other.indexes_.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (indexes_[i] != other.indexes_[i]) return indexes_[i] < other.indexes_[i] ? -1 : 1;
-    }
-    if (indexes_.size() == other.indexes_.size()) return 0;
-    return indexes_.size() < other.indexes_.size() ? -1 : 1;
+    const auto order = std::lexicographical_compare_three_way(indexes_.begin(), indexes_.end(), other.indexes_.begin(),
+                                                              other.indexes_.end());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 bool IndexPath::isEqual(const Object& other) const {
@@ -30,14 +35,17 @@ bool IndexPath::isEqual(const Object& other) const {
 
 std::size_t IndexPath::hash() const {
     std::size_t h = indexes_.size();
-    for (auto index : indexes_) h = h * 31 + static_cast<std::size_t>(index);
+    for (std::size_t index : indexes_) h = h * 31 + std::hash<std::size_t>{}(index);
     return h;
 }
 
 std::string IndexPath::description() const {
-    std::string text = "<NSIndexPath: length = " + std::to_string(indexes_.size()) + ", path = ";
-    for (std::size_t i = 0; i < indexes_.size(); ++i) text += (i ? " - " : "") + std::to_string(indexes_[i]);
-    return text + ">";
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    std::string path;
+    for (std::size_t i = 0; i < indexes_.size(); ++i) path += (i ? " - " : "") + std::to_string(indexes_[i]);
+    return "<NSIndexPath: " + std::string(address) + "> {length = " + std::to_string(indexes_.size()) + ", path = " +
+           path + "}";
 }
 
 }  // namespace ns

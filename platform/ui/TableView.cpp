@@ -110,7 +110,7 @@ void TableView::computeGeometry() {
         section.rowOffsets.resize(static_cast<std::size_t>(rows) + 1);
         section.rowOffsets[0] = 0;
         for (std::int64_t r = 0; r < rows; ++r) {
-            double h = delegate ? delegate->tableViewHeightForRowAtIndexPath(*this, ns::IndexPath::forRow(static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(s)))
+            double h = delegate ? delegate->tableViewHeightForRowAtIndexPath(*this, ns::IndexPath::indexPathForRow(r, s))
                                 : rowHeight_;
             section.rowOffsets[static_cast<std::size_t>(r) + 1] = section.rowOffsets[static_cast<std::size_t>(r)] + std::max(0.0, h);
         }
@@ -200,7 +200,7 @@ cg::Rect TableView::rectForFooterInSection(std::int64_t section) const {
 
 TableView::Key TableView::keyFor(const IndexPathRef& indexPath) const {
     if (!indexPath || indexPath->length() < 2) return {-1, -1};
-    return {static_cast<std::int64_t>(indexPath->section()), static_cast<std::int64_t>(indexPath->row())};
+    return {indexPath->section(), indexPath->row()};
 }
 
 bool TableView::validKey(const Key& key) const {
@@ -222,8 +222,8 @@ IndexPathRef TableView::indexPathForRowAtPoint(const cg::Point& point) const {
         double y = point.y - rowsTop;
         if (y < 0 || y >= s.rowOffsets.back()) continue;
         auto it = std::upper_bound(s.rowOffsets.begin(), s.rowOffsets.end(), y);
-        auto row = static_cast<std::uint64_t>(it - s.rowOffsets.begin()) - 1;
-        return ns::IndexPath::forRow(row, i);
+        auto row = static_cast<std::int64_t>(it - s.rowOffsets.begin()) - 1;
+        return ns::IndexPath::indexPathForRow(row, static_cast<std::int64_t>(i));
     }
     return {};
 }
@@ -238,7 +238,9 @@ std::vector<IndexPathRef> TableView::indexPathsForRowsInRect(const cg::Rect& rec
         auto first = std::upper_bound(s.rowOffsets.begin(), s.rowOffsets.end(), top - rowsTop);
         std::size_t row = first == s.rowOffsets.begin() ? 0 : static_cast<std::size_t>(first - s.rowOffsets.begin()) - 1;
         for (; row + 1 < s.rowOffsets.size() && rowsTop + s.rowOffsets[row] < bottom; ++row) {
-            if (s.rowOffsets[row + 1] > s.rowOffsets[row]) list.push_back(ns::IndexPath::forRow(row, i));
+            if (s.rowOffsets[row + 1] > s.rowOffsets[row]) {
+                list.push_back(ns::IndexPath::indexPathForRow(static_cast<std::int64_t>(row), static_cast<std::int64_t>(i)));
+            }
         }
     }
     return list;
@@ -267,8 +269,7 @@ void TableView::enqueue(const Key& key, const ns::Ref<TableViewCell>& cell) {
     cell->setHighlighted(false);
     if (cell->reuseIdentifier()) reuseQueue_[*cell->reuseIdentifier()].push_back(cell);
     if (auto delegate = delegate_.lock()) {
-        delegate->tableViewDidEndDisplayingCell(*this, *cell, ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second),
-                                                                                   static_cast<std::uint64_t>(key.first)));
+        delegate->tableViewDidEndDisplayingCell(*this, *cell, ns::IndexPath::indexPathForRow(key.second, key.first));
     }
 }
 
@@ -286,7 +287,7 @@ ns::Ref<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPathRef& inde
 IndexPathRef TableView::indexPathForCell(const TableViewCell& cell) const {
     for (auto& [key, visibleCell] : visible_) {
         if (visibleCell.get() == &cell) {
-            return ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second), static_cast<std::uint64_t>(key.first));
+            return ns::IndexPath::indexPathForRow(key.second, key.first);
         }
     }
     return {};
@@ -301,7 +302,7 @@ std::vector<ns::Ref<TableViewCell>> TableView::visibleCells() const {
 std::vector<IndexPathRef> TableView::indexPathsForVisibleRows() const {
     std::vector<IndexPathRef> list;
     for (auto& [key, cell] : visible_) {
-        list.push_back(ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second), static_cast<std::uint64_t>(key.first)));
+        list.push_back(ns::IndexPath::indexPathForRow(key.second, key.first));
     }
     return list;
 }
@@ -431,13 +432,13 @@ void TableView::tileSupplementaryViews(const cg::Rect& visible) {
 IndexPathRef TableView::indexPathForSelectedRow() const {
     if (selected_.empty()) return {};
     auto key = *selected_.begin();
-    return ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second), static_cast<std::uint64_t>(key.first));
+    return ns::IndexPath::indexPathForRow(key.second, key.first);
 }
 
 std::vector<IndexPathRef> TableView::indexPathsForSelectedRows() const {
     std::vector<IndexPathRef> list;
     for (auto& key : selected_) {
-        list.push_back(ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second), static_cast<std::uint64_t>(key.first)));
+        list.push_back(ns::IndexPath::indexPathForRow(key.second, key.first));
     }
     return list;
 }
@@ -527,7 +528,7 @@ void TableView::touchesEnded(const TouchSet&, Event*) {
     auto key = *touchedRow_;
     touchedRow_.reset();
     if (auto it = visible_.find(key); it != visible_.end()) it->second->setHighlighted(false, false);
-    tapRowAtIndexPath(ns::IndexPath::forRow(static_cast<std::uint64_t>(key.second), static_cast<std::uint64_t>(key.first)));
+    tapRowAtIndexPath(ns::IndexPath::indexPathForRow(key.second, key.first));
 }
 
 void TableView::touchesCancelled(const TouchSet&, Event*) {

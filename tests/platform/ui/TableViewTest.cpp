@@ -105,11 +105,11 @@ TEST(TableView, GeometryCountsHeadersTitlesAndRowHeightsFromTheDelegate) {
     f.reloadAndLayout();
     // header 120, then per section a 22-point title header and rows of 44, 100, 44 / 44, 100.
     EXPECT_EQ(f.table->rectForHeaderInSection(0), cg::makeRect(0, 120, 375, 22));
-    EXPECT_EQ(f.table->rectForRowAtIndexPath(ns::IndexPath::forRow(1, 0)), cg::makeRect(0, 186, 375, 100));
+    EXPECT_EQ(f.table->rectForRowAtIndexPath(ns::IndexPath::indexPathForRow(1, 0)), cg::makeRect(0, 186, 375, 100));
     EXPECT_EQ(f.table->rectForSection(1), cg::makeRect(0, 330, 375, 166));
     EXPECT_EQ(f.table->contentSize().height, 496);
     EXPECT_EQ(header->frame(), cg::makeRect(0, 0, 375, 120));
-    EXPECT_TRUE(f.table->indexPathForRowAtPoint({5, 300})->isEqual(*ns::IndexPath::forRow(2, 0)));
+    EXPECT_TRUE(f.table->indexPathForRowAtPoint({5, 300})->isEqual(*ns::IndexPath::indexPathForRow(2, 0)));
     EXPECT_FALSE(f.table->indexPathForRowAtPoint({5, 130}));  // on a section header
 }
 
@@ -127,19 +127,19 @@ TEST(TableView, ReloadDropsVisibleCellsIntoTheQueueAndRowsOutsideTheContentMakeN
 TEST(TableView, TapsSelectThroughTheDelegateWhichMayRefuse) {
     TableFixture f({5});
     f.reloadAndLayout();
-    auto cell = f.table->cellForRowAtIndexPath(ns::IndexPath::forRow(1, 0));
+    auto cell = f.table->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(1, 0));
     f.host.tap(*cell);
     EXPECT_TRUE(cell->isSelected());
-    f.host.tap(*f.table->cellForRowAtIndexPath(ns::IndexPath::forRow(2, 0)));
-    f.host.tap(*f.table->cellForRowAtIndexPath(ns::IndexPath::forRow(3, 0)));
+    f.host.tap(*f.table->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(2, 0)));
+    f.host.tap(*f.table->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(3, 0)));
     EXPECT_EQ(f.rows->log, (std::vector<std::string>{"willSelect 1", "didSelect 1", "willSelect 2", "didDeselect 1",
                                                      "didSelect 2", "willSelect 3"}));
     EXPECT_EQ(f.table->indexPathForSelectedRow()->row(), 2u);
     EXPECT_FALSE(cell->isSelected());
     // Programmatic selection tells the delegate nothing.
     f.rows->log.clear();
-    f.table->selectRowAtIndexPath(ns::IndexPath::forRow(4, 0), false, ui::TableViewScrollPosition::None);
-    f.table->deselectRowAtIndexPath(ns::IndexPath::forRow(4, 0), false);
+    f.table->selectRowAtIndexPath(ns::IndexPath::indexPathForRow(4, 0), false, ui::TableViewScrollPosition::None);
+    f.table->deselectRowAtIndexPath(ns::IndexPath::indexPathForRow(4, 0), false);
     EXPECT_TRUE(f.rows->log.empty());
     EXPECT_FALSE(f.table->indexPathForSelectedRow());
 }
@@ -157,10 +157,10 @@ TEST(TableView, MultipleSelectionTogglesRows) {
     TableFixture f({4});
     f.table->setAllowsMultipleSelection(true);
     f.reloadAndLayout();
-    f.table->tapRowAtIndexPath(ns::IndexPath::forRow(0, 0));
-    f.table->tapRowAtIndexPath(ns::IndexPath::forRow(2, 0));
+    f.table->tapRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+    f.table->tapRowAtIndexPath(ns::IndexPath::indexPathForRow(2, 0));
     EXPECT_EQ(f.table->indexPathsForSelectedRows().size(), 2u);
-    f.table->tapRowAtIndexPath(ns::IndexPath::forRow(0, 0));
+    f.table->tapRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
     ASSERT_EQ(f.table->indexPathsForSelectedRows().size(), 1u);
     EXPECT_EQ(f.table->indexPathsForSelectedRows().front()->row(), 2u);
 }
@@ -168,11 +168,11 @@ TEST(TableView, MultipleSelectionTogglesRows) {
 TEST(TableView, ScrollToRowPlacesItAtTheAskedPosition) {
     TableFixture f({100});
     f.reloadAndLayout();
-    f.table->scrollToRowAtIndexPath(ns::IndexPath::forRow(50, 0), ui::TableViewScrollPosition::Top, false);
+    f.table->scrollToRowAtIndexPath(ns::IndexPath::indexPathForRow(50, 0), ui::TableViewScrollPosition::Top, false);
     EXPECT_EQ(f.table->contentOffset().y, 2200);
-    f.table->scrollToRowAtIndexPath(ns::IndexPath::forRow(50, 0), ui::TableViewScrollPosition::Bottom, false);
+    f.table->scrollToRowAtIndexPath(ns::IndexPath::indexPathForRow(50, 0), ui::TableViewScrollPosition::Bottom, false);
     EXPECT_EQ(f.table->contentOffset().y, 2244 - 440);
-    f.table->scrollToRowAtIndexPath(ns::IndexPath::forRow(99, 0), ui::TableViewScrollPosition::Top, false);
+    f.table->scrollToRowAtIndexPath(ns::IndexPath::indexPathForRow(99, 0), ui::TableViewScrollPosition::Top, false);
     EXPECT_EQ(f.table->contentOffset().y, 4400 - 440);  // clamped to the end
 }
 
