@@ -1,6 +1,5 @@
 #include "platform/ns/Clock.h"
 
-#include <atomic>
 
 namespace ns {
 
@@ -14,6 +13,16 @@ std::shared_ptr<Clock>& installedClock() {
 std::mutex& installMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+struct AnyAdvanceListeners {
+    std::mutex mutex;
+    std::vector<std::function<void()>> listeners;
+};
+
+AnyAdvanceListeners& anyAdvanceListeners() {
+    static auto* listeners = new AnyAdvanceListeners;  // outlives threads still advancing at exit
+    return *listeners;
 }
 
 }  // namespace
@@ -54,6 +63,18 @@ void ManualClock::advance(Duration by) {
         listeners = listeners_;
     }
     for (auto& listener : listeners) listener();
+    auto& any = anyAdvanceListeners();
+    {
+        std::lock_guard lock(any.mutex);
+        listeners = any.listeners;
+    }
+    for (auto& listener : listeners) listener();
+}
+
+void ManualClock::addAnyAdvanceListener(std::function<void()> listener) {
+    auto& any = anyAdvanceListeners();
+    std::lock_guard lock(any.mutex);
+    any.listeners.push_back(std::move(listener));
 }
 
 void ManualClock::addAdvanceListener(std::function<void()> listener) {

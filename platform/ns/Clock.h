@@ -46,8 +46,11 @@ public:
     void advanceSeconds(double seconds) {
         advance(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
     }
-    // Called after every advance, for run loops that wait on this clock.
+    // Called after every advance of this clock.
     void addAdvanceListener(std::function<void()> listener);
+    // Called after every advance of any manual clock: run loops wait on whichever clock is
+    // installed at the time, so they listen to all of them.
+    static void addAnyAdvanceListener(std::function<void()> listener);
 
 private:
     mutable std::mutex mutex_;

@@ -8,9 +8,17 @@
 
 namespace ns {
 
+// The domain of the platform's own failures (reading and writing files, JSON, property lists).
+inline constexpr const char* kCocoaErrorDomain = "NSCocoaErrorDomain";
+// Codes of that domain: text that is not valid JSON or property-list data, and values that
+// cannot be written in those formats.
+inline constexpr std::int64_t kPropertyListReadCorruptError = 3840;
+inline constexpr std::int64_t kPropertyListWriteInvalidError = 3852;
+
 // User-info keys the platform defines.
 inline constexpr const char* kLocalizedDescriptionKey = "NSLocalizedDescription";
 inline constexpr const char* kLocalizedFailureReasonErrorKey = "NSLocalizedFailureReason";
+inline constexpr const char* kDebugDescriptionErrorKey = "NSDebugDescription";
 inline constexpr const char* kUnderlyingErrorKey = "NSUnderlyingError";
 inline constexpr const char* kURLErrorFailingURLErrorKey = "NSErrorFailingURLKey";
 inline constexpr const char* kURLErrorFailingURLStringErrorKey = "NSErrorFailingURLStringKey";

@@ -1,5 +1,7 @@
 #include "platform/ns/Object.h"
 
+#include "platform/ns/KeyValueCoding.h"
+
 #include <cstdio>
 #include <map>
 #include <shared_mutex>
@@ -88,8 +90,9 @@ Registry& classRegistry() {
 
 }  // namespace
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory)
-    : name_(std::move(name)), superclass_(superclass), factory_(factory) {}
+ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory,
+                     PropertyDeclarer declarer)
+    : name_(std::move(name)), superclass_(superclass), factory_(factory), declarer_(declarer) {}
 
 bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
     for (const ClassInfo* info = this; info; info = info->superclass_) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ namespace ns {
 
 class Object;
 class ClassInfo;
+class PropertyTable;
+template <class T>
+class Properties;
 
 namespace detail {
 struct ObjectExtras;
@@ -123,25 +127,36 @@ private:
     T* ptr_ = nullptr;
 };
 
-// Metadata of one class: its name, its superclass and, for classes that can be made by name, a
-// factory. Classes declare it with NS_OBJECT and register it by name with NS_REGISTER_CLASS.
+// Metadata of one class: its name, its superclass, for classes that can be made by name a
+// factory, and the properties the class itself declares for key-value coding (see
+// KeyValueCoding.h). Classes declare it with NS_OBJECT and register it by name with
+// NS_REGISTER_CLASS.
 class ClassInfo {
 public:
     using Factory = Id (*)();
-    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory);
+    using PropertyDeclarer = void (*)(PropertyTable& table);
+    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory,
+              PropertyDeclarer declarer = nullptr);
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
+    ~ClassInfo();
 
     const std::string& name() const { return name_; }
     const ClassInfo* superclass() const { return superclass_; }
     bool isSubclassOf(const ClassInfo& other) const;
     // A new instance, or empty for a class that cannot be made without arguments.
     Id create() const;
+    // The properties this class declares (not its superclasses'), in declaration order; built
+    // on first use.
+    const PropertyTable& ownProperties() const;
 
 private:
     std::string name_;
     const ClassInfo* superclass_;
     Factory factory_;
+    PropertyDeclarer declarer_;
+    mutable std::once_flag propertiesOnce_;
+    mutable std::unique_ptr<PropertyTable> properties_;
 };
 
 // The classes known by name (NSClassFromString on the platform).
@@ -234,6 +249,21 @@ ClassInfo::Factory factoryFor() {
         return nullptr;
     }
 }
+
+// A class takes part in key-value coding by declaring
+//     static void declareProperties(ns::Properties<Class>& properties);
+// An inherited declaration does not count: it takes the superclass's Properties.
+template <class T>
+ClassInfo::PropertyDeclarer declarerFor() {
+    if constexpr (requires(Properties<T>& properties) { T::declareProperties(properties); }) {
+        return [](PropertyTable& table) {
+            Properties<T> properties(table);
+            T::declareProperties(properties);
+        };
+    } else {
+        return nullptr;
+    }
+}
 }  // namespace detail
 
 }  // namespace ns
@@ -243,7 +273,8 @@ ClassInfo::Factory factoryFor() {
 public:                                                                                          \
     static const ::ns::ClassInfo& staticClass() {                                                \
         static const ::ns::ClassInfo info{#Class, &Super::staticClass(),                         \
-                                          ::ns::detail::factoryFor<Class>()};                    \
+                                          ::ns::detail::factoryFor<Class>(),                     \
+                                          ::ns::detail::declarerFor<Class>()};                   \
         return info;                                                                             \
     }                                                                                            \
     const ::ns::ClassInfo& objectClass() const override { return staticClass(); }                \
@@ -255,7 +286,8 @@ private:
 public:                                                                                          \
     static const ::ns::ClassInfo& staticClass() {                                                \
         static const ::ns::ClassInfo info{Name, &Super::staticClass(),                           \
-                                          ::ns::detail::factoryFor<Class>()};                    \
+                                          ::ns::detail::factoryFor<Class>(),                     \
+                                          ::ns::detail::declarerFor<Class>()};                   \
         return info;                                                                             \
     }                                                                                            \
     const ::ns::ClassInfo& objectClass() const override { return staticClass(); }                \

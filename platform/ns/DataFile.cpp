@@ -1,0 +1,113 @@
+#include "platform/ns/DataFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/ns/FileErrors.h"
+
+namespace ns {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeInPlace(std::string_view bytes, const std::string& path, Ref<Error>* error, mode_t mode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return fail(error, fileError(false, "write", path, errno));
+    bool ok = writeAll(fd, bytes);
+    int writeErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
+    return ok || fail(error, fileError(false, "write", path, writeErrno));
+}
+
+bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<Error>* error, mode_t mode) {
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, fileError(false, "write", path, errno));
+    std::string temporary(name.data());
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int writeErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return fail(error, fileError(false, "write", path, writeErrno));
+    }
+    // The rename itself is durable only once the folder is flushed.
+    int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+}  // namespace
+
+Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, fileError(true, "read", path, errno));
+        return {};
+    }
+    std::vector<std::uint8_t> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fail(error, fileError(true, "read", path, EISDIR));
+        return {};
+    }
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int readErrno = errno;
+            ::close(fd);
+            fail(error, fileError(true, "read", path, readErrno));
+            return {};
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return make<Data>(std::move(bytes));
+}
+
+bool writeToFile(std::string_view bytes, const std::string& path, bool atomically, Ref<Error>* error, mode_t mode) {
+    return atomically ? writeThroughTemporary(bytes, path, error, mode) : writeInPlace(bytes, path, error, mode);
+}
+
+}  // namespace ns

@@ -1,0 +1,27 @@
+#pragma once
+
+// Reading and writing whole files.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "platform/ns/Data.h"
+#include "platform/ns/Error.h"
+
+namespace ns {
+
+// The file's bytes, or empty (with the reason through `error`) when it cannot be read.
+Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error = nullptr);
+
+// Writes the bytes to `path`, replacing any file there. Atomically: the bytes go to a temporary
+// file in the same folder, which is flushed to disk and then renamed over the target, so a
+// reader sees the old file or the new one, never a part. The file gets `mode` as permissions.
+bool writeToFile(std::string_view bytes, const std::string& path, bool atomically, Ref<Error>* error = nullptr,
+                 mode_t mode = 0644);
+inline bool writeToFile(const Data& data, const std::string& path, bool atomically, Ref<Error>* error = nullptr,
+                        mode_t mode = 0644) {
+    return writeToFile(data.view(), path, atomically, error, mode);
+}
+
+}  // namespace ns

@@ -1,0 +1,84 @@
+#include "platform/ns/DeviceProfile.h"
+
+#include <cctype>
+#include <charconv>
+#include <mutex>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "platform/ns/DataFile.h"
+#include "platform/ns/FileManager.h"
+#include "platform/ns/Log.h"
+#include "platform/ns/Paths.h"
+
+namespace ns {
+
+namespace {
+
+std::mutex gMutex;
+
+DeviceProfile& profile() {
+    static DeviceProfile* const current = new DeviceProfile;  // lives as long as the process
+    return *current;
+}
+
+std::string randomUUID() {
+    std::random_device device;
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    unsigned char bytes[16];
+    for (auto& b : bytes) b = static_cast<unsigned char>(byte(device));
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += fmt::format("{:02X}", bytes[i]);
+    }
+    return text;
+}
+
+bool looksLikeUUID(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string persistedVendorIdentifier() {
+    std::string folder = HomeDirectory() + "/Library/Device";
+    std::string path = folder + "/identifierForVendor";
+    if (auto data = dataWithContentsOfFile(path); data && looksLikeUUID(data->view())) {
+        return std::string(data->view());
+    }
+    std::string identifier = randomUUID();
+    Ref<Error> error;
+    if (!FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) ||
+        !writeToFile(identifier, path, true, &error)) {
+        log::warn("The vendor identifier is kept for this run only: {}", error->localizedDescription());
+    }
+    return identifier;
+}
+
+}  // namespace
+
+double DeviceProfile::systemVersionNumber() const {
+    double number = 0;
+    std::from_chars(systemVersion.data(), systemVersion.data() + systemVersion.size(), number);
+    return number;
+}
+
+DeviceProfile DeviceProfile::current() {
+    std::lock_guard lock(gMutex);
+    if (profile().identifierForVendor.empty()) profile().identifierForVendor = persistedVendorIdentifier();
+    return profile();
+}
+
+void DeviceProfile::setCurrent(DeviceProfile newProfile) {
+    std::lock_guard lock(gMutex);
+    profile() = std::move(newProfile);
+}
+
+}  // namespace ns

@@ -1,0 +1,49 @@
+#pragma once
+
+// What the running device reports about itself: its screen, system, model, carrier, identifiers
+// and hardware. The UI layer's screen and device read it; tests set the profile they need.
+// The default is the 4.7-inch phone: 375 x 667 points at scale 2, system version "8.0".
+
+#include <optional>
+#include <string>
+
+namespace ns {
+
+struct DeviceProfile {
+    // The screen in points, portrait.
+    double screenWidth = 375;
+    double screenHeight = 667;
+    double scale = 2;
+    // The application frame is the screen below the status bar.
+    double statusBarHeight = 20;
+
+    std::string systemVersion = "8.0";
+    std::string model = "iPhone";
+    std::string modelIdentifier = "iPhone7,2";
+    // The vendor identifier as UUID text. Left empty, a random one is made on first use and kept
+    // in the application home ("Library/Device/identifierForVendor"), so that it survives restarts.
+    std::string identifierForVendor;
+
+    // The cellular provider; none without a SIM.
+    std::optional<std::string> carrierName;
+    std::optional<std::string> mobileCountryCode;
+    std::optional<std::string> mobileNetworkCode;
+
+    bool canMakeCall = true;
+    bool canSendText = true;
+    bool hasTorch = true;
+    // The link-level address of "en0" as "XX:XX:XX:XX:XX:XX"; none when there is no such interface.
+    // The platform hides the real address behind this fixed one.
+    std::optional<std::string> en0Address = std::string("02:00:00:00:00:00");
+
+    // The leading number of the system version: 8.0 for "8.0", 8.1 for "8.1.2", 0 when none.
+    double systemVersionNumber() const;
+
+    // The profile in force, with the vendor identifier filled in.
+    static DeviceProfile current();
+    static void setCurrent(DeviceProfile profile);
+    // Back to the default profile.
+    static void reset() { setCurrent(DeviceProfile()); }
+};
+
+}  // namespace ns

@@ -1,0 +1,67 @@
+#include "platform/ns/Paths.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/ns/Bundle.h"
+
+namespace ns {
+
+namespace {
+
+std::mutex gMutex;
+std::optional<std::string> gHome;
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string defaultHome() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+    }
+    return withoutTrailingSlash(base) + "/" + Bundle::mainBundle()->bundleIdentifier();
+}
+
+const char* relativePath(SearchPathDirectory directory) {
+    switch (directory) {
+        case SearchPathDirectory::Library: return "Library";
+        case SearchPathDirectory::Document: return "Documents";
+        case SearchPathDirectory::Caches: return "Library/Caches";
+    }
+    return "";
+}
+
+}  // namespace
+
+void setApplicationHomeDirectory(std::optional<std::string> path) {
+    std::lock_guard lock(gMutex);
+    gHome = path ? std::optional(withoutTrailingSlash(std::move(*path))) : std::nullopt;
+}
+
+std::string HomeDirectory() {
+    {
+        std::lock_guard lock(gMutex);
+        if (gHome) return *gHome;
+    }
+    if (const char* env = std::getenv("LZ_HOME_DIR"); env && *env) return withoutTrailingSlash(env);
+    return defaultHome();
+}
+
+std::string TemporaryDirectory() {
+    return HomeDirectory() + "/tmp/";
+}
+
+std::vector<std::string> SearchPathForDirectoriesInDomains(SearchPathDirectory directory, unsigned domainMask,
+                                                           bool expandTilde) {
+    if (!(domainMask & UserDomainMask)) return {};
+    std::string root = expandTilde ? HomeDirectory() : std::string("~");
+    return {root + "/" + relativePath(directory)};
+}
+
+}  // namespace ns

@@ -1,0 +1,217 @@
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Thread.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/ns/String.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RunLoopTest : public testing::Test {
+protected:
+    void SetUp() override { ns::Clock::install(clock); }
+    void TearDown() override {
+        while (loop->runOnce()) {
+        }
+        ns::Clock::install(nullptr);
+    }
+
+    std::shared_ptr<ns::ManualClock> clock = std::make_shared<ns::ManualClock>();
+    ns::Ref<ns::RunLoop> loop = ns::RunLoop::main();
+    std::vector<std::string> log;
+};
+
+TEST_F(RunLoopTest, MainLoopIsTheMainThreadsAndCurrentOnIt) {
+    EXPECT_TRUE(ns::Thread::isMainThread());
+    EXPECT_EQ(ns::RunLoop::current(), loop);
+    EXPECT_TRUE(loop->isCurrent());
+    std::thread([&] {
+        EXPECT_FALSE(ns::Thread::isMainThread());
+        EXPECT_FALSE(loop->isCurrent());
+        EXPECT_NE(ns::RunLoop::current(), loop);
+        EXPECT_TRUE(ns::RunLoop::current()->isCurrent());
+    }).join();
+}
+
+TEST_F(RunLoopTest, TasksRunInOrderAndTasksTheyQueueWaitForTheNextPass) {
+    loop->perform([&] {
+        log.push_back("a");
+        loop->perform([&] { log.push_back("c"); });
+    });
+    loop->perform([&] { log.push_back("b"); });
+    EXPECT_TRUE(loop->runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(loop->runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(loop->runOnce());
+}
+
+TEST_F(RunLoopTest, TimersFireInOrderOfTheirDatesOnlyOnceTheClockGetsThere) {
+    auto later = ns::Timer::scheduled(3.0, false, [&](ns::Timer&) { log.push_back("3s"); });
+    auto sooner = ns::Timer::scheduled(1.0, false, [&](ns::Timer&) { log.push_back("1s"); });
+    auto sameAsSooner = ns::Timer::scheduled(1.0, false, [&](ns::Timer&) { log.push_back("1s again"); });
+
+    EXPECT_FALSE(loop->runOnce());
+    clock->advanceSeconds(0.999);
+    loop->runOnce();
+    EXPECT_TRUE(log.empty());
+
+    clock->advanceSeconds(5);
+    EXPECT_TRUE(loop->runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"1s", "1s again", "3s"}));
+    EXPECT_FALSE(sooner->isValid());
+    EXPECT_FALSE(later->isValid());
+}
+
+TEST_F(RunLoopTest, RepeatingTimerSkipsMissedFiringsAndStopsWhenInvalidated) {
+    int fired = 0;
+    auto timer = ns::Timer::scheduled(1.0, true, [&](ns::Timer&) { ++fired; });
+    EXPECT_DOUBLE_EQ(timer->timeInterval(), 1.0);
+
+    clock->advanceSeconds(1);
+    loop->runOnce();
+    EXPECT_EQ(fired, 1);
+
+    clock->advanceSeconds(3.5);  // now 4.5: the firings at 2, 3 and 4 come as one
+    loop->runOnce();
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(timer->fireTime(), std::chrono::seconds(5));
+
+    timer->invalidate();
+    clock->advanceSeconds(10);
+    EXPECT_FALSE(loop->runOnce());
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(RunLoopTest, TimerInvalidatedFromItsOwnBlockOrByAnEarlierOneDoesNotFireAgain) {
+    ns::Ref<ns::Timer> second;
+    auto first = ns::Timer::scheduled(1.0, true, [&](ns::Timer& self) {
+        log.push_back("first");
+        self.invalidate();
+        second->invalidate();
+    });
+    second = ns::Timer::scheduled(1.0, true, [&](ns::Timer&) { log.push_back("second"); });
+    clock->advanceSeconds(2);
+    loop->runOnce();
+    clock->advanceSeconds(2);
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+}
+
+TEST_F(RunLoopTest, InvalidatingReleasesWhatTheBlockHolds) {
+    auto held = ns::str("held");
+    ns::Weak<ns::String> watch(held);
+    auto timer = ns::Timer::scheduled(10.0, false, [held](ns::Timer&) {});
+    held.reset();
+    EXPECT_FALSE(watch.expired());
+    timer->invalidate();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, MovingTheFireDateReordersTimers) {
+    auto a = ns::Timer::scheduled(1.0, false, [&](ns::Timer&) { log.push_back("a"); });
+    auto b = ns::Timer::scheduled(2.0, false, [&](ns::Timer&) { log.push_back("b"); });
+    a->setFireDate(*ns::Date::withTimeIntervalSince1970(clock->wallSeconds() + 3.0));
+    EXPECT_DOUBLE_EQ(a->fireDate()->timeIntervalSinceNow(), 3.0);
+    clock->advanceSeconds(2);
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    clock->advanceSeconds(1);
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(RunLoopTest, FireRunsAOneShotTimerNowAndEndsIt) {
+    auto timer = ns::Timer::scheduled(5.0, false, [&](ns::Timer&) { log.push_back("fired"); });
+    timer->fire();
+    EXPECT_FALSE(timer->isValid());
+    clock->advanceSeconds(5);
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"fired"}));
+}
+
+TEST_F(RunLoopTest, CancelledDelayedMessagesNeverRun) {
+    auto target = ns::str("target");
+    auto other = ns::str("other");
+    ns::performAfterDelay(target, "timeout", nullptr, 5, [&] { log.push_back("timeout"); });
+    ns::performAfterDelay(target, "show", ns::str("x"), 5, [&] { log.push_back("show x"); });
+    ns::performAfterDelay(target, "show", ns::str("y"), 5, [&] { log.push_back("show y"); });
+    ns::performAfterDelay(other, "timeout", nullptr, 5, [&] { log.push_back("other timeout"); });
+
+    ns::cancelPreviousPerformRequests(*target, "show", ns::str("x"));  // equal argument, another object
+    clock->advanceSeconds(1);
+    loop->runOnce();
+    ns::cancelPreviousPerformRequests(*target);
+    clock->advanceSeconds(10);
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"other timeout"}));
+}
+
+TEST_F(RunLoopTest, DelayedMessageKeepsItsTargetUntilItRuns) {
+    auto target = ns::str("target");
+    ns::Weak<ns::String> watch(target);
+    auto* raw = target.get();
+    std::string seen;
+    ns::performAfterDelay(target, "run", nullptr, 1, [&] { seen = raw->str(); });
+    target.reset();
+    EXPECT_FALSE(watch.expired());
+    clock->advanceSeconds(1);
+    loop->runOnce();
+    EXPECT_EQ(seen, "target");
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, RunUntilWakesForWorkFromOtherThreadsAndGivesUpInRealTime) {
+    std::atomic<bool> done = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(20ms);
+        loop->perform([&] { done = true; });
+    });
+    EXPECT_TRUE(loop->runUntil([&] { return done.load(); }, 10s));
+    poster.join();
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loop->runUntil([] { return false; }, 50ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+}
+
+TEST_F(RunLoopTest, AdvancingTheClockWakesASleepingLoop) {
+    bool fired = false;
+    ns::Timer::scheduled(1.0, false, [&](ns::Timer&) { fired = true; });
+    std::thread advancer([&] {
+        std::this_thread::sleep_for(20ms);
+        clock->advanceSeconds(1);
+    });
+    EXPECT_TRUE(loop->runUntil([&] { return fired; }, 10s));
+    advancer.join();
+}
+
+TEST_F(RunLoopTest, RealClockTimersFireWhenDue) {
+    ns::Clock::install(nullptr);
+    bool fired = false;
+    ns::Timer::scheduled(0.02, false, [&](ns::Timer&) { fired = true; });
+    EXPECT_TRUE(loop->runUntil([&] { return fired; }, 10s));
+}
+
+TEST_F(RunLoopTest, ThreadWithRunLoopRunsPostedWorkUntilStopped) {
+    auto thread = ns::Thread::startWithRunLoop("worker");
+    EXPECT_EQ(thread->name(), "worker");
+    auto worker = thread->runLoop();
+    std::atomic<bool> ranThere = false;
+    worker->perform([&] { ranThere = worker->isCurrent() && ns::Thread::current() == thread; });
+    EXPECT_TRUE(loop->runUntil([&] { return ranThere.load(); }, 10s));
+
+    ns::Weak<ns::Thread> watch(thread);
+    thread.reset();
+    worker->stop();
+    EXPECT_TRUE(loop->runUntil([&] { return watch.expired(); }, 10s));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "platform/ns/DeviceProfile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ns/Paths.h"
+#include "tests/platform/ns/TemporaryFolder.h"
+
+namespace {
+
+using ns::DeviceProfile;
+
+class DeviceProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ns::setApplicationHomeDirectory(home_.path());
+        DeviceProfile::reset();
+    }
+    void TearDown() override {
+        DeviceProfile::reset();
+        ns::setApplicationHomeDirectory(std::nullopt);
+    }
+    TemporaryFolder home_;
+};
+
+TEST_F(DeviceProfileTest, DefaultIsTheFourPointSevenInchPhoneOnVersionEight) {
+    auto profile = DeviceProfile::current();
+    EXPECT_EQ(profile.screenWidth, 375);
+    EXPECT_EQ(profile.screenHeight, 667);
+    EXPECT_EQ(profile.scale, 2);
+    EXPECT_EQ(profile.systemVersion, "8.0");
+    EXPECT_EQ(profile.systemVersionNumber(), 8.0);
+    EXPECT_EQ(profile.modelIdentifier, "iPhone7,2");
+    EXPECT_EQ(profile.en0Address, "02:00:00:00:00:00");
+}
+
+TEST_F(DeviceProfileTest, SystemVersionNumberIsTheLeadingNumber) {
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"8.0", 8.0}, {"7.1.2", 7.1}, {"10", 10.0}, {"6.1 beta", 6.1}, {"", 0.0}, {"x", 0.0}};
+    for (const auto& [text, number] : cases) {
+        DeviceProfile profile;
+        profile.systemVersion = text;
+        EXPECT_DOUBLE_EQ(profile.systemVersionNumber(), number) << text;
+    }
+}
+
+TEST_F(DeviceProfileTest, VendorIdentifierSurvivesARestartUnlessConfigured) {
+    std::string first = DeviceProfile::current().identifierForVendor;
+    ASSERT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[14], '4') << "a version-4 UUID";
+
+    DeviceProfile::reset();  // as a new process would start
+    EXPECT_EQ(DeviceProfile::current().identifierForVendor, first);
+    EXPECT_EQ(home_.read("Library/Device/identifierForVendor"), first);
+
+    DeviceProfile configured;
+    configured.identifierForVendor = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    configured.hasTorch = false;
+    DeviceProfile::setCurrent(configured);
+    EXPECT_EQ(DeviceProfile::current().identifierForVendor, configured.identifierForVendor);
+    EXPECT_FALSE(DeviceProfile::current().hasTorch);
+}
+
+}  // namespace
