@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/net/WorkerPool.h"
+#include "platform/dispatch/Queue.h"
 
 namespace ns {
 namespace {
@@ -113,7 +113,7 @@ void OperationQueue::schedule() {
         }
     }
     for (auto& operation : toStart) {
-        detail::WorkerPool::shared().submit([queue = retained(this), operation] {
+        dispatch::async(dispatch::globalQueue(), [queue = retained(this), operation] {
             currentOperationQueue = queue.get();
             operation->start();
             currentOperationQueue = nullptr;

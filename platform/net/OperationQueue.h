@@ -11,7 +11,7 @@
 
 namespace ns {
 
-// Runs operations on background threads, at most `maxConcurrentOperationCount` at a time, in
+// Runs operations on the threads of the global dispatch queue, at most `maxConcurrentOperationCount` at a time, in
 // the order they were added among those that are ready. An operation holds its place until it
 // reads finished, so a concurrent operation counts for as long as its work runs.
 class OperationQueue : public Object {

@@ -189,6 +189,14 @@ void URLConnection::setDelegateExecutor(Executor executor) {
     executor_ = std::move(executor);
 }
 
+void URLConnection::scheduleInRunLoop(const Ref<RunLoop>& runLoop) {
+    setDelegateExecutor([runLoop](std::function<void()> task) { runLoop->perform(std::move(task)); });
+}
+
+URLConnection::Executor URLConnection::runsInPlace() {
+    return [](std::function<void()> task) { task(); };
+}
+
 void URLConnection::setDelegateQueue(const Ref<OperationQueue>& queue) {
     if (!queue) {
         setDelegateExecutor(nullptr);
@@ -213,6 +221,9 @@ void URLConnection::start() {
         std::lock_guard lock(mutex_);
         if (started_ || cancelled_) return;
         started_ = true;
+        if (!executor_) {
+            executor_ = [runLoop = RunLoop::current()](std::function<void()> task) { runLoop->perform(std::move(task)); };
+        }
     }
     if (!original_->URL()) {
         fail(URLErrorBadURL);
@@ -299,11 +310,7 @@ void URLConnection::deliver(std::function<void(URLConnectionDelegate&)> message,
     }
     if (!startDrain) return;
     auto task = [self = retained(this)] { self->drain(); };
-    if (executor) {
-        executor(std::move(task));
-    } else {
-        task();
-    }
+    executor(std::move(task));
 }
 
 void URLConnection::drain() {
@@ -364,6 +371,7 @@ Ref<Data> URLConnection::sendSynchronousRequest(const Ref<URLRequest>& request, 
     }
     auto collector = make<SynchronousLoad>();
     auto connection = withRequest(request, collector, false);
+    connection->setDelegateExecutor(runsInPlace());
     connection->start();
     collector->wait();
     if (response) *response = collector->response_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/dispatch/RunLoop.h"
 #include "platform/net/OperationQueue.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
@@ -52,10 +53,14 @@ public:
     // For make(); use withRequest.
     URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate);
 
-    // Where delegate messages run, one at a time and in order. Set before `start`. Without one,
-    // they run on the network thread itself, which suits delegates that only hand work on.
-    void setDelegateExecutor(Executor executor);
+    // Where delegate messages run, one at a time and in order; set before `start`. Without a
+    // choice they go to the run loop of the thread that starts the connection.
+    void scheduleInRunLoop(const Ref<RunLoop>& runLoop);
     void setDelegateQueue(const Ref<OperationQueue>& queue);
+    // Any other place; `runsInPlace` has them run on the network thread itself, which suits
+    // delegates that only hand work on.
+    void setDelegateExecutor(Executor executor);
+    static Executor runsInPlace();
 
     void start();
     // Stops the load; the delegate hears nothing more and is let go.

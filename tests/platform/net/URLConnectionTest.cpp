@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -37,10 +36,7 @@ public:
         std::lock_guard lock(mutex);
         if (events.empty() || events.back() != "data") events.push_back("data");
         body.append(data->view());
-        if (cancelAfterFirstData) {
-            connection.cancel();
-            cancelled.notify_all();
-        }
+        if (cancelAfterFirstData) connection.cancel();
     }
     void connectionDidSendBodyData(ns::URLConnection&, std::int64_t, std::int64_t total, std::int64_t expected) override {
         std::lock_guard lock(mutex);
@@ -50,15 +46,16 @@ public:
     void connectionDidFinishLoading(ns::URLConnection&) override { end("finish", {}); }
     void connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& e) override { end("fail", e); }
 
+    // Runs the calling thread's loop, where the messages arrive unless told otherwise.
     bool waitForEnd(std::chrono::milliseconds timeout = 10s) {
-        std::unique_lock lock(mutex);
-        return ended.wait_for(lock, timeout, [this] { return finished; });
+        return ns::RunLoop::current()->runUntil([this] {
+            std::lock_guard lock(mutex);
+            return finished;
+        }, timeout);
     }
     ns::Ref<ns::HTTPURLResponse> httpResponse() const { return ns::cast<ns::HTTPURLResponse>(response); }
 
     std::mutex mutex;
-    std::condition_variable ended;
-    std::condition_variable cancelled;
     bool finished = false;
     bool followRedirects = true;
     bool cancelAfterFirstData = false;
@@ -78,7 +75,6 @@ private:
         error = std::move(e);
         finished = true;
         endThread = std::this_thread::get_id();
-        ended.notify_all();
     }
 };
 
@@ -119,6 +115,7 @@ TEST_F(URLConnectionTest, LoadsSizedAndChunkedBodiesWhole) {
     auto first = load(requestFor(server.url("/sized")));
     EXPECT_EQ(first->events, (std::vector<std::string>{"response", "data", "finish"}));
     EXPECT_EQ(first->body, body);
+    EXPECT_EQ(first->endThread, std::this_thread::get_id());
     auto response = first->httpResponse();
     ASSERT_TRUE(response);
     EXPECT_EQ(response->statusCode(), 200);
@@ -207,11 +204,12 @@ TEST_F(URLConnectionTest, CancelDuringTransferSilencesTheDelegate) {
     auto recorder = ns::make<Recorder>();
     recorder->cancelAfterFirstData = true;
     ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/slow"))), recorder);
-    {
-        std::unique_lock lock(recorder->mutex);
-        ASSERT_TRUE(recorder->cancelled.wait_for(lock, 10s, [&] { return !recorder->body.empty(); }));
-    }
-    std::this_thread::sleep_for(300ms);
+    auto loop = ns::RunLoop::current();
+    ASSERT_TRUE(loop->runUntil([&] {
+        std::lock_guard lock(recorder->mutex);
+        return !recorder->body.empty();
+    }, 10s));
+    loop->runUntil([] { return false; }, 300ms);
     std::lock_guard lock(recorder->mutex);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data"}));
     EXPECT_FALSE(recorder->finished);
