@@ -3,7 +3,7 @@
 #include "platform/dispatch/QueueKinds.h"
 #include "platform/dispatch/QueueScope.h"
 #include "platform/dispatch/Thread.h"
-#include "platform/dispatch/Timer.h"
+#include "platform/dispatch/Delay.h"
 
 #include <cmath>
 #include <limits>
@@ -46,7 +46,13 @@ void sync(const ns::Ref<Queue>& queue, const std::function<void()>& block) {
     queue->runSync(block);
 }
 
+void after(double seconds, const ns::Ref<Queue>& queue, Task task) {
+    detail::scheduleAfter(seconds, queue, std::move(task));
+}
+
 namespace detail {
+
+namespace {
 
 // Delays of queues other than the main one wait on a thread of their own, whose loop hands the
 // task to the queue when it is due.
@@ -58,20 +64,25 @@ ns::Ref<ns::RunLoop> timerLoop() {
     return ns::retained(loop);
 }
 
-}  // namespace detail
+}  // namespace
 
-void after(double seconds, const ns::Ref<Queue>& queue, Task task) {
-    if (std::isnan(seconds) || seconds > std::numeric_limits<double>::max()) return;
+ns::Ref<ns::Timer> scheduleAfter(double seconds, const ns::Ref<Queue>& queue, Task task) {
+    if (std::isnan(seconds) || seconds > std::numeric_limits<double>::max()) return {};
     if (seconds <= 0) {
         async(queue, std::move(task));
-        return;
+        return {};
     }
+    ns::Ref<ns::Timer> timer;
     if (queue == mainQueue()) {
-        ns::RunLoop::main()->addTimer(ns::Timer::create(seconds, false, [task = std::move(task)](ns::Timer&) { task(); }));
-        return;
+        timer = ns::Timer::create(seconds, false, [task = std::move(task)](ns::Timer&) { task(); });
+        ns::RunLoop::main()->addTimer(timer);
+    } else {
+        timer = ns::Timer::create(seconds, false, [queue, task = std::move(task)](ns::Timer&) { async(queue, task); });
+        timerLoop()->addTimer(timer);
     }
-    detail::timerLoop()->addTimer(ns::Timer::create(
-        seconds, false, [queue, task = std::move(task)](ns::Timer&) mutable { async(queue, std::move(task)); }));
+    return timer;
 }
+
+}  // namespace detail
 
 }  // namespace dispatch

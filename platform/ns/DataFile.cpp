@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "platform/ns/Date.h"
 #include "platform/ns/FileErrors.h"
+#include "platform/ns/Log.h"
 
 namespace ns {
 
@@ -108,6 +114,25 @@ Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error) {
 
 bool writeToFile(std::string_view bytes, const std::string& path, bool atomically, Ref<Error>* error, mode_t mode) {
     return atomically ? writeThroughTemporary(bytes, path, error, mode) : writeInPlace(bytes, path, error, mode);
+}
+
+std::optional<std::string> moveAsideCorruptFile(const std::string& path, std::string_view reason) {
+    std::time_t seconds = static_cast<std::time_t>(Date::now()->timeIntervalSince1970());
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    struct stat info {};
+    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) target = fmt::format("{}-{}", base, n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        log::error("{} cannot be read ({}) and could not be moved aside: {}", path, reason,
+                   std::generic_category().message(errno));
+        return std::nullopt;
+    }
+    log::error("{} cannot be read ({}); it was moved to {} and a fresh one is started", path, reason, target);
+    return target;
 }
 
 }  // namespace ns

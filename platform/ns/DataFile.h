@@ -2,6 +2,7 @@
 
 // Reading and writing whole files.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -23,5 +24,15 @@ inline bool writeToFile(const Data& data, const std::string& path, bool atomical
                         mode_t mode = 0644) {
     return writeToFile(data.view(), path, atomically, error, mode);
 }
+
+}  // namespace ns
+
+namespace ns {
+
+// Renames a file that could not be understood to "<path>.corrupt-<UTC date and time>" (with a
+// counter when that name is taken), so that a fresh start never overwrites what may still be
+// recovered, and logs the reason with both names. Answers the new path, or nothing when the file
+// could not be moved (that is logged too).
+std::optional<std::string> moveAsideCorruptFile(const std::string& path, std::string_view reason);
 
 }  // namespace ns

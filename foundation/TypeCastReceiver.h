@@ -1,0 +1,27 @@
+#pragma once
+
+// The receiver of the typed-read categories: a dictionary or array given by reference, by
+// pointer or as nil. A read sent to nil answers nil (or the default), so chains of reads stop
+// quietly at the first missing level. Holding no reference, it costs nothing to pass.
+
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/ns/Object.h"
+
+template <class Base>
+class TypeCastReceiver {
+public:
+    TypeCastReceiver(std::nullptr_t) {}  // NOLINT: nil is a receiver
+    TypeCastReceiver(const Base& object) : object_(&object) {}  // NOLINT
+    TypeCastReceiver(const Base* object) : object_(object) {}  // NOLINT
+    template <class T, class = std::enable_if_t<std::is_convertible_v<T*, const Base*>>>
+    TypeCastReceiver(const ns::Ref<T>& object) : object_(object.get()) {}  // NOLINT
+
+    const Base* get() const { return object_; }
+    const Base* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    const Base* object_ = nullptr;
+};
