@@ -21,6 +21,9 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
+// The Accept-Encoding of the request the calling server thread is answering.
+thread_local std::optional<std::string> acceptEncoding;
+
 // Marks a reply that must go out without Content-Type, which the server would otherwise add.
 constexpr const char* kNoContentType = "X-Test-No-Content-Type";
 
@@ -71,6 +74,15 @@ TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
             response.headers.erase(kNoContentType);
             response.headers.erase("Content-Type");
         }
+    });
+    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        // Replies go out exactly as scripted: paced chunks and bodies cut short must reach the
+        // client as written, not gathered into one compressed piece. The log still shows the field.
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        acceptEncoding.reset();
+        if (auto it = headers.find("Accept-Encoding"); it != headers.end()) acceptEncoding = it->second;
+        headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -124,6 +136,7 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
     recorded.path = request.path;
     if (auto question = request.target.find('?'); question != std::string::npos) recorded.query = request.target.substr(question + 1);
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    if (acceptEncoding) recorded.headers.emplace_back("Accept-Encoding", *acceptEncoding);
     recorded.body = request.body;
     Handler handler;
     {

@@ -259,6 +259,7 @@ TEST_F(URLConnectionTest, SendsMethodHeadersAndBodyAndReportsUpload) {
     EXPECT_EQ(log[0].query, "a=1&b=%20");
     EXPECT_EQ(log[0].header("content-type"), "application/json; charset=utf-8");
     EXPECT_EQ(log[0].header("HTTP-AUTHORIZATION"), "token");
+    EXPECT_TRUE(log[0].header("Accept-Encoding"));
     EXPECT_EQ(log[0].body, body);
 }
 
