@@ -201,14 +201,15 @@ bool RunLoop::runTimers() {
         Clock::Duration fire;
         {
             std::lock_guard timerLock(timer->mutex_);
-            // Moved to another loop or rescheduled by its own block: leave it where it is now.
+            // Moved to another loop, or put back on this one by its own block: leave it there.
             if (!timer->valid_ || timer->loop_.address() != this) continue;
+            if (timers_.count({timer->fireTime_, timer->order_})) continue;
             auto interval = std::chrono::duration_cast<Clock::Duration>(
                 std::chrono::duration<double>(std::max(timer->interval_, Timer::kMinimumInterval)));
             fire = timer->fireTime_;
             if (fire <= now) fire += interval * ((now - fire) / interval + 1);
         }
-        if (timers_.count({fire, timer->order_}) == 0) scheduleLocked(timer, fire);
+        scheduleLocked(timer, fire);
     }
     return !due.empty();
 }

@@ -5,6 +5,10 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/ns/DataFile.h"
+#include "platform/ns/Log.h"
+#include "platform/ns/PropertyList.h"
+
 namespace ns {
 
 namespace {
@@ -35,7 +39,7 @@ std::string resourcePathFrom(const std::optional<std::string>& configured) {
     return (executablePath().parent_path() / "resources").string();
 }
 
-Ref<Dictionary> infoFor(const Ref<Dictionary>& defaults) {
+Ref<Dictionary> infoFor(const std::string& resourcePath, const Ref<Dictionary>& defaults) {
     std::string executable = executablePath().filename().string();
     auto info = MutableDictionary::of({
         {kBundleExecutableKey, str(executable)},
@@ -43,6 +47,16 @@ Ref<Dictionary> infoFor(const Ref<Dictionary>& defaults) {
         {kBundleVersionKey, str("1.0")},
     });
     if (defaults) info->addEntriesFromDictionary(*defaults);
+    std::string path = resourcePath + "/Info.plist";
+    if (auto data = dataWithContentsOfFile(path)) {
+        Ref<Error> error;
+        auto plist = cast<Dictionary>(PropertyListSerialization::propertyListWithData(*data, 0, &error));
+        if (plist) {
+            info->addEntriesFromDictionary(*plist);
+        } else {
+            log::error("{} is ignored: {}", path, error ? error->localizedDescription() : "it does not hold a dictionary");
+        }
+    }
     return info;
 }
 
@@ -57,7 +71,8 @@ Ref<Bundle> Bundle::mainBundle() {
     auto& config = configuration();
     std::lock_guard lock(config.mutex);
     if (!config.bundle) {
-        config.bundle = make<Bundle>(resourcePathFrom(config.resourcePath), infoFor(config.defaultInfo));
+        std::string path = resourcePathFrom(config.resourcePath);
+        config.bundle = make<Bundle>(path, infoFor(path, config.defaultInfo));
     }
     return config.bundle;
 }

@@ -195,7 +195,7 @@ TEST_F(QueueTest, AfterWaitsForTheClock) {
     EXPECT_FALSE(loop->runUntil([&] { return serialRan.load(); }, 30ms));
 
     clock->advanceSeconds(1);
-    EXPECT_TRUE(loop->runUntil([&] { return serialRan.load(); }, 10s));
+    EXPECT_TRUE(loop->runUntil([&] { return serialRan && log.size() == 2; }, 10s));
     EXPECT_EQ(log, (std::vector<std::string>{"at once", "main 1s"}));
     clock->advanceSeconds(100);
     loop->runOnce();

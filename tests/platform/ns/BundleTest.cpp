@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/ns/Log.h"
+
 #include "tests/platform/ns/TemporaryFolder.h"
 
 namespace {
@@ -70,6 +72,27 @@ TEST_F(BundleTest, InfoDictionaryHasDefaultsThatConfigurationReplaces) {
     EXPECT_EQ(bundle->bundleIdentifier(), "com.example.exam");
     EXPECT_EQ(ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleVersionKey))->str(), "2.3.1");
     EXPECT_TRUE(bundle->objectForInfoDictionaryKey(ns::kBundleExecutableKey)) << "defaults not replaced stay";
+}
+
+TEST_F(BundleTest, InfoPlistInTheResourcesWinsOverConfiguredDefaults) {
+    resources_.write("Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>CFBundleIdentifier</key><string>com.example.frenchexam</string>
+  <key>CFBundleVersion</key><string>4.1.0</string>
+</dict></plist>)");
+    Bundle::setDefaultInfoDictionary(ns::Dictionary::of({{ns::kBundleVersionKey, ns::str("0.1")},
+                                                         {ns::kBundleExecutableKey, ns::str("Qadix")}}));
+    auto bundle = Bundle::mainBundle();
+    EXPECT_EQ(bundle->bundleIdentifier(), "com.example.frenchexam");
+    EXPECT_EQ(ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleVersionKey))->str(), "4.1.0");
+    EXPECT_EQ(ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleExecutableKey))->str(), "Qadix");
+
+    resources_.write("Info.plist", "<plist version=\"1.0\"><dict><key>CFBundleVersion</key>");
+    Bundle::setMainResourcePath(resources_.path());
+    ns::log::Capture log;
+    bundle = Bundle::mainBundle();
+    EXPECT_EQ(ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleVersionKey))->str(), "0.1");
+    EXPECT_TRUE(log.contains("Info.plist"));
 }
 
 TEST_F(BundleTest, ResourceFolderComesFromTheSettingThenTheEnvironment) {

@@ -1,0 +1,227 @@
+#include "platform/db/Database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include "platform/db/ResultSet.h"
+#include "platform/ns/Data.h"
+#include "platform/ns/Date.h"
+#include "platform/ns/Null.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+
+namespace db {
+
+namespace {
+
+// A save point name as an SQL identifier: double quotes around it, inner ones doubled.
+std::string quotedIdentifier(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+Database::Database(std::string path) : path_(std::move(path)) {}
+
+Database::~Database() {
+    close();
+}
+
+bool Database::open() {
+    if (database_) return true;
+    try {
+        database_ = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        clearError();
+        return true;
+    } catch (const SQLite::Exception& e) {
+        recordError(e.getErrorCode(), e.what());
+        return false;
+    }
+}
+
+void Database::close() {
+    for (auto& [sql, slot] : cache_) slot->statement.reset();
+    cache_.clear();
+    for (auto& weak : uncached_) {
+        if (auto slot = weak.lock()) slot->statement.reset();
+    }
+    uncached_.clear();
+    database_.reset();
+}
+
+void Database::recordError(int code, std::string message) {
+    lastErrorCode_ = code == 0 ? SQLITE_ERROR : code;
+    lastErrorMessage_ = std::move(message);
+}
+
+void Database::clearError() {
+    lastErrorCode_ = 0;
+    lastErrorMessage_.clear();
+}
+
+ns::Ref<ns::Error> Database::lastError() const {
+    return ns::Error::withDescription(kDatabaseErrorDomain, lastErrorCode_,
+                                      lastErrorMessage_.empty() ? std::string("not an error") : lastErrorMessage_);
+}
+
+std::shared_ptr<detail::StatementSlot> Database::prepare(std::string_view sql) {
+    if (!database_) {
+        recordError(SQLITE_MISUSE, "the database is not open");
+        return {};
+    }
+    std::string key(sql);
+    auto cached = cache_.find(key);
+    if (cached != cache_.end() && !cached->second->inUse && cached->second->statement) {
+        cached->second->statement->reset();
+        cached->second->statement->clearBindings();
+        return cached->second;
+    }
+    try {
+        auto slot = std::make_shared<detail::StatementSlot>();
+        slot->statement = std::make_unique<SQLite::Statement>(*database_, key);
+        if (cached == cache_.end()) {
+            cache_.emplace(std::move(key), slot);
+        } else {
+            // The cached one is busy under an open result set: this one lives on its own.
+            std::erase_if(uncached_, [](const auto& weak) { return weak.expired(); });
+            uncached_.push_back(slot);
+        }
+        return slot;
+    } catch (const SQLite::Exception& e) {
+        recordError(e.getErrorCode(), e.what());
+        return {};
+    }
+}
+
+bool Database::bindValues(SQLite::Statement& statement, const std::vector<ns::Id>& values) {
+    if (static_cast<int>(values.size()) != statement.getBindParameterCount()) {
+        recordError(SQLITE_RANGE, "the number of values does not match the statement's parameters");
+        return false;
+    }
+    int index = 1;
+    for (const ns::Id& value : values) {
+        if (!value || ns::isNull(value)) {
+            statement.bind(index);
+        } else if (auto* number = dynamic_cast<const ns::Number*>(value.get())) {
+            if (number->kind() == ns::Number::Kind::Double) {
+                statement.bind(index, number->doubleValue());
+            } else {
+                statement.bind(index, number->longLongValue());
+            }
+        } else if (auto* text = dynamic_cast<const ns::String*>(value.get())) {
+            statement.bind(index, text->str());
+        } else if (auto* data = dynamic_cast<const ns::Data*>(value.get())) {
+            statement.bind(index, data->data(), static_cast<int>(data->length()));
+        } else if (auto* date = dynamic_cast<const ns::Date*>(value.get())) {
+            statement.bind(index, date->timeIntervalSince1970());
+        } else {
+            statement.bind(index, value->description());
+        }
+        ++index;
+    }
+    return true;
+}
+
+bool Database::executeUpdate(std::string_view sql, const std::vector<ns::Id>& values) {
+    auto slot = prepare(sql);
+    if (!slot) return false;
+    try {
+        if (!bindValues(*slot->statement, values)) return false;
+        while (slot->statement->executeStep()) {
+        }
+        slot->statement->reset();
+        clearError();
+        return true;
+    } catch (const SQLite::Exception& e) {
+        recordError(e.getErrorCode(), e.what());
+        slot->statement->tryReset();
+        return false;
+    }
+}
+
+bool Database::executeStatements(std::string_view sql) {
+    return exec(std::string(sql));
+}
+
+bool Database::exec(const std::string& sql) {
+    if (!database_) {
+        recordError(SQLITE_MISUSE, "the database is not open");
+        return false;
+    }
+    try {
+        database_->exec(sql);
+        clearError();
+        return true;
+    } catch (const SQLite::Exception& e) {
+        recordError(e.getErrorCode(), e.what());
+        return false;
+    }
+}
+
+ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, const std::vector<ns::Id>& values) {
+    auto slot = prepare(sql);
+    if (!slot) return {};
+    try {
+        if (!bindValues(*slot->statement, values)) return {};
+    } catch (const SQLite::Exception& e) {
+        recordError(e.getErrorCode(), e.what());
+        return {};
+    }
+    clearError();
+    return ns::make<ResultSet>(std::move(slot));
+}
+
+std::int64_t Database::lastInsertRowId() const {
+    return database_ ? database_->getLastInsertRowid() : 0;
+}
+
+int Database::changes() const {
+    return database_ ? database_->getChanges() : 0;
+}
+
+bool Database::beginTransaction() {
+    return exec("BEGIN EXCLUSIVE TRANSACTION");
+}
+
+bool Database::beginDeferredTransaction() {
+    return exec("BEGIN DEFERRED TRANSACTION");
+}
+
+bool Database::commit() {
+    return exec("COMMIT");
+}
+
+bool Database::rollback() {
+    return exec("ROLLBACK");
+}
+
+bool Database::inTransaction() const {
+    return database_ && sqlite3_get_autocommit(database_->getHandle()) == 0;
+}
+
+bool Database::savePointCommand(const char* command, std::string_view name, ns::Ref<ns::Error>* error) {
+    if (exec(std::string(command) + quotedIdentifier(name))) return true;
+    if (error) *error = lastError();
+    return false;
+}
+
+bool Database::startSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error) {
+    return savePointCommand("SAVEPOINT ", name, error);
+}
+
+bool Database::releaseSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error) {
+    return savePointCommand("RELEASE ", name, error);
+}
+
+bool Database::rollbackToSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error) {
+    return savePointCommand("ROLLBACK TO ", name, error);
+}
+
+}  // namespace db

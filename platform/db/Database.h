@@ -1,0 +1,95 @@
+#pragma once
+
+// An SQLite database file: statements with bound values, queries that answer a result set,
+// transactions and save points. Values always travel as bound parameters, never inside the SQL
+// text. Failures are reported by answers and by `lastErrorMessage`, never by exceptions.
+// One Database is used by one thread at a time (the database queue serialises it).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ns/Error.h"
+#include "platform/ns/Object.h"
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+namespace db {
+
+class ResultSet;
+
+inline constexpr const char* kDatabaseErrorDomain = "DatabaseErrorDomain";
+
+namespace detail {
+// A prepared statement that result sets share with the database's cache; closing the database
+// finalises it under them.
+struct StatementSlot {
+    std::unique_ptr<SQLite::Statement> statement;
+    bool inUse = false;
+};
+}  // namespace detail
+
+class Database : public ns::Object {
+    NS_OBJECT_NAMED(Database, "FMDatabase", ns::Object)
+public:
+    explicit Database(std::string path);
+    ~Database() override;
+    static ns::Ref<Database> databaseWithPath(std::string path) { return ns::make<Database>(std::move(path)); }
+
+    const std::string& databasePath() const { return path_; }
+    // Opens (creating the file when missing); YES when open.
+    bool open();
+    bool isOpen() const { return static_cast<bool>(database_); }
+    // Finalises every statement (open result sets read nothing more) and closes the file.
+    void close();
+
+    // Runs one statement with its `?` parameters bound to the values (nil or the JSON null
+    // bind NULL; numbers, text, data and dates bind as themselves).
+    bool executeUpdate(std::string_view sql, const std::vector<ns::Id>& values = {});
+    // Runs one or more statements that take no values.
+    bool executeStatements(std::string_view sql);
+    // Rows of a query, or nil when it cannot be prepared.
+    ns::Ref<ResultSet> executeQuery(std::string_view sql, const std::vector<ns::Id>& values = {});
+
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    bool hadError() const { return lastErrorCode_ != 0; }
+    int lastErrorCode() const { return lastErrorCode_; }
+    const std::string& lastErrorMessage() const { return lastErrorMessage_; }
+    ns::Ref<ns::Error> lastError() const;
+
+    bool beginTransaction();          // BEGIN EXCLUSIVE TRANSACTION
+    bool beginDeferredTransaction();  // BEGIN DEFERRED TRANSACTION
+    bool commit();
+    bool rollback();
+    // YES while a transaction (or a save point) is open.
+    bool inTransaction() const;
+
+    // SAVEPOINT, RELEASE and ROLLBACK TO; on failure the error is written to `error` when given.
+    bool startSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error = nullptr);
+    bool releaseSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error = nullptr);
+    bool rollbackToSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error = nullptr);
+
+private:
+    std::shared_ptr<detail::StatementSlot> prepare(std::string_view sql);
+    bool bindValues(SQLite::Statement& statement, const std::vector<ns::Id>& values);
+    bool exec(const std::string& sql);
+    bool savePointCommand(const char* command, std::string_view name, ns::Ref<ns::Error>* error);
+    void recordError(int code, std::string message);
+    void clearError();
+
+    std::string path_;
+    std::unique_ptr<SQLite::Database> database_;
+    std::unordered_map<std::string, std::shared_ptr<detail::StatementSlot>> cache_;
+    std::vector<std::weak_ptr<detail::StatementSlot>> uncached_;
+    int lastErrorCode_ = 0;
+    std::string lastErrorMessage_;
+};
+
+}  // namespace db

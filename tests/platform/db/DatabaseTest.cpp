@@ -1,0 +1,109 @@
+#include "platform/db/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/db/ResultSet.h"
+#include "platform/ns/Data.h"
+#include "platform/ns/Null.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DatabaseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        path_ = fs::temp_directory_path() / ("lz-db-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+        db_ = db::Database::databaseWithPath(path_.string());
+        ASSERT_TRUE(db_->open());
+        ASSERT_TRUE(db_->executeStatements("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB)"));
+    }
+    void TearDown() override {
+        db_.reset();
+        fs::remove(path_);
+    }
+    fs::path path_;
+    ns::Ref<db::Database> db_;
+};
+
+TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
+    auto blob = ns::Data::fromString(std::string("a\0b", 3));
+    ASSERT_TRUE(db_->executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?)",
+                                   {ns::Number::withInt(-7), ns::Number::withDouble(2.5), ns::str("x'); DROP TABLE t; --"), blob}));
+    ASSERT_TRUE(db_->executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?)", {ns::Number::withBool(true), ns::Id(), ns::Null::null(), ns::Id()}));
+    EXPECT_EQ(db_->lastInsertRowId(), 2);
+
+    auto rows = db_->executeQuery("SELECT * FROM t ORDER BY rowid");
+    ASSERT_TRUE(rows);
+    EXPECT_FALSE(rows->stringForColumn("s"));  // before the first row
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->intForColumn("i"), -7);
+    EXPECT_DOUBLE_EQ(rows->doubleForColumn("r"), 2.5);
+    EXPECT_EQ(rows->stringForColumn("s"), "x'); DROP TABLE t; --");
+    EXPECT_TRUE(rows->dataForColumn("b")->isEqual(*blob));
+    EXPECT_FALSE(rows->stringForColumn("no such column"));
+    ASSERT_TRUE(rows->next());
+    EXPECT_TRUE(rows->boolForColumn("i"));
+    EXPECT_TRUE(rows->columnIsNull("r"));
+    EXPECT_FALSE(rows->stringForColumn("s"));
+    EXPECT_TRUE(ns::isNull(rows->objectForColumnName("b")));
+    EXPECT_FALSE(rows->next());
+}
+
+TEST_F(DatabaseTest, ErrorsAreAnswersNotExceptions) {
+    EXPECT_FALSE(db_->executeUpdate("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_TRUE(db_->hadError());
+    EXPECT_NE(db_->lastErrorMessage().find("nowhere"), std::string::npos);
+    EXPECT_FALSE(db_->executeUpdate("INSERT INTO t (i) VALUES (?)", {}));  // a missing value
+    EXPECT_FALSE(db_->executeQuery("SELEC nonsense"));
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(db_->releaseSavePointWithName("never started", &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), db::kDatabaseErrorDomain);
+    EXPECT_TRUE(db_->executeUpdate("INSERT INTO t (i) VALUES (?)", {ns::Number::withInt(1)}));
+    EXPECT_FALSE(db_->hadError());
+}
+
+TEST_F(DatabaseTest, AQueryCanRunWhileTheSameQueryIsOpen) {
+    for (int i = 0; i < 3; ++i) db_->executeUpdate("INSERT INTO t (i) VALUES (?)", {ns::Number::withInt(i)});
+    auto outer = db_->executeQuery("SELECT i FROM t ORDER BY i");
+    ASSERT_TRUE(outer->next());
+    auto inner = db_->executeQuery("SELECT i FROM t ORDER BY i");
+    int innerRows = 0;
+    while (inner->next()) ++innerRows;
+    EXPECT_EQ(innerRows, 3);
+    ASSERT_TRUE(outer->next());
+    EXPECT_EQ(outer->intForColumn("i"), 1);
+}
+
+TEST_F(DatabaseTest, ClosingUnderAnOpenResultSetIsSafe) {
+    db_->executeUpdate("INSERT INTO t (i) VALUES (1)");
+    auto rows = db_->executeQuery("SELECT i FROM t");
+    ASSERT_TRUE(rows->next());
+    db_->close();
+    EXPECT_FALSE(rows->next());
+    EXPECT_EQ(rows->intForColumn("i"), 0);
+    EXPECT_FALSE(db_->executeUpdate("INSERT INTO t (i) VALUES (1)"));
+}
+
+TEST_F(DatabaseTest, SavePointsNest) {
+    ASSERT_TRUE(db_->beginTransaction());
+    db_->executeUpdate("INSERT INTO t (i) VALUES (1)");
+    ASSERT_TRUE(db_->startSavePointWithName("inner \"quoted\""));
+    db_->executeUpdate("INSERT INTO t (i) VALUES (2)");
+    ASSERT_TRUE(db_->rollbackToSavePointWithName("inner \"quoted\""));
+    ASSERT_TRUE(db_->releaseSavePointWithName("inner \"quoted\""));
+    EXPECT_TRUE(db_->inTransaction());
+    ASSERT_TRUE(db_->commit());
+    EXPECT_FALSE(db_->inTransaction());
+    auto rows = db_->executeQuery("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->intForColumnIndex(0), 1);
+}
+
+}  // namespace
