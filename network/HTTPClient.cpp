@@ -32,10 +32,14 @@ void HTTPClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
     defaultHeaders_ = ns::make<ns::MutableDictionary>();
     setDefaultHeader("Accept-Language", HTTPClientAcceptLanguage());
     setDefaultHeader("User-Agent", HTTPClientUserAgent());
+    reachabilityStatus_ = NetworkReachabilityStatusUnknown;
+    startMonitoringNetworkReachability();
     operationQueue_ = ns::make<ns::OperationQueue>();
 }
 
-HTTPClient::~HTTPClient() = default;
+HTTPClient::~HTTPClient() {
+    stopMonitoringNetworkReachability();
+}
 
 std::string HTTPClient::description() const {
     char address[32];

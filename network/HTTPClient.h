@@ -14,6 +14,7 @@
 #include "platform/net/HTTPOperationClass.h"
 #include "network/MultipartFormData.h"
 #include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/NetworkReachability.h"
 #include "platform/net/OperationQueue.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
@@ -28,6 +29,16 @@ enum ParameterEncoding : std::int32_t {
     PropertyListParameterEncoding = 2,
     OctetStreamParameterEncoding = 3,
 };
+
+enum NetworkReachabilityStatus : std::int32_t {
+    NetworkReachabilityStatusUnknown = -1,
+    NetworkReachabilityStatusNotReachable = 0,
+    NetworkReachabilityStatusReachableViaWWAN = 1,
+    NetworkReachabilityStatusReachableViaWiFi = 2,
+};
+
+inline constexpr const char* HTTPClientReachabilityDidChangeNotification = "HTTPClientReachabilityDidChangeNotification";
+inline constexpr const char* HTTPClientReachabilityStatusKey = "HTTPClientReachabilityStatusKey";
 
 // The request property that carries a body that could not be written; such a request is failed
 // with this error instead of being sent.
@@ -94,6 +105,14 @@ public:
     void cancelAllHTTPOperationsWithMethod(const std::optional<std::string>& method, const std::string& path);
     const ns::Ref<ns::OperationQueue>& operationQueue() const { return operationQueue_; }
 
+    // Reachability of the base URL's host, watched from creation on.
+    void startMonitoringNetworkReachability();
+    void stopMonitoringNetworkReachability();
+    NetworkReachabilityStatus networkReachabilityStatus() const { return reachabilityStatus_; }
+    void setReachabilityStatusChangeBlock(std::function<void(NetworkReachabilityStatus)> block) {
+        reachabilityStatusBlock_ = std::move(block);
+    }
+
     // The serialisation error a request was marked with, or nil.
     static ns::Ref<ns::Error> bodySerializationErrorOfRequest(const ns::URLRequest& request);
 
@@ -108,4 +127,7 @@ private:
     ns::Ref<ns::MutableDictionary> defaultHeaders_ = ns::make<ns::MutableDictionary>();
     std::vector<std::string> registeredClassNames_;  // newest first
     ns::Ref<ns::OperationQueue> operationQueue_ = ns::make<ns::OperationQueue>();
+    NetworkReachabilityStatus reachabilityStatus_ = NetworkReachabilityStatusUnknown;
+    std::function<void(NetworkReachabilityStatus)> reachabilityStatusBlock_;
+    ns::Ref<ns::NetworkReachability> reachability_;
 };

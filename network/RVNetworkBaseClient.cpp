@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "network/HTTPQueryString.h"
+#include "platform/net/NetworkActivityIndicatorManager.h"
 #include "foundation/SafeBlockObjectHandler.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/ns/NotificationCenter.h"
@@ -30,6 +31,7 @@ void clearBlocksAfterComplete(const ns::Ref<net::HTTPRequestOperation>& operatio
 
 void RVNetworkBaseClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
     HTTPClient::initWithBaseURL(url);
+    net::NetworkActivityIndicatorManager::sharedManager()->setEnabled(true);
 }
 
 void RVNetworkBaseClient::initWithBaseURL(const ns::Ref<ns::URL>& url, RequestConfigBlock configBlock) {
