@@ -206,3 +206,15 @@ TEST_F(HTTPSFallback, ARootConfiguredForFallbackIsRetriedOnceOverHTTPAndCounted)
     ASSERT_TRUE(failed->error);
     EXPECT_EQ(server.requestCount(), 2u);
 }
+
+TEST(HTTPSCertificates, AnUntrustedCertificateFailsTheRequest) {
+    TestServer secure(TestServer::Scheme::Https);
+    secure.route("GET", "/api/x", Reply::json("{}"));
+    auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(secure.url("/api/")));
+    auto outcome = std::make_shared<Outcome>();
+    client->getPath("x", nullptr, recordInto(outcome));
+    ASSERT_TRUE(runMainLoopUntil([&] { return outcome->calls == 1; }));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(outcome->error->domain(), ns::kURLErrorDomain);
+    EXPECT_EQ(secure.requestCount(), 0u);
+}
