@@ -23,8 +23,9 @@ bool containsIgnoringCase(std::string text, std::string part) {
 }  // namespace
 
 ns::Ref<LZNetworkClient> LZNetworkClient::sharedClient() {
-    static const ns::Ref<LZNetworkClient> shared = create<LZNetworkClient>(nullptr);
-    return shared;
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZNetworkClient* const shared = create<LZNetworkClient>(nullptr).detach();
+    return ns::retained(shared);
 }
 
 void LZNetworkClient::generateNotificationHandler() {
@@ -60,8 +61,9 @@ void LZNetworkV3Client::initWithBaseURL(const ns::Ref<ns::URL>& url) {
 }
 
 ns::Ref<LZNetworkV3Client> LZNetworkV3Client::sharedClient() {
-    static const ns::Ref<LZNetworkV3Client> shared = create<LZNetworkV3Client>(nullptr);
-    return shared;
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZNetworkV3Client* const shared = create<LZNetworkV3Client>(nullptr).detach();
+    return ns::retained(shared);
 }
 
 void LZNetworkV3ADClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
@@ -78,12 +80,14 @@ std::string LZNetworkV3ADClient::defaultServerHost() const {
 }
 
 ns::Ref<LZNetworkV3ADClient> LZNetworkV3ADClient::sharedClient() {
-    static const ns::Ref<LZNetworkV3ADClient> shared = create<LZNetworkV3ADClient>(nullptr);
-    return shared;
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZNetworkV3ADClient* const shared = create<LZNetworkV3ADClient>(nullptr).detach();
+    return ns::retained(shared);
 }
 
 ns::Ref<LZNetworkUploadClient> LZNetworkUploadClient::sharedClient() {
-    static const ns::Ref<LZNetworkUploadClient> shared = [] {
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZNetworkUploadClient* const shared = [] {
         std::string origin = LZServiceRoots::root(LZServiceRoots::OriginAPIHost);
         std::string root = LZServiceRoots::root(LZServiceRoots::UploadService);
         if (auto selection = storedTestServerSelection()) {
@@ -92,9 +96,9 @@ ns::Ref<LZNetworkUploadClient> LZNetworkUploadClient::sharedClient() {
                 root = stored + "/2/";
             }
         }
-        return create<LZNetworkUploadClient>(ns::URL::withString(root));
+        return create<LZNetworkUploadClient>(ns::URL::withString(root)).detach();
     }();
-    return shared;
+    return ns::retained(shared);
 }
 
 bool LZNetworkUploadClient::serverSupportsHTTPSConnection(const std::string& host) const {

@@ -13,6 +13,7 @@ void LZNetworkOAuthClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
 }
 
 ns::Ref<LZNetworkOAuthClient> LZNetworkOAuthClient::sharedClient() {
-    static const ns::Ref<LZNetworkOAuthClient> shared = create<LZNetworkOAuthClient>(nullptr);
-    return shared;
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZNetworkOAuthClient* const shared = create<LZNetworkOAuthClient>(nullptr).detach();
+    return ns::retained(shared);
 }

@@ -61,8 +61,9 @@ LZUniversalNetworkClient::~LZUniversalNetworkClient() {
 }
 
 ns::Ref<LZUniversalNetworkClient> LZUniversalNetworkClient::sharedClient() {
-    static const ns::Ref<LZUniversalNetworkClient> shared = create<LZUniversalNetworkClient>(nullptr);
-    return shared;
+    // Made once and never released, as the shared clients live as long as the process.
+    static LZUniversalNetworkClient* const shared = create<LZUniversalNetworkClient>(nullptr).detach();
+    return ns::retained(shared);
 }
 
 bool LZUniversalNetworkClient::serverSupportsHTTPSConnection(const std::string& host) const {

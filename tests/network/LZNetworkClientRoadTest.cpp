@@ -160,3 +160,16 @@ TEST_F(NetworkRoad, RepliesKeepTheirShape) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->objectForKey("level")->description(), "b1");
 }
+
+TEST_F(NetworkRoad, ParametersThatCannotBeWrittenFailTheRequestInsteadOfSendingItEmpty) {
+    server.route("POST", "/api/feedback", Reply::json("{}"));
+    auto client = examClient();
+    auto outcome = std::make_shared<Outcome>();
+    client->postPath("feedback", ns::Dictionary::of({{"content", ns::Data::fromString("bytes")}}), recordInto(outcome));
+    ASSERT_TRUE(runMainLoopUntil([&] { return outcome->calls == 1; }));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(outcome->error->domain(), ns::kCocoaErrorDomain);
+    runMainLoopFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(outcome->calls, 1);
+}
