@@ -1,31 +1,11 @@
 #include "foundation/StringUUID.h"
 
-#include <array>
-#include <cstdint>
-#include <random>
-
-#include <openssl/rand.h>
+#include "platform/ns/Uuid.h"
 
 std::string stringWithNewUUID() {
-    std::array<std::uint8_t, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // The system generator is the fallback when the library's is not seeded.
-        std::random_device device;
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(device());
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
-    }
-    return text;
+    return ns::newUUIDString();
 }
 
 std::string stringWithUUID() {
-    return stringWithNewUUID();
+    return ns::newUUIDString();
 }

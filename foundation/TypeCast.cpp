@@ -1,9 +1,7 @@
 #include "foundation/TypeCast.h"
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
-#include <limits>
 #include <memory>
 
 #include <unicode/fmtable.h>
@@ -11,9 +9,9 @@
 #include <unicode/parsepos.h>
 #include <unicode/unistr.h>
 
-#include "foundation/TextNumbers.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/String.h"
+#include "platform/ns/Text.h"
 
 namespace {
 
@@ -57,13 +55,6 @@ ns::Ref<ns::Number> parseNumber(const std::string& text) {
         }
         default: return {};
     }
-}
-
-template <class T>
-T clampToInt(std::int64_t value) {
-    if (value > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
-    if (value < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
-    return static_cast<T>(value);
 }
 
 // Parses one of the two server time forms into seconds since 1970, honouring the offset.
@@ -115,31 +106,31 @@ ns::Ref<ns::Array> typeCastArray(const ns::Id& value, const ns::Ref<ns::Array>& 
 
 float typeCastFloat(const ns::Id& value, float defaultValue) {
     if (auto* number = asNumber(value)) return number->floatValue();
-    if (auto* text = asText(value)) return static_cast<float>(textDoubleValue(text->str()));
+    if (auto* text = asText(value)) return ns::floatValue(text->str());
     return defaultValue;
 }
 
 double typeCastDouble(const ns::Id& value, double defaultValue) {
     if (auto* number = asNumber(value)) return number->doubleValue();
-    if (auto* text = asText(value)) return textDoubleValue(text->str());
+    if (auto* text = asText(value)) return ns::doubleValue(text->str());
     return defaultValue;
 }
 
 bool typeCastBool(const ns::Id& value, bool defaultValue) {
     if (auto* number = asNumber(value)) return number->boolValue();
-    if (auto* text = asText(value)) return textBoolValue(text->str());
+    if (auto* text = asText(value)) return ns::boolValue(text->str());
     return defaultValue;
 }
 
 std::int32_t typeCastInt(const ns::Id& value, std::int32_t defaultValue) {
     if (auto* number = asNumber(value)) return number->intValue();
-    if (auto* text = asText(value)) return clampToInt<std::int32_t>(textLongLongValue(text->str()));
+    if (auto* text = asText(value)) return ns::intValue(text->str());
     return defaultValue;
 }
 
 std::int64_t typeCastLongLong(const ns::Id& value, std::int64_t defaultValue) {
     if (auto* number = asNumber(value)) return number->longLongValue();
-    if (auto* text = asText(value)) return textLongLongValue(text->str());
+    if (auto* text = asText(value)) return ns::longLongValue(text->str());
     return defaultValue;
 }
 

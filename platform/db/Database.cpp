@@ -62,6 +62,7 @@ void Database::recordError(int code, std::string message) {
 }
 
 void Database::clearError() {
+    if (lastErrorCode_ == 0) return;
     lastErrorCode_ = 0;
     lastErrorMessage_.clear();
 }
@@ -76,18 +77,17 @@ std::shared_ptr<detail::StatementSlot> Database::prepare(std::string_view sql) {
         recordError(SQLITE_MISUSE, "the database is not open");
         return {};
     }
-    std::string key(sql);
-    auto cached = cache_.find(key);
+    auto cached = cache_.find(sql);
     if (cached != cache_.end() && !cached->second->inUse && cached->second->statement) {
+        // Every use binds all of the statement's parameters, so old bindings need no clearing.
         cached->second->statement->reset();
-        cached->second->statement->clearBindings();
         return cached->second;
     }
     try {
         auto slot = std::make_shared<detail::StatementSlot>();
-        slot->statement = std::make_unique<SQLite::Statement>(*database_, key);
+        slot->statement = std::make_unique<SQLite::Statement>(*database_, std::string(sql));
         if (cached == cache_.end()) {
-            cache_.emplace(std::move(key), slot);
+            cache_.emplace(std::string(sql), slot);
         } else {
             // The cached one is busy under an open result set: this one lives on its own.
             std::erase_if(uncached_, [](const auto& weak) { return weak.expired(); });
@@ -136,7 +136,6 @@ bool Database::executeUpdate(std::string_view sql, const std::vector<ns::Id>& va
         if (!bindValues(*slot->statement, values)) return false;
         while (slot->statement->executeStep()) {
         }
-        slot->statement->reset();
         clearError();
         return true;
     } catch (const SQLite::Exception& e) {

@@ -86,7 +86,11 @@ private:
 
     std::string path_;
     std::unique_ptr<SQLite::Database> database_;
-    std::unordered_map<std::string, std::shared_ptr<detail::StatementSlot>> cache_;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<detail::StatementSlot>, TextHash, std::equal_to<>> cache_;
     std::vector<std::weak_ptr<detail::StatementSlot>> uncached_;
     int lastErrorCode_ = 0;
     std::string lastErrorMessage_;

@@ -1,9 +1,9 @@
 #include "platform/ns/KeyValueCoding.h"
 
-#include <cstdlib>
 
 #include "platform/ns/KeyValueObserving.h"
 #include "platform/ns/Null.h"
+#include "platform/ns/Text.h"
 
 namespace ns {
 
@@ -35,20 +35,20 @@ const std::string* textOf(const Id& value) {
 
 std::optional<double> numericValue(const Id& value) {
     if (auto* number = dynamic_cast<const Number*>(value.get())) return number->doubleValue();
-    if (const std::string* text = textOf(value)) return std::strtod(text->c_str(), nullptr);
+    if (const std::string* text = textOf(value)) return doubleValue(*text);
     return std::nullopt;
 }
 
 std::optional<long long> integerValue(const Id& value) {
     if (auto* number = dynamic_cast<const Number*>(value.get())) return number->longLongValue();
-    if (const std::string* text = textOf(value)) return std::strtoll(text->c_str(), nullptr, 10);
+    if (const std::string* text = textOf(value)) return longLongValue(*text);
     return std::nullopt;
 }
 
 std::optional<unsigned long long> unsignedValue(const Id& value) {
     if (auto* number = dynamic_cast<const Number*>(value.get())) return number->unsignedLongLongValue();
     if (const std::string* text = textOf(value)) {
-        long long signedValue = std::strtoll(text->c_str(), nullptr, 10);
+        std::int64_t signedValue = longLongValue(*text);
         return signedValue < 0 ? 0ULL : static_cast<unsigned long long>(signedValue);
     }
     return std::nullopt;
@@ -60,12 +60,7 @@ bool boolValue(const Id& value, bool& out) {
         return true;
     }
     if (const std::string* text = textOf(value)) {
-        std::size_t i = 0;
-        while (i < text->size() && ((*text)[i] == ' ' || (*text)[i] == '\t')) ++i;
-        if (i < text->size() && ((*text)[i] == '+' || (*text)[i] == '-')) ++i;
-        while (i < text->size() && (*text)[i] == '0') ++i;
-        char c = i < text->size() ? (*text)[i] : '\0';
-        out = c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+        out = ns::boolValue(*text);
         return true;
     }
     return false;

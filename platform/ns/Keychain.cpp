@@ -22,6 +22,10 @@ Ref<Error> keychainError(std::int64_t code, const std::string& what) {
     return Error::withDescription(kOSStatusErrorDomain, code, what);
 }
 
+Ref<Error> notFound() {
+    return keychainError(kKeychainItemNotFound, "The specified item could not be found in the keychain.");
+}
+
 std::string folder() {
     return HomeDirectory() + "/Library/Keychains";
 }
@@ -87,7 +91,7 @@ std::optional<std::string> Keychain::password(const std::string& service, const 
     auto accounts = accountsOf(*items, service, false);
     auto password = accounts ? cast<String>(accounts->objectForKey(account)) : Ref<String>();
     if (!password) {
-        fail(error, keychainError(kKeychainItemNotFound, "The specified item could not be found in the keychain."));
+        fail(error, notFound());
         return std::nullopt;
     }
     return password->str();
@@ -111,7 +115,7 @@ bool Keychain::updatePassword(const std::string& service, const std::string& acc
     auto items = load();
     auto accounts = accountsOf(*items, service, false);
     if (!accounts || !accounts->objectForKey(account)) {
-        return fail(error, keychainError(kKeychainItemNotFound, "The specified item could not be found in the keychain."));
+        return fail(error, notFound());
     }
     accounts->setObject(str(password), account);
     return save(items, error);
@@ -122,7 +126,7 @@ bool Keychain::deletePassword(const std::string& service, const std::string& acc
     auto items = load();
     auto accounts = accountsOf(*items, service, false);
     if (!accounts || !accounts->objectForKey(account)) {
-        return fail(error, keychainError(kKeychainItemNotFound, "The specified item could not be found in the keychain."));
+        return fail(error, notFound());
     }
     accounts->removeObjectForKey(account);
     if (accounts->empty()) items->removeObjectForKey(service);

@@ -2,9 +2,10 @@
 
 #include "platform/ns/KeyValueCoding.h"
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <shared_mutex>
 #include <vector>
 
 namespace ns {
@@ -67,10 +68,13 @@ bool controlAlive(const WeakControl* control) noexcept {
 
 namespace {
 
+// Hooks are only ever added, and only a handful: a fixed table read without a lock, so that
+// destructions (every object's, once a hook exists) neither lock nor allocate.
 struct HookList {
-    std::shared_mutex mutex;
-    std::vector<Object::DeallocHook> hooks;
-    std::atomic<bool> any{false};
+    static constexpr std::size_t kCapacity = 16;
+    std::mutex writerMutex;
+    std::array<std::atomic<Object::DeallocHook>, kCapacity> hooks{};
+    std::atomic<std::size_t> count{0};
 };
 
 HookList& deallocHooks() {
@@ -152,15 +156,9 @@ bool Object::tryRetain() const noexcept {
 Object::~Object() {
     std::vector<std::function<void()>> continuations;
     HookList& list = deallocHooks();
-    if (list.any.load(std::memory_order_acquire)) {
-        std::vector<DeallocHook> hooks;
-        {
-            std::shared_lock lock(list.mutex);
-            hooks = list.hooks;
-        }
-        for (DeallocHook hook : hooks) {
-            if (auto after = hook(*this)) continuations.push_back(std::move(after));
-        }
+    const std::size_t hookCount = list.count.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < hookCount; ++i) {
+        if (auto after = list.hooks[i].load(std::memory_order_relaxed)(*this)) continuations.push_back(std::move(after));
     }
     detail::ObjectExtras* extras = extras_.load(std::memory_order_acquire);
     if (extras) {
@@ -233,9 +231,14 @@ std::recursive_mutex& Object::monitor() const {
 
 void Object::addDeallocHook(DeallocHook hook) {
     HookList& list = deallocHooks();
-    std::unique_lock lock(list.mutex);
-    list.hooks.push_back(hook);
-    list.any.store(true, std::memory_order_release);
+    std::lock_guard lock(list.writerMutex);
+    const std::size_t index = list.count.load(std::memory_order_relaxed);
+    if (index == HookList::kCapacity) {
+        std::fputs("ns::Object: too many dealloc hooks\n", stderr);
+        std::abort();
+    }
+    list.hooks[index].store(hook, std::memory_order_relaxed);
+    list.count.store(index + 1, std::memory_order_release);
 }
 
 bool isEqual(const Id& a, const Id& b) {

@@ -1,9 +1,12 @@
 #include "platform/ns/Paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "platform/ns/Bundle.h"
+#include "platform/ns/Log.h"
 
 namespace ns {
 
@@ -11,6 +14,7 @@ namespace {
 
 std::mutex gMutex;
 std::optional<std::string> gHome;
+std::string gLaidOut;  // the last home whose folders were made
 
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -37,6 +41,26 @@ const char* relativePath(SearchPathDirectory directory) {
     return "";
 }
 
+void layOut(const std::string& home) {
+    std::lock_guard lock(gMutex);
+    if (gLaidOut == home) return;
+    for (const char* folder : {"Documents", "Library/Caches", "tmp"}) {
+        std::error_code error;
+        std::filesystem::create_directories(home + "/" + folder, error);
+        if (error) log::error("The application home {} lacks {}: {}", home, folder, error.message());
+    }
+    gLaidOut = home;
+}
+
+std::string resolvedHome() {
+    {
+        std::lock_guard lock(gMutex);
+        if (gHome) return *gHome;
+    }
+    if (const char* env = std::getenv("LZ_HOME_DIR"); env && *env) return withoutTrailingSlash(env);
+    return defaultHome();
+}
+
 }  // namespace
 
 void setApplicationHomeDirectory(std::optional<std::string> path) {
@@ -45,12 +69,9 @@ void setApplicationHomeDirectory(std::optional<std::string> path) {
 }
 
 std::string HomeDirectory() {
-    {
-        std::lock_guard lock(gMutex);
-        if (gHome) return *gHome;
-    }
-    if (const char* env = std::getenv("LZ_HOME_DIR"); env && *env) return withoutTrailingSlash(env);
-    return defaultHome();
+    std::string home = resolvedHome();
+    layOut(home);
+    return home;
 }
 
 std::string TemporaryDirectory() {

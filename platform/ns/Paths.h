@@ -7,7 +7,8 @@
 // The home is, in order of precedence: the folder set with setApplicationHomeDirectory (tests
 // use a temporary folder), the LZ_HOME_DIR environment variable, or
 // "$XDG_DATA_HOME/<bundle identifier>" (XDG_DATA_HOME defaulting to "~/.local/share").
-// Nothing here creates folders; callers create what they write into.
+// The four folders exist from the moment a home is first answered, as they do on the phone from
+// installation on; what goes inside them, callers create.
 
 #include <optional>
 #include <string>

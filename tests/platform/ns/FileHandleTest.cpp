@@ -8,7 +8,7 @@ namespace {
 
 using ns::FileHandle;
 
-TEST(FileHandleTest, ReadsInPiecesFromAnOffset) {
+TEST(FileHandleTest, ReadsInChunksFromAnOffset) {
     TemporaryFolder tmp;
     std::string path = tmp.write("f", "0123456789");
     auto handle = FileHandle::fileHandleForReadingAtPath(path);

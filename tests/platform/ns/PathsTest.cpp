@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/ns/Bundle.h"
 #include "tests/platform/ns/TemporaryFolder.h"
@@ -38,22 +39,25 @@ TEST_F(PathsTest, StandardFoldersLieUnderTheHome) {
         EXPECT_EQ(ns::SearchPathForDirectoriesInDomains(c.directory, ns::UserDomainMask, false),
                   std::vector<std::string>{"~/" + c.relative});
         EXPECT_TRUE(ns::SearchPathForDirectoriesInDomains(c.directory, 0, true).empty());
+        EXPECT_TRUE(std::filesystem::is_directory(tmp_ / c.relative)) << "exists as on an installed phone";
     }
     EXPECT_EQ(ns::HomeDirectory(), tmp_.path());
     EXPECT_EQ(ns::TemporaryDirectory(), tmp_ / "tmp/");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp_ / "tmp"));
 }
 
 TEST_F(PathsTest, HomeComesFromTheSettingThenTheEnvironmentThenTheDefault) {
-    ::setenv("LZ_HOME_DIR", "/from/env/", 1);
+    TemporaryFolder other;
+    ::setenv("LZ_HOME_DIR", (other.path() + "/").c_str(), 1);
     EXPECT_EQ(ns::HomeDirectory(), tmp_.path()) << "an explicit setting wins";
 
     ns::setApplicationHomeDirectory(std::nullopt);
-    EXPECT_EQ(ns::HomeDirectory(), "/from/env");
+    EXPECT_EQ(ns::HomeDirectory(), other.path());
 
     ::unsetenv("LZ_HOME_DIR");
-    ::setenv("XDG_DATA_HOME", "/data", 1);
+    ::setenv("XDG_DATA_HOME", other.path().c_str(), 1);
     ns::Bundle::setDefaultInfoDictionary(ns::Dictionary::of({{ns::kBundleIdentifierKey, ns::str("com.example.app")}}));
-    EXPECT_EQ(ns::HomeDirectory(), "/data/com.example.app");
+    EXPECT_EQ(ns::HomeDirectory(), other / "com.example.app");
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "platform/net/HTTPCookieStorage.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/net/HeaderFields.h"
+#include "platform/ns/Clock.h"
+
+namespace ns {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::string lowercased(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The directory of a request path, the default path of its cookies (RFC 6265 section 5.1.4).
+std::string defaultPath(const std::string& path) {
+    if (path.empty() || path.front() != '/') return "/";
+    auto slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool pathMatches(const std::string& requestPath, const std::string& cookiePath) {
+    if (requestPath.compare(0, cookiePath.size(), cookiePath) != 0) return false;
+    return requestPath.size() == cookiePath.size() || cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
+}
+
+std::string requestPathOf(const URL& url) {
+    const auto& path = url.percentEncodedPath();
+    return path.empty() ? std::string("/") : path;
+}
+
+}  // namespace
+
+Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& url) {
+    auto cookie = make<HTTPCookie>();
+    auto semicolon = header.find(';');
+    auto pair = trim(header.substr(0, semicolon));
+    auto equals = pair.find('=');
+    if (equals == std::string_view::npos) return {};
+    cookie->name_ = std::string(trim(pair.substr(0, equals)));
+    cookie->value_ = std::string(trim(pair.substr(equals + 1)));
+    if (cookie->name_.empty()) return {};
+    cookie->domain_ = lowercased(url.host());
+    cookie->path_ = defaultPath(requestPathOf(url));
+    std::optional<double> maxAge;
+    while (semicolon != std::string_view::npos) {
+        auto next = header.find(';', semicolon + 1);
+        auto attribute = trim(header.substr(semicolon + 1, next == std::string_view::npos ? std::string_view::npos : next - semicolon - 1));
+        semicolon = next;
+        auto eq = attribute.find('=');
+        auto key = lowercased(trim(attribute.substr(0, eq)));
+        auto value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
+        if (key == "domain" && !value.empty()) {
+            auto domain = lowercased(value);
+            if (domain.front() != '.') domain.insert(domain.begin(), '.');
+            cookie->domain_ = domain;
+            // A server may not set cookies for a domain it does not belong to.
+            if (!cookie->domainMatches(url.host())) return {};
+        } else if (key == "path" && !value.empty() && value.front() == '/') {
+            cookie->path_ = std::string(value);
+        } else if (key == "expires") {
+            time_t when = curl_getdate(std::string(value).c_str(), nullptr);
+            if (when != -1) cookie->expires_ = static_cast<double>(when);
+        } else if (key == "max-age") {
+            char* end = nullptr;
+            std::string text(value);
+            long seconds = std::strtol(text.c_str(), &end, 10);
+            if (!text.empty() && end && *end == '\0') maxAge = static_cast<double>(seconds);
+        } else if (key == "secure") {
+            cookie->secure_ = true;
+        } else if (key == "httponly") {
+            cookie->httpOnly_ = true;
+        }
+    }
+    if (maxAge) cookie->expires_ = Clock::current().wallSeconds() + *maxAge;
+    return cookie;
+}
+
+bool HTTPCookie::domainMatches(std::string_view host) const {
+    auto lower = lowercased(host);
+    if (domain_.empty()) return false;
+    if (domain_.front() != '.') return lower == domain_;
+    if (lower == domain_.substr(1)) return true;
+    return lower.size() > domain_.size() && lower.compare(lower.size() - domain_.size(), domain_.size(), domain_) == 0;
+}
+
+bool HTTPCookie::appliesTo(const URL& url) const {
+    if (secure_ && lowercased(url.scheme()) != "https") return false;
+    return domainMatches(url.host()) && pathMatches(requestPathOf(url), path_);
+}
+
+Ref<HTTPCookieStorage> HTTPCookieStorage::sharedHTTPCookieStorage() {
+    static const Ref<HTTPCookieStorage> shared = make<HTTPCookieStorage>();
+    return shared;
+}
+
+HTTPCookieAcceptPolicy HTTPCookieStorage::cookieAcceptPolicy() const {
+    std::lock_guard lock(mutex_);
+    return policy_;
+}
+
+void HTTPCookieStorage::setCookieAcceptPolicy(HTTPCookieAcceptPolicy policy) {
+    std::lock_guard lock(mutex_);
+    policy_ = policy;
+}
+
+void HTTPCookieStorage::setCookie(const Ref<HTTPCookie>& cookie) {
+    if (!cookie) return;
+    std::lock_guard lock(mutex_);
+    store(cookie);
+}
+
+void HTTPCookieStorage::store(const Ref<HTTPCookie>& cookie) {
+    auto same = [&](const Ref<HTTPCookie>& c) {
+        return c->name() == cookie->name() && c->domain() == cookie->domain() && c->path() == cookie->path();
+    };
+    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), same), cookies_.end());
+    // An expiry in the past is how a server deletes a cookie.
+    if (!cookie->isExpired(Clock::current().wallSeconds())) cookies_.push_back(cookie);
+}
+
+void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie) {
+    std::lock_guard lock(mutex_);
+    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(),
+                                  [&](const Ref<HTTPCookie>& c) {
+                                      return c->name() == cookie.name() && c->domain() == cookie.domain() &&
+                                             c->path() == cookie.path();
+                                  }),
+                   cookies_.end());
+}
+
+void HTTPCookieStorage::deleteCookiesForURL(const URL& url) {
+    std::lock_guard lock(mutex_);
+    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), [&](const Ref<HTTPCookie>& c) { return c->appliesTo(url); }),
+                   cookies_.end());
+}
+
+void HTTPCookieStorage::deleteAllCookies() {
+    std::lock_guard lock(mutex_);
+    cookies_.clear();
+}
+
+std::vector<Ref<HTTPCookie>> HTTPCookieStorage::cookies() const {
+    std::lock_guard lock(mutex_);
+    return cookies_;
+}
+
+std::vector<Ref<HTTPCookie>> HTTPCookieStorage::cookiesForURL(const URL& url) const {
+    double now = Clock::current().wallSeconds();
+    std::lock_guard lock(mutex_);
+    std::vector<Ref<HTTPCookie>> matching;
+    for (const auto& cookie : cookies_) {
+        if (!cookie->isExpired(now) && cookie->appliesTo(url)) matching.push_back(cookie);
+    }
+    return matching;
+}
+
+void HTTPCookieStorage::setCookiesFromResponse(const std::vector<std::string>& setCookies, const URL& url,
+                                               const URL* mainDocumentURL) {
+    std::lock_guard lock(mutex_);
+    if (policy_ == HTTPCookieAcceptPolicy::Never) return;
+    for (const auto& line : setCookies) {
+        auto cookie = HTTPCookie::fromSetCookie(line, url);
+        if (!cookie) continue;
+        if (policy_ == HTTPCookieAcceptPolicy::OnlyFromMainDocumentDomain && mainDocumentURL &&
+            !cookie->domainMatches(mainDocumentURL->host())) {
+            continue;
+        }
+        store(cookie);
+    }
+}
+
+std::optional<std::string> HTTPCookieStorage::cookieHeaderForURL(const URL& url) const {
+    auto matching = cookiesForURL(url);
+    if (matching.empty()) return std::nullopt;
+    std::string header;
+    for (const auto& cookie : matching) {
+        if (!header.empty()) header += "; ";
+        header += cookie->name() + "=" + cookie->value();
+    }
+    return header;
+}
+
+}  // namespace ns

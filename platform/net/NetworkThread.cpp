@@ -1,0 +1,340 @@
+#include "platform/net/NetworkThread.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/net/URLError.h"
+
+namespace ns::detail {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Transfers whose peers keep no more than this many connections open to one host, as the
+// platform does; further requests wait for a free connection.
+constexpr long kMaxConnectionsPerHost = 6;
+
+int urlErrorFor(CURLcode code) {
+    switch (code) {
+    case CURLE_OK: return 0;
+    case CURLE_OPERATION_TIMEDOUT: return URLErrorTimedOut;
+    case CURLE_COULDNT_CONNECT: return URLErrorCannotConnectToHost;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCannotFindHost;
+    case CURLE_URL_MALFORMAT: return URLErrorBadURL;
+    case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorUnsupportedURL;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING: return URLErrorNetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return URLErrorBadServerResponse;
+    case CURLE_BAD_CONTENT_ENCODING: return URLErrorCannotDecodeContentData;
+    case CURLE_TOO_MANY_REDIRECTS: return URLErrorHTTPTooManyRedirects;
+    case CURLE_PEER_FAILED_VERIFICATION: return URLErrorServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE: return URLErrorSecureConnectionFailed;
+    default: return URLErrorUnknown;
+    }
+}
+
+std::string_view trimLine(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+struct Transfer {
+    NetworkThread::TransferId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    Ref<Data> body;
+    std::shared_ptr<TransferClient> client;
+    int status = 0;
+    HeaderFields headers;
+    std::vector<std::string> setCookies;
+    bool responseDelivered = false;
+    std::int64_t lastUploadReported = 0;
+    SteadyClock::duration idleTimeout{};
+    SteadyClock::time_point lastActivity;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+};
+
+struct NetworkThread::Impl {
+    CURLM* multi = nullptr;
+    std::thread::id threadId;
+    std::mutex mutex;
+    std::vector<std::function<void()>> tasks;
+    std::vector<std::string> trustedFiles;
+    std::unordered_map<TransferId, std::unique_ptr<Transfer>> transfers;
+    TransferId nextId = 1;
+
+    void run();
+    void runTasks();
+    void add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client);
+    void remove(TransferId id);
+    void finishCompleted();
+    void expireIdle();
+    long nextWaitMillis();
+    static void deliverResponse(Transfer& transfer);
+
+    static size_t onHeader(char* buffer, size_t size, size_t count, void* context);
+    static size_t onData(char* buffer, size_t size, size_t count, void* context);
+    static int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow);
+    static CURLcode onSSLContext(CURL*, void* sslContext, void* context);
+};
+
+NetworkThread& NetworkThread::shared() {
+    // Never destroyed: the thread runs for the life of the process.
+    static NetworkThread* thread = new NetworkThread();
+    return *thread;
+}
+
+NetworkThread::NetworkThread() : impl_(new Impl()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+    std::thread worker([impl = impl_] { impl->run(); });
+    impl_->threadId = worker.get_id();
+    worker.detach();
+}
+
+NetworkThread::TransferId NetworkThread::start(TransferRequest request, std::shared_ptr<TransferClient> client) {
+    TransferId id;
+    {
+        std::lock_guard lock(impl_->mutex);
+        id = impl_->nextId++;
+    }
+    post([impl = impl_, id, request = std::move(request), client = std::move(client)]() mutable {
+        impl->add(id, std::move(request), std::move(client));
+    });
+    return id;
+}
+
+void NetworkThread::cancel(TransferId id) {
+    post([impl = impl_, id] { impl->remove(id); });
+}
+
+void NetworkThread::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->tasks.push_back(std::move(task));
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+bool NetworkThread::isCurrent() const { return std::this_thread::get_id() == impl_->threadId; }
+
+void NetworkThread::addTrustedCertificates(std::string pemPath) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->trustedFiles.push_back(std::move(pemPath));
+}
+
+void NetworkThread::Impl::run() {
+    for (;;) {
+        runTasks();
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        finishCompleted();
+        expireIdle();
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(nextWaitMillis()), nullptr);
+    }
+}
+
+void NetworkThread::Impl::runTasks() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex);
+        batch.swap(tasks);
+    }
+    for (auto& task : batch) task();
+}
+
+void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->client = std::move(client);
+    transfer->body = request.body;
+    transfer->idleTimeout = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(request.timeoutSeconds > 0 ? request.timeoutSeconds : 60.0));
+    transfer->lastActivity = SteadyClock::now();
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(transfer->idleTimeout).count()));
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    {
+        std::lock_guard lock(mutex);
+        if (!trustedFiles.empty()) {
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Impl::onSSLContext);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+        }
+    }
+
+    const std::string& method = request.method;
+    bool hasBody = transfer->body && transfer->body->length() > 0;
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET" || hasBody) {
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (hasBody || method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(hasBody ? transfer->body->length() : 0));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hasBody ? transfer->body->data() : reinterpret_cast<const std::uint8_t*>(""));
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        }
+    }
+
+    bool hasExpect = false;
+    bool hasContentType = false;
+    for (const auto& [name, value] : request.headers.fields()) {
+        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    // The platform sends bodies at once, without waiting for "100 Continue".
+    if (!hasExpect) transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    // curl would otherwise label every body as a form.
+    if (hasBody && !hasContentType) transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    curl_multi_add_handle(multi, easy);
+    transfers.emplace(id, std::move(transfer));
+}
+
+void NetworkThread::Impl::remove(TransferId id) {
+    auto it = transfers.find(id);
+    if (it == transfers.end()) return;
+    curl_multi_remove_handle(multi, it->second->easy);
+    transfers.erase(it);
+}
+
+void NetworkThread::Impl::finishCompleted() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        int error = urlErrorFor(message->data.result);
+        if (error == 0 && !transfer->responseDelivered) {
+            if (transfer->status >= 200) {
+                deliverResponse(*transfer);
+            } else {
+                error = URLErrorBadServerResponse;
+            }
+        }
+        auto client = transfer->client;
+        remove(transfer->id);
+        client->transferDidComplete(error);
+    }
+}
+
+void NetworkThread::Impl::expireIdle() {
+    auto now = SteadyClock::now();
+    std::vector<TransferId> expired;
+    for (const auto& [id, transfer] : transfers) {
+        if (now - transfer->lastActivity >= transfer->idleTimeout) expired.push_back(id);
+    }
+    for (auto id : expired) {
+        auto client = transfers[id]->client;
+        remove(id);
+        client->transferDidComplete(URLErrorTimedOut);
+    }
+}
+
+long NetworkThread::Impl::nextWaitMillis() {
+    long wait = 1000;
+    long curlWait = -1;
+    curl_multi_timeout(multi, &curlWait);
+    if (curlWait >= 0) wait = std::min(wait, curlWait);
+    auto now = SteadyClock::now();
+    for (const auto& [id, transfer] : transfers) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer->lastActivity + transfer->idleTimeout - now);
+        wait = std::min(wait, std::max<long>(1, static_cast<long>(left.count()) + 1));
+    }
+    return wait;
+}
+
+void NetworkThread::Impl::deliverResponse(Transfer& transfer) {
+    transfer.responseDelivered = true;
+    transfer.client->transferDidReceiveResponse(transfer.status, std::move(transfer.headers), std::move(transfer.setCookies));
+}
+
+size_t NetworkThread::Impl::onHeader(char* buffer, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    std::string_view line(buffer, size * count);
+    transfer->lastActivity = SteadyClock::now();
+    if (line.substr(0, 5) == "HTTP/") {
+        auto space = line.find(' ');
+        transfer->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        transfer->headers.clear();
+        transfer->setCookies.clear();
+    } else if (trimLine(line).empty()) {
+        if (transfer->status >= 200 && !transfer->responseDelivered) {
+            deliverResponse(*transfer);
+        }
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        auto name = trimLine(line.substr(0, colon));
+        auto value = trimLine(line.substr(colon + 1));
+        if (equalsIgnoringCase(name, "Set-Cookie")) transfer->setCookies.emplace_back(value);
+        transfer->headers.add(name, value);
+    }
+    return size * count;
+}
+
+size_t NetworkThread::Impl::onData(char* buffer, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    transfer->lastActivity = SteadyClock::now();
+    if (!transfer->responseDelivered) deliverResponse(*transfer);
+    transfer->client->transferDidReceiveData(buffer, size * count);
+    return size * count;
+}
+
+int NetworkThread::Impl::onProgress(void* context, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* transfer = static_cast<Transfer*>(context);
+    if (ulnow > transfer->lastUploadReported) {
+        transfer->lastUploadReported = ulnow;
+        transfer->lastActivity = SteadyClock::now();
+        transfer->client->transferDidSendBodyData(ulnow, ultotal);
+    }
+    return 0;
+}
+
+CURLcode NetworkThread::Impl::onSSLContext(CURL*, void* sslContext, void* context) {
+    auto* impl = static_cast<Impl*>(context);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    std::lock_guard lock(impl->mutex);
+    for (const auto& file : impl->trustedFiles) X509_STORE_load_file(store, file.c_str());
+    return CURLE_OK;
+}
+
+}  // namespace ns::detail

@@ -1,0 +1,136 @@
+#include "platform/net/OperationQueue.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/dispatch/Queue.h"
+
+namespace ns {
+namespace {
+thread_local OperationQueue* currentOperationQueue = nullptr;
+}
+
+OperationQueue::~OperationQueue() = default;
+
+void OperationQueue::addOperation(const Ref<Operation>& operation) {
+    if (!operation) return;
+    {
+        std::lock_guard lock(operation->mutex_);
+        operation->queue_ = Weak<OperationQueue>(this);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(operation);
+    }
+    schedule();
+}
+
+void OperationQueue::addOperations(const std::vector<Ref<Operation>>& operations, bool waitUntilFinished) {
+    for (const auto& operation : operations) addOperation(operation);
+    if (!waitUntilFinished) return;
+    for (const auto& operation : operations) {
+        if (operation) operation->waitUntilFinished();
+    }
+}
+
+void OperationQueue::addOperationWithBlock(std::function<void()> block) {
+    addOperation(BlockOperation::withBlock(std::move(block)));
+}
+
+std::vector<Ref<Operation>> OperationQueue::operations() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Ref<Operation>> all = running_;
+    all.insert(all.end(), pending_.begin(), pending_.end());
+    return all;
+}
+
+std::size_t OperationQueue::operationCount() const {
+    std::lock_guard lock(mutex_);
+    return running_.size() + pending_.size();
+}
+
+std::int64_t OperationQueue::maxConcurrentOperationCount() const {
+    std::lock_guard lock(mutex_);
+    return maxConcurrent_;
+}
+
+void OperationQueue::setMaxConcurrentOperationCount(std::int64_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        maxConcurrent_ = count;
+    }
+    schedule();
+}
+
+bool OperationQueue::isSuspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+void OperationQueue::setSuspended(bool suspended) {
+    {
+        std::lock_guard lock(mutex_);
+        suspended_ = suspended;
+    }
+    schedule();
+}
+
+void OperationQueue::cancelAllOperations() {
+    for (const auto& operation : operations()) operation->cancel();
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() const {
+    std::unique_lock lock(mutex_);
+    emptyCondition_.wait(lock, [this] { return pending_.empty() && running_.empty(); });
+}
+
+std::string OperationQueue::name() const {
+    std::lock_guard lock(mutex_);
+    return name_;
+}
+
+void OperationQueue::setName(std::string name) {
+    std::lock_guard lock(mutex_);
+    name_ = std::move(name);
+}
+
+Ref<OperationQueue> OperationQueue::currentQueue() { return retained(currentOperationQueue); }
+
+void OperationQueue::schedule() {
+    std::vector<Ref<Operation>> toStart;
+    {
+        std::lock_guard lock(mutex_);
+        if (suspended_) return;
+        auto limit = maxConcurrent_ < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(maxConcurrent_);
+        for (auto it = pending_.begin(); it != pending_.end() && running_.size() < limit;) {
+            if ((*it)->isReady()) {
+                running_.push_back(*it);
+                toStart.push_back(*it);
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& operation : toStart) {
+        dispatch::async(dispatch::globalQueue(), [queue = retained(this), operation] {
+            currentOperationQueue = queue.get();
+            operation->start();
+            currentOperationQueue = nullptr;
+        });
+    }
+}
+
+void OperationQueue::operationFinished(Operation* operation) {
+    {
+        std::lock_guard lock(mutex_);
+        auto matches = [operation](const Ref<Operation>& o) { return o.get() == operation; };
+        running_.erase(std::remove_if(running_.begin(), running_.end(), matches), running_.end());
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), matches), pending_.end());
+        if (pending_.empty() && running_.empty()) emptyCondition_.notify_all();
+    }
+    schedule();
+}
+
+}  // namespace ns
+

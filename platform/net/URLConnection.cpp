@@ -1,0 +1,383 @@
+#include "platform/net/URLConnection.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/NetworkThread.h"
+#include "platform/net/URLError.h"
+
+namespace ns {
+namespace {
+
+// The platform gives up after this many redirects of one load.
+constexpr int kMaxRedirects = 16;
+
+std::string lowercased(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+Ref<Data> readBody(const URLRequest& request) {
+    if (request.HTTPBody()) return request.HTTPBody();
+    const auto& stream = request.HTTPBodyStream();
+    if (!stream) return {};
+    auto data = make<MutableData>();
+    stream->open();
+    std::uint8_t buffer[16384];
+    for (;;) {
+        auto count = stream->read(buffer, sizeof buffer);
+        if (count <= 0) break;
+        data->append(buffer, static_cast<std::size_t>(count));
+    }
+    stream->close();
+    return data;
+}
+
+// The request a redirect leads to: 303, and 301/302 after a POST, continue as a GET without body.
+Ref<MutableURLRequest> redirectedRequest(const URLRequest& request, const Ref<URL>& target, int status) {
+    auto next = request.mutableCopy();
+    next->setURL(target);
+    const auto& method = request.HTTPMethod();
+    if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
+        next->setHTTPMethod("GET");
+        next->setHTTPBody({});
+        next->setValue(std::nullopt, "Content-Type");
+        next->setValue(std::nullopt, "Content-Length");
+    }
+    return next;
+}
+
+struct FileLoad {
+    Ref<URLResponse> response;
+    Ref<Data> data;
+    int error = 0;
+};
+
+FileLoad loadFileAt(const Ref<URL>& url) {
+    FileLoad load;
+    std::string path = url->path();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        load.error = URLErrorFileDoesNotExist;
+        return load;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        load.error = URLErrorFileIsDirectory;
+        return load;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        load.error = URLErrorNoPermissionsToReadFile;
+        return load;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    load.response = make<URLResponse>(url, mimeTypeForFileName(path), static_cast<std::int64_t>(bytes.size()), std::nullopt);
+    load.data = make<Data>(std::move(bytes));
+    return load;
+}
+
+}  // namespace
+
+// Turns the network thread's events of one transfer into delegate messages.
+class URLConnection::Loader final : public detail::TransferClient {
+public:
+    Loader(Ref<URLConnection> connection, Ref<URLRequest> request)
+        : connection_(std::move(connection)), request_(std::move(request)) {}
+
+    void transferDidReceiveResponse(int status, HeaderFields headers, std::vector<std::string> setCookies) override {
+        const auto& url = request_->URL();
+        if (request_->HTTPShouldHandleCookies() && !setCookies.empty()) {
+            HTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponse(setCookies, *url, request_->mainDocumentURL().get());
+        }
+        auto location = headers.value("Location");
+        auto response = make<HTTPURLResponse>(url, status, std::move(headers));
+        if (isRedirect(status) && location) {
+            if (auto target = URL::withString(*location, url)) {
+                redirect_ = redirectedRequest(*request_, target, status);
+                redirectResponse_ = response;
+                redirectBody_ = make<MutableData>();
+                return;
+            }
+        }
+        connection_->deliver([connection = connection_.get(), response](URLConnectionDelegate& delegate) {
+            delegate.connectionDidReceiveResponse(*connection, response);
+        });
+    }
+
+    void transferDidReceiveData(const char* bytes, std::size_t length) override {
+        if (redirect_) {
+            redirectBody_->append(bytes, length);
+            return;
+        }
+        auto data = make<Data>(std::vector<std::uint8_t>(bytes, bytes + length));
+        connection_->deliver([connection = connection_.get(), data](URLConnectionDelegate& delegate) {
+            delegate.connectionDidReceiveData(*connection, data);
+        });
+    }
+
+    void transferDidSendBodyData(std::int64_t sent, std::int64_t total) override {
+        std::int64_t written = sent - sent_;
+        sent_ = sent;
+        connection_->deliver([connection = connection_.get(), written, sent, total](URLConnectionDelegate& delegate) {
+            delegate.connectionDidSendBodyData(*connection, written, sent, total);
+        });
+    }
+
+    void transferDidComplete(int urlErrorCode) override {
+        if (urlErrorCode != 0) {
+            connection_->fail(urlErrorCode);
+        } else if (redirect_) {
+            followRedirect();
+        } else {
+            connection_->deliver([connection = connection_.get()](URLConnectionDelegate& delegate) {
+                delegate.connectionDidFinishLoading(*connection);
+            }, true);
+        }
+    }
+
+private:
+    void followRedirect() {
+        bool tooMany;
+        {
+            std::lock_guard lock(connection_->mutex_);
+            tooMany = ++connection_->redirects_ > kMaxRedirects;
+        }
+        if (tooMany) {
+            connection_->fail(URLErrorHTTPTooManyRedirects);
+            return;
+        }
+        connection_->deliver([connection = connection_, request = Ref<URLRequest>(redirect_), response = redirectResponse_,
+                              body = redirectBody_](URLConnectionDelegate& delegate) {
+            auto next = delegate.connectionWillSendRequest(*connection, request, response);
+            if (next) {
+                connection->beginTransfer(next);
+                return;
+            }
+            delegate.connectionDidReceiveResponse(*connection, response);
+            if (body->length() > 0) delegate.connectionDidReceiveData(*connection, body);
+            connection->deliver([connection = connection.get()](URLConnectionDelegate& d) {
+                d.connectionDidFinishLoading(*connection);
+            }, true);
+        });
+    }
+
+    Ref<URLConnection> connection_;
+    Ref<URLRequest> request_;
+    std::int64_t sent_ = 0;
+    Ref<MutableURLRequest> redirect_;
+    Ref<HTTPURLResponse> redirectResponse_;
+    Ref<MutableData> redirectBody_;
+};
+
+URLConnection::URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate)
+    : original_(request ? request->copy() : make<URLRequest>()), current_(original_), delegateOwner_(std::move(delegateOwner)),
+      delegate_(delegate) {}
+
+void URLConnection::setDelegateExecutor(Executor executor) {
+    std::lock_guard lock(mutex_);
+    executor_ = std::move(executor);
+}
+
+void URLConnection::scheduleInRunLoop(const Ref<RunLoop>& runLoop) {
+    setDelegateExecutor([runLoop](std::function<void()> task) { runLoop->perform(std::move(task)); });
+}
+
+URLConnection::Executor URLConnection::runsInPlace() {
+    return [](std::function<void()> task) { task(); };
+}
+
+void URLConnection::setDelegateQueue(const Ref<OperationQueue>& queue) {
+    if (!queue) {
+        setDelegateExecutor(nullptr);
+        return;
+    }
+    setDelegateExecutor([queue](std::function<void()> task) { queue->addOperationWithBlock(std::move(task)); });
+}
+
+Ref<URLRequest> URLConnection::currentRequest() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+bool URLConnection::canHandleRequest(const URLRequest& request) {
+    if (!request.URL()) return false;
+    auto scheme = lowercased(request.URL()->scheme());
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+void URLConnection::start() {
+    {
+        std::lock_guard lock(mutex_);
+        if (started_ || cancelled_) return;
+        started_ = true;
+        if (!executor_) {
+            executor_ = [runLoop = RunLoop::current()](std::function<void()> task) { runLoop->perform(std::move(task)); };
+        }
+    }
+    if (!original_->URL()) {
+        fail(URLErrorBadURL);
+    } else if (!canHandleRequest(*original_)) {
+        fail(URLErrorUnsupportedURL);
+    } else if (original_->URL()->isFileURL()) {
+        detail::NetworkThread::shared().post([self = retained(this)] { self->loadFile(); });
+    } else {
+        beginTransfer(original_);
+    }
+}
+
+void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
+    detail::TransferRequest transfer;
+    transfer.url = request->URL()->absoluteString();
+    if (auto hash = transfer.url.find('#'); hash != std::string::npos) transfer.url.erase(hash);
+    transfer.method = request->HTTPMethod();
+    transfer.headers = request->headerFields();
+    if (request->HTTPShouldHandleCookies() && !transfer.headers.value("Cookie")) {
+        if (auto cookies = HTTPCookieStorage::sharedHTTPCookieStorage()->cookieHeaderForURL(*request->URL())) {
+            transfer.headers.set("Cookie", *cookies);
+        }
+    }
+    transfer.body = readBody(*request);
+    transfer.timeoutSeconds = request->timeoutInterval();
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return;
+    current_ = request;
+    transfer_ = detail::NetworkThread::shared().start(std::move(transfer), std::make_shared<Loader>(retained(this), request));
+}
+
+void URLConnection::loadFile() {
+    auto load = loadFileAt(original_->URL());
+    if (load.error != 0) {
+        fail(load.error);
+        return;
+    }
+    deliver([response = load.response, data = load.data, self = this](URLConnectionDelegate& delegate) {
+        delegate.connectionDidReceiveResponse(*self, response);
+        if (data->length() > 0) delegate.connectionDidReceiveData(*self, data);
+    });
+    deliver([self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFinishLoading(*self); }, true);
+}
+
+void URLConnection::fail(int code) {
+    auto error = makeURLError(code, currentRequest()->URL());
+    deliver([error, self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFailWithError(*self, error); }, true);
+}
+
+void URLConnection::cancel() {
+    std::uint64_t transfer;
+    Id owner;
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        cancelled_ = true;
+        transfer = transfer_;
+        owner = std::move(delegateOwner_);
+        delegateOwner_.reset();
+    }
+    if (transfer != 0) detail::NetworkThread::shared().cancel(transfer);
+}
+
+void URLConnection::deliver(std::function<void(URLConnectionDelegate&)> message, bool last) {
+    Executor executor;
+    bool startDrain;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back([this, message = std::move(message), last] {
+            Id owner;
+            URLConnectionDelegate* delegate;
+            {
+                std::lock_guard inner(mutex_);
+                if (cancelled_ || !delegateOwner_) return;
+                owner = delegateOwner_;
+                delegate = delegate_;
+                if (last) delegateOwner_.reset();
+            }
+            message(*delegate);
+        });
+        startDrain = !draining_;
+        draining_ = true;
+        executor = executor_;
+    }
+    if (!startDrain) return;
+    auto task = [self = retained(this)] { self->drain(); };
+    executor(std::move(task));
+}
+
+void URLConnection::drain() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) {
+                draining_ = false;
+                return;
+            }
+            task = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        task();
+    }
+}
+
+namespace {
+
+// Collects one load for sendSynchronousRequest.
+class SynchronousLoad : public Object, public URLConnectionDelegate {
+public:
+    void connectionDidReceiveResponse(URLConnection&, const Ref<URLResponse>& response) override { response_ = response; }
+    void connectionDidReceiveData(URLConnection&, const Ref<Data>& data) override { data_->append(data->data(), data->length()); }
+    void connectionDidFinishLoading(URLConnection&) override { finish({}); }
+    void connectionDidFailWithError(URLConnection&, const Ref<Error>& error) override { finish(error); }
+
+    void wait() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return finished_; });
+    }
+
+    Ref<URLResponse> response_;
+    Ref<MutableData> data_ = make<MutableData>();
+    Ref<Error> error_;
+
+private:
+    void finish(Ref<Error> error) {
+        std::lock_guard lock(mutex_);
+        error_ = std::move(error);
+        finished_ = true;
+        done_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+Ref<Data> URLConnection::sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response, Ref<Error>* error) {
+    if (request && request->URL() && request->URL()->isFileURL()) {
+        auto load = loadFileAt(request->URL());
+        if (response) *response = load.response;
+        if (error) *error = load.error ? makeURLError(load.error, request->URL()) : Ref<Error>();
+        return load.data;
+    }
+    auto collector = make<SynchronousLoad>();
+    auto connection = withRequest(request, collector, false);
+    connection->setDelegateExecutor(runsInPlace());
+    connection->start();
+    collector->wait();
+    if (response) *response = collector->response_;
+    if (error) *error = collector->error_;
+    if (collector->error_) return {};
+    return collector->data_;
+}
+
+}  // namespace ns

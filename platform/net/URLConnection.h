@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/net/OperationQueue.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+#include "platform/ns/Data.h"
+#include "platform/ns/Error.h"
+
+namespace ns {
+
+class URLConnection;
+
+// What a connection tells about its load. After `connectionDidFinishLoading` or
+// `connectionDidFailWithError`, and after `cancel`, nothing more is said.
+class URLConnectionDelegate {
+public:
+    virtual ~URLConnectionDelegate() = default;
+    // Asked before a redirect is followed: answer the request to send (the given one by default),
+    // or empty to end the load with the redirect response itself.
+    virtual Ref<URLRequest> connectionWillSendRequest(URLConnection&, Ref<URLRequest> request,
+                                                      const Ref<URLResponse>& /*redirectResponse*/) {
+        return request;
+    }
+    virtual void connectionDidReceiveResponse(URLConnection&, const Ref<URLResponse>&) {}
+    virtual void connectionDidReceiveData(URLConnection&, const Ref<Data>&) {}
+    virtual void connectionDidSendBodyData(URLConnection&, std::int64_t /*bytesWritten*/,
+                                           std::int64_t /*totalBytesWritten*/,
+                                           std::int64_t /*totalBytesExpectedToWrite*/) {}
+    virtual void connectionDidFinishLoading(URLConnection&) {}
+    virtual void connectionDidFailWithError(URLConnection&, const Ref<Error>&) {}
+};
+
+// One load of a URL request: http and https over the shared network thread, file URLs from
+// disk. The connection keeps itself and its delegate alive until the load ends.
+class URLConnection : public Object {
+    NS_OBJECT_NAMED(URLConnection, "NSURLConnection", Object)
+public:
+    // Runs a delegate message somewhere: on a run loop, on a queue, or in place.
+    using Executor = std::function<void(std::function<void()>)>;
+
+    template <class D>
+    static Ref<URLConnection> withRequest(Ref<URLRequest> request, const Ref<D>& delegate, bool startImmediately = true) {
+        auto connection = make<URLConnection>(std::move(request), Id(delegate), static_cast<URLConnectionDelegate*>(delegate.get()));
+        if (startImmediately) connection->start();
+        return connection;
+    }
+    // For make(); use withRequest.
+    URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate);
+
+    // Where delegate messages run, one at a time and in order; set before `start`. Without a
+    // choice they go to the run loop of the thread that starts the connection.
+    void scheduleInRunLoop(const Ref<RunLoop>& runLoop);
+    void setDelegateQueue(const Ref<OperationQueue>& queue);
+    // Any other place; `runsInPlace` has them run on the network thread itself, which suits
+    // delegates that only hand work on.
+    void setDelegateExecutor(Executor executor);
+    static Executor runsInPlace();
+
+    void start();
+    // Stops the load; the delegate hears nothing more and is let go.
+    void cancel();
+
+    const Ref<URLRequest>& originalRequest() const { return original_; }
+    Ref<URLRequest> currentRequest() const;
+
+    static bool canHandleRequest(const URLRequest& request);
+    // Loads at once and answers the body; on failure answers empty and sets the error. Never
+    // call it on the network thread.
+    static Ref<Data> sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response, Ref<Error>* error);
+
+    class Loader;
+
+private:
+    friend class Loader;
+    void beginTransfer(const Ref<URLRequest>& request);
+    void loadFile();
+    void deliver(std::function<void(URLConnectionDelegate&)> message, bool last = false);
+    void drain();
+    void fail(int code);
+
+    Ref<URLRequest> original_;
+    mutable std::mutex mutex_;
+    Ref<URLRequest> current_;
+    Id delegateOwner_;
+    URLConnectionDelegate* delegate_;
+    Executor executor_;
+    std::uint64_t transfer_ = 0;
+    int redirects_ = 0;
+    bool started_ = false;
+    bool cancelled_ = false;
+    std::deque<std::function<void()>> pending_;
+    bool draining_ = false;
+};
+
+}  // namespace ns

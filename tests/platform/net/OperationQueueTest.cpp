@@ -1,0 +1,157 @@
+#include "platform/net/OperationQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts how many blocks of a batch run at the same time.
+struct Overlap {
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    std::function<void()> block(std::chrono::milliseconds duration) {
+        return [this, duration] {
+            int now = ++running;
+            int seen = peak.load();
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(duration);
+            --running;
+        };
+    }
+};
+
+TEST(OperationQueueTest, RunsNoMoreOperationsAtOnceThanItsWidth) {
+    struct Case {
+        std::int64_t width;
+        int lowest;
+        int highest;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{5, 5, 5}, Case{ns::OperationQueue::kDefaultMaxConcurrentOperationCount, 6, 12}}) {
+        auto queue = ns::make<ns::OperationQueue>();
+        queue->setMaxConcurrentOperationCount(c.width);
+        Overlap overlap;
+        for (int i = 0; i < 12; ++i) queue->addOperationWithBlock(overlap.block(c.width == 1 ? 5ms : 150ms));
+        queue->waitUntilAllOperationsAreFinished();
+        EXPECT_GE(overlap.peak.load(), c.lowest) << c.width;
+        EXPECT_LE(overlap.peak.load(), c.highest) << c.width;
+        EXPECT_EQ(queue->operationCount(), 0u);
+    }
+}
+
+TEST(OperationQueueTest, SuspendedQueueStartsNothingUntilResumed) {
+    auto queue = ns::make<ns::OperationQueue>();
+    queue->setSuspended(true);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i) queue->addOperationWithBlock([&] { ++ran; });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_EQ(queue->operationCount(), 3u);
+    queue->setSuspended(false);
+    queue->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran.load(), 3);
+}
+
+TEST(OperationQueueTest, DependenciesHoldAnOperationBackAcrossQueues) {
+    auto first = ns::make<ns::OperationQueue>();
+    auto second = ns::make<ns::OperationQueue>();
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto record = [&](std::string name, std::chrono::milliseconds pause) {
+        return ns::BlockOperation::withBlock([&, name, pause] {
+            std::this_thread::sleep_for(pause);
+            std::lock_guard lock(mutex);
+            order.push_back(name);
+        });
+    };
+    auto slow = record("slow", 100ms);
+    auto after = record("after", 0ms);
+    after->addDependency(slow);
+    EXPECT_FALSE(after->isReady());
+    second->addOperation(after);
+    first->addOperation(slow);
+    second->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(order, (std::vector<std::string>{"slow", "after"}));
+}
+
+// A concurrent operation that records how it was started and finishes when told to.
+class ManualOperation : public ns::Operation {
+public:
+    bool isConcurrent() const override { return true; }
+    void start() override {
+        startedCancelled = isCancelled();
+        ++starts;
+        if (isCancelled()) {
+            setFinished(true);
+            return;
+        }
+        setExecuting(true);
+    }
+    void finishNow() { setFinished(true); }
+    std::atomic<int> starts{0};
+    std::atomic<bool> startedCancelled{false};
+};
+
+TEST(OperationQueueTest, ACancelledQueuedOperationStillGetsStart) {
+    auto queue = ns::make<ns::OperationQueue>();
+    queue->setMaxConcurrentOperationCount(1);
+    auto running = ns::make<ManualOperation>();
+    auto waiting = ns::make<ManualOperation>();
+    auto blocked = ns::make<ManualOperation>();
+    blocked->addDependency(running);
+    std::atomic<int> completions{0};
+    waiting->setCompletionBlock([&] { ++completions; });
+    queue->addOperation(running);
+    queue->addOperation(waiting);
+    queue->addOperation(blocked);
+    while (running->starts == 0) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(30ms);
+    // A concurrent operation holds its place until it finishes, not until start returns.
+    EXPECT_EQ(waiting->starts.load(), 0);
+
+    queue->cancelAllOperations();
+    EXPECT_TRUE(running->isCancelled());
+    running->finishNow();
+    queue->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(waiting->starts.load(), 1);
+    EXPECT_TRUE(waiting->startedCancelled);
+    EXPECT_TRUE(waiting->isFinished());
+    EXPECT_EQ(blocked->starts.load(), 1);
+    EXPECT_EQ(completions.load(), 1);
+}
+
+TEST(OperationTest, StartRunsMainOnceAndSkipsItWhenCancelled) {
+    int runs = 0;
+    int completions = 0;
+    auto operation = ns::BlockOperation::withBlock([&] { ++runs; });
+    operation->setCompletionBlock([&] { ++completions; });
+    operation->start();
+    operation->start();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(operation->isFinished());
+    EXPECT_FALSE(operation->isExecuting());
+
+    auto cancelled = ns::BlockOperation::withBlock([&] { ++runs; });
+    cancelled->cancel();
+    EXPECT_TRUE(cancelled->isReady());
+    cancelled->start();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(cancelled->isFinished());
+}
+
+TEST(OperationQueueTest, KnowsItsQueueInsideAnOperation) {
+    auto queue = ns::make<ns::OperationQueue>();
+    ns::Ref<ns::OperationQueue> seen;
+    queue->addOperations({ns::BlockOperation::withBlock([&] { seen = ns::OperationQueue::currentQueue(); })}, true);
+    EXPECT_EQ(seen, queue);
+    EXPECT_FALSE(ns::OperationQueue::currentQueue());
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "platform/net/URLConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/NetworkThread.h"
+#include "platform/net/URLError.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Reply;
+using testsupport::TestServer;
+
+// Records what a connection tells its delegate.
+class Recorder : public ns::Object, public ns::URLConnectionDelegate {
+public:
+    ns::Ref<ns::URLRequest> connectionWillSendRequest(ns::URLConnection&, ns::Ref<ns::URLRequest> request,
+                                                      const ns::Ref<ns::URLResponse>& redirect) override {
+        std::lock_guard lock(mutex);
+        redirects.push_back(ns::cast<ns::HTTPURLResponse>(redirect));
+        return followRedirects ? request : ns::Ref<ns::URLRequest>();
+    }
+    void connectionDidReceiveResponse(ns::URLConnection&, const ns::Ref<ns::URLResponse>& r) override {
+        std::lock_guard lock(mutex);
+        events.push_back("response");
+        response = r;
+    }
+    void connectionDidReceiveData(ns::URLConnection& connection, const ns::Ref<ns::Data>& data) override {
+        std::lock_guard lock(mutex);
+        if (events.empty() || events.back() != "data") events.push_back("data");
+        body.append(data->view());
+        if (cancelAfterFirstData) connection.cancel();
+    }
+    void connectionDidSendBodyData(ns::URLConnection&, std::int64_t, std::int64_t total, std::int64_t expected) override {
+        std::lock_guard lock(mutex);
+        uploaded = total;
+        uploadExpected = expected;
+    }
+    void connectionDidFinishLoading(ns::URLConnection&) override { end("finish", {}); }
+    void connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& e) override { end("fail", e); }
+
+    // Runs the calling thread's loop, where the messages arrive unless told otherwise.
+    bool waitForEnd(std::chrono::milliseconds timeout = 10s) {
+        return ns::RunLoop::current()->runUntil([this] {
+            std::lock_guard lock(mutex);
+            return finished;
+        }, timeout);
+    }
+    ns::Ref<ns::HTTPURLResponse> httpResponse() const { return ns::cast<ns::HTTPURLResponse>(response); }
+
+    std::mutex mutex;
+    bool finished = false;
+    bool followRedirects = true;
+    bool cancelAfterFirstData = false;
+    std::vector<std::string> events;
+    std::vector<ns::Ref<ns::HTTPURLResponse>> redirects;
+    ns::Ref<ns::URLResponse> response;
+    std::string body;
+    ns::Ref<ns::Error> error;
+    std::int64_t uploaded = 0;
+    std::int64_t uploadExpected = 0;
+    std::thread::id endThread;
+
+private:
+    void end(const char* what, ns::Ref<ns::Error> e) {
+        std::lock_guard lock(mutex);
+        events.push_back(what);
+        error = std::move(e);
+        finished = true;
+        endThread = std::this_thread::get_id();
+    }
+};
+
+ns::Ref<ns::MutableURLRequest> requestFor(const std::string& url) {
+    return ns::MutableURLRequest::withURL(ns::URL::withString(url));
+}
+
+ns::Ref<Recorder> load(const ns::Ref<ns::URLRequest>& request, bool follow = true) {
+    auto recorder = ns::make<Recorder>();
+    recorder->followRedirects = follow;
+    ns::URLConnection::withRequest(request, recorder);
+    EXPECT_TRUE(recorder->waitForEnd());
+    return recorder;
+}
+
+std::string bigBody(std::size_t size) {
+    std::string body(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + i % 26);
+    return body;
+}
+
+class URLConnectionTest : public ::testing::Test {
+protected:
+    TestServer server;
+};
+
+TEST_F(URLConnectionTest, LoadsSizedAndChunkedBodiesWhole) {
+    auto body = bigBody(200000);
+    Reply sized = Reply::json(body);
+    sized.headers.emplace_back("X-Answer", "42");
+    server.route("GET", "/sized", sized);
+    Reply chunked = Reply::text(body);
+    chunked.chunked = true;
+    chunked.chunkSize = 7000;
+    chunked.contentType = "text/plain; charset=ISO-8859-1";
+    server.route("GET", "/chunked", chunked);
+
+    auto first = load(requestFor(server.url("/sized")));
+    EXPECT_EQ(first->events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(first->body, body);
+    EXPECT_EQ(first->endThread, std::this_thread::get_id());
+    auto response = first->httpResponse();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->statusCode(), 200);
+    EXPECT_EQ(response->MIMEType(), "application/json");
+    EXPECT_EQ(response->expectedContentLength(), 200000);
+    EXPECT_EQ(response->valueForHTTPHeaderField("x-answer"), "42");
+
+    auto second = load(requestFor(server.url("/chunked")));
+    EXPECT_EQ(second->events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(second->body, body);
+    EXPECT_EQ(second->response->expectedContentLength(), -1);
+    EXPECT_EQ(second->response->MIMEType(), "text/plain");
+    EXPECT_EQ(second->response->textEncodingName(), "ISO-8859-1");
+}
+
+TEST_F(URLConnectionTest, AResponseWithoutContentTypeIsAnOctetStream) {
+    Reply reply = Reply::text("raw");
+    reply.contentType.clear();
+    server.route("GET", "/raw", reply);
+    auto recorder = load(requestFor(server.url("/raw")));
+    EXPECT_EQ(recorder->response->MIMEType(), "application/octet-stream");
+    EXPECT_FALSE(recorder->response->textEncodingName());
+}
+
+TEST_F(URLConnectionTest, AConnectionDroppedMidBodyFails) {
+    Reply sized = Reply::text(bigBody(50000));
+    sized.dropAfter = 10000;
+    server.route("GET", "/sized", sized);
+    Reply chunked = sized;
+    chunked.chunked = true;
+    server.route("GET", "/chunked", chunked);
+
+    for (const char* path : {"/sized", "/chunked"}) {
+        auto recorder = load(requestFor(server.url(path)));
+        EXPECT_EQ(recorder->events.back(), "fail") << path;
+        ASSERT_TRUE(recorder->error) << path;
+        EXPECT_EQ(recorder->error->domain(), ns::kURLErrorDomain);
+        EXPECT_EQ(recorder->error->code(), ns::URLErrorNetworkConnectionLost) << path;
+        EXPECT_LT(recorder->body.size(), 50000u);
+    }
+}
+
+TEST_F(URLConnectionTest, FailuresCarryTheirCodeAndFailingURL) {
+    Reply slow = Reply::text("late");
+    slow.delay = 1500ms;
+    server.route("GET", "/slow", slow);
+    auto timedOutRequest = requestFor(server.url("/slow"));
+    timedOutRequest->setTimeoutInterval(0.2);
+
+    int closedPort;
+    {
+        TestServer gone;
+        closedPort = gone.port();
+    }
+    struct Case {
+        ns::Ref<ns::URLRequest> request;
+        int code;
+    };
+    const Case cases[] = {
+        {timedOutRequest, ns::URLErrorTimedOut},
+        {requestFor("http://127.0.0.1:" + std::to_string(closedPort) + "/x"), ns::URLErrorCannotConnectToHost},
+        {requestFor("ftp://127.0.0.1/x"), ns::URLErrorUnsupportedURL},
+        {ns::URLRequest::withURL(nullptr), ns::URLErrorBadURL},
+    };
+    for (const auto& c : cases) {
+        auto recorder = load(c.request);
+        ASSERT_TRUE(recorder->error) << c.code;
+        EXPECT_EQ(recorder->events, (std::vector<std::string>{"fail"}));
+        EXPECT_EQ(recorder->error->domain(), "NSURLErrorDomain");
+        EXPECT_EQ(recorder->error->code(), c.code);
+        if (c.request->URL()) {
+            auto failing = recorder->error->userInfo()->objectForKey(ns::kURLErrorFailingURLStringErrorKey);
+            ASSERT_TRUE(failing);
+            EXPECT_EQ(failing->description(), c.request->URL()->absoluteString());
+            EXPECT_TRUE(recorder->error->userInfo()->objectForKey(ns::kURLErrorFailingURLErrorKey));
+        }
+    }
+}
+
+TEST_F(URLConnectionTest, CancelDuringTransferSilencesTheDelegate) {
+    Reply slow = Reply::text(bigBody(100000));
+    slow.chunked = true;
+    slow.chunkSize = 1000;
+    slow.chunkDelay = 20ms;
+    server.route("GET", "/slow", slow);
+    auto recorder = ns::make<Recorder>();
+    recorder->cancelAfterFirstData = true;
+    ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/slow"))), recorder);
+    auto loop = ns::RunLoop::current();
+    ASSERT_TRUE(loop->runUntil([&] {
+        std::lock_guard lock(recorder->mutex);
+        return !recorder->body.empty();
+    }, 10s));
+    loop->runUntil([] { return false; }, 300ms);
+    std::lock_guard lock(recorder->mutex);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data"}));
+    EXPECT_FALSE(recorder->finished);
+    EXPECT_LT(recorder->body.size(), 100000u);
+}
+
+TEST_F(URLConnectionTest, FollowsRedirectsUnlessTheDelegateStops) {
+    server.route("POST", "/old", Reply::redirect("/new", 302));
+    server.route("GET", "/new", Reply::text("moved here"));
+    auto post = requestFor(server.url("/old"));
+    post->setHTTPMethod("POST");
+    post->setHTTPBody(ns::Data::fromString("payload"));
+
+    auto followed = load(post);
+    EXPECT_EQ(followed->body, "moved here");
+    ASSERT_EQ(followed->redirects.size(), 1u);
+    EXPECT_EQ(followed->redirects[0]->statusCode(), 302);
+    EXPECT_EQ(followed->response->URL()->absoluteString(), server.url("/new"));
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].method, "GET");
+    EXPECT_EQ(log[1].body, "");
+
+    auto stopped = load(post, false);
+    EXPECT_EQ(stopped->events.back(), "finish");
+    EXPECT_EQ(stopped->httpResponse()->statusCode(), 302);
+    EXPECT_EQ(server.requestCount(), 3u);
+}
+
+TEST_F(URLConnectionTest, SendsMethodHeadersAndBodyAndReportsUpload) {
+    server.route("PUT", "/items", Reply::text("ok"));
+    auto request = requestFor(server.url("/items?a=1&b=%20"));
+    request->setHTTPMethod("PUT");
+    request->setValue("application/json; charset=utf-8", "Content-Type");
+    request->setValue("token", "HTTP-AUTHORIZATION");
+    auto body = bigBody(300000);
+    request->setHTTPBodyStream(ns::InputStream::withData(ns::Data::fromString(body)));
+
+    auto recorder = load(request);
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_EQ(recorder->uploaded, 300000);
+    EXPECT_EQ(recorder->uploadExpected, 300000);
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].method, "PUT");
+    EXPECT_EQ(log[0].path, "/items");
+    EXPECT_EQ(log[0].query, "a=1&b=%20");
+    EXPECT_EQ(log[0].header("content-type"), "application/json; charset=utf-8");
+    EXPECT_EQ(log[0].header("HTTP-AUTHORIZATION"), "token");
+    EXPECT_TRUE(log[0].header("Accept-Encoding"));
+    EXPECT_EQ(log[0].body, body);
+}
+
+TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
+    Reply reply = Reply::text(bigBody(100000));
+    reply.chunked = true;
+    reply.chunkSize = 500;
+    server.route("GET", "/x", reply);
+    auto queue = ns::make<ns::OperationQueue>();
+    auto recorder = ns::make<Recorder>();
+    auto connection = ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/x"))), recorder, false);
+    connection->setDelegateQueue(queue);
+    connection->start();
+    ASSERT_TRUE(recorder->waitForEnd());
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(recorder->body, reply.body);
+}
+
+TEST(HTTPSConnectionTest, ASelfSignedServerIsRefusedUnlessTrusted) {
+    TestServer untrusted(TestServer::Scheme::Https);
+    TestServer trusted(TestServer::Scheme::Https);
+    untrusted.route("GET", "/", Reply::text("secret"));
+    trusted.route("GET", "/", Reply::text("welcome"));
+    ns::detail::NetworkThread::shared().addTrustedCertificates(trusted.certificatePath());
+
+    auto refused = load(requestFor(untrusted.url("/")));
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->code(), ns::URLErrorServerCertificateUntrusted);
+    EXPECT_TRUE(refused->body.empty());
+    EXPECT_EQ(untrusted.requestCount(), 0u);
+
+    auto accepted = load(requestFor(trusted.url("/")));
+    EXPECT_FALSE(accepted->error);
+    EXPECT_EQ(accepted->body, "welcome");
+}
+
+TEST(FileURLTest, LoadsFilesSynchronouslyAndAsynchronously) {
+    auto dir = std::filesystem::temp_directory_path() / ("net-file-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = dir / "photo.png";
+    std::ofstream(path, std::ios::binary) << "PNGDATA";
+
+    ns::Ref<ns::URLResponse> response;
+    ns::Ref<ns::Error> error;
+    auto request = ns::URLRequest::withURL(ns::URL::fileURLWithPath(path.string()));
+    auto data = ns::URLConnection::sendSynchronousRequest(request, &response, &error);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->view(), "PNGDATA");
+    EXPECT_FALSE(error);
+    EXPECT_EQ(response->MIMEType(), "image/png");
+    EXPECT_EQ(response->suggestedFilename(), "photo.png");
+    EXPECT_EQ(response->expectedContentLength(), 7);
+
+    auto recorder = load(request);
+    EXPECT_EQ(recorder->body, "PNGDATA");
+    EXPECT_EQ(recorder->events.back(), "finish");
+
+    auto missing = ns::URLRequest::withURL(ns::URL::fileURLWithPath((dir / "none.png").string()));
+    EXPECT_FALSE(ns::URLConnection::sendSynchronousRequest(missing, &response, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ns::URLErrorFileDoesNotExist);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(URLConnectionTest, KeepsAndSendsCookiesAsThePolicyAllows) {
+    auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
+    storage->deleteAllCookies();
+    Reply login = Reply::text("in");
+    login.headers.emplace_back("Set-Cookie", "session=abc; Path=/; HttpOnly");
+    login.headers.emplace_back("Set-Cookie", "theme=dark; Expires=Wed, 09 Jun 2100 10:18:14 GMT");
+    server.route("GET", "/login", login);
+    server.route("GET", "/page", Reply::text("page"));
+
+    storage->setCookieAcceptPolicy(ns::HTTPCookieAcceptPolicy::Never);
+    load(requestFor(server.url("/login")));
+    EXPECT_TRUE(storage->cookies().empty());
+
+    storage->setCookieAcceptPolicy(ns::HTTPCookieAcceptPolicy::Always);
+    load(requestFor(server.url("/login")));
+    load(requestFor(server.url("/page")));
+    auto withoutCookies = requestFor(server.url("/page"));
+    withoutCookies->setHTTPShouldHandleCookies(false);
+    load(withoutCookies);
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2].header("Cookie"), "session=abc; theme=dark");
+    EXPECT_FALSE(log[3].header("Cookie"));
+
+    auto url = ns::URL::withString(server.url("/page"));
+    EXPECT_EQ(storage->cookiesForURL(*url).size(), 2u);
+    storage->deleteCookiesForURL(*url);
+    EXPECT_TRUE(storage->cookies().empty());
+    storage->setCookieAcceptPolicy(ns::HTTPCookieAcceptPolicy::OnlyFromMainDocumentDomain);
+}
+
+}  // namespace

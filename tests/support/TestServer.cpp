@@ -1,0 +1,174 @@
+#include "tests/support/TestServer.h"
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/SelfSignedCertificate.h"
+
+namespace testsupport {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The Accept-Encoding of the request the calling server thread is answering.
+thread_local std::optional<std::string> acceptEncoding;
+
+// Marks a reply that must go out without Content-Type, which the server would otherwise add.
+constexpr const char* kNoContentType = "X-Test-No-Content-Type";
+
+std::string writeTemporaryFile(const std::string& contents) {
+    static std::atomic<int> counter{0};
+    auto path = std::filesystem::temp_directory_path() /
+                ("test-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".pem");
+    std::ofstream(path) << contents;
+    return path.string();
+}
+
+// Writes the body (or its first `limit` bytes) in pieces of `chunkSize`, pausing between them;
+// false once the limit cut it short, which makes the server drop the connection.
+bool writeBody(const std::string& body, std::size_t offset, std::size_t chunkSize, std::chrono::milliseconds pause,
+               std::optional<std::size_t> limit, httplib::DataSink& sink) {
+    std::size_t end = std::min(body.size(), limit.value_or(body.size()));
+    if (offset >= end) return false;
+    std::size_t size = std::min(chunkSize, end - offset);
+    if (offset > 0 && pause.count() > 0) std::this_thread::sleep_for(pause);
+    sink.write(body.data() + offset, size);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (sameName(key, name)) return value;
+    }
+    return std::nullopt;
+}
+
+TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
+    if (scheme == Scheme::Https) {
+        certificate_ = std::make_unique<SelfSignedCertificate>();
+        certificatePath_ = writeTemporaryFile(certificate_->pem());
+        server_ = std::make_unique<httplib::SSLServer>(certificate_->certificate(), certificate_->key());
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    // Enough workers for every connection a client keeps open to one host, and idle connections
+    // released soon so that the server stops quickly.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->set_keep_alive_timeout(1);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.has_header(kNoContentType)) {
+            response.headers.erase(kNoContentType);
+            response.headers.erase("Content-Type");
+        }
+    });
+    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        // Replies go out exactly as scripted: paced chunks and bodies cut short must reach the
+        // client as written, not gathered into one compressed piece. The log still shows the field.
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        acceptEncoding.reset();
+        if (auto it = headers.find("Accept-Encoding"); it != headers.end()) acceptEncoding = it->second;
+        headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Options(".*", handler);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("test server cannot bind");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TestServer::~TestServer() {
+    server_->stop();
+    thread_.join();
+    if (!certificatePath_.empty()) std::filesystem::remove(certificatePath_);
+}
+
+void TestServer::route(std::string method, std::string path, Reply reply) {
+    route(std::move(method), std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+}
+
+void TestServer::route(std::string method, std::string path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    routes_[{std::move(method), std::move(path)}] = std::move(handler);
+}
+
+std::string TestServer::url(std::string_view path) const {
+    return std::string(scheme_ == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+std::vector<RecordedRequest> TestServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+std::size_t TestServer::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return log_.size();
+}
+
+bool TestServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] { return log_.size() >= count; });
+}
+
+void TestServer::handle(const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.path = request.path;
+    if (auto question = request.target.find('?'); question != std::string::npos) recorded.query = request.target.substr(question + 1);
+    for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    if (acceptEncoding) recorded.headers.emplace_back("Accept-Encoding", *acceptEncoding);
+    recorded.body = request.body;
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        log_.push_back(recorded);
+        // HEAD is answered by the GET route, as servers do.
+        auto method = request.method == "HEAD" ? std::string("GET") : request.method;
+        if (auto it = routes_.find({method, request.path}); it != routes_.end()) handler = it->second;
+    }
+    arrived_.notify_all();
+    Reply reply = handler ? handler(recorded) : Reply::text("not found", 404);
+    if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
+    if (reply.chunked) {
+        auto offset = std::make_shared<std::size_t>(0);
+        response.set_chunked_content_provider(reply.contentType, [reply, offset](std::size_t, httplib::DataSink& sink) {
+            if (*offset >= reply.body.size()) {
+                sink.done();
+                return true;
+            }
+            if (!writeBody(reply.body, *offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink)) return false;
+            *offset += std::min(reply.chunkSize, reply.body.size() - *offset);
+            return true;
+        });
+    } else if (!reply.body.empty()) {
+        // Written through a provider so that the body goes out as scripted, never compressed.
+        response.set_content_provider(reply.body.size(), reply.contentType, [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return writeBody(reply.body, offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink);
+        });
+    }
+    if (reply.contentType.empty()) response.set_header(kNoContentType, "1");
+}
+
+}  // namespace testsupport
