@@ -83,6 +83,8 @@ void Host::touchCancel() {
 
 bool Host::tapAt(const ns::Ref<ui::Window>& window, const cg::Point& point, int taps) {
     if (!window) return false;
+    // What the user sees is laid out.
+    window->layoutIfNeeded();
     for (int i = 1; i <= taps; ++i) {
         touchDown(window, point, i);
         runFor(0.05);
@@ -95,6 +97,7 @@ bool Host::tapAt(const ns::Ref<ui::Window>& window, const cg::Point& point, int 
 bool Host::tap(const ui::View& view, int taps) {
     auto window = view.window();
     if (!window) return false;
+    window->layoutIfNeeded();
     const auto& b = view.bounds();
     auto point = view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, window.get());
     return tapAt(window, point, taps);
@@ -102,6 +105,7 @@ bool Host::tap(const ui::View& view, int taps) {
 
 bool Host::drag(const ns::Ref<ui::Window>& window, const cg::Point& from, const cg::Point& to, int steps, bool cancel) {
     if (!window) return false;
+    window->layoutIfNeeded();
     touchDown(window, from);
     for (int i = 1; i <= steps; ++i) {
         double t = static_cast<double>(i) / steps;

@@ -27,6 +27,8 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
     messageLabel_->setFont(Font::systemFontOfSize(13));
     messageLabel_->setTextAlignment(TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
+    titleLabel_->setText(title_);
+    messageLabel_->setText(message_);
     addSubview(titleLabel_);
     addSubview(messageLabel_);
     if (cancelButtonTitle) {
@@ -38,6 +40,18 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
 }
 
 AlertView::~AlertView() { pending_.cancel(); }
+
+void AlertView::setTitle(std::optional<std::string> title) {
+    title_ = std::move(title);
+    titleLabel_->setText(title_);
+    setNeedsLayout();
+}
+
+void AlertView::setMessage(std::optional<std::string> message) {
+    message_ = std::move(message);
+    messageLabel_->setText(message_);
+    setNeedsLayout();
+}
 
 std::int64_t AlertView::addButtonWithTitle(const std::string& title) {
     buttonTitles_.push_back(title);
@@ -113,8 +127,6 @@ cg::Size AlertView::sizeThatFits(const cg::Size&) const {
 void AlertView::layoutSubviews() {
     double width = kWidth - 2 * kMargin;
     double y = kMargin;
-    titleLabel_->setText(title_);
-    messageLabel_->setText(message_);
     if (title_) {
         double h = titleLabel_->sizeThatFits({width, 1e9}).height;
         titleLabel_->setFrame({{kMargin, y}, {width, h}});

@@ -52,9 +52,9 @@ public:
     ns::Id delegate() const { return delegate_.object(); }
 
     const std::optional<std::string>& title() const { return title_; }
-    void setTitle(std::optional<std::string> title) { title_ = std::move(title); setNeedsLayout(); }
+    void setTitle(std::optional<std::string> title);
     const std::optional<std::string>& message() const { return message_; }
-    void setMessage(std::optional<std::string> message) { message_ = std::move(message); setNeedsLayout(); }
+    void setMessage(std::optional<std::string> message);
     std::int64_t addButtonWithTitle(const std::string& title);
     std::int64_t numberOfButtons() const { return static_cast<std::int64_t>(buttonTitles_.size()); }
     std::optional<std::string> buttonTitleAtIndex(std::int64_t index) const;

@@ -19,16 +19,19 @@ public:
         auto context = cg::currentContext();
         if (!context) return;
         bool check = type_ == TableViewCellAccessoryType::Checkmark;
-        context->setFillColor(check ? cg::Color::rgba(0, 122 / 255.0, 1) : cg::Color::white(0.78));
-        const auto& b = bounds();
-        // Two short bars make the glyph; good enough at list sizes.
+        context->setStrokeColor(check ? cg::Color::rgba(0, 122 / 255.0, 1) : cg::Color::white(0.78));
+        context->setLineWidth(2);
+        context->beginPath();
         if (check) {
-            context->fillRect({{b.size.width * 0.1, b.size.height * 0.55}, {b.size.width * 0.35, 2}});
-            context->fillRect({{b.size.width * 0.4, b.size.height * 0.2}, {2, b.size.height * 0.6}});
+            context->moveTo({1, 7});
+            context->lineTo({5, 11});
+            context->lineTo({13, 2});
         } else {
-            context->fillRect({{b.size.width * 0.3, b.size.height * 0.2}, {2, b.size.height * 0.3}});
-            context->fillRect({{b.size.width * 0.3, b.size.height * 0.5}, {2, b.size.height * 0.3}});
+            context->moveTo({4, 1});
+            context->lineTo({10, 7});
+            context->lineTo({4, 13});
         }
+        context->strokePath();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/ns/Clock.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/String.h"
+#include "platform/ns/Value.h"
 
 namespace {
 
@@ -160,6 +161,9 @@ TEST(TypeCast, GeometryReads) {
     EXPECT_EQ(lz_sizeForKey(d, "point"), (cg::Size{1.5, -2}));
     EXPECT_EQ(lz_rectForKey(d, "rect"), (cg::Rect{{1, 2}, {3, 4}}));
     EXPECT_EQ(lz_rectForKey(d, "point", cg::Rect{{1, 1}, {1, 1}}), cg::Rect{});
+    auto boxed = ns::Dictionary::of({{"p", ns::Value::valueWithCGPoint({3, 4})}, {"r", ns::Value::valueWithCGRect({{1, 2}, {3, 4}})}});
+    EXPECT_EQ(lz_pointForKey(boxed, "p", fallback), (cg::Point{3, 4}));
+    EXPECT_EQ(lz_rectForKey(boxed, "r"), (cg::Rect{{1, 2}, {3, 4}}));
 }
 
 TEST(TypeCast, TimeAndDateReads) {
