@@ -69,6 +69,12 @@ ns::Ref<ns::URLRequest> mainDocumentRequest(const ns::Ref<ns::URLRequest>& reque
     return copy;
 }
 
+// "about:" pages are built in: they load as empty documents without a fetch.
+std::optional<std::string> pageWithoutFetch(const ns::URLRequest& request) {
+    if (request.URL() && request.URL()->scheme() == "about") return std::string();
+    return std::nullopt;
+}
+
 std::string_view trimmedScript(std::string_view script) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!script.empty() && isBlank(script.front())) script.remove_prefix(1);
@@ -96,7 +102,7 @@ void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) { de
 
 void WebView::loadRequest(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
-    navigate({mainDocumentRequest(request), std::nullopt}, WebViewNavigationType::Other, std::nullopt);
+    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::Other, std::nullopt);
 }
 
 void WebView::loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& baseURL) {
@@ -106,14 +112,14 @@ void WebView::loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& ba
 
 void WebView::followLink(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
-    navigate({mainDocumentRequest(request), std::nullopt}, WebViewNavigationType::LinkClicked, std::nullopt);
+    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked, std::nullopt);
 }
 
 void WebView::reload() {
     if (current_) {
         navigate(history_[*current_], WebViewNavigationType::Reload, current_);
     } else if (request_) {
-        navigate({request_, std::nullopt}, WebViewNavigationType::Reload, std::nullopt);
+        navigate({request_, pageWithoutFetch(*request_)}, WebViewNavigationType::Reload, std::nullopt);
     }
 }
 

@@ -199,11 +199,17 @@ TEST_F(WebViewTest, HTMLStringLoadsAsAPageAtTheBaseURLAndScriptsAreRecorded) {
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /base", "start /base", "finish Local <page>"}));
     EXPECT_EQ(web->request()->URL()->absoluteString(), "http://example.invalid/base/");
 
+    // The blank page is built in and ends the page's title.
+    web->loadRequest(ns::URLRequest::withURL(ns::URL::withString("about:blank")));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(recorder->log.back(), "finish ");
+    EXPECT_TRUE(web->canGoBack());
+
     const std::string pause = "var audios = document.getElementsByTagName('audio') || [];";
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.getSelection().toString()"), "");
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(pause), "");
     EXPECT_EQ(web->evaluatedScripts(),
-              (std::vector<std::string>{"document.title", "window.getSelection().toString()", pause}));
+              (std::vector<std::string>{"document.title", "document.title", "window.getSelection().toString()", pause}));
 }
 
 TEST(HTMLTitleTest, ReadsTheFirstTitleElement) {
