@@ -33,7 +33,11 @@ Clock& Clock::current() {
 }
 
 void Clock::install(std::shared_ptr<Clock> clock) {
+    // Another thread may still be reading the clock it got from current(): a replaced clock is
+    // kept for the life of the process rather than destroyed under it.
+    static auto* replaced = new std::vector<std::shared_ptr<Clock>>;
     std::lock_guard lock(installMutex());
+    replaced->push_back(std::move(installedClock()));
     installedClock() = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 

@@ -22,6 +22,8 @@ public:
     // True for a clock that only moves when told to.
     virtual bool isManual() const { return false; }
 
+    // The installed clock. The reference stays valid for the life of the process, also after
+    // another clock has been installed.
     static Clock& current();
     // Replaces the process clock (tests); an empty pointer restores the real clock.
     static void install(std::shared_ptr<Clock> clock);

@@ -214,8 +214,10 @@ Id PropertyListSerialization::propertyListWithString(std::string_view text, unsi
     };
     pugi::xml_document document;
     // The default parse skips a document type declaration without reading its subset, so no
-    // entity it declares is ever expanded and nothing outside the text is loaded.
-    const auto parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // entity it declares is ever expanded and nothing outside the text is loaded. Text made only
+    // of white space is kept: it is the value of a <string> such as "  ".
+    const auto parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata,
+                                             pugi::encoding_utf8);
     if (!parsed) {
         return report("XML error at byte " + std::to_string(parsed.offset) + ": " + parsed.description());
     }

@@ -90,6 +90,31 @@ TEST_F(RunLoopTest, RepeatingTimerSkipsMissedFiringsAndStopsWhenInvalidated) {
     EXPECT_EQ(fired, 2);
 }
 
+TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerFiresOncePerStepOfTheShortestInterval) {
+    int fired = 0;
+    auto timer = ns::Timer::scheduled(0, true, [&](ns::Timer&) { ++fired; });
+    while (loop->runOnce()) {
+    }
+    EXPECT_EQ(fired, 1);
+    clock->advanceSeconds(ns::Timer::kMinimumInterval);
+    while (loop->runOnce()) {
+    }
+    EXPECT_EQ(fired, 2);
+    timer->invalidate();
+}
+
+TEST_F(RunLoopTest, RunOnceFromInsideATaskRunsWhatCameSinceAndTheOuterPassGoesOn) {
+    loop->perform([&] {
+        log.push_back("outer 1");
+        loop->perform([&] { log.push_back("queued by outer 1"); });
+        loop->runOnce();
+        log.push_back("outer 1 done");
+    });
+    loop->perform([&] { log.push_back("outer 2"); });
+    loop->runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"outer 1", "queued by outer 1", "outer 1 done", "outer 2"}));
+}
+
 TEST_F(RunLoopTest, TimerInvalidatedFromItsOwnBlockOrByAnEarlierOneDoesNotFireAgain) {
     ns::Ref<ns::Timer> second;
     auto first = ns::Timer::scheduled(1.0, true, [&](ns::Timer& self) {

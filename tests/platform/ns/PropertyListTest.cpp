@@ -33,6 +33,8 @@ ns::Ref<ns::Dictionary> sampleTree() {
     return ns::Dictionary::of({
         {"name", ns::str("R&D <中文> \"x\"")},
         {"empty", ns::str("")},
+        {"spaces", ns::str("  ")},
+        {"lines", ns::str("a\r\nb\rc\n")},
         {"count", ns::Number::withInt(-42)},
         {"big", ns::Number::withUInt(18446744073709551615u)},
         {"ratio", ns::Number::withDouble(1.5)},
@@ -40,6 +42,7 @@ ns::Ref<ns::Dictionary> sampleTree() {
         {"on", ns::Number::withBool(true)},
         {"off", ns::Number::withBool(false)},
         {"when", ns::Date::withTimeIntervalSince1970(1306835215)},
+        {"long ago", ns::Date::withTimeIntervalSince1970(-46312611185)},
         {"blob", ns::make<ns::Data>(bytes)},
         {"list", ns::Array::of({ns::Dictionary::of({}), ns::Array::of({}), ns::str("\x01 control")})},
     });
@@ -49,10 +52,11 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
     ns::Ref<ns::Error> error;
     auto written = PropertyListSerialization::stringWithPropertyList(sampleTree(), &error);
     ASSERT_TRUE(written) << error->description();
-    EXPECT_TRUE(written->starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n\t<dict>\n"))
+    EXPECT_TRUE(written->starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"))
         << *written;
-    EXPECT_NE(written->find("<key>name</key>\n\t\t<string>R&amp;D &lt;中文&gt; \"x\"</string>"), std::string::npos) << *written;
+    EXPECT_NE(written->find("<key>name</key>\n\t<string>R&amp;D &lt;中文&gt; \"x\"</string>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<date>2011-05-31T09:46:55Z</date>"), std::string::npos) << *written;
+    EXPECT_NE(written->find("<date>0502-05-31T09:46:55Z</date>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<data>AAEC/v8=</data>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<integer>18446744073709551615</integer>"), std::string::npos) << *written;
 
@@ -61,7 +65,7 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
     EXPECT_TRUE(back->isEqual(*sampleTree())) << back->description();
     std::vector<std::string> keys;
     for (const auto& [key, value] : *back) keys.push_back(key->description());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "empty", "count", "big", "ratio", "whole", "on", "off", "when",
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "empty", "spaces", "lines", "count", "big", "ratio", "whole", "on", "off", "when", "long ago",
                                               "blob", "list"}));
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("whole"))->kind(), ns::Number::Kind::Double);
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("on"))->kind(), ns::Number::Kind::Bool);
@@ -168,6 +172,7 @@ TEST(PropertyList, WritingRefusesWhatAPropertyListCannotHold) {
         {"NUL", ns::Array::of({ns::str(std::string("a\0b", 3))})},
         {"nil", ns::Id()},
         {"cycle", cycle},
+        {"year 10000", ns::Array::of({ns::Date::withTimeIntervalSince1970(253402300800.0)})},
     };
     for (const auto& [name, value] : cases) {
         ns::Ref<ns::Error> error;

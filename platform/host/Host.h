@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/cg/Geometry.h"
+#include "platform/ns/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace host {
+
+enum class ClockMode { Manual, Real };
+
+// Runs an application without a screen: starts its delegate, turns the main run loop on the
+// manual or the real clock, delivers taps, drags and typing to views, and renders windows.
+// One host at a time; it gives the process a fresh application object and, on the manual
+// clock, restores the real clock when it goes.
+class Host {
+public:
+    // Each run-loop step advances a manual clock by this much.
+    static constexpr double kStep = 1.0 / 60.0;
+
+    explicit Host(ClockMode mode = ClockMode::Manual);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    ns::Ref<ui::Application> application() const { return ui::Application::sharedApplication(); }
+    // Sets the delegate and launches (didFinishLaunching, then didBecomeActive).
+    template <class T>
+    bool launch(const ns::Ref<T>& delegate, const ns::Ref<ns::Dictionary>& options = {}) {
+        application()->setDelegate(delegate);
+        bool answer = application()->launchWithOptions(options);
+        runOnce();
+        return answer;
+    }
+
+    // Runs what is due now.
+    void runOnce();
+    // Lets `seconds` pass: on the manual clock in steps, running the loop at each; on the real
+    // clock by running the loop for that long.
+    void runFor(double seconds);
+    ns::ManualClock* manualClock() const { return manualClock_.get(); }
+
+    // Touches, in window coordinates of the window the view is in. A tap touches down and up
+    // at the view's centre; a double tap does it twice with tap counts 1 and 2.
+    bool tap(const ui::View& view, int taps = 1);
+    bool tapAt(const ns::Ref<ui::Window>& window, const cg::Point& point, int taps = 1);
+    // A drag from one point to another in `steps` moves; the lift-off can be replaced by a
+    // cancel.
+    bool drag(const ns::Ref<ui::Window>& window, const cg::Point& from, const cg::Point& to, int steps = 4,
+              bool cancel = false);
+    // Single phases, for sequences a test builds itself.
+    void touchDown(const ns::Ref<ui::Window>& window, const cg::Point& point, int tapCount = 1);
+    void touchMove(const cg::Point& point);
+    void touchUp(const cg::Point& point);
+    void touchCancel();
+
+    // Types into the first responder (a text field or text view), character by character, as
+    // the keyboard would; answers NO when nothing takes text.
+    bool type(const std::string& text);
+    // The keyboard's return key.
+    bool pressReturn();
+
+    // Renders the window (laid out first) and writes it as a PNG at the given scale.
+    bool writePNG(ui::Window& window, const std::string& path, double scale = 2);
+
+private:
+    void send(ui::TouchPhase phase, const cg::Point& point);
+
+    std::shared_ptr<ns::ManualClock> manualClock_;
+    ns::Ref<ui::Touch> touch_;
+    ns::Ref<ui::Window> touchWindow_;
+};
+
+}  // namespace host

@@ -1,0 +1,25 @@
+#include <cstdio>
+#include <memory>
+
+#include "platform/cg/Codecs.h"
+#include "platform/cg/Context.h"
+#include "platform/host/Host.h"
+#include "platform/ui/ViewRendering.h"
+
+namespace host {
+
+bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
+    auto context = cg::Context::createImageContext(root.bounds().size, true, scale);
+    if (!context) return false;
+    context->setFillColor(cg::Color::white());
+    context->fillRect({{0, 0}, root.bounds().size});
+    ui::renderViewTree(root, *context);
+    auto image = context->makeImage();
+    auto bytes = image ? cg::codec::encodePng(*image) : std::nullopt;
+    if (!bytes) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    return std::fwrite(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
+}
+
+}  // namespace host

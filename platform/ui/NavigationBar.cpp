@@ -1,0 +1,198 @@
+#include "platform/ui/NavigationBar.h"
+
+#include <algorithm>
+
+#include "platform/cg/GraphicsContext.h"
+#include "platform/ui/BarItemView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace ui {
+
+namespace {
+NavigationBar::DrawHook& drawHook() {
+    static NavigationBar::DrawHook hook;
+    return hook;
+}
+constexpr double kMargin = 16;
+constexpr double kSpacing = 8;
+}  // namespace
+
+void NavigationBar::setDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
+
+NavigationBar::NavigationBar() : NavigationBar(cg::rectZero) {}
+
+NavigationBar::NavigationBar(const cg::Rect& frame) : View(frame) {}
+
+NavigationBar::~NavigationBar() {
+    for (auto& item : items_) item->setNavigationBar(nullptr);
+}
+
+void NavigationBar::setBackgroundImage(const ns::Ref<Image>& image, BarPosition position, BarMetrics metrics) {
+    backgrounds_[{static_cast<int>(position), static_cast<int>(metrics)}] = image;
+    setNeedsDisplay();
+}
+
+ns::Ref<Image> NavigationBar::backgroundImageForBarPosition(BarPosition position, BarMetrics metrics) const {
+    if (auto it = backgrounds_.find({static_cast<int>(position), static_cast<int>(metrics)}); it != backgrounds_.end()) {
+        return it->second;
+    }
+    return {};
+}
+
+void NavigationBar::setItems(std::vector<ns::Ref<NavigationItem>> items, bool) {
+    for (auto& item : items_) item->setNavigationBar(nullptr);
+    items_ = std::move(items);
+    for (auto& item : items_) item->setNavigationBar(this);
+    itemViewsDirty_ = true;
+    setNeedsLayout();
+}
+
+void NavigationBar::pushNavigationItem(const ns::Ref<NavigationItem>& item, bool) {
+    if (!item) return;
+    items_.push_back(item);
+    item->setNavigationBar(this);
+    itemViewsDirty_ = true;
+    setNeedsLayout();
+}
+
+ns::Ref<NavigationItem> NavigationBar::popNavigationItemAnimated(bool) {
+    if (items_.empty()) return {};
+    auto item = items_.back();
+    items_.pop_back();
+    item->setNavigationBar(nullptr);
+    itemViewsDirty_ = true;
+    setNeedsLayout();
+    return item;
+}
+
+void NavigationBar::itemDidChange(NavigationItem&) {
+    itemViewsDirty_ = true;
+    setNeedsLayout();
+}
+
+void NavigationBar::clearItemViews() {
+    auto remove = [this](const ns::Ref<View>& view) {
+        if (view && view->superview().get() == this) view->removeFromSuperview();
+    };
+    remove(backButton_);
+    for (auto& v : leftViews_) remove(v);
+    for (auto& v : rightViews_) remove(v);
+    remove(titleView_);
+    backButton_.reset();
+    leftViews_.clear();
+    rightViews_.clear();
+    titleView_.reset();
+}
+
+void NavigationBar::rebuildItemViews() {
+    clearItemViews();
+    auto top = topItem();
+    if (!top) return;
+    auto back = backItem();
+    bool showBack = back && !top->hidesBackButton() && (top->leftBarButtonItems().empty() || top->leftItemsSupplementBackButton());
+    if (showBack) {
+        std::string text = "Back";
+        if (back->backBarButtonItem() && back->backBarButtonItem()->title()) {
+            text = *back->backBarButtonItem()->title();
+        } else if (back->title()) {
+            text = *back->title();
+        }
+        auto button = Button::buttonWithType(ButtonType::System);
+        button->setTitle("\u2039 " + text, ControlStateNormal);
+        button->setTitleColor(tintColor(), ControlStateNormal);
+        button->setAccessibilityLabel(text);
+        ns::Weak<NavigationBar> weak(this);
+        button->addTarget({}, "back", [weak](const ns::Id&, Event*) {
+            auto self = weak.lock();
+            if (self && self->backAction_) {
+                auto action = self->backAction_;
+                action();
+            }
+        }, ControlEventTouchUpInside);
+        button->sizeToFit();
+        backButton_ = button;
+        addSubview(button);
+    }
+    for (auto& item : top->leftBarButtonItems()) {
+        auto view = viewForBarItem(item);
+        leftViews_.push_back(view);
+        addSubview(view);
+    }
+    for (auto& item : top->rightBarButtonItems()) {
+        auto view = viewForBarItem(item);
+        rightViews_.push_back(view);
+        addSubview(view);
+    }
+    if (top->titleView()) {
+        titleView_ = top->titleView();
+    } else if (top->title()) {
+        auto label = ns::make<Label>();
+        label->setText(top->title());
+        label->setFont(Font::boldSystemFontOfSize(17));
+        label->setTextAlignment(TextAlignment::Center);
+        label->setTextColor(barStyle_ == BarStyle::Black ? Color::whiteColor() : Color::blackColor());
+        label->sizeToFit();
+        titleView_ = label;
+    }
+    if (titleView_) addSubview(titleView_);
+}
+
+void NavigationBar::layoutSubviews() {
+    if (itemViewsDirty_) {
+        itemViewsDirty_ = false;
+        rebuildItemViews();
+    }
+    const auto& b = bounds();
+    double mid = b.size.height / 2;
+    double left = kMargin;
+    if (backButton_) {
+        auto f = backButton_->frame();
+        backButton_->setFrame({{kSpacing, mid - f.size.height / 2}, f.size});
+        left = kSpacing + f.size.width + kSpacing;
+    }
+    for (auto& view : leftViews_) {
+        auto f = view->frame();
+        view->setFrame({{left, mid - f.size.height / 2}, f.size});
+        left += f.size.width + kSpacing;
+    }
+    double right = b.size.width - kMargin;
+    for (auto& view : rightViews_) {
+        auto f = view->frame();
+        right -= f.size.width;
+        view->setFrame({{right, mid - f.size.height / 2}, f.size});
+        right -= kSpacing;
+    }
+    if (titleView_) {
+        auto f = titleView_->frame();
+        double width = std::min(f.size.width, std::max(0.0, right - left));
+        double x = (b.size.width - width) / 2;
+        x = std::clamp(x, left, std::max(left, right - width));
+        titleView_->setFrame({{x, mid - f.size.height / 2}, {width, f.size.height}});
+    }
+}
+
+void NavigationBar::drawRect(const cg::Rect& rect) {
+    if (auto& hook = drawHook()) {
+        auto copy = hook;
+        copy(*this, rect);
+        return;
+    }
+    auto context = cg::currentContext();
+    if (!context) return;
+    if (auto image = backgroundImageForBarPosition(BarPosition::Any, BarMetrics::Default)) {
+        image->drawInRect(bounds());
+        return;
+    }
+    cg::Color fill = barStyle_ == BarStyle::Black ? cg::Color::white(0.1, translucent_ ? 0.9 : 1)
+                                                  : cg::Color::white(0.97, translucent_ ? 0.9 : 1);
+    if (barTintColor_) fill = barTintColor_->cgColor();
+    context->setFillColor(fill);
+    context->fillRect(bounds());
+    context->setFillColor(cg::Color::white(0.7, 1));
+    context->fillRect({{0, bounds().size.height - 0.5}, {bounds().size.width, 0.5}});
+}
+
+cg::Size NavigationBar::sizeThatFits(const cg::Size& size) const { return {size.width, kHeight}; }
+
+}  // namespace ui

@@ -1,0 +1,222 @@
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Scheduler.h"
+
+namespace ui {
+
+namespace {
+// The container view lays out the bars and the top view whenever its size changes.
+class NavigationView : public View {
+public:
+    explicit NavigationView(const cg::Rect& frame, NavigationController* owner) : View(frame), owner_(owner) {}
+    void layoutSubviews() override {
+        if (auto owner = owner_.lock()) owner->layoutContent();
+    }
+
+private:
+    ns::Weak<NavigationController> owner_;
+};
+}  // namespace
+
+NavigationController::NavigationController() {
+    navigationBar_ = ns::make<NavigationBar>();
+    toolbar_ = ns::make<Toolbar>();
+    ns::Weak<NavigationController> weak(this);
+    navigationBar_->setBackAction([weak] {
+        if (auto self = weak.lock()) self->popViewControllerAnimated(true);
+    });
+}
+
+NavigationController::NavigationController(const ns::Ref<ViewController>& root) : NavigationController() {
+    if (root) {
+        stack_.push_back(root);
+        addChildViewController(root);
+        root->didMoveToParentViewController(this);
+        syncBar();
+    }
+}
+
+void NavigationController::loadView() {
+    auto size = Application::sharedApplication()->screenSize();
+    auto view = ns::make<NavigationView>(cg::Rect{{0, 0}, size}, this);
+    view->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+    setView(view);
+    if (auto top = topViewController()) view->addSubview(top->view());
+    if (!navigationBarHidden_) view->addSubview(navigationBar_);
+    if (!toolbarHidden_) view->addSubview(toolbar_);
+    layoutContent();
+}
+
+ns::Ref<ViewController> NavigationController::visibleViewController() const {
+    auto top = topViewController();
+    if (top && top->presentedViewController()) return top->presentedViewController();
+    return top;
+}
+
+std::vector<ns::Ref<ViewController>> NavigationController::childrenFollowingAppearance() const {
+    if (auto top = topViewController()) return {top};
+    return {};
+}
+
+bool NavigationController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
+    auto top = topViewController();
+    return top ? top->shouldAutorotateToInterfaceOrientation(orientation) : ViewController::shouldAutorotateToInterfaceOrientation(orientation);
+}
+
+void NavigationController::syncBar() {
+    std::vector<ns::Ref<NavigationItem>> items;
+    for (auto& controller : stack_) items.push_back(controller->navigationItem());
+    navigationBar_->setItems(std::move(items));
+    auto top = topViewController();
+    toolbar_->setItems(top ? top->toolbarItems() : std::vector<ns::Ref<BarButtonItem>>{});
+}
+
+void NavigationController::layoutContent() {
+    if (!isViewLoaded()) return;
+    auto view = this->view();
+    const auto& b = view->bounds();
+    double statusBar = Application::sharedApplication()->statusBarFrame().size.height;
+    double top = 0;
+    if (!navigationBarHidden_) {
+        navigationBar_->setFrame({{0, statusBar}, {b.size.width, NavigationBar::kHeight}});
+        if (!navigationBar_->isTranslucent()) top = statusBar + NavigationBar::kHeight;
+    }
+    double bottom = b.size.height;
+    if (!toolbarHidden_) {
+        toolbar_->setFrame({{0, b.size.height - Toolbar::kHeight}, {b.size.width, Toolbar::kHeight}});
+        if (!toolbar_->isTranslucent()) bottom -= Toolbar::kHeight;
+    }
+    if (auto controller = topViewController(); controller && controller->isViewLoaded()) {
+        if (controller->extendedLayoutIncludesOpaqueBars()) top = 0;
+        controller->view()->setFrame({{0, top}, {b.size.width, bottom - top}});
+    }
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
+    navigationBarHidden_ = hidden;
+    if (!isViewLoaded()) return;
+    if (hidden) {
+        navigationBar_->removeFromSuperview();
+    } else {
+        view()->addSubview(navigationBar_);
+    }
+    layoutContent();
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool) {
+    toolbarHidden_ = hidden;
+    if (!isViewLoaded()) return;
+    if (hidden) {
+        toolbar_->removeFromSuperview();
+    } else {
+        view()->addSubview(toolbar_);
+    }
+    layoutContent();
+}
+
+void NavigationController::transition(const ns::Ref<ViewController>& from, const ns::Ref<ViewController>& to, bool animated,
+                                      std::function<void()> done) {
+    ns::Ref<NavigationController> keep = ns::retained(this);
+    syncBar();
+    if (!isViewLoaded()) {
+        if (done) done();
+        return;
+    }
+    auto container = view();
+    bool visible = isAppearedOrAppearing();
+    if (to) to->view();  // loads with the stack already in place
+    if (visible && to) {
+        if (auto delegate = delegate_.lock()) delegate->navigationControllerWillShowViewController(*this, *to, animated);
+    }
+    if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
+    if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
+    if (to && to->view()->superview().get() != container.get()) container->insertSubviewBelowSubview(to->view(), navigationBar_.get());
+    layoutContent();
+    auto finish = [keep, from, to, visible, animated, done = std::move(done)] {
+        if (from && from != to && from->isViewLoaded() && from->view()->superview().get() == keep->view().get()) {
+            from->view()->removeFromSuperview();
+        }
+        if (visible && from && from != to) from->endAppearanceTransition();
+        if (visible && to && from != to) to->endAppearanceTransition();
+        keep->transitioning_ = false;
+        if (done) done();
+        if (visible && to) {
+            if (auto delegate = keep->delegate_.lock()) delegate->navigationControllerDidShowViewController(*keep, *to, animated);
+        }
+    };
+    if (animated && visible) {
+        transitioning_ = true;
+        runAfter(kTransitionDuration, finish);
+    } else {
+        finish();
+    }
+}
+
+void NavigationController::pushViewController(const ns::Ref<ViewController>& controller, bool animated) {
+    if (!controller || controller->parentViewController() || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
+        return;
+    }
+    auto from = topViewController();
+    stack_.push_back(controller);
+    addChildViewController(controller);
+    ns::Weak<NavigationController> weak(this);
+    transition(from, controller, animated, [weak, controller] {
+        if (auto self = weak.lock()) controller->didMoveToParentViewController(self.get());
+    });
+}
+
+ns::Ref<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
+    if (stack_.size() < 2) return {};
+    auto from = stack_.back();
+    stack_.pop_back();
+    from->willMoveToParentViewController(nullptr);
+    transition(from, topViewController(), animated, [from] { from->removeFromParentViewController(); });
+    return from;
+}
+
+std::vector<ns::Ref<ViewController>> NavigationController::popToRootViewControllerAnimated(bool animated) {
+    if (stack_.empty()) return {};
+    return popToViewController(stack_.front(), animated);
+}
+
+std::vector<ns::Ref<ViewController>> NavigationController::popToViewController(const ns::Ref<ViewController>& controller,
+                                                                              bool animated) {
+    auto it = std::find(stack_.begin(), stack_.end(), controller);
+    if (it == stack_.end() || it + 1 == stack_.end()) return {};
+    std::vector<ns::Ref<ViewController>> popped(it + 1, stack_.end());
+    auto from = stack_.back();
+    stack_.erase(it + 1, stack_.end());
+    for (auto& c : popped) c->willMoveToParentViewController(nullptr);
+    transition(from, controller, animated, [popped] {
+        for (auto& c : popped) c->removeFromParentViewController();
+    });
+    return popped;
+}
+
+void NavigationController::setViewControllers(const std::vector<ns::Ref<ViewController>>& controllers, bool animated) {
+    auto from = topViewController();
+    auto old = stack_;
+    std::vector<ns::Ref<ViewController>> removed;
+    for (auto& c : old) {
+        if (std::find(controllers.begin(), controllers.end(), c) == controllers.end()) removed.push_back(c);
+    }
+    std::vector<ns::Ref<ViewController>> added;
+    for (auto& c : controllers) {
+        if (std::find(old.begin(), old.end(), c) == old.end()) added.push_back(c);
+    }
+    stack_ = controllers;
+    for (auto& c : removed) c->willMoveToParentViewController(nullptr);
+    for (auto& c : added) addChildViewController(c);
+    ns::Weak<NavigationController> weak(this);
+    transition(from, topViewController(), animated, [weak, removed, added] {
+        for (auto& c : removed) c->removeFromParentViewController();
+        if (auto self = weak.lock()) {
+            for (auto& c : added) c->didMoveToParentViewController(self.get());
+        }
+    });
+}
+
+}  // namespace ui

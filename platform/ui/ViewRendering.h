@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/cg/Context.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Draws a view and everything below it into a context whose user space is the view's
+// superview space: background colours, each view's drawRect, clipping, transforms and alpha.
+// Hidden views and fully transparent ones draw nothing.
+void renderView(View& view, cg::Context& context);
+// Draws a view tree with its root's bounds at the context's origin (a window into its image).
+void renderViewTree(View& root, cg::Context& context);
+
+}  // namespace ui
