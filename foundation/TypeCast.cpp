@@ -12,6 +12,7 @@
 #include "platform/ns/Clock.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Text.h"
+#include "platform/ns/Value.h"
 
 namespace {
 
@@ -104,6 +105,11 @@ ns::Ref<ns::Array> typeCastArray(const ns::Id& value, const ns::Ref<ns::Array>& 
     return array ? array : defaultValue;
 }
 
+ns::Ref<ui::Image> typeCastImage(const ns::Id& value, const ns::Ref<ui::Image>& defaultValue) {
+    auto image = ns::cast<ui::Image>(value);
+    return image ? image : defaultValue;
+}
+
 float typeCastFloat(const ns::Id& value, float defaultValue) {
     if (auto* number = asNumber(value)) return number->floatValue();
     if (auto* text = asText(value)) return ns::floatValue(text->str());
@@ -154,16 +160,19 @@ std::uint64_t typeCastUnsignedInteger(const ns::Id& value, std::uint64_t default
 
 cg::Point typeCastPoint(const ns::Id& value, const cg::Point& defaultValue) {
     if (auto* text = asText(value)) return text->str().empty() ? defaultValue : cg::pointFromString(text->str());
+    if (auto* boxed = dynamic_cast<const ns::Value*>(value.get())) return boxed->CGPointValue();
     return defaultValue;
 }
 
 cg::Size typeCastSize(const ns::Id& value, const cg::Size& defaultValue) {
     if (auto* text = asText(value)) return text->str().empty() ? defaultValue : cg::sizeFromString(text->str());
+    if (auto* boxed = dynamic_cast<const ns::Value*>(value.get())) return boxed->CGSizeValue();
     return defaultValue;
 }
 
 cg::Rect typeCastRect(const ns::Id& value, const cg::Rect& defaultValue) {
     if (auto* text = asText(value)) return text->str().empty() ? defaultValue : cg::rectFromString(text->str());
+    if (auto* boxed = dynamic_cast<const ns::Value*>(value.get())) return boxed->CGRectValue();
     return defaultValue;
 }
 

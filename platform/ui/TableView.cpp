@@ -155,7 +155,9 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPathRef>&, TableVi
     enqueueAllCells();
     selected_.clear();
     computeGeometry();
+    // The rows are on screen at once, as after the platform's update.
     setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPathRef>& rows, TableViewRowAnimation animation) {

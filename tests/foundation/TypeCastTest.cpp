@@ -9,9 +9,12 @@
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectAssociatedObject.h"
 #include "foundation/TypeCast.h"
+#include "foundation/TypeCastColor.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/String.h"
+#include "platform/cg/Image.h"
+#include "platform/ns/Value.h"
 
 namespace {
 
@@ -150,6 +153,19 @@ TEST(TypeCast, ContainerReads) {
     EXPECT_EQ(lz_dictForKey(ns::Dictionary::of({{"m", mutableDict}}), "m").get(), mutableDict.get());
 }
 
+TEST(TypeCast, ImageAndColorReads) {
+    auto red = ui::Color::colorWithRed(1, 0, 0, 1);
+    auto image = ui::Image::withCGImage(cg::Image::create(1, 1, {0u}));
+    auto d = ns::Dictionary::of({{"color", red}, {"image", image}, {"text", text("red")}});
+    EXPECT_EQ(lz_colorForKey(d, "color").get(), red.get());
+    EXPECT_TRUE(lz_colorForKey(d, "missing")->isEqual(*ui::Color::whiteColor()));
+    EXPECT_TRUE(lz_colorForKey(d, "text")->isEqual(*ui::Color::whiteColor()));
+    EXPECT_FALSE(lz_colorForKey(d, "text", nullptr));
+    EXPECT_EQ(lz_imageForKey(d, "image").get(), image.get());
+    EXPECT_FALSE(lz_imageForKey(d, "color"));
+    EXPECT_EQ(lz_imageAtIndex(ns::Array::of({image}), 0).get(), image.get());
+}
+
 TEST(TypeCast, GeometryReads) {
     auto d = reply();
     const cg::Point fallback{7, 8};
@@ -160,6 +176,9 @@ TEST(TypeCast, GeometryReads) {
     EXPECT_EQ(lz_sizeForKey(d, "point"), (cg::Size{1.5, -2}));
     EXPECT_EQ(lz_rectForKey(d, "rect"), (cg::Rect{{1, 2}, {3, 4}}));
     EXPECT_EQ(lz_rectForKey(d, "point", cg::Rect{{1, 1}, {1, 1}}), cg::Rect{});
+    auto boxed = ns::Dictionary::of({{"p", ns::Value::valueWithCGPoint({3, 4})}, {"r", ns::Value::valueWithCGRect({{1, 2}, {3, 4}})}});
+    EXPECT_EQ(lz_pointForKey(boxed, "p", fallback), (cg::Point{3, 4}));
+    EXPECT_EQ(lz_rectForKey(boxed, "r"), (cg::Rect{{1, 2}, {3, 4}}));
 }
 
 TEST(TypeCast, TimeAndDateReads) {

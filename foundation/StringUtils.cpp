@@ -1,0 +1,128 @@
+#include "foundation/StringUtils.h"
+
+#include <memory>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "foundation/URLUtilities.h"
+#include "platform/ns/CharacterSet.h"
+#include "platform/ns/String.h"
+#include "platform/ns/Text.h"
+
+std::int32_t lzt_asciiCount(std::string_view text) {
+    std::int32_t count = 0;
+    for (char16_t unit : ns::toUtf16(text)) {
+        count += (unit >= 0x80 && unit != u' ' && unit != u'\t') ? 2 : 1;
+    }
+    return count;
+}
+
+bool matchRegex(std::string_view text, std::string_view pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, parseError, status));
+    if (U_FAILURE(status) || !compiled) return false;
+    icu::UnicodeString subject = icu::UnicodeString::fromUTF8(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(subject, status));
+    if (U_FAILURE(status) || !matcher) return false;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
+            UErrorCode groupStatus = U_ZERO_ERROR;
+            if (matcher->start(group, groupStatus) < 0) continue;
+            if (matcher->group(group, groupStatus) == subject && U_SUCCESS(groupStatus)) return true;
+        }
+    }
+    return false;
+}
+
+std::string trimmedString(std::string_view text) {
+    return ns::stringByTrimmingCharactersInSet(text, ns::CharacterSet::whitespaceAndNewlineCharacterSet());
+}
+
+std::string stringWithMaxLength(std::string_view text, std::size_t maximum) {
+    const std::size_t length = ns::utf16Length(text);
+    if (maximum >= length || length < 4) return std::string(text);
+    if (maximum < 3) return ns::substringToIndex(text, maximum);
+    return ns::substringToIndex(text, maximum - 3) + "...";
+}
+
+std::string urlWithoutParameters(std::string_view text) {
+    std::size_t question = text.rfind('?');
+    return std::string(question == std::string_view::npos ? text : text.substr(0, question));
+}
+
+std::string stringByReplacingRange(std::string_view text, ns::Range range, std::string_view replacement) {
+    return ns::stringByReplacingCharactersInRange(text, range, replacement);
+}
+
+std::string htmlEncodedString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '>': out += "&gt;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string htmlDecodedString(std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool decoded = false;
+        if (text[i] == '&') {
+            for (const auto& [entity, character] : kEntities) {
+                if (text.substr(i, entity.size()) == entity) {
+                    out += character;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded) out += text[i++];
+    }
+    return out;
+}
+
+ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlue(std::string_view text, std::string_view innerGlue,
+                                                            std::string_view outerGlue) {
+    auto result = ns::make<ns::MutableDictionary>();
+    for (const std::string& piece : ns::componentsSeparatedByString(text, outerGlue)) {
+        std::vector<std::string> parts = ns::componentsSeparatedByString(piece, innerGlue);
+        if (parts.size() == 2) result->setObject(ns::str(parts[1]), parts[0]);
+    }
+    return result;
+}
+
+ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlueUTF8Decode(std::string_view text, std::string_view innerGlue,
+                                                                     std::string_view outerGlue, bool compatibleMode) {
+    auto result = ns::make<ns::MutableDictionary>();
+    auto exploded = explodeToDictionaryInnerGlue(text, innerGlue, outerGlue);
+    for (const auto& [key, value] : *exploded) {
+        std::string written = ns::cast<ns::String>(value)->str();
+        std::string prepared = compatibleMode ? ns::stringByReplacingOccurrencesOfString(written, "+", "%20") : written;
+        std::optional<std::string> decoded = percentDecodedString(prepared);
+        result->setObject(ns::str(decoded && !decoded->empty() ? *decoded : written),
+                          ns::lowercaseString(ns::cast<ns::String>(key)->str()));
+    }
+    return result;
+}
+
+std::optional<std::string> firstNonNsNullStringWithString(std::initializer_list<ns::Id> objects) {
+    for (const ns::Id& object : objects) {
+        if (!object) break;
+        if (auto text = ns::cast<ns::String>(object)) return text->str();
+    }
+    return std::nullopt;
+}

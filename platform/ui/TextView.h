@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
+
+namespace ui {
+
+class TextView;
+
+inline constexpr const char* TextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(TextView&) { return true; }
+    virtual void textViewDidBeginEditing(TextView&) {}
+    virtual bool textViewShouldEndEditing(TextView&) { return true; }
+    virtual void textViewDidEndEditing(TextView&) {}
+    virtual bool textViewShouldChangeTextInRange(TextView&, TextRange range, const std::string& replacement) {
+        (void)range, (void)replacement;
+        return true;
+    }
+    virtual void textViewDidChange(TextView&) {}
+};
+
+// Several lines of text that scroll; editable while first responder. The return key inserts a
+// line break.
+class TextView : public ScrollView, public TextInput {
+    NS_OBJECT_NAMED(TextView, "UITextView", ScrollView)
+public:
+    TextView();
+    explicit TextView(const cg::Rect& frame);
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    const ns::Ref<Font>& font() const { return font_; }
+    void setFont(ns::Ref<Font> font);
+    const ns::Ref<Color>& textColor() const { return textColor_; }
+    void setTextColor(ns::Ref<Color> color) { textColor_ = color ? std::move(color) : Color::blackColor(); setNeedsDisplay(); }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; setNeedsDisplay(); }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    cg::EdgeInsets textContainerInset() const { return textContainerInset_; }
+    void setTextContainerInset(cg::EdgeInsets insets) { textContainerInset_ = insets; updateContentSize(); }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    template <class T>
+    void setDelegate(const ns::Ref<T>& delegate) {
+        textDelegate_.set(delegate);
+        ScrollView::setDelegate(delegate);
+    }
+    ns::Id textViewDelegate() const { return textDelegate_.object(); }
+
+    bool canBecomeFirstResponder() const override { return editable_; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+
+    bool hasText() const override { return !text_.empty(); }
+    bool insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void returnKeyPressed() override;
+
+    void touchesEnded(const TouchSet& touches, Event* event) override;
+    void layoutSubviews() override;
+    void drawRect(const cg::Rect& rect) override;
+
+private:
+    bool replace(TextRange range, const std::string& replacement);
+    void updateContentSize();
+
+    std::string text_;
+    ns::Ref<Font> font_;
+    ns::Ref<Color> textColor_;
+    TextAlignment alignment_ = TextAlignment::Left;
+    bool editable_ = true;
+    bool selectable_ = true;
+    cg::EdgeInsets textContainerInset_{8, 5, 8, 5};
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    WeakProtocol<TextViewDelegate> textDelegate_;
+};
+
+}  // namespace ui
