@@ -46,6 +46,11 @@ inline ns::Ref<ns::Array> lz_arrayAtIndex(ArrayReceiver array, std::size_t index
     return typeCastArray(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
+inline ns::Ref<ui::Image> lz_imageAtIndex(ArrayReceiver array, std::size_t index,
+                                          const ns::Ref<ui::Image>& defaultValue = {}) {
+    return typeCastImage(lz_safeObjectAtIndex(array, index), defaultValue);
+}
+
 inline float lz_floatAtIndex(ArrayReceiver array, std::size_t index, float defaultValue = 0) {
     return typeCastFloat(lz_safeObjectAtIndex(array, index), defaultValue);
 }

@@ -54,6 +54,11 @@ inline ns::Ref<ns::Array> lz_arrayForKey(DictionaryReceiver dict, std::string_vi
     return typeCastArray(lz_objectForKey(dict, key), defaultValue);
 }
 
+inline ns::Ref<ui::Image> lz_imageForKey(DictionaryReceiver dict, std::string_view key,
+                                         const ns::Ref<ui::Image>& defaultValue = {}) {
+    return typeCastImage(lz_objectForKey(dict, key), defaultValue);
+}
+
 inline float lz_floatForKey(DictionaryReceiver dict, std::string_view key, float defaultValue = 0) {
     return typeCastFloat(lz_objectForKey(dict, key), defaultValue);
 }

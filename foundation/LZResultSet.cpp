@@ -110,6 +110,44 @@ void LZResultSet::insertItemsIfAbsent(const ns::Id& array, std::size_t index) {
     }
 }
 
+namespace {
+
+std::vector<std::size_t> indexesOf(const ns::IndexSet& set) {
+    std::vector<std::size_t> indexes;
+    set.enumerateIndexesUsingBlock([&](std::size_t index, bool&) { indexes.push_back(index); });
+    return indexes;
+}
+
+}  // namespace
+
+void LZResultSet::insertItems(const ns::Id& array, const ns::IndexSet& indexes) {
+    auto elements = ns::cast<ns::Array>(array);
+    const std::vector<std::size_t> positions = indexesOf(indexes);
+    if (!elements || elements->count() != positions.size()) return;
+    auto list = items();
+    // Ascending indexes are valid when each lands at most one past the items inserted so far.
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i] > list->count() + i) return;
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i) list->insertObject(elements->objectAtIndex(i), positions[i]);
+}
+
+void LZResultSet::replaceItemsAtIndexes(const ns::IndexSet& indexes, const ns::Id& array) {
+    auto elements = ns::cast<ns::Array>(array);
+    const std::vector<std::size_t> positions = indexesOf(indexes);
+    auto list = items();
+    if (!elements || elements->count() != positions.size()) return;
+    if (!positions.empty() && positions.back() >= list->count()) return;
+    for (std::size_t i = 0; i < positions.size(); ++i) list->replaceObjectAtIndex(positions[i], elements->objectAtIndex(i));
+}
+
+void LZResultSet::removeItemsAtIndexes(const ns::IndexSet& indexes) {
+    const std::vector<std::size_t> positions = indexesOf(indexes);
+    auto list = items();
+    if (!positions.empty() && positions.back() >= list->count()) return;
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) list->removeObjectAtIndex(*it);
+}
+
 void LZResultSet::removeObjectFromItemsAtIndex(std::size_t index) {
     auto list = items();
     if (index < list->count()) list->removeObjectAtIndex(index);

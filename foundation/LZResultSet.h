@@ -12,6 +12,7 @@
 
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
+#include "platform/ns/IndexSet.h"
 #include "platform/ns/Object.h"
 
 class LZResultSet : public ns::Object {
@@ -65,6 +66,11 @@ public:
     void insertObject(const ns::Id& item, std::size_t index);
     bool insertObjectIfAbsent(const ns::Id& item, std::size_t index);
     void insertItemsIfAbsent(const ns::Id& array, std::size_t index);
+    // The elements of the array go to the indexes of the set, in order; a set that does not fit
+    // the items (or the array) changes nothing.
+    void insertItems(const ns::Id& array, const ns::IndexSet& indexes);
+    void replaceItemsAtIndexes(const ns::IndexSet& indexes, const ns::Id& array);
+    void removeItemsAtIndexes(const ns::IndexSet& indexes);
     void removeObjectFromItemsAtIndex(std::size_t index);
     // The item must be present.
     void replaceObjectInItemsAtIndex(std::size_t index, const ns::Id& item);

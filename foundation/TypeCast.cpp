@@ -105,6 +105,11 @@ ns::Ref<ns::Array> typeCastArray(const ns::Id& value, const ns::Ref<ns::Array>& 
     return array ? array : defaultValue;
 }
 
+ns::Ref<ui::Image> typeCastImage(const ns::Id& value, const ns::Ref<ui::Image>& defaultValue) {
+    auto image = ns::cast<ui::Image>(value);
+    return image ? image : defaultValue;
+}
+
 float typeCastFloat(const ns::Id& value, float defaultValue) {
     if (auto* number = asNumber(value)) return number->floatValue();
     if (auto* text = asText(value)) return ns::floatValue(text->str());

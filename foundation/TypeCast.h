@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/cg/Geometry.h"
+#include "platform/cg/UIImage.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Date.h"
 #include "platform/ns/Dictionary.h"
@@ -26,6 +27,7 @@ std::optional<std::string> typeCastString(const ns::Id& value,
 ns::Ref<ns::Array> typeCastStringArray(const ns::Id& value, const ns::Ref<ns::Array>& defaultValue = {});
 ns::Ref<ns::Dictionary> typeCastDictionary(const ns::Id& value, const ns::Ref<ns::Dictionary>& defaultValue = {});
 ns::Ref<ns::Array> typeCastArray(const ns::Id& value, const ns::Ref<ns::Array>& defaultValue = {});
+ns::Ref<ui::Image> typeCastImage(const ns::Id& value, const ns::Ref<ui::Image>& defaultValue = {});
 
 // Numbers and text answer these as the platform's numeric accessors do (text: leading blanks
 // skipped, the leading decimal number taken, 0 when there is none, clamped to the type's range);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/cg/UIImage.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/String.h"
@@ -45,7 +46,7 @@ int hexValue(char c) {
 }
 
 bool isImageOrData(const ns::Id& value) {
-    return dynamic_cast<const ns::Data*>(value.get()) || value->className() == "UIImage";
+    return dynamic_cast<const ns::Data*>(value.get()) || dynamic_cast<const ui::Image*>(value.get());
 }
 
 // Whether the text, read as a URL, has a query part.

@@ -116,6 +116,8 @@ void drawContents(const cg::Image& image, cg::Context& c, const cg::Rect& rect) 
     if (cg::isEmpty(rect)) return;
     const cg::AffineTransform toRect{rect.size.width / image.width(), 0, 0, rect.size.height / image.height(),
                                      rect.origin.x, rect.origin.y};
+    // Layers filter their contents linearly, as the platform's layers do by default.
+    c.setInterpolationQuality(cg::InterpolationQuality::Low);
     c.drawImagePart(image, cg::makeRect(0, 0, image.width(), image.height()), toRect);
 }
 

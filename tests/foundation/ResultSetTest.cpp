@@ -84,6 +84,14 @@ TEST(ResultSet, ItemEditing) {
     EXPECT_EQ(ns::cast<ns::String>(set->lastObject())->str(), "d");
     EXPECT_EQ(set->getItems(3, 10).size(), 2u);
     EXPECT_TRUE(set->getItems(9, 1).empty());
+    auto pair = ns::IndexSet::indexSetWithIndexesInRange(ns::Range{0, 2});
+    set->replaceItemsAtIndexes(*pair, ns::Array::of({s("r0"), s("r1")}));
+    set->insertItems(ns::Array::of({s("i0"), s("i5")}), *ns::IndexSet::indexSetWithIndexesInRange(ns::Range{0, 1}));  // counts differ
+    set->removeItemsAtIndexes(*ns::IndexSet::indexSetWithIndex(99));  // does not fit: nothing
+    EXPECT_EQ(texts(*set), (std::vector<std::string>{"r0", "r1", "end", "c", "d"}));
+    set->removeItemsAtIndexes(*pair);
+    set->insertItems(ns::Array::of({s("x"), s("y")}), *ns::IndexSet::indexSetWithIndexesInRange(ns::Range{2, 2}));
+    EXPECT_EQ(texts(*set), (std::vector<std::string>{"end", "c", "x", "y", "d"}));
     set->removeAllItems();
     EXPECT_FALSE(set->firstObject());
     EXPECT_FALSE(set->lastObject());

@@ -9,9 +9,11 @@
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectAssociatedObject.h"
 #include "foundation/TypeCast.h"
+#include "foundation/TypeCastColor.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/String.h"
+#include "platform/cg/Image.h"
 #include "platform/ns/Value.h"
 
 namespace {
@@ -149,6 +151,19 @@ TEST(TypeCast, ContainerReads) {
     EXPECT_FALSE(lz_stringForKey(lz_dictForKey(lz_dictForKey(d, "missing"), "b"), "c"));
     auto mutableDict = ns::make<ns::MutableDictionary>();
     EXPECT_EQ(lz_dictForKey(ns::Dictionary::of({{"m", mutableDict}}), "m").get(), mutableDict.get());
+}
+
+TEST(TypeCast, ImageAndColorReads) {
+    auto red = ui::Color::colorWithRed(1, 0, 0, 1);
+    auto image = ui::Image::withCGImage(cg::Image::create(1, 1, {0u}));
+    auto d = ns::Dictionary::of({{"color", red}, {"image", image}, {"text", text("red")}});
+    EXPECT_EQ(lz_colorForKey(d, "color").get(), red.get());
+    EXPECT_TRUE(lz_colorForKey(d, "missing")->isEqual(*ui::Color::whiteColor()));
+    EXPECT_TRUE(lz_colorForKey(d, "text")->isEqual(*ui::Color::whiteColor()));
+    EXPECT_FALSE(lz_colorForKey(d, "text", nullptr));
+    EXPECT_EQ(lz_imageForKey(d, "image").get(), image.get());
+    EXPECT_FALSE(lz_imageForKey(d, "color"));
+    EXPECT_EQ(lz_imageAtIndex(ns::Array::of({image}), 0).get(), image.get());
 }
 
 TEST(TypeCast, GeometryReads) {
