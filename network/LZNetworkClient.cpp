@@ -4,6 +4,7 @@
 #include "network/LZServiceRoots.h"
 #include "network/RVXMLRequestOperation.h"
 #include "platform/ns/NotificationCenter.h"
+#include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
 
@@ -34,6 +35,17 @@ void LZNetworkClient::generateNotificationHandler() {
     ns::NotificationCenter::defaultCenter()->addObserver(
         this, LZWorkableBackupAPIFoundedNotification, nullptr,
         [this](const ns::Ref<ns::Notification>&) { handleWorkableBackupAPIFoundedNotification(); });
+}
+
+void LZNetworkClient::setForceHTTPS(bool) {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto configs = defaults->dictionaryForKey("App_Misc_Configs");
+    auto changed = configs ? configs->mutableCopy() : ns::make<ns::MutableDictionary>();
+    // What `forceHTTPS` answers for this class, which is NO whatever is asked for.
+    changed->setObject(ns::Number::withBool(false), "force_https");
+    defaults->setObject(changed, "App_Misc_Configs");
+    defaults->synchronize();
+    ns::NotificationCenter::defaultCenter()->postNotificationName(kForceHTTPSStateChangedNotification);
 }
 
 void LZNetworkClient::handleWorkableBackupAPIFoundedNotification() {

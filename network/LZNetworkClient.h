@@ -15,6 +15,10 @@ public:
     static ns::Ref<LZNetworkClient> sharedClient();
     static ns::Ref<LZNetworkClient> sharedTestClientForServer(const std::string&) { return sharedClient(); }
 
+    // Stores the forced-https choice that `forceHTTPS` answers in "App_Misc_Configs" and tells
+    // every client that it changed.
+    static void setForceHTTPS(bool force);
+
     void handleWorkableBackupAPIFoundedNotification();
     // The default query parameter "lang" from the stored language choice.
     void resetLanguageParameter();
