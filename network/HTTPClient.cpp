@@ -44,8 +44,11 @@ HTTPClient::~HTTPClient() {
 std::string HTTPClient::description() const {
     char address[32];
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    std::string classes;
+    for (const auto& name : registeredClassNames_) classes += (classes.empty() ? "" : ", ") + name;
     return "<" + className() + ": " + address + ", baseURL: " + (baseURL_ ? baseURL_->absoluteString() : "(null)") +
-           ", defaultHeaders: " + defaultHeaders_->description() + ">";
+           ", defaultHeaders: " + defaultHeaders_->description() + ", registeredOperationClasses: (" + classes +
+           "), operationQueue: " + operationQueue_->description() + ">";
 }
 
 void HTTPClient::setBaseURL(ns::Ref<ns::URL> url) {
