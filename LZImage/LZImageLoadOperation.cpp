@@ -38,6 +38,14 @@ ns::Ref<ns::RunLoop> LZImageLoadOperation::networkRequestThread() {
     return loop;
 }
 
+float LZImageLoadOperation::minNotifiProgressInterval() const {
+    return minNotifiProgressInterval_.load();
+}
+
+void LZImageLoadOperation::setMinNotifiProgressInterval(float interval) {
+    minNotifiProgressInterval_ = interval;
+}
+
 void LZImageLoadOperation::setDelegate(const ns::Ref<ns::Object>& delegate) {
     std::lock_guard lock(mutex_);
     delegate_ = ns::Weak<ns::Object>(delegate);

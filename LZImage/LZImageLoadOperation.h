@@ -47,8 +47,8 @@ public:
     const std::string& imageUrl() const { return imageUrl_; }
     void setDelegate(const ns::Ref<ns::Object>& delegate);
     float progress() const { return progress_.load(); }
-    float minNotifiProgressInterval() const { return minNotifiProgressInterval_.load(); }
-    void setMinNotifiProgressInterval(float interval) { minNotifiProgressInterval_ = interval; }
+    float minNotifiProgressInterval() const;
+    void setMinNotifiProgressInterval(float interval);
     // No pixel budget of its own: the final image is never downscaled.
     double resizesImageWithMaxNumberOfPixels() const { return 0; }
 
