@@ -1,6 +1,8 @@
 #include "network/LZMultipartFormData.h"
 
-NS_REGISTER_CLASS(LZMultipartFormData);
+#include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/URLConnection.h"
+#include "platform/ns/String.h"
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
@@ -39,4 +41,36 @@ void LZMultipartFormData::appendData(const ns::Data& data) {
 
 void LZMultipartFormData::appendString(std::string_view text) {
     bodyData_->append(text);
+}
+
+bool LZMultipartFormData::appendPartWithFileURL(const ns::Ref<ns::URL>& fileURL, const std::string& name,
+                                                ns::Ref<ns::Error>* error) {
+    if (!fileURL || !fileURL->isFileURL()) {
+        if (error) {
+            auto userInfo = ns::make<ns::MutableDictionary>();
+            if (fileURL) userInfo->setObject(fileURL, ns::kURLErrorFailingURLErrorKey);
+            userInfo->setObject(ns::str("Expected URL to be a file URL"), ns::kLocalizedFailureReasonErrorKey);
+            *error = ns::Error::make(net::kHTTPOperationErrorDomain, -1000, userInfo);
+        }
+        return false;
+    }
+    auto request = ns::make<ns::URLRequest>(fileURL, ns::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    ns::Ref<ns::URLResponse> response;
+    ns::Ref<ns::Error> loadError;
+    auto data = ns::URLConnection::sendSynchronousRequest(request, &response, &loadError);
+    if (!data || !response) {
+        if (error) *error = loadError;
+        return false;
+    }
+    appendPartWithFileData(*data, name, response->suggestedFilename(), response->MIMEType());
+    return true;
+}
+
+ns::Ref<ns::MutableURLRequest> LZMultipartFormData::requestByFinalizingMultipartFormData() {
+    if (bodyData_->length() == 0) return request_;
+    appendString(std::string(kLineEnd) + "--" + kLZMultipartFormBoundary + "--" + std::string(kLineEnd));
+    request_->setValue(std::string("multipart/form-data; boundary=") + kLZMultipartFormBoundary, "Content-Type");
+    request_->setValue(std::to_string(bodyData_->length()), "Content-Length");
+    request_->setHTTPBodyStream(ns::InputStream::withData(bodyData_));
+    return request_;
 }

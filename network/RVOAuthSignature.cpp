@@ -4,7 +4,7 @@
 #include <array>
 
 #include "network/NSData+RVNetworkingBase64.h"
-#include "network/RVHMAC.h"
+#include "platform/ns/Digest.h"
 
 namespace {
 
@@ -137,7 +137,9 @@ std::string rvoauth_signatureBase(std::string_view method, const RVOAuthURLParts
 std::string rvoauth_signature(std::string_view signatureBase, std::string_view consumerSecret,
                               std::string_view tokenSecret) {
     std::string key = rvoauth_percentEncode(consumerSecret) + "&" + rvoauth_percentEncode(tokenSecret);
-    return rvnetworking_base64EncodedString(rvhmac_sha1(key, signatureBase));
+    std::vector<std::uint8_t> digest = ns::hmacSha1(key, signatureBase);
+    return rvnetworking_base64EncodedString(
+        std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 std::string rvoauth_authorizationHeader(const RVOAuthCredentials& credentials, std::string_view method,

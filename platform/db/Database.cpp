@@ -100,13 +100,14 @@ std::shared_ptr<detail::StatementSlot> Database::prepare(std::string_view sql) {
     }
 }
 
-bool Database::bindValues(SQLite::Statement& statement, const std::vector<ns::Id>& values) {
-    if (static_cast<int>(values.size()) != statement.getBindParameterCount()) {
+bool Database::bindValues(SQLite::Statement& statement, const ns::Id* values, std::size_t count) {
+    if (static_cast<int>(count) != statement.getBindParameterCount()) {
         recordError(SQLITE_RANGE, "the number of values does not match the statement's parameters");
         return false;
     }
     int index = 1;
-    for (const ns::Id& value : values) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const ns::Id& value = values[i];
         if (!value || ns::isNull(value)) {
             statement.bind(index);
         } else if (auto* number = dynamic_cast<const ns::Number*>(value.get())) {
@@ -129,11 +130,11 @@ bool Database::bindValues(SQLite::Statement& statement, const std::vector<ns::Id
     return true;
 }
 
-bool Database::executeUpdate(std::string_view sql, const std::vector<ns::Id>& values) {
+bool Database::executeUpdate(std::string_view sql, const ns::Id* values, std::size_t count) {
     auto slot = prepare(sql);
     if (!slot) return false;
     try {
-        if (!bindValues(*slot->statement, values)) return false;
+        if (!bindValues(*slot->statement, values, count)) return false;
         while (slot->statement->executeStep()) {
         }
         clearError();
@@ -168,7 +169,7 @@ ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, const std::vecto
     auto slot = prepare(sql);
     if (!slot) return {};
     try {
-        if (!bindValues(*slot->statement, values)) return {};
+        if (!bindValues(*slot->statement, values.data(), values.size())) return {};
     } catch (const SQLite::Exception& e) {
         recordError(e.getErrorCode(), e.what());
         return {};

@@ -6,6 +6,7 @@
 // One Database is used by one thread at a time (the database queue serialises it).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +52,13 @@ public:
 
     // Runs one statement with its `?` parameters bound to the values (nil or the JSON null
     // bind NULL; numbers, text, data and dates bind as themselves).
-    bool executeUpdate(std::string_view sql, const std::vector<ns::Id>& values = {});
+    bool executeUpdate(std::string_view sql, const std::vector<ns::Id>& values = {}) {
+        return executeUpdate(sql, values.data(), values.size());
+    }
+    bool executeUpdate(std::string_view sql, std::initializer_list<ns::Id> values) {
+        return executeUpdate(sql, values.begin(), values.size());
+    }
+    bool executeUpdate(std::string_view sql, const ns::Id* values, std::size_t count);
     // Runs one or more statements that take no values.
     bool executeStatements(std::string_view sql);
     // Rows of a query, or nil when it cannot be prepared.
@@ -78,7 +85,7 @@ public:
 
 private:
     std::shared_ptr<detail::StatementSlot> prepare(std::string_view sql);
-    bool bindValues(SQLite::Statement& statement, const std::vector<ns::Id>& values);
+    bool bindValues(SQLite::Statement& statement, const ns::Id* values, std::size_t count);
     bool exec(const std::string& sql);
     bool savePointCommand(const char* command, std::string_view name, ns::Ref<ns::Error>* error);
     void recordError(int code, std::string message);

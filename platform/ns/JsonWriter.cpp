@@ -68,7 +68,14 @@ private:
         if (!utf8::isValid(text)) return fail("string is not valid UTF-8");
         static constexpr char kHex[] = "0123456789abcdef";
         out_ += '"';
-        for (char c : text) {
+        // Plain characters are copied a run at a time; only quotes, backslashes and controls
+        // are escaped ("/" and non-ASCII text stay as they are).
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out_.append(text, run, i - run);
+            run = i + 1;
             switch (c) {
                 case '"': out_ += "\\\""; break;
                 case '\\': out_ += "\\\\"; break;
@@ -78,15 +85,12 @@ private:
                 case '\r': out_ += "\\r"; break;
                 case '\t': out_ += "\\t"; break;
                 default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        out_ += "\\u00";
-                        out_ += kHex[(c >> 4) & 0xF];
-                        out_ += kHex[c & 0xF];
-                    } else {
-                        out_ += c;
-                    }
+                    out_ += "\\u00";
+                    out_ += kHex[c >> 4];
+                    out_ += kHex[c & 0xF];
             }
         }
+        out_.append(text, run, text.size() - run);
         out_ += '"';
         return true;
     }

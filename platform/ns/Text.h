@@ -21,7 +21,8 @@ std::size_t utf16Length(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 // Lone surrogates become U+FFFD.
 std::string fromUtf16(std::u16string_view text);
-// The UTF-16 unit at an index, or 0 past the end.
+// The UTF-16 unit at an index, or 0 past the end. Non-ASCII text is converted on every call:
+// to visit many indexes, convert once with toUtf16.
 char16_t characterAtIndex(std::string_view text, std::size_t index);
 
 // Ranges and indexes are clamped to the text; cutting a surrogate pair leaves U+FFFD.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(LZMultipartFormData, OneFieldGivesTheExactParts) {
-    auto form = ns::make<LZMultipartFormData>();
+    auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
     form->appendPartWithFormData(*ns::Data::fromString("1"), "a");
     EXPECT_EQ(form->bodyData()->view(),
               "--7d33a816d302b6\r\n"
@@ -15,7 +15,7 @@ TEST(LZMultipartFormData, OneFieldGivesTheExactParts) {
 }
 
 TEST(LZMultipartFormData, PartsAreSeparatedByALineEndBeforeEachLaterBoundary) {
-    auto form = ns::make<LZMultipartFormData>();
+    auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
     form->appendPartWithFormData(*ns::Data::fromString("x"), "f");
     form->appendPartWithFileData(*ns::Data::fromString(std::string("\x89PNG\0", 5)), "img", "a.png", "image/png");
     form->appendData(ns::Data());

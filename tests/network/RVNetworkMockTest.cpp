@@ -1,6 +1,13 @@
 #include "network/RVNetworkMock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "network/LZNetworkMocking.h"
+#include "platform/ns/Bundle.h"
 
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
@@ -64,4 +71,32 @@ TEST_F(RVNetworkMockTest, MockedErrorsAreMarkedAndDelaysDefaultToHalfASecond) {
     response->setDelay(2);
     EXPECT_DOUBLE_EQ(response->delay(), 2);
     EXPECT_FALSE(ns::make<RVNetworkMockResponse>()->valid());
+}
+
+TEST_F(RVNetworkMockTest, TheApplicationLoaderReadsTheBundlesCannedReplies) {
+    auto folder = std::filesystem::temp_directory_path() / ("lz-mocking-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "network_mocking.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>mocks</key><array>
+  <dict><key>requestPath</key><string>site_default</string><key>responseString</key><string>{"hide_trial_button":1}</string>
+        <key>delay</key><real>0.25</real></dict>
+  <dict><key>requestPath</key><string>user/login</string><key>responseError</key>
+        <dict><key>code</key><integer>42</integer></dict></dict>
+  <dict><key>requestPath</key><string>skipped</string></dict>
+</array></dict></plist>)";
+    ns::Bundle::setMainResourcePath(folder.string());
+    LZNetworkMocking::mock();
+    ns::Bundle::setMainResourcePath(std::nullopt);
+    std::filesystem::remove_all(folder);
+
+    auto site = RVNetworkMock::mockedResponseOfRequest(RVNetworkMockRequest::requestWithPath("site_default"));
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->responseString(), R"({"hide_trial_button":1})");
+    EXPECT_DOUBLE_EQ(site->delay(), 0.25);
+    auto login = RVNetworkMock::mockedResponseOfRequest(RVNetworkMockRequest::requestWithPath("user/login"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->error()->domain(), "NetworkMockError");
+    EXPECT_EQ(login->error()->code(), 42);
+    EXPECT_TRUE(RVNetworkMock::isMockedError(login->error()));
+    EXPECT_FALSE(RVNetworkMock::mockedResponseOfRequest(RVNetworkMockRequest::requestWithPath("skipped")));
 }

@@ -1,0 +1,25 @@
+#include "platform/ui/MailComposeViewController.h"
+
+#include <atomic>
+
+namespace ui {
+
+namespace {
+
+std::atomic<bool>& mailAccount() {
+    static std::atomic<bool> configured{false};
+    return configured;
+}
+
+}  // namespace
+
+bool MailComposeViewController::canSendMail() { return mailAccount().load(); }
+
+void MailComposeViewController::setCanSendMail(bool value) { mailAccount().store(value); }
+
+void MailComposeViewController::finishWithResult(MailComposeResult result, const ns::Ref<ns::Error>& error) {
+    auto keep = ns::retained(this);
+    if (auto delegate = mailDelegate_.lock()) delegate->mailComposeControllerDidFinishWithResult(*this, result, error);
+}
+
+}  // namespace ui

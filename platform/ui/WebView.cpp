@@ -1,0 +1,191 @@
+#include "platform/ui/WebView.h"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLError.h"
+#include "platform/ui/HTMLTitle.h"
+#include "platform/ui/Scheduler.h"
+
+namespace ui {
+
+// One navigation of a web view: the main document fetched over a URL connection, or the HTML
+// text the caller gave, delivered on the next turn of the main loop as a real load would be.
+class WebPageLoad : public ns::Object, public ns::URLConnectionDelegate {
+public:
+    WebPageLoad(WebView* view, WebView::HistoryEntry entry, std::optional<std::size_t> historyIndex)
+        : view_(view), entry_(std::move(entry)), historyIndex_(historyIndex) {}
+
+    const WebView::HistoryEntry& entry() const { return entry_; }
+    const std::optional<std::size_t>& historyIndex() const { return historyIndex_; }
+
+    void start() {
+        if (entry_.html) {
+            ns::Weak<WebPageLoad> weak(this);
+            task_ = runAfter(0, [weak] {
+                if (auto load = weak.lock()) load->finish(*load->entry_.html);
+            });
+            return;
+        }
+        connection_ = ns::URLConnection::withRequest(entry_.request, ns::retained(this));
+    }
+
+    void cancel() {
+        task_.cancel();
+        if (connection_) connection_->cancel();
+        connection_.reset();
+    }
+
+    void connectionDidReceiveData(ns::URLConnection&, const ns::Ref<ns::Data>& data) override { body_.append(data->view()); }
+    void connectionDidFinishLoading(ns::URLConnection&) override { finish(body_); }
+    void connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& error) override {
+        connection_.reset();
+        if (auto view = view_.lock()) view->loadDidFail(*this, error);
+    }
+
+private:
+    void finish(const std::string& html) {
+        connection_.reset();
+        if (auto view = view_.lock()) view->loadDidFinish(*this, html);
+    }
+
+    ns::Weak<WebView> view_;
+    WebView::HistoryEntry entry_;
+    std::optional<std::size_t> historyIndex_;
+    ns::Ref<ns::URLConnection> connection_;
+    ScheduledTask task_;
+    std::string body_;
+};
+
+namespace {
+
+// The request as the page loads it: a request without a main-document URL is its own main
+// document.
+ns::Ref<ns::URLRequest> mainDocumentRequest(const ns::Ref<ns::URLRequest>& request) {
+    if (!request || request->mainDocumentURL()) return request;
+    auto copy = request->mutableCopy();
+    copy->setMainDocumentURL(request->URL());
+    return copy;
+}
+
+// "about:" pages are built in: they load as empty documents without a fetch.
+std::optional<std::string> pageWithoutFetch(const ns::URLRequest& request) {
+    if (request.URL() && request.URL()->scheme() == "about") return std::string();
+    return std::nullopt;
+}
+
+std::string_view trimmedScript(std::string_view script) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!script.empty() && isBlank(script.front())) script.remove_prefix(1);
+    while (!script.empty() && (isBlank(script.back()) || script.back() == ';')) script.remove_suffix(1);
+    return script;
+}
+
+}  // namespace
+
+WebView::WebView() { setUp(); }
+
+WebView::WebView(const cg::Rect& frame) : View(frame) { setUp(); }
+
+WebView::~WebView() {
+    if (load_) load_->cancel();
+}
+
+void WebView::setUp() {
+    scrollView_ = ns::make<ScrollView>(bounds());
+    scrollView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+    addSubview(scrollView_);
+}
+
+void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) { delegate_.set(object, role); }
+
+void WebView::loadRequest(const ns::Ref<ns::URLRequest>& request) {
+    if (!request) return;
+    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::Other, std::nullopt);
+}
+
+void WebView::loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& baseURL) {
+    auto url = baseURL ? baseURL : ns::URL::withString("about:blank");
+    navigate({mainDocumentRequest(ns::URLRequest::withURL(url)), html}, WebViewNavigationType::Other, std::nullopt);
+}
+
+void WebView::followLink(const ns::Ref<ns::URLRequest>& request) {
+    if (!request) return;
+    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked, std::nullopt);
+}
+
+void WebView::reload() {
+    if (current_) {
+        navigate(history_[*current_], WebViewNavigationType::Reload, current_);
+    } else if (request_) {
+        navigate({request_, pageWithoutFetch(*request_)}, WebViewNavigationType::Reload, std::nullopt);
+    }
+}
+
+void WebView::stopLoading() { cancelLoad(); }
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    navigate(history_[*current_ - 1], WebViewNavigationType::BackForward, *current_ - 1);
+}
+
+void WebView::goForward() {
+    if (!canGoForward()) return;
+    navigate(history_[*current_ + 1], WebViewNavigationType::BackForward, *current_ + 1);
+}
+
+bool WebView::canGoBack() const { return current_ && *current_ > 0; }
+
+bool WebView::canGoForward() const { return current_ && *current_ + 1 < history_.size(); }
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    scripts_.push_back(script);
+    if (trimmedScript(script) == "document.title") return title_;
+    return "";
+}
+
+void WebView::navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex) {
+    auto self = ns::retained(this);
+    if (auto delegate = delegate_.lock(); delegate && !delegate->webViewShouldStartLoadWithRequest(*this, entry.request, type)) return;
+    cancelLoad();
+    request_ = entry.request;
+    auto load = ns::make<WebPageLoad>(this, std::move(entry), historyIndex);
+    load_ = load;
+    if (auto delegate = delegate_.lock()) delegate->webViewDidStartLoad(*this);
+    // The delegate may have started another navigation or stopped this one meanwhile.
+    if (load_ == load) load->start();
+}
+
+void WebView::cancelLoad() {
+    if (!load_) return;
+    auto load = std::move(load_);
+    load->cancel();
+    auto error = ns::makeURLError(ns::URLErrorCancelled, load->entry().request->URL());
+    if (auto delegate = delegate_.lock()) delegate->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::loadDidFinish(WebPageLoad& load, const std::string& html) {
+    if (load_.get() != &load) return;
+    auto self = ns::retained(this);
+    auto finished = std::move(load_);
+    title_ = htmlDocumentTitle(html);
+    if (finished->historyIndex()) {
+        current_ = finished->historyIndex();
+    } else {
+        // A new page cuts the forward list.
+        if (current_) history_.resize(*current_ + 1);
+        history_.push_back(finished->entry());
+        current_ = history_.size() - 1;
+    }
+    if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
+}
+
+void WebView::loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error) {
+    if (load_.get() != &load) return;
+    auto self = ns::retained(this);
+    load_.reset();
+    if (auto delegate = delegate_.lock()) delegate->webViewDidFailLoadWithError(*this, error);
+}
+
+}  // namespace ui

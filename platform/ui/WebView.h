@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/URLRequest.h"
+#include "platform/ns/Error.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WeakProtocol.h"
+
+namespace ui {
+
+class WebView;
+class WebPageLoad;
+
+enum class WebViewNavigationType {
+    LinkClicked = 0,
+    FormSubmitted = 1,
+    BackForward = 2,
+    Reload = 3,
+    FormResubmitted = 4,
+    Other = 5,
+};
+
+enum DataDetectorTypes : unsigned {
+    DataDetectorTypeNone = 0,
+    DataDetectorTypePhoneNumber = 1,
+    DataDetectorTypeLink = 2,
+    DataDetectorTypeAddress = 4,
+    DataDetectorTypeCalendarEvent = 8,
+    DataDetectorTypeAll = 0xFFFFFFFF,
+};
+
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before every navigation of the page; NO leaves the page as it is.
+    virtual bool webViewShouldStartLoadWithRequest(WebView&, const ns::Ref<ns::URLRequest>&, WebViewNavigationType) {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    virtual void webViewDidFailLoadWithError(WebView&, const ns::Ref<ns::Error>&) {}
+};
+
+// A page of the web. The headless engine fetches the main document over the URL loading system,
+// reports the load through the delegate, keeps the back/forward list and answers scripts that
+// read the document's title; every other script answers the empty text. Every script asked for
+// is recorded, so callers' scripts can be checked.
+class WebView : public View {
+    NS_OBJECT_NAMED(WebView, "UIWebView", View)
+public:
+    WebView();
+    explicit WebView(const cg::Rect& frame);
+    ~WebView() override;
+
+    template <class T>
+    void setDelegate(const ns::Ref<T>& delegate) {
+        setWebViewDelegate(delegate.get(), static_cast<WebViewDelegate*>(delegate.get()));
+    }
+    virtual void setWebViewDelegate(ns::Object* object, WebViewDelegate* role);
+    ns::Id delegate() const { return delegate_.object(); }
+
+    void loadRequest(const ns::Ref<ns::URLRequest>& request);
+    // Shows the HTML text as a page whose address is the base URL ("about:blank" without one).
+    void loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& baseURL);
+    // The page follows a link, as a tap on it in the page would.
+    void followLink(const ns::Ref<ns::URLRequest>& request);
+    void reload();
+    // Ends the load under way, which then fails as cancelled.
+    void stopLoading();
+    void goBack();
+    void goForward();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    virtual bool isLoading() const { return static_cast<bool>(load_); }
+    // The request of the page shown or being loaded; nil before the first load.
+    const ns::Ref<ns::URLRequest>& request() const { return request_; }
+
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+
+    virtual ns::Ref<ScrollView> scrollView() const { return scrollView_; }
+
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool value) { scalesPageToFit_ = value; }
+    unsigned dataDetectorTypes() const { return dataDetectorTypes_; }
+    void setDataDetectorTypes(unsigned types) { dataDetectorTypes_ = types; }
+
+private:
+    friend class WebPageLoad;
+    struct HistoryEntry {
+        ns::Ref<ns::URLRequest> request;
+        std::optional<std::string> html;
+    };
+
+    void setUp();
+    // Asks the delegate, then loads the entry; `historyIndex` is where a back/forward move lands
+    // (none for a new page, which cuts the forward list).
+    void navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
+    void cancelLoad();
+    void loadDidFinish(WebPageLoad& load, const std::string& html);
+    void loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error);
+
+    WeakProtocol<WebViewDelegate> delegate_;
+    ns::Ref<ScrollView> scrollView_;
+    ns::Ref<ns::URLRequest> request_;
+    ns::Ref<WebPageLoad> load_;
+    std::vector<HistoryEntry> history_;
+    std::optional<std::size_t> current_;
+    std::string title_;
+    std::vector<std::string> scripts_;
+    bool scalesPageToFit_ = false;
+    unsigned dataDetectorTypes_ = DataDetectorTypePhoneNumber;
+};
+
+}  // namespace ui
