@@ -13,6 +13,10 @@ std::atomic<bool>& mailAccount() {
 
 }  // namespace
 
+ns::Ref<MailComposeViewController> MailComposeViewController::create() {
+    return canSendMail() ? ns::make<MailComposeViewController>() : ns::Ref<MailComposeViewController>();
+}
+
 bool MailComposeViewController::canSendMail() { return mailAccount().load(); }
 
 void MailComposeViewController::setCanSendMail(bool value) { mailAccount().store(value); }

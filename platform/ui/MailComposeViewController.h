@@ -28,6 +28,8 @@ class MailComposeViewController : public NavigationController {
 public:
     MailComposeViewController() = default;
 
+    // A sheet, or nil when mail cannot be sent, as the platform's initialiser answers.
+    static ns::Ref<MailComposeViewController> create();
     static bool canSendMail();
     static void setCanSendMail(bool value);
 

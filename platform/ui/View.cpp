@@ -13,6 +13,34 @@ View::View() : View(cg::rectZero) {}
 View::View(const cg::Rect& frame) {
     bounds_ = {cg::pointZero, frame.size};
     center_ = {cg::midX(frame), cg::midY(frame)};
+    layer_ = ns::make<ca::Layer>();
+    layer_->setDelegate(ns::retained(static_cast<ns::Object*>(this)));
+    syncLayerGeometry();
+}
+
+std::optional<ns::Ref<ca::Animation>> View::actionForLayer(ca::Layer&, const std::string&) {
+    return ns::Ref<ca::Animation>();
+}
+
+void View::syncLayerGeometry() {
+    layer_->setBounds(bounds_);
+    layer_->setPosition(center_);
+    layer_->setAffineTransform(transform_);
+}
+
+void View::placeSublayerOf(View& subview) {
+    auto& sublayer = subview.layer_;
+    if (sublayer->superlayer() == layer_.get()) sublayer->removeFromSuperlayer();
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == &subview; });
+    for (auto next = it == subviews_.end() ? it : it + 1; next != subviews_.end(); ++next) {
+        const auto& siblings = layer_->sublayers();
+        auto found = std::find(siblings.begin(), siblings.end(), (*next)->layer_);
+        if (found != siblings.end()) {
+            layer_->insertSublayer(sublayer, static_cast<std::size_t>(found - siblings.begin()));
+            return;
+        }
+    }
+    layer_->addSublayer(sublayer);
 }
 
 View::~View() {
@@ -55,6 +83,7 @@ void View::insertSubviewAt(const ns::Ref<View>& view, std::size_t index) {
         subviews_.erase(it);
         if (index > from) --index;
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
+        placeSublayerOf(*view);
         setNeedsLayout();
         return;
     }
@@ -65,6 +94,7 @@ void View::insertSubviewAt(const ns::Ref<View>& view, std::size_t index) {
     if (oldSuper) oldSuper->detachSubview(*view);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
     view->superview_ = ns::Weak<View>(this);
+    placeSublayerOf(*view);
     view->didMoveToSuperview();
     if (oldWindow != newWindow) view->notifyWindowChange(oldWindow.get(), newWindow.get(), false);
     didAddSubview(view.get());
@@ -77,6 +107,7 @@ void View::detachSubview(View& view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == &view; });
     if (it != subviews_.end()) subviews_.erase(it);
     view.superview_.reset();
+    if (view.layer_->superlayer() == layer_.get()) view.layer_->removeFromSuperlayer();
     setNeedsLayout();
 }
 
@@ -116,6 +147,7 @@ void View::bringSubviewToFront(const View* view) {
     auto keep = *it;
     subviews_.erase(it);
     subviews_.push_back(keep);
+    placeSublayerOf(*keep);
 }
 
 void View::sendSubviewToBack(const View* view) {
@@ -124,11 +156,14 @@ void View::sendSubviewToBack(const View* view) {
     auto keep = *it;
     subviews_.erase(it);
     subviews_.insert(subviews_.begin(), keep);
+    placeSublayerOf(*keep);
 }
 
 void View::exchangeSubviewAtIndex(std::size_t first, std::size_t second) {
     if (first >= subviews_.size() || second >= subviews_.size()) return;
     std::swap(subviews_[first], subviews_[second]);
+    placeSublayerOf(*subviews_[first]);
+    placeSublayerOf(*subviews_[second]);
 }
 
 bool View::isDescendantOfView(const View* view) const {
@@ -166,14 +201,19 @@ const View* View::topmost() const {
 
 void View::setBackgroundColor(const ns::Ref<Color>& color) {
     backgroundColor_ = color;
+    layer_->setBackgroundColor(color ? std::optional<cg::Color>(color->cgColor()) : std::nullopt);
     setNeedsDisplay();
 }
 
-void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setAlpha(double alpha) {
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    layer_->setOpacity(alpha_);
+}
 
 void View::setHidden(bool hidden) {
     if (hidden_ == hidden) return;
     hidden_ = hidden;
+    layer_->setHidden(hidden);
     if (hidden) {
         if (auto first = Responder::currentFirstResponder()) {
             auto* firstView = dynamic_cast<View*>(first.get());
@@ -182,7 +222,10 @@ void View::setHidden(bool hidden) {
     }
 }
 
-void View::setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+void View::setClipsToBounds(bool clips) {
+    clipsToBounds_ = clips;
+    layer_->setMasksToBounds(clips);
+}
 
 void View::setContentMode(ContentMode mode) {
     contentMode_ = mode;
@@ -219,7 +262,7 @@ void View::sizeToFit() {
 // Drawing --------------------------------------------------------------------------------------
 
 void View::setNeedsDisplay() { needsDisplay_ = true; }
-void View::setNeedsDisplayInRect(const cg::Rect&) { needsDisplay_ = true; }
+void View::setNeedsDisplayInRect(const cg::Rect&) { setNeedsDisplay(); }
 void View::drawRect(const cg::Rect&) {}
 
 void View::displayContent() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ca/Layer.h"
 #include "platform/cg/Geometry.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Responder.h"
@@ -60,8 +61,10 @@ enum AccessibilityTraits : std::uint64_t {
 };
 
 // A rectangle of the screen that draws itself and its subviews and takes touches. A view keeps
-// its geometry as bounds, centre and transform; the frame is derived from them.
-class View : public Responder {
+// its geometry as bounds, centre and transform; the frame is derived from them. Every view is
+// backed by a layer that mirrors its geometry, alpha, visibility, background and place in the
+// tree, and carries what only layers have (corner radius, border, shadow, extra sublayers).
+class View : public Responder, public ca::LayerDelegate {
     NS_OBJECT_NAMED(View, "UIView", Responder)
 public:
     View();
@@ -191,6 +194,10 @@ public:
     // The element's frame in screen coordinates.
     cg::Rect accessibilityFrame() const;
 
+    const ns::Ref<ca::Layer>& layer() const { return layer_; }
+    // The view's own changes never animate their layer implicitly.
+    std::optional<ns::Ref<ca::Animation>> actionForLayer(ca::Layer& layer, const std::string& key) override;
+
     // The controller whose root view this is; set by the controller.
     ns::Ref<ViewController> viewController() const;
     void setViewController(ViewController* controller);
@@ -202,6 +209,9 @@ protected:
 
 private:
     void insertSubviewAt(const ns::Ref<View>& view, std::size_t index);
+    // Puts the subview's layer among this layer's sublayers in the subviews' order.
+    void placeSublayerOf(View& subview);
+    void syncLayerGeometry();
     void detachSubview(View& view);
     void resizeSubviews(const cg::Size& oldSize);
     void applyAutoresizing(const cg::Size& oldSuperSize, const cg::Size& newSuperSize);
@@ -246,6 +256,7 @@ private:
     bool accessibilityViewIsModal_ = false;
 
     ns::Weak<ViewController> viewController_;
+    ns::Ref<ca::Layer> layer_;
 };
 
 }  // namespace ui

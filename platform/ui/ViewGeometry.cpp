@@ -24,19 +24,29 @@ void View::setFrame(const cg::Rect& frame) {
     if (size != bounds_.size) {
         auto old = bounds_.size;
         bounds_.size = size;
+        syncLayerGeometry();
         boundsSizeDidChange(old);
+    } else {
+        syncLayerGeometry();
     }
 }
 
 void View::setBounds(const cg::Rect& bounds) {
     auto old = bounds_.size;
     bounds_ = bounds;
+    syncLayerGeometry();
     if (old != bounds_.size) boundsSizeDidChange(old);
 }
 
-void View::setCenter(const cg::Point& center) { center_ = center; }
+void View::setCenter(const cg::Point& center) {
+    center_ = center;
+    syncLayerGeometry();
+}
 
-void View::setTransform(const cg::AffineTransform& transform) { transform_ = transform; }
+void View::setTransform(const cg::AffineTransform& transform) {
+    transform_ = transform;
+    syncLayerGeometry();
+}
 
 void View::boundsSizeDidChange(const cg::Size& oldSize) {
     setNeedsLayout();

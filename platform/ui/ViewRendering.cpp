@@ -1,25 +1,73 @@
 #include "platform/ui/ViewRendering.h"
 
+#include <algorithm>
+
+#include "platform/ca/Renderer.h"
 #include "platform/cg/GraphicsContext.h"
+#include "platform/cg/Path.h"
 
 namespace ui {
 
 namespace {
+
+// The view whose layer this is, if any.
+View* viewOf(ca::Layer& layer) {
+    auto delegate = layer.delegateObject();
+    auto* view = dynamic_cast<View*>(delegate.get());
+    return view && view->layer().get() == &layer ? view : nullptr;
+}
+
 void renderContent(View& view, cg::Context& context) {
     const auto& b = view.bounds();
-    if (view.clipsToBounds()) context.clipToRect(b);
+    auto& layer = *view.layer();
+    double radius = layer.cornerRadius();
+    if (view.clipsToBounds() || layer.masksToBounds()) {
+        if (radius > 0) {
+            context.clipToPath(cg::Path::roundedRect(b, radius));
+        } else {
+            context.clipToRect(b);
+        }
+    }
     if (const auto& background = view.backgroundColor(); background && background->alpha() > 0) {
         context.setFillColor(background->cgColor());
-        context.fillRect(b);
+        if (radius > 0) {
+            context.beginPath();
+            context.addPath(cg::Path::roundedRect(b, radius));
+            context.fillPath();
+        } else {
+            context.fillRect(b);
+        }
     }
-    cg::pushContext(ns::retained(&context));
-    context.saveGState();
-    view.displayContent();
-    context.restoreGState();
-    cg::popContext();
-    auto children = view.subviews();
-    for (auto& child : children) renderView(*child, context);
+    // Contents set on the layer directly (drawn elsewhere) stand in for the view's own drawing.
+    if (const auto& contents = layer.contents()) {
+        context.drawImage(b, *contents);
+    } else {
+        cg::pushContext(ns::retained(&context));
+        context.saveGState();
+        view.displayContent();
+        context.restoreGState();
+        cg::popContext();
+    }
+    // Sublayers in their order: those of subviews as views, the others as layers.
+    auto sublayers = layer.sublayers();
+    for (auto& sublayer : sublayers) {
+        if (auto* subview = viewOf(*sublayer)) {
+            renderView(*subview, context);
+        } else {
+            ca::Renderer::render(*sublayer, context);
+        }
+    }
+    if (layer.borderWidth() > 0) {
+        double w = layer.borderWidth();
+        auto edge = cg::inset(b, w / 2, w / 2);
+        context.setStrokeColor(layer.borderColor());
+        context.setLineWidth(w);
+        context.beginPath();
+        context.addPath(radius > 0 ? cg::Path::roundedRect(edge, std::max(0.0, radius - w / 2)) : cg::Path::rect(edge));
+        context.strokePath();
+    }
 }
+
 }  // namespace
 
 void renderView(View& view, cg::Context& context) {

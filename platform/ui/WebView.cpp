@@ -18,6 +18,7 @@ public:
         : view_(view), entry_(std::move(entry)), historyIndex_(historyIndex) {}
 
     const WebView::HistoryEntry& entry() const { return entry_; }
+    void setRequest(ns::Ref<ns::URLRequest> request) { entry_.request = std::move(request); }
     const std::optional<std::size_t>& historyIndex() const { return historyIndex_; }
 
     void start() {
@@ -37,6 +38,13 @@ public:
         connection_.reset();
     }
 
+    // A server redirect is a navigation of its own: the delegate may refuse it.
+    ns::Ref<ns::URLRequest> connectionWillSendRequest(ns::URLConnection&, ns::Ref<ns::URLRequest> request,
+                                                      const ns::Ref<ns::URLResponse>&) override {
+        auto view = view_.lock();
+        if (!view || !view->redirectAllowed(*this, request)) return {};
+        return request;
+    }
     void connectionDidReceiveData(ns::URLConnection&, const ns::Ref<ns::Data>& data) override { body_.append(data->view()); }
     void connectionDidFinishLoading(ns::URLConnection&) override { finish(body_); }
     void connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& error) override {
@@ -155,6 +163,21 @@ void WebView::navigate(HistoryEntry entry, WebViewNavigationType type, std::opti
     if (auto delegate = delegate_.lock()) delegate->webViewDidStartLoad(*this);
     // The delegate may have started another navigation or stopped this one meanwhile.
     if (load_ == load) load->start();
+}
+
+bool WebView::redirectAllowed(WebPageLoad& load, const ns::Ref<ns::URLRequest>& request) {
+    if (load_.get() != &load) return false;
+    auto self = ns::retained(this);
+    auto page = request->mutableCopy();
+    page->setMainDocumentURL(request->URL());
+    if (auto delegate = delegate_.lock(); delegate && !delegate->webViewShouldStartLoadWithRequest(*this, page, WebViewNavigationType::Other)) {
+        cancelLoad();
+        return false;
+    }
+    if (load_.get() != &load) return false;
+    request_ = page;
+    load.setRequest(page);
+    return true;
 }
 
 void WebView::cancelLoad() {

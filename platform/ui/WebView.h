@@ -101,6 +101,8 @@ private:
     // Asks the delegate, then loads the entry; `historyIndex` is where a back/forward move lands
     // (none for a new page, which cuts the forward list).
     void navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
+    // Asks the delegate about a server redirect of the load; a refusal cancels the load.
+    bool redirectAllowed(WebPageLoad& load, const ns::Ref<ns::URLRequest>& request);
     void cancelLoad();
     void loadDidFinish(WebPageLoad& load, const std::string& html);
     void loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error);

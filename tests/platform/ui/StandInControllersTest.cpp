@@ -170,12 +170,11 @@ public:
 TEST(StandInControllersTest, MailSheetAndStorePageReportTheUsersChoice) {
     Stage stage;
     auto sharer = make<Sharer>();
-    EXPECT_FALSE(ui::MailComposeViewController::canSendMail());
+    EXPECT_FALSE(ui::MailComposeViewController::create());
     ui::MailComposeViewController::setCanSendMail(true);
-    EXPECT_TRUE(ui::MailComposeViewController::canSendMail());
+    auto mail = ui::MailComposeViewController::create();
     ui::MailComposeViewController::setCanSendMail(false);
-
-    auto mail = make<ui::MailComposeViewController>();
+    ASSERT_TRUE(mail);
     mail->setMailComposeDelegate(sharer);
     mail->setSubject("分享内容");
     mail->setMessageBody("http://127.0.0.1/page", false);

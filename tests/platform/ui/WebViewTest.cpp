@@ -169,6 +169,27 @@ TEST_F(WebViewTest, LinkClicksAndReloadsAskTheDelegateWithTheirKind) {
     EXPECT_FALSE(web->canGoBack());
 }
 
+TEST_F(WebViewTest, ServerRedirectsAskTheDelegateAndARefusalCancelsTheLoad) {
+    server.route("GET", "/jump", testsupport::Reply::redirect("/b"));
+    open("/jump");
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /jump", "start /jump", "should other /b", "finish Page b"}));
+    EXPECT_EQ(web->request()->URL()->path(), "/b");
+    EXPECT_EQ(web->request()->mainDocumentURL()->path(), "/b");
+
+    recorder->log.clear();
+    recorder->refusedPath = "/b";
+    open("/jump");
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /jump", "start /jump", "should other /b", "fail NSURLErrorDomain -999"}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Page b");
+    // Back from the redirected page lands on the page it came from, not on the redirect.
+    recorder->refusedPath.clear();
+    open("/a");
+    web->goBack();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(web->request()->URL()->path(), "/b");
+    EXPECT_EQ(server.requests().back().path, "/b");
+}
+
 TEST_F(WebViewTest, ANewNavigationOrStopCancelsTheLoadUnderWay) {
     auto slow = testsupport::Reply::text(page("Slow"));
     slow.contentType = "text/html";
