@@ -68,6 +68,8 @@ TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
     // released soon so that the server stops quickly.
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_->set_keep_alive_timeout(1);
+    // Headers and body leave in separate writes; without this each reply waits for a delayed ACK.
+    server_->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.has_header(kNoContentType)) {
