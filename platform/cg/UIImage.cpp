@@ -61,18 +61,7 @@ ns::Ref<Image> Image::withData(const ns::Data& data, double scale) {
     if (source->count() == 0) return {};
     ns::Ref<cg::Image> first = source->createImage(0);
     if (!first) return {};
-    ns::Ref<Image> image = withCGImage(first, scale, orientationFromExif(source->exifOrientation(0)));
-    const std::size_t count = source->count();
-    if (count > 1) {
-        image->frames_.push_back({first, source->frameDelay(0)});
-        for (std::size_t i = 1; i < count; ++i) {
-            ns::Ref<cg::Image> frame = source->createImage(i);
-            if (!frame) break;
-            image->frames_.push_back({frame, source->frameDelay(i)});
-        }
-        image->loopCount_ = source->loopCount().value_or(1);
-    }
-    return image;
+    return withCGImage(first, scale, orientationFromExif(source->exifOrientation(0)));
 }
 
 ns::Ref<Image> Image::withContentsOfFile(const std::string& path) {

@@ -37,7 +37,8 @@ public:
 
     static ns::Ref<Image> withCGImage(ns::Ref<cg::Image> bitmap, double scale = 1,
                                       ImageOrientation orientation = ImageOrientation::Up);
-    // Decodes PNG, JPEG (EXIF orientation honoured), GIF (every frame) or WebP; empty on failure.
+    // Decodes PNG, JPEG (EXIF orientation honoured), GIF or WebP; of an animation, the first frame
+    // only, as the platform does (ImageSource reads the others). Empty on failure.
     static ns::Ref<Image> withData(const ns::Data& data, double scale = 1);
     static ns::Ref<Image> withContentsOfFile(const std::string& path);
     // An animated image of the frames; the image itself shows the first one. Loop count 0 plays for ever.

@@ -29,6 +29,17 @@ bool isLatin1(const std::optional<std::string>& encoding) {
     return name == "iso-8859-1" || name == "latin1" || name == "iso8859-1";
 }
 
+struct Hooks {
+    std::mutex mutex;
+    HTTPRequestOperation::StartConnectionHook start;
+    HTTPRequestOperation::ReplyObjectHook reply;
+};
+
+Hooks& hooks() {
+    static Hooks instance;
+    return instance;
+}
+
 }  // namespace
 
 NET_REGISTER_HTTP_OPERATION_CLASS(HTTPRequestOperation);
@@ -207,6 +218,51 @@ void HTTPRequestOperation::start() {
         return;
     }
     setExecuting(true);
+    StartConnectionHook hook;
+    {
+        std::lock_guard lock(hooks().mutex);
+        hook = hooks().start;
+    }
+    if (hook) {
+        hook(*this);
+    } else {
+        startConnection();
+    }
+}
+
+void HTTPRequestOperation::setStartConnectionHook(StartConnectionHook hook) {
+    std::lock_guard lock(hooks().mutex);
+    hooks().start = std::move(hook);
+}
+
+void HTTPRequestOperation::setReplyObjectHook(ReplyObjectHook hook) {
+    std::lock_guard lock(hooks().mutex);
+    hooks().reply = std::move(hook);
+}
+
+ns::Id HTTPRequestOperation::hookedReplyObject(HTTPRequestOperation& operation) {
+    ReplyObjectHook hook;
+    {
+        std::lock_guard lock(hooks().mutex);
+        hook = hooks().reply;
+    }
+    return hook ? hook(operation) : ns::Id();
+}
+
+void HTTPRequestOperation::finishWithoutConnection() {
+    {
+        std::lock_guard lock(mutex_);
+        finishTime_ = ns::Clock::current().wallSeconds();
+    }
+    finish();
+}
+
+void HTTPRequestOperation::setResponseData(const ns::Data& data) {
+    std::lock_guard lock(mutex_);
+    data_ = ns::make<ns::MutableData>(data.bytes());
+}
+
+void HTTPRequestOperation::startConnection() {
     auto connection = ns::URLConnection::withRequest(request_, self(), false);
     connection->setDelegateExecutor(ns::URLConnection::runsInPlace());
     {

@@ -78,6 +78,20 @@ public:
     double responseReceiveTime() const;
     double responseFinishTime() const;
 
+    // Stand-ins for the network (canned replies) take over operations through these hooks.
+    // The start hook replaces, for every operation, the step that opens the connection once
+    // `start` has marked the operation executing: it either calls `startConnection` or later ends
+    // the operation with `finishWithoutConnection`. The reply hook answers a ready reply object
+    // before an operation parses its own body; nil lets it parse. Empty hooks restore the defaults.
+    using StartConnectionHook = std::function<void(HTTPRequestOperation& operation)>;
+    using ReplyObjectHook = std::function<ns::Id(HTTPRequestOperation& operation)>;
+    static void setStartConnectionHook(StartConnectionHook hook);
+    static void setReplyObjectHook(ReplyObjectHook hook);
+    static ns::Id hookedReplyObject(HTTPRequestOperation& operation);
+    void startConnection();
+    void finishWithoutConnection();
+    void setResponseData(const ns::Data& data);
+
     bool isConcurrent() const override { return true; }
     void start() override;
     void cancel() override;

@@ -26,7 +26,6 @@ public:
 
     static const ns::Ref<dispatch::Queue>& processingQueue();
 
-protected:
     ns::Ref<ns::Error> JSONError() const;
     void setJSONError(ns::Ref<ns::Error> error);
 

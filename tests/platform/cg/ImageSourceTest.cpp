@@ -222,11 +222,18 @@ TEST(ImageSourceTest, GifFramesDelaysAndLoopCounts) {
     EXPECT_TRUE(near(last->pixelAt(3, 3), kGreen, 0));  // the earlier frame shows around the small one
     EXPECT_FALSE(source->createImage(3));
 
-    auto image = ui::Image::withData(fixtures::data(fixtures::gif(4, 4, frames, 3)));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->frames().size(), 3u);
-    EXPECT_EQ(image->loopCount(), 3u);
-    EXPECT_DOUBLE_EQ(image->duration(), 0.02);
+    // A picture made from the bytes is the first frame; an animation is made from the frames.
+    auto still = ui::Image::withData(fixtures::data(fixtures::gif(4, 4, frames, 3)));
+    ASSERT_TRUE(still);
+    EXPECT_TRUE(still->frames().empty());
+    EXPECT_TRUE(near(still->cgImage()->pixelAt(0, 0), kRed, 0));
+    std::vector<ui::Image::Frame> all;
+    for (std::size_t i = 0; i < source->count(); ++i) all.push_back({source->createImage(i), source->frameDelay(i)});
+    auto animation = ui::Image::animated(all, source->loopCount().value_or(1));
+    EXPECT_EQ(animation->frames().size(), 3u);
+    EXPECT_EQ(animation->loopCount(), 3u);
+    EXPECT_DOUBLE_EQ(animation->duration(), 0.02);
+    EXPECT_EQ(animation->cgImage(), all.front().image);
 }
 
 TEST(ImageSourceTest, WebpLossyAlphaAndAnimated) {
