@@ -52,6 +52,10 @@ std::string getReturnPlat(std::string_view modelIdentifier);
 std::string getStandardPlat();
 std::optional<std::string> macAddress();
 bool hasLedLight();
+// The torch of the default video device: on only when there is one and its mode is on.
+bool isLedLightOn();
+// Switches the torch under the device's configuration lock; without a torch nothing happens.
+void turnLedLightTo(bool on);
 
 // Identifiers: the one kept in the keychain (made once and stored there, so that it survives a
 // reinstall), and the vendor identifier.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/av/CaptureDevice.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Keychain.h"
 #include "platform/ns/Paths.h"
@@ -84,6 +85,36 @@ TEST_F(DeviceHelpersTest, UniqueIdentifierSurvivesAReinstall) {
     EXPECT_EQ(uniqueGlobalDeviceIdentifier().size(), 36u);
     ns::setApplicationHomeDirectory(std::nullopt);
     std::filesystem::remove_all(home);
+}
+
+TEST_F(DeviceHelpersTest, LedLightFollowsTheTorchAndIgnoresADeviceWithout) {
+    EXPECT_FALSE(isLedLightOn());
+    turnLedLightTo(true);
+    EXPECT_TRUE(isLedLightOn());
+    turnLedLightTo(true);
+    EXPECT_TRUE(isLedLightOn());
+
+    ns::DeviceProfile noTorch;
+    noTorch.hasTorch = false;
+    ns::DeviceProfile::setCurrent(noTorch);
+    EXPECT_FALSE(isLedLightOn());
+    turnLedLightTo(false);  // no torch: nothing happens
+    ns::DeviceProfile::reset();
+    EXPECT_TRUE(isLedLightOn());
+
+    turnLedLightTo(false);
+    EXPECT_FALSE(isLedLightOn());
+}
+
+TEST_F(DeviceHelpersTest, LedLightIsLeftAloneWhileTheCameraIsBeingConfigured) {
+    const auto& device = av::CaptureDevice::defaultVideoDevice();
+    ASSERT_TRUE(device->lockForConfiguration());
+    turnLedLightTo(true);
+    EXPECT_FALSE(isLedLightOn());
+    device->unlockForConfiguration();
+    turnLedLightTo(true);
+    EXPECT_TRUE(isLedLightOn());
+    turnLedLightTo(false);
 }
 
 }  // namespace
