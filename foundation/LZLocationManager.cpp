@@ -8,6 +8,7 @@
 #include "platform/ns/Notification.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
+#include "platform/ui/AlertView.h"
 
 namespace {
 
@@ -152,6 +153,17 @@ ns::Ref<ns::Error> LZLocationManager::errorWithCode(std::int64_t code) {
                                {ns::kLocalizedFailureReasonErrorKey, ns::str(localizedFailureReasonForErrorCode(code))},
                                {ns::kLocalizedDescriptionKey, ns::str(localizedDescriptionForErrorCode(code))},
                            }));
+}
+
+void LZLocationManager::showError(const ns::Ref<ns::Error>& error) {
+    std::optional<std::string> title;
+    std::optional<std::string> message;
+    if (error) {
+        if (auto reason = error->localizedFailureReason(); !reason.empty()) title = std::move(reason);
+        message = error->localizedDescription();
+    }
+    // The system keeps a shown alert alive until it has been dismissed.
+    ns::make<ui::AlertView>(std::move(title), std::move(message), localizedStringNoComment("确认"), std::vector<std::string>{})->show();
 }
 
 std::string LZLocationManager::localizedFailureReasonForErrorCode(std::int64_t code) {

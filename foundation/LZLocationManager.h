@@ -77,6 +77,9 @@ public:
     static ns::Ref<ns::Error> errorWithCode(std::int64_t code);
     static std::string localizedFailureReasonForErrorCode(std::int64_t code);
     static std::string localizedDescriptionForErrorCode(std::int64_t code);
+    // A system alert titled with the error's failure reason, its description as the message and
+    // the single button "确认"; nobody hears the tap. A nil error gives an alert without texts.
+    static void showError(const ns::Ref<ns::Error>& error);
 
     // The platform manager's calls.
     void locationManagerDidUpdateToLocation(cl::LocationManager& manager, const ns::Ref<cl::Location>& newLocation,

@@ -105,6 +105,27 @@ public:
     void cancelAllHTTPOperationsWithMethod(const std::optional<std::string>& method, const std::string& path);
     const ns::Ref<ns::OperationQueue>& operationQueue() const { return operationQueue_; }
 
+    // Batches. The progress block hears (finished members, members) on each member's success
+    // callback queue; the completion block hears the members on the main queue once all are done.
+    using BatchProgressBlock = std::function<void(std::size_t finished, std::size_t total)>;
+    using BatchCompletionBlock = std::function<void(const std::vector<ns::Ref<net::HTTPRequestOperation>>& operations)>;
+    void enqueueBatchOfHTTPRequestOperationsWithRequests(const std::vector<ns::Ref<ns::URLRequest>>& requests,
+                                                         BatchProgressBlock progress, BatchCompletionBlock completion);
+    void enqueueBatchOfHTTPRequestOperations(const std::vector<ns::Ref<net::HTTPRequestOperation>>& operations,
+                                             BatchProgressBlock progress, BatchCompletionBlock completion);
+
+    // The verbs: the request of that method, its operation with the two blocks, enqueued.
+    void getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                 net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+    void postPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                  net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+    void putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                 net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+    void deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                    net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+    void patchPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                   net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+
     // Reachability of the base URL's host, watched from creation on.
     void startMonitoringNetworkReachability();
     void stopMonitoringNetworkReachability();
@@ -120,6 +141,8 @@ protected:
     void setBaseURL(ns::Ref<ns::URL> url);
 
 private:
+    void enqueueRequest(const std::string& method, const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                        net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
     void setBody(ns::MutableURLRequest& request, const ns::Ref<ns::Dictionary>& parameters) const;
 
     ns::Ref<ns::URL> baseURL_;

@@ -6,6 +6,9 @@
 #include "platform/ns/Clock.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/DialogWindow.h"
 
 namespace {
 
@@ -180,6 +183,42 @@ TEST_F(LocationManagerTest, DelegateGetsCurrentAndPreviousRuns) {
     manager_->markAsFinishedWithMapKitLocation(fix(10));
     EXPECT_TRUE(manager_->currentLocationOffset());
     EXPECT_FALSE(manager_->previousLocationOffset());
+}
+
+TEST_F(LocationManagerTest, ShowErrorPutsUpAnAlertWithTheErrorsTextsAndOneButton) {
+    struct Case {
+        ns::Ref<ns::Error> error;
+        std::optional<std::string> title;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {LZLocationManager::errorWithCode(LZLocationErrorCodeDenied), "定位服务不可用",
+         "建议开启定位服务(设置 > 定位服务 > 开启岚港絮札定位服务)"},
+        {ns::Error::make("Elsewhere", 3, ns::Dictionary::of({{ns::kLocalizedDescriptionKey, ns::str("only a description")}})),
+         std::nullopt, "only a description"},
+        {nullptr, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.value_or("nil error"));
+        LZLocationManager::showError(c.error);
+        const auto shown = ui::DialogWindow::shown();
+        ASSERT_EQ(shown.size(), 1u);
+        auto alert = ns::cast<ui::AlertView>(shown[0]->dialog());
+        ASSERT_TRUE(alert);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->title(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(alert->numberOfButtons(), 1);
+        EXPECT_EQ(alert->buttonTitleAtIndex(0), "确认");
+        EXPECT_EQ(alert->cancelButtonIndex(), 0);
+        EXPECT_FALSE(alert->delegate());
+
+        alert->tapButtonAtIndex(0);
+        clock_->advanceSeconds(1);
+        drain();
+        EXPECT_FALSE(alert->isVisible());
+        EXPECT_TRUE(ui::DialogWindow::shown().empty());
+    }
 }
 
 }  // namespace

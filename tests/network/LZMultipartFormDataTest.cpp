@@ -1,6 +1,10 @@
 #include "network/LZMultipartFormData.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 TEST(LZMultipartFormData, OneFieldGivesTheExactParts) {
     auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
@@ -32,4 +36,28 @@ TEST(LZMultipartFormData, PartsAreSeparatedByALineEndBeforeEachLaterBoundary) {
                           "\r\n"
                           "\x89PNG") +
                   std::string(1, '\0'));
+}
+
+TEST(LZMultipartFormData, AFileOnDiskBecomesAFilePartAndBadURLsFail) {
+    auto path = std::filesystem::temp_directory_path() / ("lz-multipart-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << "answer sheet";
+    auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
+    ns::Ref<ns::Error> error;
+    ASSERT_TRUE(form->appendPartWithFileURL(ns::URL::fileURLWithPath(path.string()), "sheet", &error));
+    std::string body(form->bodyData()->view());
+    EXPECT_EQ(body.rfind("--7d33a816d302b6\r\nContent-Disposition: form-data; name=\"sheet\"; filename=\"" +
+                             path.filename().string() + "\"\r\nContent-Type: ",
+                         0),
+              0u);
+    EXPECT_TRUE(body.ends_with("\r\n\r\nanswer sheet"));
+    std::filesystem::remove(path);
+
+    auto before = form->bodyData()->length();
+    EXPECT_FALSE(form->appendPartWithFileURL(ns::URL::withString("http://127.0.0.1/a.txt"), "web", &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), -1000);
+    error = nullptr;
+    EXPECT_FALSE(form->appendPartWithFileURL(ns::URL::fileURLWithPath(path.string()), "gone", &error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(form->bodyData()->length(), before);
 }

@@ -1,0 +1,78 @@
+#include "network/OAuthFormRequest.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "network/RVOAuthSignature.h"
+#include "platform/ns/Clock.h"
+#include "platform/ns/Uuid.h"
+
+NS_REGISTER_CLASS(OAuthFormRequest);
+
+namespace {
+
+// The association key is the address of this text.
+constexpr char kMonitoringKey[] = "HTTPRequestMonitoringKey";
+
+}  // namespace
+
+void OAuthFormRequest::buildPostBody() {
+    net::FormDataRequest::buildPostBody();
+    if (!shouldNotBuildOAuthHeaders_) buildAuthorizationHeader();
+}
+
+void OAuthFormRequest::buildAuthorizationHeader() {
+    if (!URL()) return;
+    RVOAuthCredentials credentials;
+    credentials.consumerKey = consumerKey_.value_or("");
+    credentials.consumerSecret = consumerSecret_.value_or("");
+    credentials.tokenKey = tokenKey_;
+    credentials.tokenSecret = tokenSecret_.value_or("");
+    credentials.xAuth = xAuth_;
+    credentials.xAuthUsername = xAuthUsername_.value_or("");
+    credentials.xAuthPassword = xAuthPassword_.value_or("");
+    credentials.xAuthMode = xAuthMode_.value_or("");
+    credentials.xAuthSource = xAuthSource_;
+
+    const auto& url = *URL();
+    RVOAuthURLParts parts{url.scheme(), url.host(), std::nullopt, url.path(), url.query().value_or("")};
+    if (url.port()) parts.port = static_cast<std::uint16_t>(*url.port());
+
+    RVOAuthPairs body;
+    if (!shouldNotIncludePostValues_) body.assign(postData().begin(), postData().end());
+    std::string nonce = nonceSource_ ? nonceSource_() : ns::newUUIDString();
+    auto timestamp = static_cast<std::int64_t>(std::floor(ns::Clock::current().wallSeconds()));
+    addRequestHeader("Authorization",
+                     rvoauth_authorizationHeader(credentials, requestMethod(), parts, body, nonce, timestamp));
+}
+
+void OAuthFormRequest::parseReturnedToken() {
+    returnedTokenKey_.reset();
+    returnedTokenSecret_.reset();
+    std::string text = responseString().value_or("");
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = text.substr(start, end - start);
+        std::size_t equals = piece.find('=');
+        if (equals != std::string::npos && piece.find('=', equals + 1) == std::string::npos) {
+            std::string name = piece.substr(0, equals);
+            std::string value = piece.substr(equals + 1);
+            if (name == "oauth_token") {
+                returnedTokenKey_ = value;
+            } else if (name == "oauth_token_secret") {
+                returnedTokenSecret_ = value;
+            } else if (name == "user_id") {
+                returnedUserID_ = ns::Number::withInt(std::strtoll(value.c_str(), nullptr, 10));
+            }
+        }
+        start = end + 1;
+    }
+}
+
+void setMonitoringKey(net::FormDataRequest& request, const ns::Id& key) {
+    if (key) request.setAssociatedObject(kMonitoringKey, key);
+}
+
+ns::Id getMonitoringKey(const net::FormDataRequest& request) { return request.associatedObject(kMonitoringKey); }
