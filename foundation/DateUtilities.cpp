@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <unicode/gregocal.h>
 
+#include "foundation/DateFormatter.h"
 #include "foundation/DateFormatting.h"
 #include "foundation/Localization.h"
 
@@ -62,14 +63,30 @@ std::string minutesAgo(std::int32_t r, bool justNow) {
     return justNow ? localizedStringNoComment("刚刚") : format("{}分钟前", 1);
 }
 
-std::string relative(double seconds, const char* todayPattern, const char* yearPattern, const char* olderPattern) {
+// The date in the pattern, in the locale (empty: whatever the formatter has).
+using DateText = std::string (*)(double seconds, const std::string& pattern, const char* locale);
+
+std::string withFreshFormatter(double seconds, const std::string& pattern, const char* locale) {
+    return formatDate(seconds, pattern, locale);
+}
+
+// The thread's formatter keeps a locale set here for its later users.
+std::string withThreadFormatter(double seconds, const std::string& pattern, const char* locale) {
+    auto formatter = dateFormatterFromCurrentThread();
+    if (*locale) formatter->setLocale(locale);
+    formatter->setDateFormat(pattern);
+    return formatter->stringFromDate(ns::Date(seconds));
+}
+
+std::string relative(double seconds, DateText text, const char* todayPattern, const char* yearPattern,
+                     const char* olderPattern) {
     if (isToday(seconds)) {
         const std::int32_t r = secondsFromNow(seconds);
         if (r >= 1) return format("{}分钟前", 1);
         if (r >= -3599) return minutesAgo(r, false);
-        return formatDate(seconds, localizedStringNoComment(todayPattern));
+        return text(seconds, localizedStringNoComment(todayPattern), "");
     }
-    return formatDate(seconds, localizedStringNoComment(isThisYear(seconds) ? yearPattern : olderPattern), kChina);
+    return text(seconds, localizedStringNoComment(isThisYear(seconds) ? yearPattern : olderPattern), kChina);
 }
 
 }  // namespace
@@ -116,17 +133,17 @@ std::string lz_generalRelativeFormattedString(const ns::Date& date) {
 
 std::string lz_detailedrelativeFormattedString(const ns::Date& date) {
     const double seconds = date.timeIntervalSince1970();
-    if (isToday(seconds)) return formatDate(seconds, "H:mm");
+    if (isToday(seconds)) return withThreadFormatter(seconds, "H:mm", "");
     if (isYesterday(seconds)) return localizedStringNoComment("昨天");
-    return formatDate(seconds, isThisYear(seconds) ? "M-d" : "yyyy-M-d");
+    return withThreadFormatter(seconds, isThisYear(seconds) ? "M-d" : "yyyy-M-d", "");
 }
 
 std::string lz_relativeFormattedString(const ns::Date& date) {
-    return relative(date.timeIntervalSince1970(), "'今天 'HH:mm", "MM-dd' 'HH:mm", "yyyy-MM-dd' 'HH:mm");
+    return relative(date.timeIntervalSince1970(), withThreadFormatter, "'今天 'HH:mm", "MM-dd' 'HH:mm", "yyyy-MM-dd' 'HH:mm");
 }
 
 std::string lz_readableRelativeFormattedString(const ns::Date& date) {
-    return relative(date.timeIntervalSince1970(), "'今天 'HH点mm分", "MM月dd日' 'HH点mm分", "yyyy年MM月dd日' 'HH点mm分");
+    return relative(date.timeIntervalSince1970(), withFreshFormatter, "'今天 'HH点mm分", "MM月dd日' 'HH点mm分", "yyyy年MM月dd日' 'HH点mm分");
 }
 
 std::string lz_dateTimeString(const ns::Date& date) {

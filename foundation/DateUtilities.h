@@ -1,7 +1,8 @@
 #pragma once
 
 // Relative date texts (the NSDate(Utilities) category), in the Gregorian calendar and the
-// device's time zone, against the current time of the process clock.
+// device's time zone, against the current time of the process clock. The detailed and plain
+// relative texts use the calling thread's formatter (dateFormatterFromCurrentThread).
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include <unicode/timezone.h>
 
+#include "foundation/DateFormatter.h"
 #include "foundation/DateUtilities.h"
 #include "foundation/StringNumberFormat.h"
 #include "foundation/StringPinyin.h"
@@ -69,6 +72,41 @@ TEST_F(DateTextsTest, BriefAndOtherForms) {
     EXPECT_EQ(lz_formattedStringForMessageBoxDetailList(ago(86400)), "昨天 12:00");
     EXPECT_EQ(lz_formattedStringForMessageBoxDetailList(ago(400 * 86400)), "2025-05-11 12:00");
     EXPECT_EQ(stringWithFormatter(ago(0), "yyyy"), "2026");
+}
+
+TEST_F(DateTextsTest, EachThreadKeepsOneFormatterWhoseLocaleStays) {
+    const ns::Ref<DateFormatter> mine = dateFormatterFromCurrentThread();
+    EXPECT_EQ(dateFormatterFromCurrentThread(), mine);
+
+    ns::Weak<DateFormatter> theirs;
+    std::string theirText;
+    std::thread([&] {
+        auto formatter = dateFormatterFromCurrentThread();
+        theirs = formatter;
+        EXPECT_NE(formatter, mine);
+        theirText = lz_detailedrelativeFormattedString(ago(3 * 86400));
+    }).join();
+    EXPECT_EQ(theirText, "6-12");
+    EXPECT_TRUE(theirs.expired());  // gone with its thread
+
+    // A fresh formatter leaves the thread's alone; another day in the plain form sets zh_CN on it,
+    // and the locale stays for the detailed form.
+    mine->setLocale("de_DE");
+    lz_readableRelativeFormattedString(ago(3 * 86400));
+    EXPECT_EQ(mine->localeIdentifier(), "de_DE");
+    EXPECT_EQ(lz_relativeFormattedString(ago(3 * 86400)), "06-12 12:00");
+    EXPECT_EQ(mine->localeIdentifier(), "zh_CN");
+    EXPECT_EQ(lz_detailedrelativeFormattedString(ago(3 * 3600)), "9:00");
+    EXPECT_EQ(mine->localeIdentifier(), "zh_CN");
+    EXPECT_EQ(mine->dateFormat(), "H:mm");
+}
+
+TEST_F(DateTextsTest, AKeptFormatterFollowsTheDeviceTimeZone) {
+    auto formatter = dateFormatterFromCurrentThread();
+    formatter->setDateFormat("HH:mm");
+    EXPECT_EQ(formatter->stringFromDate(ns::Date(kNow)), "12:00");
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Paris"));
+    EXPECT_EQ(formatter->stringFromDate(ns::Date(kNow)), "06:00");
 }
 
 TEST(CountTexts, ByLanguageSetting) {
