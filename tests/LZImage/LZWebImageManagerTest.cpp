@@ -1,0 +1,350 @@
+#include "LZImage/LZWebImageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "LZImage/LZImage.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Thread.h"
+#include "platform/net/URLError.h"
+#include "platform/ns/DataFile.h"
+#include "platform/ns/FileManager.h"
+#include "platform/ns/Paths.h"
+#include "tests/platform/cg/ImageFixtures.h"
+#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Reply;
+
+class Owner : public ns::Object {};
+
+class ProgressiveOwner : public ns::Object, public LZImageLoadRequestOwner {
+public:
+    bool requestShouldHandleProgressImage(const LZImageLoadRequest&) override { return true; }
+};
+
+std::string asText(const fixtures::Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Reply imageReply(const fixtures::Bytes& bytes, std::chrono::milliseconds delay = 0ms) {
+    Reply reply = Reply::text(asText(bytes));
+    reply.contentType = "image/jpeg";
+    reply.delay = delay;
+    return reply;
+}
+
+// A sized body sent in ten paced pieces.
+Reply pacedReply(const fixtures::Bytes& bytes, std::chrono::milliseconds pause) {
+    Reply reply = imageReply(bytes);
+    reply.chunkSize = bytes.size() / 10 + 1;
+    reply.chunkDelay = pause;
+    return reply;
+}
+
+// A progressive JPEG of noise, large enough to arrive over many pieces.
+fixtures::Bytes noisyProgressiveJpeg(int width, int height) {
+    fixtures::Bytes pixels;
+    unsigned seed = 7;
+    for (int i = 0; i < width * height * 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        pixels.push_back(static_cast<std::uint8_t>(seed >> 16));
+    }
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * static_cast<std::size_t>(width) * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    fixtures::Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+struct Result {
+    int order = 0;
+    ns::Ref<ui::Image> image;
+    ns::Ref<ns::Data> data;
+    ns::Ref<ns::Error> error;
+    bool onMain = false;
+};
+
+class LZWebImageManagerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home = new TemporaryFolder();
+        ns::setApplicationHomeDirectory(home->path());
+    }
+    static void TearDownTestSuite() {
+        ns::setApplicationHomeDirectory(std::nullopt);
+        delete home;
+    }
+    void SetUp() override { ns::Clock::install(clock); }
+    void TearDown() override { ns::Clock::install(nullptr); }
+
+    bool runMainUntil(const std::function<bool()>& done, std::chrono::duration<double> timeout = 10s) {
+        return ns::RunLoop::main()->runUntil(done, timeout);
+    }
+    void runMainFor(std::chrono::duration<double> time) {
+        ns::RunLoop::main()->runUntil([] { return false; }, time);
+    }
+    ImageLoadCompletedBlock recordInto(std::vector<Result>& results, int order) {
+        return [&results, order](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image,
+                                 const ns::Ref<ns::Data>& data, const ns::Ref<ns::Error>& error) {
+            results.push_back({order, image, data, error, ns::Thread::isMainThread()});
+        };
+    }
+    bool cachedOnDisk(const std::string& url) {
+        return ns::FileManager::defaultManager()->fileExistsAtPath(manager->cache()->diskCachePathForImageURL(url));
+    }
+
+    static inline TemporaryFolder* home = nullptr;
+    std::shared_ptr<ns::ManualClock> clock = std::make_shared<ns::ManualClock>();
+    testsupport::TestServer server;
+    ns::Ref<LZWebImageManager> manager = LZWebImageManager::sharedManager();
+};
+
+TEST_F(LZWebImageManagerTest, OwnersOfOneUrlShareOneDownloadAndHearBackInOrder) {
+    server.route("GET", "/shared.jpg", imageReply(fixtures::jpeg(32, 16, false), 300ms));
+    const std::string url = server.url("/shared.jpg");
+    auto first = ns::make<Owner>(), second = ns::make<Owner>();
+    std::vector<Result> results;
+    const auto a = manager->loadImage(url, first, recordInto(results, 1), nullptr);
+    const auto b = manager->loadImage(url, second, recordInto(results, 2), nullptr);
+    EXPECT_EQ(manager->operationForURL(url), manager->operationForURL(url));
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(results[0].order, 1);
+    EXPECT_EQ(results[1].order, 2);
+    ASSERT_TRUE(results[0].image);
+    EXPECT_EQ(results[0].image, results[1].image);
+    EXPECT_EQ(results[0].image->size(), cg::makeSize(32, 16));
+    EXPECT_TRUE(results[0].onMain && results[1].onMain);
+    EXPECT_FALSE(results[0].error);
+    ASSERT_TRUE(runMainUntil([&] { return cachedOnDisk(url); }));
+
+    // A later ask is answered from the cache without another download.
+    manager->cache()->cleanMemoryCache();
+    manager->loadImage(url, recordInto(results, 3), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 3; }));
+    EXPECT_TRUE(results[2].image);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(LZWebImageManagerTest, EmptyUrlsAndCachedAlternativesNeverDownload) {
+    std::vector<Result> results;
+    EXPECT_FALSE(manager->loadImage("", recordInto(results, 1), nullptr));
+    const std::string alternative = server.url("/small.jpg");
+    manager->cache()->cacheImageForUrl(LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false))), alternative);
+    const auto request = manager->loadImage(server.url("/large.jpg"), {}, {alternative}, recordInto(results, 2), nullptr, true);
+    ASSERT_EQ(results.size(), 1u);  // before the load call returned
+    EXPECT_TRUE(results[0].image);
+    EXPECT_EQ(request->progress(), 1.0f);
+    runMainFor(100ms);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(LZWebImageManagerTest, FailuresReachEveryAskerWithTheirErrors) {
+    const fixtures::Bytes garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    server.route("GET", "/garbage.jpg", imageReply(garbage));
+    std::vector<Result> results;
+    manager->loadImage(server.url("/missing.jpg"), recordInto(results, 1), nullptr);
+    manager->loadImage(server.url("/missing.jpg"), recordInto(results, 2), nullptr);
+    manager->loadImage(server.url("/garbage.jpg"), recordInto(results, 3), nullptr);
+    manager->loadImage("http://127.0.0.1:1/refused.jpg", recordInto(results, 4), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 4; }));
+    std::sort(results.begin(), results.end(), [](const Result& x, const Result& y) { return x.order < y.order; });
+    for (int i : {0, 1}) {
+        ASSERT_TRUE(results[static_cast<std::size_t>(i)].error);
+        EXPECT_EQ(results[static_cast<std::size_t>(i)].error->domain(), ns::kURLErrorDomain);
+        EXPECT_EQ(results[static_cast<std::size_t>(i)].error->code(), 404);
+        EXPECT_FALSE(results[static_cast<std::size_t>(i)].image);
+    }
+    EXPECT_EQ(results[2].error->domain(), LZImageRequestErrorDomainBadImageData);
+    EXPECT_EQ(results[2].error->code(), 7004);
+    ASSERT_TRUE(results[2].data);
+    EXPECT_EQ(results[2].data->bytes(), garbage);
+    EXPECT_EQ(results[3].error->domain(), ns::kURLErrorDomain);
+    EXPECT_FALSE(cachedOnDisk(server.url("/garbage.jpg")));
+}
+
+TEST_F(LZWebImageManagerTest, WebpDecodesAndIsCachedAsJpeg) {
+    server.route("GET", "/picture.webp", imageReply(fixtures::webpLossy(16, 16)));
+    const std::string url = server.url("/picture.webp");
+    std::vector<Result> results;
+    manager->loadImage(url, recordInto(results, 1), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
+    ASSERT_TRUE(ns::cast<LZImage>(results[0].image));
+    EXPECT_TRUE(ns::cast<LZImage>(results[0].image)->isWebP());
+    EXPECT_FALSE(results[0].data);
+    ASSERT_TRUE(runMainUntil([&] { return cachedOnDisk(url); }));
+    dispatch::sync(manager->cache()->ioQueue(), [] {});
+    const auto file = ns::dataWithContentsOfFile(manager->cache()->diskCachePathForImageURL(url));
+    EXPECT_EQ(cg::codec::sniff(file->bytes()), cg::codec::Format::JPEG);
+}
+
+TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
+    const fixtures::Bytes bytes = fixtures::jpeg(256, 256, false, 100);
+    server.route("GET", "/early.jpg", pacedReply(bytes, 60ms));
+    const std::string url = server.url("/early.jpg");
+    ns::Ref<Owner> owner = ns::make<Owner>();
+    std::vector<Result> results;
+    float lastProgress = 0;
+    manager->loadImage(url, owner, recordInto(results, 1), [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
+        lastProgress = progress;
+        if (progress > 0) owner.reset();
+    });
+    ASSERT_TRUE(runMainUntil([&] { return !owner; }));
+    EXPECT_LT(lastProgress, 0.8f);
+    runMainFor(1s);  // longer than the whole reply would take
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(manager->operationForURL(url));
+    EXPECT_FALSE(cachedOnDisk(url));
+}
+
+TEST_F(LZWebImageManagerTest, AnOwnerGoingAboveEightyPercentLetsTheDownloadFillTheCache) {
+    const fixtures::Bytes bytes = fixtures::jpeg(256, 256, false, 100);
+    server.route("GET", "/late.jpg", pacedReply(bytes, 60ms));
+    const std::string url = server.url("/late.jpg");
+    ns::Ref<Owner> owner = ns::make<Owner>();
+    std::vector<Result> results;
+    manager->loadImage(url, owner, recordInto(results, 1), [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
+        if (progress >= 0.8f) owner.reset();
+    });
+    ASSERT_TRUE(runMainUntil([&] { return !owner; }));
+    ASSERT_TRUE(runMainUntil([&] { return cachedOnDisk(url); }));
+    runMainFor(100ms);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(manager->cache()->imageForURL(url));
+}
+
+TEST_F(LZWebImageManagerTest, ProgressiveJpegGivesPartialImagesAsDataArrives) {
+    const fixtures::Bytes bytes = noisyProgressiveJpeg(128, 128);
+    Reply reply = imageReply(bytes);
+    reply.chunkSize = bytes.size() / 40 + 1;
+    reply.chunkDelay = 20ms;
+    server.route("GET", "/progressive.jpg", reply);
+    auto owner = ns::make<ProgressiveOwner>();
+    std::vector<Result> results;
+    std::vector<float> partialAt;
+    manager->loadImage(server.url("/progressive.jpg"), owner, recordInto(results, 1),
+                       [&](float progress, std::uint64_t received, std::uint64_t expected, const ns::Ref<ui::Image>& image) {
+                           EXPECT_EQ(expected, bytes.size());
+                           EXPECT_LE(received, expected);
+                           if (image && progress < 1.0f) {
+                               EXPECT_EQ(image->size(), cg::makeSize(128, 128));
+                               partialAt.push_back(progress);
+                           }
+                       });
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
+    EXPECT_FALSE(partialAt.empty());
+    EXPECT_TRUE(results[0].image);
+}
+
+TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesAreNotHeldBack) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    const std::string jpeg = asText(fixtures::jpeg(8, 8, false));
+    auto held = [&](const testsupport::RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, 10s, [&] { return release; });
+        Reply reply = Reply::text(jpeg);
+        reply.contentType = "image/jpeg";
+        return reply;
+    };
+    // High-priority loads go to a second server: the platform keeps at most six connections to one
+    // host, whatever the loader does.
+    testsupport::TestServer other;
+    for (int i = 0; i < 7; ++i) server.route("GET", "/held" + std::to_string(i) + ".jpg", held);
+    for (int i = 0; i < 6; ++i) other.route("GET", "/urgent" + std::to_string(i) + ".jpg", held);
+    std::vector<Result> results;
+    for (int i = 0; i < 7; ++i) manager->loadImage(server.url("/held" + std::to_string(i) + ".jpg"), recordInto(results, i), nullptr);
+    ASSERT_TRUE(server.waitForRequests(5));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(server.requestCount(), 5u);
+    for (int i = 0; i < 6; ++i) {
+        manager->loadImage(other.url("/urgent" + std::to_string(i) + ".jpg"), {}, {}, recordInto(results, 10 + i), nullptr,
+                           true, LZImageLoadOptionHighPriority);
+    }
+    EXPECT_TRUE(other.waitForRequests(6, 5s));  // all at once, beside five normal ones still running
+    EXPECT_EQ(server.requestCount(), 5u);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 13; }));
+    EXPECT_EQ(server.requestCount(), 7u);
+}
+
+TEST_F(LZWebImageManagerTest, AnUnknownLengthReportsProgressWithinZeroAndOne) {
+    Reply reply = imageReply(noisyProgressiveJpeg(64, 64));
+    reply.chunked = true;
+    reply.chunkSize = 512;
+    reply.chunkDelay = 5ms;
+    server.route("GET", "/unsized.jpg", reply);
+    std::vector<Result> results;
+    std::vector<float> reported;
+    manager->loadImage(server.url("/unsized.jpg"), recordInto(results, 1),
+                       [&](float progress, std::uint64_t, std::uint64_t expected, const ns::Ref<ui::Image>&) {
+                           EXPECT_EQ(expected, 0u);
+                           reported.push_back(progress);
+                       });
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
+    EXPECT_TRUE(results[0].image);
+    for (float progress : reported) EXPECT_TRUE(progress >= 0 && progress <= 1) << progress;
+}
+
+TEST_F(LZWebImageManagerTest, RequestsArrivingWhileADownloadCompletesAreAllAnswered) {
+    server.route("GET", "/busy.jpg", imageReply(fixtures::jpeg(8, 8, false)));
+    const std::string url = server.url("/busy.jpg");
+    std::vector<Result> results;
+    constexpr int kAsks = 150;
+    for (int i = 0; i < kAsks; ++i) {
+        if (i % 10 == 0) manager->cache()->cleanMemoryCache();
+        manager->loadImage(url, recordInto(results, i), nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (i % 7)));
+        ns::RunLoop::main()->runOnce();
+    }
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == kAsks; }));
+    for (const Result& result : results) EXPECT_TRUE(result.image);
+}
+
+TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
+    server.route("GET", "/slow.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
+    server.route("GET", "/other.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
+    auto owner = ns::make<Owner>();
+    std::vector<Result> results;
+    manager->loadImage(server.url("/slow.jpg"), recordInto(results, 1), nullptr);
+    manager->loadImage(server.url("/slow.jpg"), recordInto(results, 2), nullptr);
+    const auto owned = manager->loadImage(server.url("/other.jpg"), owner, recordInto(results, 3), nullptr);
+    manager->cancelRequestForUrl(server.url("/slow.jpg"));
+    manager->cancelRequestForDelegate(owner.get());
+    EXPECT_EQ(owned->error()->code(), 7001);
+    runMainFor(1s);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(cachedOnDisk(server.url("/slow.jpg")));
+}
+
+}  // namespace
