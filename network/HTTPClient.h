@@ -134,6 +134,21 @@ public:
         reachabilityStatusBlock_ = std::move(block);
     }
 
+    // Archiving: the base URL, the parameter encoding, the operation class names and the default
+    // headers as property-list values under "baseURL", "parameterEncoding",
+    // "registeredHTTPOperationClassNames" and "defaultHeaders".
+    ns::Ref<ns::Dictionary> encodeWithCoder() const;
+    template <class T>
+    static ns::Ref<T> createWithCoder(const ns::Ref<ns::Dictionary>& archive) {
+        auto client = ns::make<T>();
+        client->initWithCoder(archive);
+        return client;
+    }
+    virtual void initWithCoder(const ns::Ref<ns::Dictionary>& archive);
+    // A new client of the same class on the same base URL, with the same encoding, its own copies
+    // of the class names and the default headers, and the same reachability block.
+    ns::Ref<HTTPClient> copy() const;
+
     // The serialisation error a request was marked with, or nil.
     static ns::Ref<ns::Error> bodySerializationErrorOfRequest(const ns::URLRequest& request);
 
