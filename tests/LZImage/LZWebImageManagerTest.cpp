@@ -49,36 +49,16 @@ Reply pacedReply(const fixtures::Bytes& bytes, std::chrono::milliseconds pause) 
 
 // A progressive JPEG of noise, large enough to arrive over many pieces.
 fixtures::Bytes noisyProgressiveJpeg(int width, int height) {
-    fixtures::Bytes pixels;
     unsigned seed = 7;
-    for (int i = 0; i < width * height * 3; ++i) {
+    auto noise = [&seed] {
         seed = seed * 1103515245u + 12345u;
-        pixels.push_back(static_cast<std::uint8_t>(seed >> 16));
-    }
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * static_cast<std::size_t>(width) * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    fixtures::Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    const fixtures::Bytes pixels = fixtures::rgba(width, height, [&](int, int) {
+        const std::uint8_t r = noise(), g = noise(), b = noise();
+        return fixtures::RGBA{r, g, b, 255};
+    });
+    return fixtures::encodeJpeg(pixels, width, height, true);
 }
 
 struct Result {

@@ -45,8 +45,8 @@ inline RGBA quadrant(int x, int y, int width, int height) {
     return right ? RGBA{255, 255, 255, 255} : pixeltest::kBlue;
 }
 
-inline Bytes jpeg(int width, int height, bool progressive, int quality = 90) {
-    const Bytes pixels = rgba(width, height, [&](int x, int y) { return quadrant(x, y, width, height); });
+// A JPEG of straight RGBA pixels (as rgba() makes them).
+inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progressive, int quality = 90) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -71,6 +71,11 @@ inline Bytes jpeg(int width, int height, bool progressive, int quality = 90) {
     Bytes out(buffer, buffer + size);
     std::free(buffer);
     return out;
+}
+
+inline Bytes jpeg(int width, int height, bool progressive, int quality = 90) {
+    return encodeJpeg(rgba(width, height, [&](int x, int y) { return quadrant(x, y, width, height); }), width,
+                      height, progressive, quality);
 }
 
 struct GifFrame {
