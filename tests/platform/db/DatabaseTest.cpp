@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/db/ResultSet.h"
 #include "platform/ns/Array.h"
@@ -58,8 +60,7 @@ TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
 }
 
 TEST_F(DatabaseTest, LessCommonValuesBindByWhatTheyAre) {
-    auto bytes = ns::make<ns::MutableData>();
-    bytes->append("xy");
+    auto bytes = ns::make<ns::MutableData>(std::vector<std::uint8_t>{'x', 'y'});
     auto other = ns::Array::of({ns::str("a")});
     struct Case {
         const char* what;
