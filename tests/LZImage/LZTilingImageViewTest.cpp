@@ -91,6 +91,13 @@ TEST(LZTilingImageViewTest, DrawRectCoversTheTilesItTouchesAtTheContextScale) {
     EXPECT_TRUE(redAt(*retina, 2, 8) && blueAt(*retina, 14, 8));
     EXPECT_TRUE(near(retina->pixelAt(18, 8), kClear));
 
+    // A rectangle far larger than the view costs only the view's own tiles.
+    const auto whole = cg::Context::createImageContext({40, 24}, false, 1);
+    cg::pushContext(whole);
+    view->drawRect(cg::makeRect(-1e12, -1e12, 2e12, 2e12));
+    cg::popContext();
+    EXPECT_TRUE(redAt(*whole, 33, 20) && blueAt(*whole, 38, 20));
+
     // An empty rectangle on a tile edge touches no tile; no image draws nothing.
     const auto untouched = cg::Context::createImageContext({40, 24}, false, 1);
     cg::pushContext(untouched);
