@@ -173,23 +173,23 @@ void LZFileManager::requestDidFinish(const ns::Ref<net::FormDataRequest>& reques
     auto files = ns::FileManager::defaultManager();
     const std::string download = fileRequest->downloadDestinationPath().value_or("");
     const std::string contentType = lowercased(fileRequest->responseHeader("Content-Type").value_or(""));
-    if (contentType.find("json") != std::string::npos || fileRequest->responseStatusCode() >= 400) {
+    const auto cachePath = cachePathForKey(fileRequest->key());
+    if (contentType.find("json") != std::string::npos || fileRequest->responseStatusCode() >= 400 || !cachePath) {
         files->removeItemAtPath(download);
         fail(*fileRequest, {});
         return;
     }
-    const std::string cachePath = *cachePathForKey(fileRequest->key());
     ns::Ref<ns::Error> error;
     buildFolderPath(*files, diskCachePath_);
-    files->removeItemAtPath(cachePath);
-    if (!files->moveItemAtPath(download, cachePath, &error)) {
+    files->removeItemAtPath(*cachePath);
+    if (!files->moveItemAtPath(download, *cachePath, &error)) {
         files->removeItemAtPath(download);
         fail(*fileRequest, error);
         return;
     }
     const std::string key = fileRequest->key();
     for (const auto& delegate : takeDelegates(fileRequest.get())) {
-        if (auto* receiver = asDelegate(delegate)) receiver->fileManagerDidFinishWithFile(*this, cachePath, key);
+        if (auto* receiver = asDelegate(delegate)) receiver->fileManagerDidFinishWithFile(*this, *cachePath, key);
     }
 }
 

@@ -114,9 +114,8 @@ public:
     std::uint64_t contentLength() const;
     ns::Ref<ns::Error> error() const;
 
-    class Load;
-
 private:
+    class Load;
     friend class Load;
     bool begin(bool synchronous, Callbacks callbacks);
     ns::Ref<ns::URLRequest> firstRequest();

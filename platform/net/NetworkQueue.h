@@ -32,7 +32,6 @@ public:
     // Starts the request at once when the queue goes, else when it is told to go.
     void addOperation(const ns::Ref<FormDataRequest>& request);
     void go();
-    bool isSuspended() const { return suspended_; }
 
 private:
     void start(const ns::Ref<FormDataRequest>& request);
