@@ -88,8 +88,8 @@ public:
                                                       const NetworkCompletionBlock& completion);
     // Image loads. The success block receives a decoded image (`encodeAsImage`) or the data.
     // A path the shared network image cache holds is answered at once, on the calling thread,
-    // with a nil wrapper, and no request is made; otherwise a GET of kind "image" runs and its
-    // reply is stored in the cache under the path.
+    // with a nil wrapper, and no request is made; otherwise (also when the cached entry no longer
+    // reads) a GET of kind "image" runs and its reply is stored in the cache under the path.
     ns::Id cachedImageResponseObjectOfPath(const std::string& path, bool encodeAsImage);
     ns::Ref<RVHTTPRequestOperationWrapper> _loadImageWithPath(const std::optional<std::string>& path,
                                                               bool callbackAfterImageFileSaved, bool encodeAsImage,
