@@ -14,29 +14,15 @@ ns::Ref<ns::Dictionary> lz_dictionaryWithValuesForKeys(DictionaryReceiver dict, 
 void lz_enumerateKeysAndObjectsWithOptions(DictionaryReceiver dict, EnumerationOptions options,
                                            const DictionaryEntryBlock& block) {
     if (!dict) return;
-    // Positions are re-checked and entries held while the block runs, so that a block that
-    // changes a mutable dictionary cannot make the walk read freed memory.
-    const auto& entries = dict->entries();
-    const bool reverse = options & kEnumerationReverse;
-    bool stop = false;
-    for (std::size_t step = 0, count = entries.size(); step < count && !stop; ++step) {
-        std::size_t position = reverse ? count - 1 - step : step;
-        if (position >= entries.size()) break;
-        ns::Dictionary::Entry entry = entries[position];
+    typeCastWalk(dict->entries(), options, [&](const ns::Dictionary::Entry& entry, std::size_t, bool& stop) {
         block(entry.first, entry.second, stop);
-    }
+    });
 }
 
 void lz_enumerateKeysAndObjectsUsingBlock(DictionaryReceiver dict, const DictionaryEntryBlock& block,
                                           std::initializer_list<const ns::ClassInfo*> classes) {
-    if (classes.size() == 0 || *classes.begin() == nullptr) return;
+    if (!typeCastListsClasses(classes)) return;
     lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, [&](const ns::Id& key, const ns::Id& value, bool& stop) {
-        for (const ns::ClassInfo* info : classes) {
-            if (!info) break;
-            if (value->isKindOfClass(*info)) {
-                block(key, value, stop);
-                return;
-            }
-        }
+        if (typeCastIsKindOfListedClass(*value, classes)) block(key, value, stop);
     });
 }

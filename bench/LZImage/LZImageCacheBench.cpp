@@ -1,52 +1,32 @@
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "LZImage/LZImage.h"
 #include "LZImage/LZImageCache.h"
+#include "platform/cg/Image.h"
+#include "platform/cg/UIImage.h"
 #include "platform/ns/Paths.h"
 
 namespace {
 
 // About 100 KB of JPEG: a noisy photo-like picture at quality 90.
-std::vector<std::uint8_t> photoJpeg() {
+ns::Ref<ns::Data> photoJpeg() {
     const int width = 440, height = 330;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> pixels;
     unsigned seed = 11;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
             const int noise = static_cast<int>((seed >> 16) & 0x3F);
-            pixels.push_back(static_cast<std::uint8_t>((x + noise) & 0xFF));
-            pixels.push_back(static_cast<std::uint8_t>((y * 2 + noise) & 0xFF));
-            pixels.push_back(static_cast<std::uint8_t>((x + y + noise * 2) & 0xFF));
+            pixels.push_back(cg::premultipliedPixel(static_cast<std::uint8_t>((x + noise) & 0xFF),
+                                                    static_cast<std::uint8_t>((y * 2 + noise) & 0xFF),
+                                                    static_cast<std::uint8_t>((x + y + noise * 2) & 0xFF), 255));
         }
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * width * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return ui::jpegRepresentation(*ui::Image::withCGImage(cg::Image::create(width, height, std::move(pixels), true)),
+                                  0.9);
 }
 
 struct Home {
@@ -66,7 +46,7 @@ void BM_MemoryCacheHit(benchmark::State& state) {
     Home home;
     auto cache = ns::make<LZImageCache>();
     const auto key = LZImageCache::keyWithURL("http://example.com/avatar.jpg");
-    cache->cacheImageForKey(LZImage::imageWithData(ns::Data(photoJpeg())), key);
+    cache->cacheImageForKey(LZImage::imageWithData(*photoJpeg()), key);
     for (auto _ : state) benchmark::DoNotOptimize(cache->imageForKey(key));
 }
 BENCHMARK(BM_MemoryCacheHit);
@@ -74,7 +54,7 @@ BENCHMARK(BM_MemoryCacheHit);
 void BM_DiskCacheHitJpeg(benchmark::State& state) {
     Home home;
     auto cache = ns::make<LZImageCache>();
-    const auto bytes = ns::make<ns::Data>(photoJpeg());
+    const ns::Ref<ns::Data> bytes = photoJpeg();
     const std::string url = "http://example.com/photo.jpg";
     cache->cacheImageDataForUrl(bytes, url);
     dispatch::sync(cache->ioQueue(), [] {});
@@ -85,9 +65,9 @@ void BM_DiskCacheHitJpeg(benchmark::State& state) {
 BENCHMARK(BM_DiskCacheHitJpeg)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeJpegDirectly(benchmark::State& state) {
-    const ns::Data bytes(photoJpeg());
-    state.counters["bytes"] = static_cast<double>(bytes.length());
-    for (auto _ : state) benchmark::DoNotOptimize(LZImage::imageWithData(bytes));
+    const ns::Ref<ns::Data> bytes = photoJpeg();
+    state.counters["bytes"] = static_cast<double>(bytes->length());
+    for (auto _ : state) benchmark::DoNotOptimize(LZImage::imageWithData(*bytes));
 }
 BENCHMARK(BM_DecodeJpegDirectly)->Unit(benchmark::kMicrosecond);
 

@@ -43,6 +43,16 @@ bool isExifMarker(const jpeg_saved_marker_ptr marker) {
            std::memcmp(marker->data, "Exif\0\0", 6) == 0;
 }
 
+// Adobe writes CMYK inverted, which is what nearly every CMYK JPEG in the wild is.
+void convertInvertedCmykRow(std::uint32_t* row, std::size_t count) {
+    for (std::uint32_t* p = row; p != row + count; ++p) {
+        const auto* c = reinterpret_cast<const std::uint8_t*>(p);
+        const unsigned k = c[3];
+        const std::uint32_t r = c[0] * k / 255, g = c[1] * k / 255, b = c[2] * k / 255;
+        *p = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
 }  // namespace
 
 bool readJpegInfo(Bytes bytes, Info& info, std::string& error) {
@@ -92,23 +102,20 @@ ns::Ref<Image> decodeJpeg(Bytes bytes, std::string& error) {
         return {};
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    // BGRA in memory is 0xAARRGGBB in a little-endian word, with alpha 255.
+    // BGRA in memory is 0xAARRGGBB in a little-endian word, with alpha 255: the image's own layout.
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
-    pixels.assign(static_cast<std::size_t>(width) * height, 0xFF808080u);
+    // The buffer grows a row at a time so that each row is cleared while it is in the cache, just
+    // before the decoder writes it, instead of clearing the whole picture in a pass of its own. The
+    // memory source never suspends (missing data decodes as grey), so every row gets written.
+    pixels.reserve(static_cast<std::size_t>(width) * height);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * width);
+        const std::size_t rowStart = pixels.size();
+        pixels.resize(rowStart + static_cast<std::size_t>(width));
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + rowStart);
         jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    if (cmyk) {
-        // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG in the wild is.
-        for (std::uint32_t& p : pixels) {
-            const auto* c = reinterpret_cast<const std::uint8_t*>(&p);
-            const unsigned k = c[3];
-            const std::uint32_t r = c[0] * k / 255, g = c[1] * k / 255, b = c[2] * k / 255;
-            p = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
+        if (cmyk) convertInvertedCmykRow(pixels.data() + rowStart, static_cast<std::size_t>(width));
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

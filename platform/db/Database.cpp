@@ -26,6 +26,43 @@ std::string quotedIdentifier(std::string_view name) {
     return quoted + "\"";
 }
 
+void bindNumber(SQLite::Statement& statement, int index, const ns::Number& number) {
+    if (number.kind() == ns::Number::Kind::Double) {
+        statement.bind(index, number.doubleValue());
+    } else {
+        statement.bind(index, number.longLongValue());
+    }
+}
+
+// Nil or the JSON null bind NULL; numbers, text, data and dates bind as themselves; anything else
+// as its description.
+void bindValue(SQLite::Statement& statement, int index, const ns::Id& value) {
+    if (!value) {
+        statement.bind(index);
+        return;
+    }
+    // Numbers and texts are nearly every value bound: their class records tell them apart at the
+    // price of a pointer comparison, where a type search per value costs more than the insert.
+    const ns::ClassInfo& kind = value->objectClass();
+    if (&kind == &ns::Number::staticClass()) {
+        bindNumber(statement, index, static_cast<const ns::Number&>(*value));
+    } else if (&kind == &ns::String::staticClass()) {
+        statement.bind(index, static_cast<const ns::String&>(*value).str());
+    } else if (ns::isNull(value)) {
+        statement.bind(index);
+    } else if (auto* number = dynamic_cast<const ns::Number*>(value.get())) {
+        bindNumber(statement, index, *number);
+    } else if (auto* text = dynamic_cast<const ns::String*>(value.get())) {
+        statement.bind(index, text->str());
+    } else if (auto* data = dynamic_cast<const ns::Data*>(value.get())) {
+        statement.bind(index, data->data(), static_cast<int>(data->length()));
+    } else if (auto* date = dynamic_cast<const ns::Date*>(value.get())) {
+        statement.bind(index, date->timeIntervalSince1970());
+    } else {
+        statement.bind(index, value->description());
+    }
+}
+
 }  // namespace
 
 Database::Database(std::string path) : path_(std::move(path)) {}
@@ -49,6 +86,7 @@ bool Database::open() {
 void Database::close() {
     for (auto& [sql, slot] : cache_) slot->statement.reset();
     cache_.clear();
+    lastUsed_ = nullptr;
     for (auto& weak : uncached_) {
         if (auto slot = weak.lock()) slot->statement.reset();
     }
@@ -72,31 +110,39 @@ ns::Ref<ns::Error> Database::lastError() const {
                                       lastErrorMessage_.empty() ? std::string("not an error") : lastErrorMessage_);
 }
 
-std::shared_ptr<detail::StatementSlot> Database::prepare(std::string_view sql) {
+std::shared_ptr<detail::StatementSlot>* Database::prepare(std::string_view sql,
+                                                         std::shared_ptr<detail::StatementSlot>& fresh) {
     if (!database_) {
         recordError(SQLITE_MISUSE, "the database is not open");
-        return {};
+        return nullptr;
     }
-    auto cached = cache_.find(sql);
-    if (cached != cache_.end() && !cached->second->inUse && cached->second->statement) {
+    // Runs of the same statement are the common case; they skip hashing the text.
+    Cache::value_type* cached = lastUsed_ && lastUsed_->first == sql ? lastUsed_ : nullptr;
+    if (!cached) {
+        auto found = cache_.find(sql);
+        if (found != cache_.end()) cached = &*found;
+    }
+    if (cached && !cached->second->inUse && cached->second->statement) {
         // Every use binds all of the statement's parameters, so old bindings need no clearing.
         cached->second->statement->reset();
-        return cached->second;
+        lastUsed_ = cached;
+        return &cached->second;
     }
     try {
         auto slot = std::make_shared<detail::StatementSlot>();
         slot->statement = std::make_unique<SQLite::Statement>(*database_, std::string(sql));
-        if (cached == cache_.end()) {
-            cache_.emplace(std::string(sql), slot);
-        } else {
-            // The cached one is busy under an open result set: this one lives on its own.
-            std::erase_if(uncached_, [](const auto& weak) { return weak.expired(); });
-            uncached_.push_back(slot);
+        if (!cached) {
+            lastUsed_ = &*cache_.emplace(std::string(sql), std::move(slot)).first;
+            return &lastUsed_->second;
         }
-        return slot;
+        // The cached one is busy under an open result set: this one lives on its own.
+        std::erase_if(uncached_, [](const auto& weak) { return weak.expired(); });
+        uncached_.push_back(slot);
+        fresh = std::move(slot);
+        return &fresh;
     } catch (const SQLite::Exception& e) {
         recordError(e.getErrorCode(), e.what());
-        return {};
+        return nullptr;
     }
 }
 
@@ -105,43 +151,24 @@ bool Database::bindValues(SQLite::Statement& statement, const ns::Id* values, st
         recordError(SQLITE_RANGE, "the number of values does not match the statement's parameters");
         return false;
     }
-    int index = 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ns::Id& value = values[i];
-        if (!value || ns::isNull(value)) {
-            statement.bind(index);
-        } else if (auto* number = dynamic_cast<const ns::Number*>(value.get())) {
-            if (number->kind() == ns::Number::Kind::Double) {
-                statement.bind(index, number->doubleValue());
-            } else {
-                statement.bind(index, number->longLongValue());
-            }
-        } else if (auto* text = dynamic_cast<const ns::String*>(value.get())) {
-            statement.bind(index, text->str());
-        } else if (auto* data = dynamic_cast<const ns::Data*>(value.get())) {
-            statement.bind(index, data->data(), static_cast<int>(data->length()));
-        } else if (auto* date = dynamic_cast<const ns::Date*>(value.get())) {
-            statement.bind(index, date->timeIntervalSince1970());
-        } else {
-            statement.bind(index, value->description());
-        }
-        ++index;
-    }
+    for (std::size_t i = 0; i < count; ++i) bindValue(statement, static_cast<int>(i) + 1, values[i]);
     return true;
 }
 
 bool Database::executeUpdate(std::string_view sql, const ns::Id* values, std::size_t count) {
-    auto slot = prepare(sql);
+    std::shared_ptr<detail::StatementSlot> fresh;
+    auto* slot = prepare(sql, fresh);
     if (!slot) return false;
+    SQLite::Statement& statement = *(*slot)->statement;
     try {
-        if (!bindValues(*slot->statement, values, count)) return false;
-        while (slot->statement->executeStep()) {
+        if (!bindValues(statement, values, count)) return false;
+        while (statement.executeStep()) {
         }
         clearError();
         return true;
     } catch (const SQLite::Exception& e) {
         recordError(e.getErrorCode(), e.what());
-        slot->statement->tryReset();
+        statement.tryReset();
         return false;
     }
 }
@@ -166,16 +193,17 @@ bool Database::exec(const std::string& sql) {
 }
 
 ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, const std::vector<ns::Id>& values) {
-    auto slot = prepare(sql);
+    std::shared_ptr<detail::StatementSlot> fresh;
+    auto* slot = prepare(sql, fresh);
     if (!slot) return {};
     try {
-        if (!bindValues(*slot->statement, values.data(), values.size())) return {};
+        if (!bindValues(*(*slot)->statement, values.data(), values.size())) return {};
     } catch (const SQLite::Exception& e) {
         recordError(e.getErrorCode(), e.what());
         return {};
     }
     clearError();
-    return ns::make<ResultSet>(std::move(slot));
+    return ns::make<ResultSet>(*slot);
 }
 
 std::int64_t Database::lastInsertRowId() const {

@@ -84,7 +84,10 @@ public:
     bool rollbackToSavePointWithName(std::string_view name, ns::Ref<ns::Error>* error = nullptr);
 
 private:
-    std::shared_ptr<detail::StatementSlot> prepare(std::string_view sql);
+    // The statement of the SQL text ready for binding: the cached one when it is idle, else a new
+    // one, cached when the text has none yet and otherwise held by `fresh`. Answers the reference
+    // that holds it, or null when it cannot be prepared.
+    std::shared_ptr<detail::StatementSlot>* prepare(std::string_view sql, std::shared_ptr<detail::StatementSlot>& fresh);
     bool bindValues(SQLite::Statement& statement, const ns::Id* values, std::size_t count);
     bool exec(const std::string& sql);
     bool savePointCommand(const char* command, std::string_view name, ns::Ref<ns::Error>* error);
@@ -97,7 +100,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::unordered_map<std::string, std::shared_ptr<detail::StatementSlot>, TextHash, std::equal_to<>> cache_;
+    using Cache = std::unordered_map<std::string, std::shared_ptr<detail::StatementSlot>, TextHash, std::equal_to<>>;
+    Cache cache_;
+    Cache::value_type* lastUsed_ = nullptr;
     std::vector<std::weak_ptr<detail::StatementSlot>> uncached_;
     int lastErrorCode_ = 0;
     std::string lastErrorMessage_;

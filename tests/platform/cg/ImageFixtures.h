@@ -45,8 +45,9 @@ inline RGBA quadrant(int x, int y, int width, int height) {
     return right ? RGBA{255, 255, 255, 255} : pixeltest::kBlue;
 }
 
-// A JPEG of straight RGBA pixels (as rgba() makes them).
-inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progressive, int quality = 90) {
+// A JPEG of raw samples, components bytes a pixel in the input colour space, stored in the given one.
+inline Bytes encodeJpegSamples(const Bytes& samples, int width, int height, J_COLOR_SPACE input, int components,
+                               J_COLOR_SPACE stored, bool progressive = false, int quality = 90) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -56,14 +57,16 @@ inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progres
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBA;
+    cinfo.input_components = components;
+    cinfo.in_color_space = input;
     jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + cinfo.next_scanline * width * 4);
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + cinfo.next_scanline * stride);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -71,6 +74,11 @@ inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progres
     Bytes out(buffer, buffer + size);
     std::free(buffer);
     return out;
+}
+
+// A JPEG of straight RGBA pixels (as rgba() makes them).
+inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progressive, int quality = 90) {
+    return encodeJpegSamples(pixels, width, height, JCS_EXT_RGBA, 4, JCS_YCbCr, progressive, quality);
 }
 
 inline Bytes jpeg(int width, int height, bool progressive, int quality = 90) {
@@ -153,7 +161,8 @@ inline Bytes webpAnimated(int width, int height, const std::vector<std::pair<RGB
     options.anim_params.loop_count = loopCount;
     WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
     int timestamp = 0;
-    for (const auto& [colour, duration] : frames) {
+    for (const auto& frame : frames) {
+        const RGBA colour = frame.first;
         const Bytes pixels = rgba(width, height, [&](int, int) { return colour; });
         WebPPicture picture;
         WebPPictureInit(&picture);
@@ -166,7 +175,7 @@ inline Bytes webpAnimated(int width, int height, const std::vector<std::pair<RGB
         config.lossless = 1;
         WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
         WebPPictureFree(&picture);
-        timestamp += duration;
+        timestamp += frame.second;
     }
     WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
     WebPData assembled;

@@ -97,6 +97,67 @@ TEST(ImageSourceTest, TruncatedProgressiveJpegGivesAPartialImage) {
     EXPECT_TRUE(near(source->createImage(0)->pixelAt(10, 10), kRed, 12));
 }
 
+TEST(ImageSourceTest, GreyscaleAndCmykJpegsDecodeToOpaqueColour) {
+    const int w = 48, h = 32;
+    // Four quadrants as in the other fixtures; the last is a mid grey where white would be, so
+    // that the CMYK black channel is seen scaling the colour.
+    const RGBA kGrey{128, 128, 128, 255};
+    auto colourAt = [&](int x, int y) {
+        const RGBA c = fixtures::quadrant(x, y, w, h);
+        return c.r == 255 && c.g == 255 && c.b == 255 ? kGrey : c;
+    };
+    fixtures::Bytes grey, invertedCmyk;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const RGBA c = colourAt(x, y);
+            grey.push_back(static_cast<std::uint8_t>((c.r + c.g + c.b) / 3));
+            // Inverted CMYK as Adobe writes it: each ink stored as 255 - ink.
+            const bool isGrey = c.r == 128;
+            invertedCmyk.insert(invertedCmyk.end(), {static_cast<std::uint8_t>(isGrey ? 255 : c.r),
+                                                     static_cast<std::uint8_t>(isGrey ? 255 : c.g),
+                                                     static_cast<std::uint8_t>(isGrey ? 255 : c.b),
+                                                     static_cast<std::uint8_t>(isGrey ? 128 : 255)});
+        }
+    struct Case {
+        const char* name;
+        fixtures::Bytes jpeg;
+        bool greyscale;
+    };
+    for (const Case& k : {Case{"grey", fixtures::encodeJpegSamples(grey, w, h, JCS_GRAYSCALE, 1, JCS_GRAYSCALE), true},
+                          Case{"cmyk", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_CMYK), false},
+                          Case{"ycck", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_YCCK, true),
+                               false}}) {
+        SCOPED_TRACE(k.name);
+        auto image = decode(k.jpeg);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), w);
+        EXPECT_EQ(image->height(), h);
+        EXPECT_TRUE(image->isOpaque());
+        for (const auto& [x, y] : {std::pair{4, 4}, {44, 4}, {4, 28}, {44, 28}}) {
+            const RGBA c = colourAt(x, y);
+            const int level = (c.r + c.g + c.b) / 3;
+            EXPECT_TRUE(near(image->pixelAt(x, y), k.greyscale ? RGBA{level, level, level, 255} : c, 12)) << x << "," << y;
+        }
+    }
+}
+
+TEST(ImageSourceTest, TruncatedBaselineJpegFillsTheMissingRowsWithOpaqueGrey) {
+    const fixtures::Bytes whole = fixtures::jpeg(64, 64, false);
+    const std::size_t scan = fixtures::startOfScan(whole, 0);
+    ASSERT_GT(scan, 0u);
+    // The first third of the entropy-coded data: the top rows arrive, the bottom ones never do.
+    const fixtures::Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(scan + (whole.size() - scan) / 3));
+
+    auto source = cg::ImageSource::createIncremental();
+    source->updateData(ns::Data(part), false);
+    EXPECT_EQ(source->status(), cg::ImageSource::Status::Incomplete);
+    auto partial = source->createImage(0);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->height(), 64);
+    EXPECT_TRUE(near(partial->pixelAt(10, 2), kRed, 12));
+    for (int x : {0, 31, 63}) EXPECT_TRUE(near(partial->pixelAt(x, 63), {128, 128, 128, 255}, 4)) << x;
+}
+
 TEST(ImageSourceTest, EveryExifOrientationShowsUpright) {
     // The quadrants red, green / blue, white as stored; what the top corners show once upright.
     struct Case {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/db/ResultSet.h"
+#include "platform/ns/Array.h"
 #include "platform/ns/Data.h"
+#include "platform/ns/Date.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
@@ -53,6 +57,50 @@ TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
     EXPECT_FALSE(rows->stringForColumn("s"));
     EXPECT_TRUE(ns::isNull(rows->objectForColumnName("b")));
     EXPECT_FALSE(rows->next());
+}
+
+TEST_F(DatabaseTest, LessCommonValuesBindByWhatTheyAre) {
+    auto bytes = ns::make<ns::MutableData>(std::vector<std::uint8_t>{'x', 'y'});
+    auto other = ns::Array::of({ns::str("a")});
+    struct Case {
+        const char* what;
+        ns::Id value;
+        std::string text;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"a subclass of data binds as a blob", bytes, "xy", "blob"},
+        {"a date binds as seconds since 1970", ns::Date::withTimeIntervalSince1970(1.5), "1.5", "real"},
+        {"any other object binds as its description", other, other->description(), "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db_->executeUpdate("DELETE FROM t"));
+        ASSERT_TRUE(db_->executeUpdate("INSERT INTO t (b) VALUES (?)", {c.value}));
+        auto rows = db_->executeQuery("SELECT CAST(b AS TEXT) AS text, typeof(b) AS type FROM t");
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->stringForColumn("text"), c.text);
+        EXPECT_EQ(rows->stringForColumn("type"), c.type);
+    }
+}
+
+TEST_F(DatabaseTest, CachedStatementsStayRightAcrossTextsAndReopening) {
+    const char* insert = "INSERT INTO t (i) VALUES (?)";
+    const char* count = "SELECT COUNT(*) FROM t WHERE i = ?";
+    auto countOf = [&](int value) {
+        auto rows = db_->executeQuery(count, {ns::Number::withInt(value)});
+        return rows && rows->next() ? rows->intForColumnIndex(0) : -1;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(db_->executeUpdate(insert, {ns::Number::withInt(i % 2)}));
+        EXPECT_EQ(countOf(i % 2), i / 2 + 1);
+    }
+    db_->close();
+    ASSERT_TRUE(db_->open());
+    // The same text again after the cache was emptied: a new statement, on the new connection.
+    ASSERT_TRUE(db_->executeUpdate(std::string(insert), {ns::Number::withInt(1)}));
+    EXPECT_EQ(countOf(1), 2);
+    EXPECT_EQ(countOf(0), 2);
 }
 
 TEST_F(DatabaseTest, ErrorsAreAnswersNotExceptions) {
