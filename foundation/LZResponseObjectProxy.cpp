@@ -9,6 +9,12 @@ const char kResponseObjectKey[] = "responseObject";
 LZResponseObjectException::LZResponseObjectException(ns::Ref<LZResponseObjectProxy> proxy)
     : userInfo_(ns::Dictionary::of({{kOriginalResponseObjectKey, std::move(proxy)}})) {}
 
+void LZResponseObjectProxy::setResponseObject(ns::Id value) {
+    responseObject_ = std::move(value);
+    dictionary_ = dynamic_cast<const ns::Dictionary*>(responseObject_.get());
+    array_ = dynamic_cast<const ns::Array*>(responseObject_.get());
+}
+
 bool LZResponseObjectProxy::isKindOfClass(const ns::ClassInfo& info) const {
     return responseObject_ && responseObject_->isKindOfClass(info);
 }
@@ -42,7 +48,7 @@ void LZResponseObjectProxy::encodeWithCoder(ns::MutableDictionary& coder) const 
 }
 
 void LZResponseObjectProxy::initWithCoder(const ns::Dictionary& coder) {
-    responseObject_ = coder.objectForKey(kResponseObjectKey);
+    setResponseObject(coder.objectForKey(kResponseObjectKey));
 }
 
 void LZResponseObjectProxy::throwException() const {

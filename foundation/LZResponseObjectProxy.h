@@ -43,13 +43,13 @@ class LZResponseObjectProxy : public ns::Object {
     NS_OBJECT(LZResponseObjectProxy, ns::Object)
 public:
     LZResponseObjectProxy() = default;
-    explicit LZResponseObjectProxy(ns::Id responseObject) : responseObject_(std::move(responseObject)) {}
+    explicit LZResponseObjectProxy(ns::Id responseObject) { setResponseObject(std::move(responseObject)); }
     static ns::Ref<LZResponseObjectProxy> proxyWithResponseObject(ns::Id value) {
         return ns::make<LZResponseObjectProxy>(std::move(value));
     }
 
     const ns::Id& responseObject() const { return responseObject_; }
-    void setResponseObject(ns::Id value) { responseObject_ = std::move(value); }
+    void setResponseObject(ns::Id value);
 
     // Kind tests answer for the wrapped value, so that a guarded dictionary passes for a
     // dictionary wherever the typed reads ask.
@@ -69,8 +69,16 @@ public:
 
     [[noreturn]] void throwException() const;
 
+protected:
+    // The wrapped value as the container the typed reads run on, or null when it is none.
+    const ns::Dictionary* wrappedDictionary() const { return dictionary_; }
+    const ns::Array* wrappedArray() const { return array_; }
+
 private:
     ns::Id responseObject_;
+    // Found once when the value is set, not on every read.
+    const ns::Dictionary* dictionary_ = nullptr;
+    const ns::Array* array_ = nullptr;
 };
 
 class LZResponseArrayProxy : public LZResponseObjectProxy {
@@ -82,7 +90,7 @@ public:
     }
 
     // The array the typed reads run on, or null when the wrapped value is none.
-    const ns::Array* typedReadTarget() const { return dynamic_cast<const ns::Array*>(responseObject().get()); }
+    const ns::Array* typedReadTarget() const { return wrappedArray(); }
     std::size_t count() const;
 
     // The untyped accesses, all refused.
@@ -104,9 +112,7 @@ public:
     }
 
     // The dictionary the typed reads run on, or null when the wrapped value is none.
-    const ns::Dictionary* typedReadTarget() const {
-        return dynamic_cast<const ns::Dictionary*>(responseObject().get());
-    }
+    const ns::Dictionary* typedReadTarget() const { return wrappedDictionary(); }
     std::size_t count() const;
 
     // The untyped accesses, all refused.

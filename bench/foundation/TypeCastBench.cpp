@@ -1,4 +1,5 @@
-// Typed reads over a parsed server reply: the figure to watch is items_per_second (reads).
+// Typed reads over a parsed server reply, plain and guarded: the figure to watch is
+// items_per_second (reads).
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,8 @@
 
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
+#include "foundation/LZResponseObject.h"
+#include "foundation/LZResponseObjectTypeCast.h"
 #include "platform/ns/Json.h"
 
 namespace {
@@ -23,8 +26,8 @@ ns::Ref<ns::Dictionary> parsedReply() {
 
 constexpr int kReads = 100000;
 
-void BM_TypedReads(benchmark::State& state) {
-    auto reply = parsedReply();
+template <class Reply>
+void readReplies(benchmark::State& state, const Reply& reply) {
     auto list = lz_arrayForKey(lz_dictForKey(reply, "data"), "list");
     for (auto _ : state) {
         std::int64_t sum = 0;
@@ -39,6 +42,15 @@ void BM_TypedReads(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kReads);
 }
+
+void BM_TypedReads(benchmark::State& state) {
+    readReplies(state, parsedReply());
+}
 BENCHMARK(BM_TypedReads)->Unit(benchmark::kMillisecond);
+
+void BM_GuardedTypedReads(benchmark::State& state) {
+    readReplies(state, ns::cast<LZResponseDictionaryProxy>(LZResponseObject::responseObjectWithObject(parsedReply())));
+}
+BENCHMARK(BM_GuardedTypedReads)->Unit(benchmark::kMillisecond);
 
 }  // namespace

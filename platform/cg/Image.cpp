@@ -36,12 +36,4 @@ ns::Ref<Image> Image::cropped(const Rect& pixelRect) const {
     return ns::make<Image>(w, h, std::move(out), opaque_);
 }
 
-std::uint32_t premultipliedPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    auto mul = [a](std::uint8_t c) -> std::uint32_t {
-        const unsigned t = static_cast<unsigned>(c) * a + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
-}
-
 }  // namespace cg

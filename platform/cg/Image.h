@@ -37,7 +37,14 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// Packs a straight colour as a premultiplied pixel.
-std::uint32_t premultipliedPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+// Packs a straight colour as a premultiplied pixel. Inline because decoders call it for every
+// translucent pixel of a picture.
+inline std::uint32_t premultipliedPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto mul = [a](std::uint8_t c) -> std::uint32_t {
+        const unsigned t = static_cast<unsigned>(c) * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
 
 }  // namespace cg

@@ -108,13 +108,14 @@ ns::Ref<Image> decodeJpeg(Bytes bytes, std::string& error) {
     const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
     // The buffer grows a row at a time so that each row is cleared while it is in the cache, just
     // before the decoder writes it, instead of clearing the whole picture in a pass of its own. The
-    // memory source never suspends (missing data decodes as grey), so every row gets written.
+    // memory source never suspends (missing data decodes as grey), so every row gets written; were
+    // a row ever refused, finishing below reports too few scanlines.
     pixels.reserve(static_cast<std::size_t>(width) * height);
     while (cinfo.output_scanline < cinfo.output_height) {
         const std::size_t rowStart = pixels.size();
         pixels.resize(rowStart + static_cast<std::size_t>(width));
         JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + rowStart);
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
         if (cmyk) convertInvertedCmykRow(pixels.data() + rowStart, static_cast<std::size_t>(width));
     }
     jpeg_finish_decompress(&cinfo);
