@@ -73,21 +73,22 @@ bool RunLoop::isCurrent() const {
 }
 
 void RunLoop::perform(Task task) {
-    bool wasSleeping;
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-        wasSleeping = sleeping_;
-    }
-    if (wasSleeping) wake_.notify_one();
+    std::unique_lock lock(mutex_);
+    tasks_.push_back(std::move(task));
+    wakeLocked(lock);
 }
 
 void RunLoop::wakeUp() {
-    {
-        std::lock_guard lock(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_one();
+    std::unique_lock lock(mutex_);
+    woken_ = true;
+    wakeLocked(lock);
+}
+
+void RunLoop::wakeLocked(std::unique_lock<std::mutex>& lock) {
+    if (!sleeping_) return;
+    sleeping_ = false;
+    lock.unlock();
+    wake_.signal();
 }
 
 void RunLoop::addTimer(const Ref<Timer>& timer) {
@@ -215,10 +216,19 @@ bool RunLoop::runTimers() {
 }
 
 void RunLoop::sleep(std::chrono::steady_clock::time_point until) {
-    std::unique_lock lock(mutex_);
-    if (!timers_.empty()) until = std::min(until, realTimeOf(timers_.begin()->first.fire));
-    sleeping_ = true;
-    wake_.wait_until(lock, until, [&] { return !tasks_.empty() || woken_ || stopRequested_; });
+    std::uint32_t seen;
+    {
+        std::lock_guard lock(mutex_);
+        if (!timers_.empty()) until = std::min(until, realTimeOf(timers_.begin()->first.fire));
+        if (!tasks_.empty() || woken_ || stopRequested_) {
+            woken_ = false;
+            return;
+        }
+        sleeping_ = true;
+        seen = wake_.prepare();
+    }
+    wake_.waitUntil(seen, until);
+    std::lock_guard lock(mutex_);
     sleeping_ = false;
     woken_ = false;
 }
@@ -238,11 +248,9 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopRequested_ = true;
-    }
-    wake_.notify_one();
+    std::unique_lock lock(mutex_);
+    stopRequested_ = true;
+    wakeLocked(lock);
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::duration<double> realTimeout) {

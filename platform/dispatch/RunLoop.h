@@ -11,11 +11,11 @@
 // A task or timer block must not throw: one that does ends the process, since the loop could
 // not tell which of the remaining work to keep.
 
+#include "platform/dispatch/WakeSignal.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/Object.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,9 +105,12 @@ private:
     void sleep(std::chrono::steady_clock::time_point until);
     PerformRequest finishPerformRequest(const Timer& timer);
 
+    // Wakes the loop's thread once per sleep: whoever finds `sleeping_` set clears it and signals.
+    void wakeLocked(std::unique_lock<std::mutex>& lock);
+
     const pid_t ownerTid_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    dispatch::detail::WakeSignal wake_;
     std::vector<Task> tasks_;
     std::vector<Task> spare_;
     std::map<TimerKey, Ref<Timer>> timers_;

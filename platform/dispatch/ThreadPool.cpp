@@ -13,6 +13,7 @@ ThreadPool& ThreadPool::shared() {
 
 void ThreadPool::submit(Priority priority, const Queue* queue, Task task) {
     bool start = false;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         waiting_[static_cast<std::size_t>(priority)].push_back({queue, std::move(task)});
@@ -20,12 +21,14 @@ void ThreadPool::submit(Priority priority, const Queue* queue, Task task) {
         if (waitingCount_ > static_cast<std::size_t>(idle_) && threads_ < kMaximumThreads) {
             ++threads_;
             start = true;
+        } else {
+            wake = idle_ > 0;
         }
     }
     if (start) {
         std::thread([this] { work(); }).detach();
-    } else {
-        available_.notify_one();
+    } else if (wake) {
+        available_.signal();
     }
 }
 
@@ -46,7 +49,12 @@ void ThreadPool::work() {
         {
             std::unique_lock lock(mutex_);
             ++idle_;
-            available_.wait(lock, [&] { return waitingCount_ > 0; });
+            while (waitingCount_ == 0) {
+                auto seen = available_.prepare();
+                lock.unlock();
+                available_.waitUntil(seen, std::chrono::steady_clock::time_point::max());
+                lock.lock();
+            }
             --idle_;
             takeLocked(item);
         }

@@ -5,9 +5,9 @@
 // another block of the pool therefore does not wait for ever. Idle threads stay for later work.
 
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/WakeSignal.h"
 
 #include <array>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -33,7 +33,7 @@ private:
     bool takeLocked(Item& item);
 
     std::mutex mutex_;
-    std::condition_variable available_;
+    WakeSignal available_;
     std::array<std::deque<Item>, 4> waiting_;  // by Priority
     std::size_t waitingCount_ = 0;
     int threads_ = 0;

@@ -29,6 +29,10 @@ bool isLatin1(const std::optional<std::string>& encoding) {
     return name == "iso-8859-1" || name == "latin1" || name == "iso8859-1";
 }
 
+// The status codes an operation accepts unless its class says otherwise: [first, end).
+constexpr int kFirstSuccessCode = 200;
+constexpr int kEndOfSuccessCodes = 300;
+
 struct Hooks {
     std::mutex mutex;
     HTTPRequestOperation::StartConnectionHook start;
@@ -54,7 +58,7 @@ std::set<std::string> HTTPRequestOperation::acceptableContentTypes() { return {}
 
 std::set<int> HTTPRequestOperation::acceptableStatusCodes() {
     std::set<int> codes;
-    for (int code = 200; code < 300; ++code) codes.insert(code);
+    for (int code = kFirstSuccessCode; code < kEndOfSuccessCodes; ++code) codes.insert(code);
     return codes;
 }
 
@@ -91,8 +95,12 @@ std::optional<std::string> HTTPRequestOperation::responseString() const {
 bool HTTPRequestOperation::hasAcceptableStatusCode() const {
     auto http = response();
     if (!http) return true;
-    auto codes = operationClass()->acceptableStatusCodes();
-    return codes.count(http->statusCode()) > 0;
+    const auto* operationClass = this->operationClass();
+    // The plain 2xx range needs no set built for every reply.
+    if (operationClass->acceptableStatusCodes == &HTTPRequestOperation::acceptableStatusCodes) {
+        return http->statusCode() >= kFirstSuccessCode && http->statusCode() < kEndOfSuccessCodes;
+    }
+    return operationClass->acceptableStatusCodes().count(http->statusCode()) > 0;
 }
 
 bool HTTPRequestOperation::hasAcceptableContentType() const {

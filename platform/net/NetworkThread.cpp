@@ -1,8 +1,11 @@
 #include "platform/net/NetworkThread.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,9 @@ using SteadyClock = std::chrono::steady_clock;
 // Transfers whose peers keep no more than this many connections open to one host, as the
 // platform does; further requests wait for a free connection.
 constexpr long kMaxConnectionsPerHost = 6;
+// Finished easy handles kept for the next transfers: a fresh handle costs allocations and
+// setup on the network thread for every request.
+constexpr std::size_t kSpareHandles = 16;
 
 int urlErrorFor(CURLcode code) {
     switch (code) {
@@ -58,7 +64,7 @@ std::string_view trimLine(std::string_view text) {
 
 struct Transfer {
     NetworkThread::TransferId id = 0;
-    CURL* easy = nullptr;
+    CURL* easy = nullptr;  // lent by the network thread's handle pool
     curl_slist* headerList = nullptr;
     Ref<Data> body;
     std::shared_ptr<TransferClient> client;
@@ -71,22 +77,32 @@ struct Transfer {
     SteadyClock::time_point lastActivity;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
     }
 };
 
 struct NetworkThread::Impl {
     CURLM* multi = nullptr;
+    // TLS sessions outlive the handle of one transfer, so that a new connection to a known
+    // host resumes its session instead of a full handshake.
+    CURLSH* share = nullptr;
+    // Signalled by posts while the thread waits; a busy thread finds its tasks without it.
+    int wakeFd = -1;
     std::thread::id threadId;
     std::mutex mutex;
     std::vector<std::function<void()>> tasks;
-    std::vector<std::string> trustedFiles;
+    bool waiting = false;
+    // Parsed once; every new TLS context gets them.
+    std::vector<X509*> trustedCertificates;
     std::unordered_map<TransferId, std::unique_ptr<Transfer>> transfers;
+    std::vector<CURL*> spareHandles;
     TransferId nextId = 1;
 
     void run();
+    void wait();
     void runTasks();
+    CURL* takeHandle();
+    void recycle(CURL* easy);
     void add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client);
     void remove(TransferId id);
     void finishCompleted();
@@ -110,6 +126,10 @@ NetworkThread::NetworkThread() : impl_(new Impl()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     impl_->multi = curl_multi_init();
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+    // Only the network thread uses the share, so it needs no lock callbacks.
+    impl_->share = curl_share_init();
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    impl_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::thread worker([impl = impl_] { impl->run(); });
     impl_->threadId = worker.get_id();
     worker.detach();
@@ -132,18 +152,29 @@ void NetworkThread::cancel(TransferId id) {
 }
 
 void NetworkThread::post(std::function<void()> task) {
+    bool wake;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->tasks.push_back(std::move(task));
+        wake = impl_->waiting;
+        impl_->waiting = false;
     }
-    curl_multi_wakeup(impl_->multi);
+    if (wake) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(impl_->wakeFd, &one, sizeof one);
+    }
 }
 
 bool NetworkThread::isCurrent() const { return std::this_thread::get_id() == impl_->threadId; }
 
 void NetworkThread::addTrustedCertificates(std::string pemPath) {
+    std::vector<X509*> certificates;
+    if (FILE* file = std::fopen(pemPath.c_str(), "r")) {
+        while (X509* certificate = PEM_read_X509(file, nullptr, nullptr, nullptr)) certificates.push_back(certificate);
+        std::fclose(file);
+    }
     std::lock_guard lock(impl_->mutex);
-    impl_->trustedFiles.push_back(std::move(pemPath));
+    impl_->trustedCertificates.insert(impl_->trustedCertificates.end(), certificates.begin(), certificates.end());
 }
 
 void NetworkThread::Impl::run() {
@@ -153,8 +184,42 @@ void NetworkThread::Impl::run() {
         curl_multi_perform(multi, &running);
         finishCompleted();
         expireIdle();
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(nextWaitMillis()), nullptr);
+        wait();
     }
+}
+
+void NetworkThread::Impl::wait() {
+    {
+        std::lock_guard lock(mutex);
+        if (!tasks.empty()) return;
+        waiting = true;
+    }
+    curl_waitfd wake{wakeFd, CURL_WAIT_POLLIN, 0};
+    curl_multi_poll(multi, &wake, 1, static_cast<int>(nextWaitMillis()), nullptr);
+    {
+        std::lock_guard lock(mutex);
+        waiting = false;
+    }
+    if (wake.revents != 0) {
+        std::uint64_t count;
+        [[maybe_unused]] auto drained = ::read(wakeFd, &count, sizeof count);
+    }
+}
+
+CURL* NetworkThread::Impl::takeHandle() {
+    if (spareHandles.empty()) return curl_easy_init();
+    CURL* easy = spareHandles.back();
+    spareHandles.pop_back();
+    return easy;
+}
+
+void NetworkThread::Impl::recycle(CURL* easy) {
+    if (spareHandles.size() >= kSpareHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    curl_easy_reset(easy);
+    spareHandles.push_back(easy);
 }
 
 void NetworkThread::Impl::runTasks() {
@@ -174,8 +239,9 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     transfer->idleTimeout = std::chrono::duration_cast<SteadyClock::duration>(
         std::chrono::duration<double>(request.timeoutSeconds > 0 ? request.timeoutSeconds : 60.0));
     transfer->lastActivity = SteadyClock::now();
-    CURL* easy = curl_easy_init();
+    CURL* easy = takeHandle();
     transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -191,7 +257,7 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     {
         std::lock_guard lock(mutex);
-        if (!trustedFiles.empty()) {
+        if (!trustedCertificates.empty()) {
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Impl::onSSLContext);
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
         }
@@ -235,6 +301,7 @@ void NetworkThread::Impl::remove(TransferId id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
     curl_multi_remove_handle(multi, it->second->easy);
+    recycle(it->second->easy);
     transfers.erase(it);
 }
 
@@ -333,7 +400,7 @@ CURLcode NetworkThread::Impl::onSSLContext(CURL*, void* sslContext, void* contex
     auto* impl = static_cast<Impl*>(context);
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     std::lock_guard lock(impl->mutex);
-    for (const auto& file : impl->trustedFiles) X509_STORE_load_file(store, file.c_str());
+    for (X509* certificate : impl->trustedCertificates) X509_STORE_add_cert(store, certificate);
     return CURLE_OK;
 }
 
