@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ca/ShapeLayer.h"
+#include "platform/ca/TiledLayer.h"
 #include "platform/cg/ImageSource.h"
 
 namespace ca {
@@ -184,6 +185,7 @@ void drawLayer(Layer& layer, cg::Context& c) {
     }
     c.translateCTM(-bounds.origin.x, -bounds.origin.y);
     if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, c);
+    if (auto* tiled = dynamic_cast<TiledLayer*>(&layer)) tiled->drawTilesInRect(c, c.clipBoundingBox());
     std::vector<Layer*> children;
     for (const ns::Ref<Layer>& child : layer.sublayers()) children.push_back(child.get());
     std::stable_sort(children.begin(), children.end(), [](const Layer* a, const Layer* b) {

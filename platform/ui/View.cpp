@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cg/GraphicsContext.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -10,10 +11,13 @@ namespace ui {
 
 View::View() : View(cg::rectZero) {}
 
-View::View(const cg::Rect& frame) {
+View::View(const cg::Rect& frame) : View(frame, layerClass()) {}
+
+View::View(const cg::Rect& frame, const ns::ClassInfo& layerClass) {
     bounds_ = {cg::pointZero, frame.size};
     center_ = {cg::midX(frame), cg::midY(frame)};
-    layer_ = ns::make<ca::Layer>();
+    layer_ = ns::cast<ca::Layer>(layerClass.create());
+    if (!layer_) layer_ = ns::make<ca::Layer>();
     layer_->setDelegate(ns::retained(static_cast<ns::Object*>(this)));
     syncLayerGeometry();
 }
@@ -268,6 +272,14 @@ void View::drawRect(const cg::Rect&) {}
 void View::displayContent() {
     needsDisplay_ = false;
     drawRect(bounds_);
+}
+
+void View::drawLayer(ca::Layer&, cg::Context& context) {
+    cg::pushContext(ns::retained(&context));
+    context.saveGState();
+    drawRect(context.clipBoundingBox());
+    context.restoreGState();
+    cg::popContext();
 }
 
 // Touches --------------------------------------------------------------------------------------

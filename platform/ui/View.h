@@ -71,6 +71,10 @@ public:
     explicit View(const cg::Rect& frame);
     ~View() override;
 
+    // The class of the layer behind views of this class. A subclass backed by another kind of
+    // layer declares its own and passes it to the protected constructor.
+    static const ns::ClassInfo& layerClass() { return ca::Layer::staticClass(); }
+
     // Geometry.
     cg::Rect frame() const;
     virtual void setFrame(const cg::Rect& frame);
@@ -154,6 +158,11 @@ public:
     virtual void drawRect(const cg::Rect& rect);
     // The renderer's entry: draws the content and clears the redisplay mark.
     void displayContent();
+    // The layer asks for its content: drawRect of the context's clip, with the context current.
+    void drawLayer(ca::Layer& layer, cg::Context& context) override;
+    // Pixels per point of the layer's content.
+    double contentScaleFactor() const { return layer_->contentsScale(); }
+    virtual void setContentScaleFactor(double factor) { layer_->setContentsScale(factor); }
 
     // Coordinates. A nil view stands for the view's window (or, outside a window, the topmost
     // view above it).
@@ -203,6 +212,10 @@ public:
     void setViewController(ViewController* controller);
 
 protected:
+    // Backs the view with a new layer of the class, which must be a ca::Layer that can be made
+    // without arguments (a plain layer otherwise).
+    View(const cg::Rect& frame, const ns::ClassInfo& layerClass);
+
     bool mayBecomeFirstResponderNow() const override;
     // Called when the bounds size changed, before layout is marked.
     virtual void boundsSizeDidChange(const cg::Size& oldSize);

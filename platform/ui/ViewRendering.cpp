@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ca/Renderer.h"
+#include "platform/ca/TiledLayer.h"
 #include "platform/cg/GraphicsContext.h"
 #include "platform/cg/Path.h"
 
@@ -41,6 +42,8 @@ void renderContent(View& view, cg::Context& context) {
     // Contents set on the layer directly (drawn elsewhere) stand in for the view's own drawing.
     if (const auto& contents = layer.contents()) {
         context.drawImage(b, *contents);
+    } else if (auto* tiled = dynamic_cast<ca::TiledLayer*>(&layer)) {
+        tiled->drawTilesInRect(context, context.clipBoundingBox());
     } else {
         cg::pushContext(ns::retained(&context));
         context.saveGState();
