@@ -3,14 +3,15 @@
 // Guards around a parsed reply (see LZResponseObject.h). A guard stands for the value it wraps in
 // every typed read of DictionaryTypeCast.h and ArrayTypeCast.h, and answers the plain, untyped
 // accesses of its container by throwing LZResponseObjectException, so that no screen reads a
-// reply without saying which type it expects. The wrapped value stays reachable as
-// `responseObject`, as the platform's property is.
+// reply without saying which type it expects. The wrapped value itself stays reachable through
+// `responseObject`.
 
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/TypeCastEnumeration.h"
@@ -52,7 +53,8 @@ public:
     void setResponseObject(ns::Id value);
 
     // Kind tests answer for the wrapped value, so that a guarded dictionary passes for a
-    // dictionary wherever the typed reads ask.
+    // dictionary wherever the typed reads ask. Asked through an ns::Object, whose tests are not
+    // virtual, they answer for the guard itself.
     bool isKindOfClass(const ns::ClassInfo& info) const;
     bool isMemberOfClass(const ns::ClassInfo& info) const;
 

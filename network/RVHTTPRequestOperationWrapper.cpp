@@ -2,6 +2,7 @@
 
 #include "network/HTTPQueryString.h"
 #include "network/RVNetworkBaseClient.h"
+#include "network/RVNetworkClient.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/ns/Json.h"
 #include "platform/ns/String.h"
@@ -106,6 +107,20 @@ void RVHTTPRequestOperationWrapper::setClient(const ns::Ref<RVNetworkBaseClient>
 void RVHTTPRequestOperationWrapper::resendWithProperties(const ns::Ref<ns::Dictionary>& properties) {
     cancel();
     if (client_) client_->resendOperationWithWrapper(ns::retained(this), properties);
+}
+
+void RVHTTPRequestOperationWrapper::loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage) {
+    cancel();
+    if (auto client = ns::cast<RVNetworkClient>(client_)) {
+        client->loadImageWithWrapper(ns::retained(this), path, encodeAsImage);
+    }
+}
+
+void RVHTTPRequestOperationWrapper::loadImageFileWithPath(const std::optional<std::string>& path, bool encodeAsImage) {
+    cancel();
+    if (auto client = ns::cast<RVNetworkClient>(client_)) {
+        client->loadImageFileWithWrapper(ns::retained(this), path, encodeAsImage);
+    }
 }
 
 ns::Ref<ns::MutableURLRequest> RVHTTPRequestOperationWrapper::requestWithResendProperties(

@@ -71,6 +71,10 @@ public:
     // The request of a resend: the stored request with the properties merged in.
     virtual ns::Ref<ns::MutableURLRequest> requestWithResendProperties(const ns::Ref<ns::Dictionary>& properties);
     void resetRequest(ns::Ref<ns::MutableURLRequest> request) { request_ = std::move(request); }
+    // Cancels, then loads another image through this wrapper and its client's image loads.
+    void loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage);
+    // The same, answering only once the image's file is written.
+    void loadImageFileWithPath(const std::optional<std::string>& path, bool encodeAsImage);
 
     ns::Ref<ns::HTTPURLResponse> response() const;
     ns::Ref<ns::Data> responseData() const;

@@ -95,6 +95,12 @@ ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::uploadPath(const std::st
     return uploadPath(path, parameters, block, successOf(completion), failureOf(completion));
 }
 
+ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::loadImageWithPath(const std::optional<std::string>& path,
+                                                                          bool encodeAsImage,
+                                                                          const NetworkCompletionBlock& completion) {
+    return loadImageWithPath(path, encodeAsImage, successOf(completion), failureOf(completion));
+}
+
 ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::enqueueOperationWithRequest(
     ns::Ref<ns::MutableURLRequest> request, const RVArrayQueryPaths& arrayQueryPaths, RVWrapperSuccessBlock success,
     RVWrapperFailureBlock failure) {

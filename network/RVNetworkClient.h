@@ -1,7 +1,8 @@
 #pragma once
 
 // The verbs of the networking base library, with separate blocks or one completion block, and
-// the XML forms that pass the paths whose elements always convert to lists.
+// the XML forms that pass the paths whose elements always convert to lists, and image loads
+// that answer from the network image cache before they make a request.
 
 #include <vector>
 
@@ -85,4 +86,43 @@ public:
                                                       const RVArrayQueryPaths& arrayQueryPaths,
                                                       const MultipartConstructingBlock& block,
                                                       const NetworkCompletionBlock& completion);
+    // Image loads. The success block receives a decoded image (`encodeAsImage`) or the data.
+    // A path the shared network image cache holds is answered at once, on the calling thread,
+    // with a nil wrapper, and no request is made; otherwise (also when the cached entry no longer
+    // reads) a GET of kind "image" runs and its reply is stored in the cache under the path.
+    ns::Id cachedImageResponseObjectOfPath(const std::string& path, bool encodeAsImage);
+    ns::Ref<RVHTTPRequestOperationWrapper> _loadImageWithPath(const std::optional<std::string>& path,
+                                                              bool callbackAfterImageFileSaved, bool encodeAsImage,
+                                                              RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+    // The success block is called only once the file is written.
+    ns::Ref<RVHTTPRequestOperationWrapper> loadImageFileWithPath(const std::optional<std::string>& path,
+                                                                 bool encodeAsImage, RVWrapperSuccessBlock success,
+                                                                 RVWrapperFailureBlock failure) {
+        return _loadImageWithPath(path, true, encodeAsImage, std::move(success), std::move(failure));
+    }
+    ns::Ref<RVHTTPRequestOperationWrapper> loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage,
+                                                             RVWrapperSuccessBlock success, RVWrapperFailureBlock failure) {
+        return _loadImageWithPath(path, false, encodeAsImage, std::move(success), std::move(failure));
+    }
+    ns::Ref<RVHTTPRequestOperationWrapper> loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage,
+                                                             const NetworkCompletionBlock& completion);
+    // The same through an existing wrapper, whose blocks receive the outcome; a cached path
+    // answers asynchronously through the wrapper.
+    void _loadImageWithWrapper(const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper,
+                               const std::optional<std::string>& path, bool callbackAfterImageFileSaved,
+                               bool encodeAsImage);
+    void loadImageFileWithWrapper(const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper,
+                                  const std::optional<std::string>& path, bool encodeAsImage) {
+        _loadImageWithWrapper(wrapper, path, true, encodeAsImage);
+    }
+    void loadImageWithWrapper(const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper,
+                              const std::optional<std::string>& path, bool encodeAsImage) {
+        _loadImageWithWrapper(wrapper, path, false, encodeAsImage);
+    }
+
+private:
+    // The "image" request of a path, its operation made for the wrapper and configured.
+    ns::Ref<net::HTTPRequestOperation> imageOperationForWrapper(const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper,
+                                                                const std::string& path,
+                                                                bool callbackAfterImageFileSaved, bool encodeAsImage);
 };

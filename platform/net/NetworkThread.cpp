@@ -319,9 +319,10 @@ void NetworkThread::Impl::finishCompleted() {
                 error = URLErrorBadServerResponse;
             }
         }
-        auto client = transfer->client;
-        remove(transfer->id);
-        client->transferDidComplete(error);
+        // The client hears first: putting the handle back for reuse can wait until it has.
+        auto id = transfer->id;
+        transfer->client->transferDidComplete(error);
+        remove(id);
     }
 }
 

@@ -41,7 +41,10 @@ void renderContent(View& view, cg::Context& context) {
     }
     // Contents set on the layer directly (drawn elsewhere) stand in for the view's own drawing.
     if (const auto& contents = layer.contents()) {
-        context.drawImage(b, *contents);
+        // The bitmap's first row goes at the top: the view's space has y pointing down.
+        const cg::AffineTransform toBounds{b.size.width / contents->width(), 0, 0, b.size.height / contents->height(),
+                                           b.origin.x, b.origin.y};
+        context.drawImagePart(*contents, cg::makeRect(0, 0, contents->width(), contents->height()), toBounds);
     } else if (auto* tiled = dynamic_cast<ca::TiledLayer*>(&layer)) {
         tiled->drawTilesInRect(context, context.clipBoundingBox());
     } else {
