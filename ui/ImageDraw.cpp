@@ -68,8 +68,7 @@ cg::Rect convertRect(const ui::Image& image, const cg::Rect& rect, ui::ContentMo
         case M::ScaleAspectFit:
         case M::ScaleAspectFill: {
             double width = 0, height = 0;
-            const bool fillHeight =
-                contentMode == M::ScaleAspectFit ? !(w > h) : h / H < w / W;
+            const bool fillHeight = contentMode == M::ScaleAspectFit ? !(w > h) : h / H < w / W;
             if (fillHeight) {
                 width = std::floor(w / h * H);
                 height = H;
