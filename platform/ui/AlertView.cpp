@@ -1,8 +1,6 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/cg/GraphicsContext.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DialogWindow.h"
 #include "platform/ui/TextField.h"
 
 namespace ui {
@@ -17,7 +15,7 @@ AlertView::AlertView() : AlertView(std::nullopt, std::nullopt, std::nullopt, {})
 
 AlertView::AlertView(std::optional<std::string> title, std::optional<std::string> message,
                      std::optional<std::string> cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
-    : View(cg::makeRect(0, 0, kWidth, 100)), title_(std::move(title)), message_(std::move(message)) {
+    : ButtonDialog(cg::makeRect(0, 0, kWidth, 100)), title_(std::move(title)), message_(std::move(message)) {
     setBackgroundColor(Color::colorWithWhite(0.97, 1));
     titleLabel_ = ns::make<Label>();
     titleLabel_->setFont(Font::boldSystemFontOfSize(17));
@@ -39,7 +37,7 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
     rebuildButtons();
 }
 
-AlertView::~AlertView() { pending_.cancel(); }
+AlertView::~AlertView() = default;
 
 void AlertView::setTitle(std::optional<std::string> title) {
     title_ = std::move(title);
@@ -53,27 +51,9 @@ void AlertView::setMessage(std::optional<std::string> message) {
     setNeedsLayout();
 }
 
-std::int64_t AlertView::addButtonWithTitle(const std::string& title) {
-    buttonTitles_.push_back(title);
-    rebuildButtons();
-    return numberOfButtons() - 1;
-}
-
-std::optional<std::string> AlertView::buttonTitleAtIndex(std::int64_t index) const {
-    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
-    return buttonTitles_[static_cast<std::size_t>(index)];
-}
-
 void AlertView::setCancelButtonIndex(std::int64_t index) {
-    if (index < -1 || index >= numberOfButtons()) return;
+    if (!isButtonIndexOrNone(index)) return;
     cancelButtonIndex_ = index;
-}
-
-std::int64_t AlertView::firstOtherButtonIndex() const {
-    for (std::int64_t i = 0; i < numberOfButtons(); ++i) {
-        if (i != cancelButtonIndex_) return i;
-    }
-    return -1;
 }
 
 void AlertView::setAlertViewStyle(AlertViewStyle style) {
@@ -96,21 +76,8 @@ ns::Ref<TextField> AlertView::textFieldAtIndex(std::int64_t index) const {
     return textFields_[static_cast<std::size_t>(index)];
 }
 
-void AlertView::rebuildButtons() {
-    for (auto& button : buttons_) button->removeFromSuperview();
-    buttons_.clear();
-    for (std::int64_t i = 0; i < numberOfButtons(); ++i) {
-        auto button = Button::buttonWithType(ButtonType::System);
-        button->setTitle(buttonTitles_[static_cast<std::size_t>(i)], ControlStateNormal);
-        if (i == cancelButtonIndex_) button->titleLabel()->setFont(Font::boldSystemFontOfSize(17));
-        ns::Weak<AlertView> weak(this);
-        button->addTarget({}, "buttonPressed", [weak, i](const ns::Id&, Event*) {
-            if (auto self = weak.lock()) self->tapButtonAtIndex(i);
-        }, ControlEventTouchUpInside);
-        buttons_.push_back(button);
-        addSubview(button);
-    }
-    setNeedsLayout();
+void AlertView::styleButton(Button& button, std::int64_t index) {
+    if (index == cancelButtonIndex_) button.titleLabel()->setFont(Font::boldSystemFontOfSize(17));
 }
 
 cg::Size AlertView::sizeThatFits(const cg::Size&) const {
@@ -119,8 +86,8 @@ cg::Size AlertView::sizeThatFits(const cg::Size&) const {
     if (title_) height += titleLabel_->sizeThatFits({width, 1e9}).height + 4;
     if (message_) height += messageLabel_->sizeThatFits({width, 1e9}).height;
     height += static_cast<double>(textFields_.size()) * (kFieldHeight + 8) + kMargin;
-    bool sideBySide = buttons_.size() == 2;
-    height += sideBySide ? kButtonHeight : static_cast<double>(buttons_.size()) * kButtonHeight;
+    bool sideBySide = buttons().size() == 2;
+    height += sideBySide ? kButtonHeight : static_cast<double>(buttons().size()) * kButtonHeight;
     return {kWidth, height};
 }
 
@@ -144,95 +111,57 @@ void AlertView::layoutSubviews() {
     }
     y += kMargin;
     // Two buttons sit side by side, the cancel button on the left; more are stacked.
-    if (buttons_.size() == 2) {
+    if (buttons().size() == 2) {
         std::size_t left = cancelButtonIndex_ == 1 ? 1 : 0;
-        buttons_[left]->setFrame({{0, y}, {kWidth / 2, kButtonHeight}});
-        buttons_[1 - left]->setFrame({{kWidth / 2, y}, {kWidth / 2, kButtonHeight}});
+        buttons()[left]->setFrame({{0, y}, {kWidth / 2, kButtonHeight}});
+        buttons()[1 - left]->setFrame({{kWidth / 2, y}, {kWidth / 2, kButtonHeight}});
     } else {
-        for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            buttons_[i]->setFrame({{0, y}, {kWidth, kButtonHeight}});
+        for (std::size_t i = 0; i < buttons().size(); ++i) {
+            buttons()[i]->setFrame({{0, y}, {kWidth, kButtonHeight}});
             y += kButtonHeight;
         }
     }
-    if (auto delegate = delegate_.lock(); delegate && !buttons_.empty()) {
+    if (auto delegate = delegate_.lock(); delegate && !buttons().empty()) {
         auto first = firstOtherButtonIndex();
         if (first >= 0) {
             auto answer = delegate->alertViewShouldEnableFirstOtherButton(*this);
-            buttons_[static_cast<std::size_t>(first)]->setEnabled(answer.value_or(true));
+            buttons()[static_cast<std::size_t>(first)]->setEnabled(answer.value_or(true));
         }
     }
 }
 
 void AlertView::drawRect(const cg::Rect&) {
     auto context = cg::currentContext();
-    if (!context || buttons_.empty()) return;
+    if (!context || buttons().empty()) return;
     context->setFillColor(cg::Color::white(0.8));
-    auto top = buttons_.front()->frame();
+    auto top = buttons().front()->frame();
     context->fillRect({{0, cg::minY(top) - 0.5}, {kWidth, 0.5}});
 }
 
-void AlertView::show() {
-    if (visible_) return;
-    ns::Ref<AlertView> keep = ns::retained(this);
-    visible_ = true;
-    dismissing_ = false;
+void AlertView::placeInWindow(const cg::Rect& windowBounds) { setCenter({cg::midX(windowBounds), cg::midY(windowBounds)}); }
+
+void AlertView::willPresent() {
     if (auto delegate = delegate_.lock()) delegate->willPresentAlertView(*this);
-    sizeToFit();
-    window_ = DialogWindow::present(keep);
-    auto b = window_->bounds();
-    setCenter({cg::midX(b), cg::midY(b)});
-    ns::Weak<AlertView> weak(this);
-    pending_ = runAfter(kAnimationDuration, [weak] {
-        auto self = weak.lock();
-        if (!self || !self->visible_) return;
-        if (auto delegate = self->delegate_.lock()) delegate->didPresentAlertView(*self);
-    });
 }
 
-void AlertView::tapButtonAtIndex(std::int64_t index) {
-    if (!visible_ || dismissing_ || index < 0 || index >= numberOfButtons()) return;
-    ns::Ref<AlertView> keep = ns::retained(this);
-    // A tap cannot come before the alert has finished appearing.
-    if (pending_.isPending()) {
-        pending_.cancel();
-        if (auto delegate = delegate_.lock()) delegate->didPresentAlertView(*this);
-    }
+void AlertView::didPresent() {
+    if (auto delegate = delegate_.lock()) delegate->didPresentAlertView(*this);
+}
+
+void AlertView::clickedButtonAtIndex(std::int64_t index) {
     if (auto delegate = delegate_.lock()) delegate->alertViewClickedButtonAtIndex(*this, index);
-    dismissWithClickedButtonIndex(index, true);
 }
 
-void AlertView::cancel() {
-    if (!visible_ || dismissing_) return;
-    ns::Ref<AlertView> keep = ns::retained(this);
+void AlertView::cancelled() {
     if (auto delegate = delegate_.lock()) delegate->alertViewCancel(*this);
-    dismissWithClickedButtonIndex(cancelButtonIndex_, false);
 }
 
-void AlertView::dismissWithClickedButtonIndex(std::int64_t index, bool animated) {
-    if (!visible_ || dismissing_) return;
-    ns::Ref<AlertView> keep = ns::retained(this);
-    pending_.cancel();
-    dismissing_ = true;
-    endEditing(true);
+void AlertView::willDismissWithButtonIndex(std::int64_t index) {
     if (auto delegate = delegate_.lock()) delegate->alertViewWillDismissWithButtonIndex(*this, index);
-    if (!animated) {
-        finishDismissal(index);
-        return;
-    }
-    ns::Weak<AlertView> weak(this);
-    // The window keeps the alert alive until the dismissal has finished.
-    pending_ = runAfter(kAnimationDuration, [weak, index] {
-        if (auto self = weak.lock()) self->finishDismissal(index);
-    });
 }
 
-void AlertView::finishDismissal(std::int64_t index) {
-    ns::Ref<AlertView> keep = ns::retained(this);
-    visible_ = false;
-    dismissing_ = false;
-    auto window = std::move(window_);
+void AlertView::didDismissWithButtonIndex(std::int64_t index) {
     if (auto delegate = delegate_.lock()) delegate->alertViewDidDismissWithButtonIndex(*this, index);
-    if (window) window->close();
 }
 
 }  // namespace ui

@@ -28,6 +28,7 @@ public:
     void willPresentActionSheet(ui::ActionSheet&) override { log.push_back("willPresent"); }
     void didPresentActionSheet(ui::ActionSheet&) override { log.push_back("didPresent"); }
     void actionSheetClickedButtonAtIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("clicked " + std::to_string(i)); }
+    void actionSheetCancel(ui::ActionSheet&) override { log.push_back("cancel"); }
     void actionSheetWillDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("willDismiss " + std::to_string(i)); }
     void actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("didDismiss " + std::to_string(i)); }
 
@@ -144,6 +145,24 @@ TEST(ActionSheet, IndicesRunDestructiveOthersThenCancelAndTapsFollowTheAlertOrde
     s.host.runFor(1);
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(s.listener->log, (Log{"willPresent", "didPresent", "clicked 2", "willDismiss 2", "didDismiss 2"}));
+}
+
+TEST(ActionSheet, SystemCancelAndProgrammaticDismissalSendNoClick) {
+    Screen s;
+    auto sheet = make<ui::ActionSheet>(std::nullopt, std::string("取消"), std::nullopt, std::vector<std::string>{"A"});
+    sheet->setDelegate(s.listener);
+    sheet->showInView(*s.window);
+    s.host.runFor(1);
+    sheet->cancel();
+    EXPECT_EQ(s.listener->log, (Log{"willPresent", "didPresent", "cancel", "willDismiss 1", "didDismiss 1"}));
+    EXPECT_FALSE(sheet->isVisible());
+    s.listener->log.clear();
+    sheet->setDestructiveButtonIndex(0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), -1);
+    sheet->showInView(*s.window);
+    sheet->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(s.listener->log, (Log{"willPresent", "willDismiss 0", "didDismiss 0"}));
+    EXPECT_TRUE(ui::DialogWindow::shown().empty());
 }
 
 }  // namespace
