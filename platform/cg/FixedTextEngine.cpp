@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -106,7 +107,9 @@ Laid layOut(const TextStyle& style, Size constraint, const std::vector<Glyph>& g
     std::size_t keep = laid.lines.size();
     if (style.numberOfLines > 0) keep = std::min<std::size_t>(keep, static_cast<std::size_t>(style.numberOfLines));
     if (constraint.height > 0) {
-        keep = std::min(keep, std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(constraint.height / lineHeight + 1e-9))));
+        // Compared as doubles: a height meant as "no limit" holds more lines than a size_t counts.
+        const double fitting = std::max(1.0, std::floor(constraint.height / lineHeight + 1e-9));
+        if (fitting < static_cast<double>(keep)) keep = static_cast<std::size_t>(fitting);
     }
     laid.lines.resize(keep);
     double width = 0;

@@ -10,24 +10,26 @@ struct FontMetrics {
     double lineHeight = 0;
 };
 
-// A font by family, size in points and weight. The system font is a sans that covers CJK text.
+// A font by family, size in points, weight and slant. The system font is a sans that covers CJK text.
 struct Font {
     std::string family;
     double pointSize = 0;
     bool bold = false;
+    bool italic = false;
 
     friend bool operator==(const Font&, const Font&) = default;
 
     static const char* systemFamily();
     static Font system(double size) { return {systemFamily(), size, false}; }
     static Font boldSystem(double size) { return {systemFamily(), size, true}; }
-    // "Family" or "Family-Style"; a style containing "Bold" is bold. Families the machine lacks
-    // fall back to the system sans. Empty name: the system font.
+    // "Family" or "Family-Style"; a style containing "Bold" is bold, one containing "Italic" or
+    // "Oblique" is italic. Families the machine lacks fall back to the system sans. Empty name: the
+    // system font.
     static Font named(const std::string& name, double size);
 
-    // The name the font answers to ("Family" or "Family-Bold").
-    std::string fontName() const { return bold ? family + "-Bold" : family; }
-    Font withSize(double size) const { return {family, size, bold}; }
+    // The name the font answers to ("Family", "Family-Bold", "Family-Italic" or "Family-BoldItalic").
+    std::string fontName() const;
+    Font withSize(double size) const { return {family, size, bold, italic}; }
     // Metrics from the current text engine.
     FontMetrics metrics() const;
     double lineHeight() const { return metrics().lineHeight; }

@@ -1,5 +1,6 @@
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,7 @@ struct FontDescription {
         pango_font_description_set_family(desc, font.family.c_str());
         pango_font_description_set_absolute_size(desc, font.pointSize * PANGO_SCALE);
         pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     }
     ~FontDescription() { pango_font_description_free(desc); }
     FontDescription(const FontDescription&) = delete;
@@ -58,6 +60,7 @@ struct Layout {
     PangoLayout* layout = nullptr;
     Size size;
     bool cut = false;  // lines beyond the size exist and must not show
+    bool clipsSides = false;  // a clipped line runs on past the width and must not show there
 
     Layout(std::string_view text, const TextStyle& style, Size constraint) {
         layout = pango_layout_new(threadContext());
@@ -66,7 +69,8 @@ struct Layout {
         pango_layout_set_text(layout, content.c_str(), static_cast<int>(content.size()));
         FontDescription font(style.font);
         pango_layout_set_font_description(layout, font.desc);
-        const bool limitedWidth = std::isfinite(constraint.width) && constraint.width > 0;
+        // Pango keeps widths in ints of 1/1024 point: wider than that is as good as no limit.
+        const bool limitedWidth = constraint.width > 0 && constraint.width < INT32_MAX / PANGO_SCALE;
         if (limitedWidth) pango_layout_set_width(layout, static_cast<int>(constraint.width * PANGO_SCALE));
         switch (style.lineBreakMode) {
             case LineBreakMode::WordWrap: pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR); break;
@@ -80,7 +84,9 @@ struct Layout {
             pango_layout_set_alignment(layout, style.alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
                                                : style.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
                                                                                          : PANGO_ALIGN_LEFT);
+            pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
         }
+        clipsSides = limitedWidth && style.lineBreakMode == LineBreakMode::Clip;
         measure(style, constraint, limitedWidth);
     }
     ~Layout() { g_object_unref(layout); }
@@ -140,10 +146,15 @@ public:
         Layout layout(text, style, rect.size);
         cairo_t* cr = context.cairo();
         cairo_save(cr);
-        if (layout.cut) {
+        if (layout.cut || layout.clipsSides) {
+            // Where nothing is to be cut, room around the text for alignment and shadows.
+            const double slack = std::max({rect.size.width, layout.size.height, 1.0});
+            const double left = layout.clipsSides ? rect.origin.x : rect.origin.x - slack;
+            const double width = layout.clipsSides ? rect.size.width : rect.size.width + 2 * slack;
+            const double top = layout.cut ? rect.origin.y : rect.origin.y - slack;
+            const double height = layout.cut ? layout.size.height : layout.size.height + 2 * slack;
             cairo_new_path(cr);
-            cairo_rectangle(cr, rect.origin.x - rect.size.width, rect.origin.y, 3 * std::max(rect.size.width, 1.0),
-                            layout.size.height);
+            cairo_rectangle(cr, left, top, width, height);
             cairo_clip(cr);
         }
         auto show = [&](const Color& c, Size offset) {

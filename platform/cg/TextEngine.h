@@ -12,7 +12,7 @@
 namespace cg {
 
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
-enum class TextAlignment { Left, Center, Right };
+enum class TextAlignment { Left, Center, Right, Justified };
 
 struct TextStyle {
     Font font;

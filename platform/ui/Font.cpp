@@ -4,36 +4,47 @@
 
 #include <functional>
 
-#include "platform/ui/TextEngine.h"
-
 namespace ui {
 
-Font::Font(std::string name, double pointSize, bool bold, bool italic)
-    : name_(std::move(name)), pointSize_(pointSize), bold_(bold), italic_(italic) {}
+namespace {
+
+// System fonts answer to names starting with a dot (".SystemFont-Bold"), which no family on the
+// machine has.
+cg::Font fontNamed(const std::string& name, double size) {
+    cg::Font font = cg::Font::named(name, size);
+    if (name.starts_with('.')) font.family = cg::Font::systemFamily();
+    return font;
+}
+
+}  // namespace
+
+Font::Font(std::string name, double pointSize, bool bold, bool italic) : name_(std::move(name)), font_(fontNamed(name_, pointSize)) {
+    font_.bold = bold;
+    font_.italic = italic;
+}
 
 ns::Ref<Font> Font::systemFontOfSize(double size) { return ns::make<Font>(".SystemFont", size, false); }
 ns::Ref<Font> Font::boldSystemFontOfSize(double size) { return ns::make<Font>(".SystemFont-Bold", size, true); }
 ns::Ref<Font> Font::italicSystemFontOfSize(double size) { return ns::make<Font>(".SystemFont-Italic", size, false, true); }
 
 ns::Ref<Font> Font::fontWithName(const std::string& name, double size) {
-    bool bold = name.find("-Bold") != std::string::npos;
-    bool italic = name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
-    return ns::make<Font>(name, size, bold, italic);
+    const cg::Font font = fontNamed(name, size);
+    return ns::make<Font>(name, size, font.bold, font.italic);
 }
 
-ns::Ref<Font> Font::fontWithSize(double size) const { return ns::make<Font>(name_, size, bold_, italic_); }
+ns::Ref<Font> Font::fontWithSize(double size) const { return ns::make<Font>(name_, size, font_.bold, font_.italic); }
 
-double Font::ascender() const { return detail::fontMetrics(*this).ascender; }
-double Font::descender() const { return -detail::fontMetrics(*this).descender; }
-double Font::lineHeight() const { return detail::fontMetrics(*this).lineHeight; }
+double Font::ascender() const { return font_.metrics().ascender; }
+double Font::descender() const { return font_.metrics().descender; }
+double Font::lineHeight() const { return font_.lineHeight(); }
 
 bool Font::isEqual(const ns::Object& other) const {
     auto* font = dynamic_cast<const Font*>(&other);
-    return font && font->name_ == name_ && font->pointSize_ == pointSize_ && font->bold_ == bold_ && font->italic_ == italic_;
+    return font && font->name_ == name_ && font->font_ == font_;
 }
 
-std::size_t Font::hash() const { return std::hash<std::string>{}(name_) ^ std::hash<double>{}(pointSize_); }
+std::size_t Font::hash() const { return std::hash<std::string>{}(name_) ^ std::hash<double>{}(font_.pointSize); }
 
-std::string Font::description() const { return fmt::format("<UIFont: {}; font-size: {:g}pt>", name_, pointSize_); }
+std::string Font::description() const { return fmt::format("<UIFont: {}; font-size: {:g}pt>", name_, pointSize()); }
 
 }  // namespace ui

@@ -12,8 +12,9 @@ namespace ui {
 enum class LineBreakMode { WordWrap = 0, CharWrap = 1, Clip = 2, HeadTruncation = 3, TailTruncation = 4, MiddleTruncation = 5 };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
 
-// Measuring and drawing plain text in a font, as the platform's string drawing does. Sizes are
-// rounded up to whole points.
+// Measuring and drawing plain text in a font, as the platform's string drawing does, through the
+// graphics layer's text engine: measurements use the engine installed there (a fixed-metric one in
+// layout tests), drawing always the real one. Sizes are rounded up to whole points.
 struct TextStyle {
     const Font* font = nullptr;
     LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
@@ -33,11 +34,5 @@ cg::Size drawText(const std::string& text, const cg::Rect& rect, const TextStyle
                   cg::Context* context = nullptr);
 cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,
                             const cg::Color& shadowColor, const cg::Size& shadowOffset, cg::Context* context = nullptr);
-
-// Tests that pin numbers switch to fixed metrics: every UTF-16 unit is half the point size
-// wide (a wide character the full size), a line is 1.2 times the point size, and a line breaks
-// where the next character would pass the width. The renderer's text is always the real one unless this is on.
-void setFixedTextMetrics(bool fixed);
-bool usesFixedTextMetrics();
 
 }  // namespace ui

@@ -40,6 +40,8 @@ TEST(TextTest, SystemFontsHaveSaneMetrics) {
     EXPECT_NEAR(engine.measureLine("Hello", regular.withSize(34)).width, 2 * engine.measureLine("Hello", regular).width, 2);
     EXPECT_EQ(cg::Font::named("Helvetica-Bold", 12), (cg::Font{"Helvetica", 12, true}));
     EXPECT_EQ(cg::Font::named("Helvetica-Bold", 12).fontName(), "Helvetica-Bold");
+    EXPECT_EQ(cg::Font::named("Helvetica-BoldOblique", 12), (cg::Font{"Helvetica", 12, true, true}));
+    EXPECT_EQ(cg::Font::named("Helvetica-Italic", 12).fontName(), "Helvetica-Italic");
     EXPECT_GT(engine.measureLine("Hello", cg::Font::named("Helvetica", 12)).width, 0);
 }
 
@@ -52,6 +54,8 @@ TEST(TextTest, ChineseTextWrapsWithinTheWidth) {
     EXPECT_GE(wrapped.height, 5 * line - 1);
     const cg::Size wide = engine.measure(kChinese, style, {1000, 0});
     EXPECT_LE(wide.height, line);
+    // Wider than Pango can hold is no limit at all.
+    EXPECT_EQ(engine.measure(kChinese, style, {1e12, 0}), wide);
 
     // Only whole lines that fit in the height count, and a line limit holds.
     EXPECT_LE(engine.measure(kChinese, style, {60, 2.5 * line}).height, 2 * line);
@@ -81,6 +85,7 @@ TEST(TextTest, DrawingUsesTheMeasuredSize) {
     for (const Case& k : {Case{"Bonjour tout le monde", {cg::Font::system(17)}, 300},
                           Case{kChinese, {cg::Font::system(15)}, 70},
                           Case{"Lorem ipsum dolor sit amet consectetur", {cg::Font::boldSystem(13), cg::LineBreakMode::TruncateTail}, 80},
+                          Case{"Lorem ipsum dolor sit amet consectetur", {cg::Font::system(13), cg::LineBreakMode::Clip}, 80},
                           Case{"一二三 four five six seven", {cg::Font::system(12), cg::LineBreakMode::WordWrap, cg::TextAlignment::Center}, 60}}) {
         const cg::Size measured = engine.measure(k.text, k.style, {k.width, 0});
         auto context = cg::Context::createImageContext({200 + k.width, 300}, false, 2);
