@@ -47,6 +47,8 @@ private:
     };
     using Order = std::list<Entry>;
 
+    // Sets one of the limits and lets go of what no longer fits.
+    void setLimit(std::uint64_t& field, std::uint64_t limit);
     // Moves the least recently used entries into `evicted` until both limits hold.
     void evictLocked(Order& evicted);
 

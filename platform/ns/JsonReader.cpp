@@ -11,6 +11,7 @@
 #include "platform/ns/Json.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/SerializationErrors.h"
 #include "platform/ns/String.h"
 
 namespace ns {
@@ -48,12 +49,7 @@ private:
 };
 
 Ref<Error> readError(std::size_t position, std::string detail) {
-    auto info = make<Dictionary>(std::vector<Dictionary::Entry>{
-        {str(kLocalizedDescriptionKey), str("The data couldn\u2019t be read because it isn\u2019t in the correct format.")},
-        {str(kDebugDescriptionErrorKey), str(std::move(detail))},
-        {str(kJSONErrorIndexKey), Number::withUInt(position)},
-    });
-    return Error::make(kCocoaErrorDomain, kPropertyListReadCorruptError, std::move(info));
+    return serializationError(true, std::move(detail), {{str(kJSONErrorIndexKey), Number::withUInt(position)}});
 }
 
 class TreeBuilder {

@@ -7,6 +7,7 @@
 #include "platform/ns/Json.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/SerializationErrors.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Utf8.h"
 
@@ -131,21 +132,12 @@ private:
 std::optional<std::string> JSONSerialization::stringWithJSONObject(const Id& object, Ref<Error>* error) {
     Writer writer;
     if (object && writer.write(*object, 0)) return std::move(writer.text());
-    if (error) {
-        std::string why = object ? writer.failure() : "nil object in JSON write";
-        auto info = make<Dictionary>(std::vector<Dictionary::Entry>{
-            {str(kLocalizedDescriptionKey), str("The data couldn\u2019t be written because it isn\u2019t in the correct format.")},
-            {str(kDebugDescriptionErrorKey), str(std::move(why))},
-        });
-        *error = Error::make(kCocoaErrorDomain, kPropertyListWriteInvalidError, std::move(info));
-    }
+    if (error) *error = serializationError(false, object ? writer.failure() : "nil object in JSON write");
     return std::nullopt;
 }
 
 Ref<Data> JSONSerialization::dataWithJSONObject(const Id& object, Ref<Error>* error) {
-    auto text = stringWithJSONObject(object, error);
-    if (!text) return {};
-    return make<Data>(std::vector<std::uint8_t>(text->begin(), text->end()));
+    return dataOfWrittenText(stringWithJSONObject(object, error));
 }
 
 }  // namespace ns

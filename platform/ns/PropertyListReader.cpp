@@ -12,6 +12,7 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/PropertyList.h"
+#include "platform/ns/SerializationErrors.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Utf8.h"
 
@@ -197,19 +198,11 @@ private:
     std::string failure_;
 };
 
-Ref<Error> readError(std::string detail) {
-    auto info = make<Dictionary>(std::vector<Dictionary::Entry>{
-        {str(kLocalizedDescriptionKey), str("The data couldn\u2019t be read because it isn\u2019t in the correct format.")},
-        {str(kDebugDescriptionErrorKey), str(std::move(detail))},
-    });
-    return Error::make(kCocoaErrorDomain, kPropertyListReadCorruptError, std::move(info));
-}
-
 }  // namespace
 
 Id PropertyListSerialization::propertyListWithString(std::string_view text, unsigned options, Ref<Error>* error) {
     auto report = [&](std::string detail) {
-        if (error) *error = readError(std::move(detail));
+        if (error) *error = serializationError(true, std::move(detail));
         return Id();
     };
     pugi::xml_document document;

@@ -9,6 +9,7 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/PropertyList.h"
+#include "platform/ns/SerializationErrors.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Utf8.h"
 
@@ -125,20 +126,12 @@ private:
 std::optional<std::string> PropertyListSerialization::stringWithPropertyList(const Id& value, Ref<Error>* error) {
     Writer writer;
     if (value && writer.write(*value, 1)) return std::move(writer.text().append("</plist>\n"));
-    if (error) {
-        auto info = make<Dictionary>(std::vector<Dictionary::Entry>{
-            {str(kLocalizedDescriptionKey), str("The data couldn\u2019t be written because it isn\u2019t in the correct format.")},
-            {str(kDebugDescriptionErrorKey), str(value ? writer.failure() : "nil value in property list write")},
-        });
-        *error = Error::make(kCocoaErrorDomain, kPropertyListWriteInvalidError, std::move(info));
-    }
+    if (error) *error = serializationError(false, value ? writer.failure() : "nil value in property list write");
     return std::nullopt;
 }
 
 Ref<Data> PropertyListSerialization::dataWithPropertyList(const Id& value, Ref<Error>* error) {
-    auto text = stringWithPropertyList(value, error);
-    if (!text) return {};
-    return make<Data>(std::vector<std::uint8_t>(text->begin(), text->end()));
+    return dataOfWrittenText(stringWithPropertyList(value, error));
 }
 
 }  // namespace ns

@@ -170,17 +170,7 @@ void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion
     openSide_ = side;
     layoutContent();
     updateVisualState(side, 1);
-    auto finish = [keep, drawer, visible, completion = std::move(completion)] {
-        keep->animating_ = false;
-        if (visible) drawer->endAppearanceTransition();
-        if (completion) completion(true);
-    };
-    if (animated) {
-        animating_ = true;
-        runAfter(kAnimationDuration, finish);
-    } else {
-        finish();
-    }
+    finishTransition(drawer, visible, animated, std::move(completion));
 }
 
 void DrawerController::closeDrawerAnimated(bool animated, Completion completion) {
@@ -196,8 +186,14 @@ void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
     openSide_ = DrawerSide::None;
     layoutContent();
     updateVisualState(side, 0);
+    finishTransition(drawer, visible, animated, std::move(completion));
+}
+
+void DrawerController::finishTransition(const ns::Ref<ViewController>& drawer, bool visible, bool animated, Completion completion) {
+    ns::Ref<DrawerController> keep = ns::retained(this);
     auto finish = [keep, drawer, visible, completion = std::move(completion)] {
         keep->animating_ = false;
+        // A drawer that ends up closed leaves the view tree.
         if (keep->openSide_ == DrawerSide::None && drawer->isViewLoaded()) drawer->view()->removeFromSuperview();
         if (visible) drawer->endAppearanceTransition();
         if (completion) completion(true);

@@ -95,6 +95,8 @@ private:
     void handleTap(GestureRecognizer& recognizer);
     void handlePan(GestureRecognizer& recognizer);
     void updateVisualState(DrawerSide side, double percent);
+    // Ends the drawer's opening or closing now, or after the animation.
+    void finishTransition(const ns::Ref<ViewController>& drawer, bool visible, bool animated, Completion completion);
 
     ns::Ref<ViewController> center_;
     ns::Ref<ViewController> left_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cg/GraphicsContext.h"
 #include "platform/ui/BarItemView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -22,22 +21,10 @@ void NavigationBar::setDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
 
 NavigationBar::NavigationBar() : NavigationBar(cg::rectZero) {}
 
-NavigationBar::NavigationBar(const cg::Rect& frame) : View(frame) {}
+NavigationBar::NavigationBar(const cg::Rect& frame) : BarView(frame) {}
 
 NavigationBar::~NavigationBar() {
     for (auto& item : items_) item->setNavigationBar(nullptr);
-}
-
-void NavigationBar::setBackgroundImage(const ns::Ref<Image>& image, BarPosition position, BarMetrics metrics) {
-    backgrounds_[{static_cast<int>(position), static_cast<int>(metrics)}] = image;
-    setNeedsDisplay();
-}
-
-ns::Ref<Image> NavigationBar::backgroundImageForBarPosition(BarPosition position, BarMetrics metrics) const {
-    if (auto it = backgrounds_.find({static_cast<int>(position), static_cast<int>(metrics)}); it != backgrounds_.end()) {
-        return it->second;
-    }
-    return {};
 }
 
 void NavigationBar::setItems(std::vector<ns::Ref<NavigationItem>> items, bool) {
@@ -131,7 +118,7 @@ void NavigationBar::rebuildItemViews() {
         label->setText(top->title());
         label->setFont(Font::boldSystemFontOfSize(17));
         label->setTextAlignment(TextAlignment::Center);
-        label->setTextColor(barStyle_ == BarStyle::Black ? Color::whiteColor() : Color::blackColor());
+        label->setTextColor(barStyle() == BarStyle::Black ? Color::whiteColor() : Color::blackColor());
         label->sizeToFit();
         titleView_ = label;
     }
@@ -178,21 +165,7 @@ void NavigationBar::drawRect(const cg::Rect& rect) {
         copy(*this, rect);
         return;
     }
-    auto context = cg::currentContext();
-    if (!context) return;
-    if (auto image = backgroundImageForBarPosition(BarPosition::Any, BarMetrics::Default)) {
-        image->drawInRect(bounds());
-        return;
-    }
-    cg::Color fill = barStyle_ == BarStyle::Black ? cg::Color::white(0.1, translucent_ ? 0.9 : 1)
-                                                  : cg::Color::white(0.97, translucent_ ? 0.9 : 1);
-    if (barTintColor_) fill = barTintColor_->cgColor();
-    context->setFillColor(fill);
-    context->fillRect(bounds());
-    context->setFillColor(cg::Color::white(0.7, 1));
-    context->fillRect({{0, bounds().size.height - 0.5}, {bounds().size.width, 0.5}});
+    drawBackground(untintedFill(barStyle() == BarStyle::Black ? 0.1 : 0.97), bounds().size.height - 0.5);
 }
-
-cg::Size NavigationBar::sizeThatFits(const cg::Size& size) const { return {size.width, kHeight}; }
 
 }  // namespace ui

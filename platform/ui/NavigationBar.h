@@ -1,25 +1,18 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <vector>
 
-#include "platform/cg/UIImage.h"
+#include "platform/ui/BarView.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/View.h"
 
 namespace ui {
 
-enum class BarStyle { Default = 0, Black = 1 };
-enum class BarPosition { Any = 0, Bottom = 1, Top = 2, TopAttached = 3 };
-enum class BarMetrics { Default = 0, LandscapePhone = 1 };
-
 // The bar at the top of a navigation stack: a stack of navigation items, the top one shown with
 // its title (or title view), its left and right items and a back button for the item below.
-class NavigationBar : public View {
+class NavigationBar : public BarView {
     NS_OBJECT_NAMED(NavigationBar, "UINavigationBar", View)
 public:
-    static constexpr double kHeight = 44;
     // Replaces the drawing of every navigation bar in the application.
     using DrawHook = std::function<void(NavigationBar& bar, const cg::Rect& rect)>;
     static void setDrawHook(DrawHook hook);
@@ -28,15 +21,11 @@ public:
     explicit NavigationBar(const cg::Rect& frame);
     ~NavigationBar() override;
 
-    BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; setNeedsDisplay(); }
-    bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; setNeedsDisplay(); }
-    const ns::Ref<Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ns::Ref<Color> color) { barTintColor_ = std::move(color); setNeedsDisplay(); }
-    void setBackgroundImage(const ns::Ref<Image>& image, BarPosition position, BarMetrics metrics);
+    using BarView::setBackgroundImage;
     void setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics) { setBackgroundImage(image, BarPosition::Any, metrics); }
-    ns::Ref<Image> backgroundImageForBarPosition(BarPosition position, BarMetrics metrics) const;
+    ns::Ref<Image> backgroundImageForBarPosition(BarPosition position, BarMetrics metrics) const {
+        return backgroundImageAt(position, metrics);
+    }
     ns::Ref<Image> backgroundImage(BarMetrics metrics) const { return backgroundImageForBarPosition(BarPosition::Any, metrics); }
     const ns::Ref<Image>& shadowImage() const { return shadowImage_; }
     void setShadowImage(ns::Ref<Image> image) { shadowImage_ = std::move(image); setNeedsDisplay(); }
@@ -62,16 +51,11 @@ public:
 
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;
-    cg::Size sizeThatFits(const cg::Size& size) const override;
 
 private:
     void rebuildItemViews();
     void clearItemViews();
 
-    BarStyle barStyle_ = BarStyle::Default;
-    bool translucent_ = true;
-    ns::Ref<Color> barTintColor_;
-    std::map<std::pair<int, int>, ns::Ref<Image>> backgrounds_;
     ns::Ref<Image> shadowImage_;
     std::vector<ns::Ref<NavigationItem>> items_;
     std::function<void()> backAction_;

@@ -1,6 +1,5 @@
 #include "platform/ui/Toolbar.h"
 
-#include "platform/cg/GraphicsContext.h"
 #include "platform/ui/BarItemView.h"
 
 namespace ui {
@@ -19,24 +18,12 @@ bool isSpace(const BarButtonItem& item, BarButtonSystemItem kind) { return item.
 void Toolbar::setDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
 
 Toolbar::Toolbar() : Toolbar(cg::rectZero) {}
-Toolbar::Toolbar(const cg::Rect& frame) : View(frame) {}
+Toolbar::Toolbar(const cg::Rect& frame) : BarView(frame) {}
 
 void Toolbar::setItems(std::vector<ns::Ref<BarButtonItem>> items, bool) {
     items_ = std::move(items);
     itemViewsDirty_ = true;
     setNeedsLayout();
-}
-
-void Toolbar::setBackgroundImage(const ns::Ref<Image>& image, BarPosition position, BarMetrics metrics) {
-    backgrounds_[{static_cast<int>(position), static_cast<int>(metrics)}] = image;
-    setNeedsDisplay();
-}
-
-ns::Ref<Image> Toolbar::backgroundImageForToolbarPosition(BarPosition position, BarMetrics metrics) const {
-    if (auto it = backgrounds_.find({static_cast<int>(position), static_cast<int>(metrics)}); it != backgrounds_.end()) {
-        return it->second;
-    }
-    return {};
 }
 
 void Toolbar::layoutSubviews() {
@@ -90,18 +77,7 @@ void Toolbar::drawRect(const cg::Rect& rect) {
         copy(*this, rect);
         return;
     }
-    if (auto image = backgroundImageForToolbarPosition(BarPosition::Any, BarMetrics::Default)) {
-        image->drawInRect(bounds());
-        return;
-    }
-    auto context = cg::currentContext();
-    if (!context) return;
-    context->setFillColor(barTintColor_ ? barTintColor_->cgColor() : cg::Color::white(0.97, translucent_ ? 0.9 : 1));
-    context->fillRect(bounds());
-    context->setFillColor(cg::Color::white(0.7, 1));
-    context->fillRect({{0, 0}, {bounds().size.width, 0.5}});
+    drawBackground(untintedFill(0.97), 0);
 }
-
-cg::Size Toolbar::sizeThatFits(const cg::Size& size) const { return {size.width, kHeight}; }
 
 }  // namespace ui
