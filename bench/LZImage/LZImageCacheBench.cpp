@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "LZImage/LZImage.h"
 #include "LZImage/LZImageCache.h"
 #include "platform/cg/Image.h"
 #include "platform/cg/UIImage.h"
-#include "platform/ns/Paths.h"
+#include "tests/platform/ns/TemporaryHome.h"
 
 namespace {
 
@@ -29,21 +28,8 @@ ns::Ref<ns::Data> photoJpeg() {
                                   0.9);
 }
 
-struct Home {
-    Home() {
-        path = std::filesystem::temp_directory_path() / ("lz-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        ns::setApplicationHomeDirectory(path.string());
-    }
-    ~Home() {
-        ns::setApplicationHomeDirectory(std::nullopt);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-};
-
 void BM_MemoryCacheHit(benchmark::State& state) {
-    Home home;
+    TemporaryHome home;
     auto cache = ns::make<LZImageCache>();
     const auto key = LZImageCache::keyWithURL("http://example.com/avatar.jpg");
     cache->cacheImageForKey(LZImage::imageWithData(*photoJpeg()), key);
@@ -52,7 +38,7 @@ void BM_MemoryCacheHit(benchmark::State& state) {
 BENCHMARK(BM_MemoryCacheHit);
 
 void BM_DiskCacheHitJpeg(benchmark::State& state) {
-    Home home;
+    TemporaryHome home;
     auto cache = ns::make<LZImageCache>();
     const ns::Ref<ns::Data> bytes = photoJpeg();
     const std::string url = "http://example.com/photo.jpg";

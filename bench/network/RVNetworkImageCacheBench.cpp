@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "network/RVNetworkImageCache.h"
-#include "platform/ns/Paths.h"
+#include "tests/platform/ns/TemporaryHome.h"
 
 namespace {
 
@@ -23,21 +21,8 @@ ns::Ref<ns::Data> picture() {
     return ui::pngRepresentation(*ui::Image::withCGImage(cg::Image::create(side, side, std::move(pixels), true)));
 }
 
-struct Home {
-    Home() {
-        path = std::filesystem::temp_directory_path() / ("lz-bench-netimage-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        ns::setApplicationHomeDirectory(path.string());
-    }
-    ~Home() {
-        ns::setApplicationHomeDirectory(std::nullopt);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-};
-
 ns::Ref<RVNetworkImageCache> freshCache() {
-    static Home home;
+    static TemporaryHome home;
     auto cache = ns::make<RVNetworkImageCache>("Bench");
     cache->clearDisk();
     dispatch::sync(RVNetworkImageCache::diskQueue(), [] {});

@@ -11,6 +11,7 @@
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/FileErrors.h"
+#include "platform/ns/FileHandle.h"
 #include "platform/ns/FileManager.h"
 #include "platform/ns/Paths.h"
 #include "platform/ns/Uuid.h"
@@ -20,18 +21,6 @@ namespace {
 
 bool isTimeout(const ns::Ref<ns::Error>& error) {
     return error && error->domain() == ns::kURLErrorDomain && error->code() == ns::URLErrorTimedOut;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
@@ -226,7 +215,7 @@ void FormDataRequest::receiveData(ns::URLConnection& connection, const ns::Data&
     {
         std::lock_guard lock(mutex_);
         if (cancelled_ || !running_) return;
-        if (downloadFile_ >= 0 && !writeAll(downloadFile_, data.view())) {
+        if (downloadFile_ >= 0 && !ns::writeAll(downloadFile_, data.view())) {
             writeError = ns::fileError(false, "write", temporaryFileDownloadPath_, errno);
             closeDownloadFileLocked(false);
             error_ = writeError;

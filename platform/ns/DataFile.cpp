@@ -13,23 +13,12 @@
 
 #include "platform/ns/Date.h"
 #include "platform/ns/FileErrors.h"
+#include "platform/ns/FileHandle.h"
 #include "platform/ns/Log.h"
 
 namespace ns {
 
 namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');

@@ -52,13 +52,7 @@ Ref<Data> FileHandle::readDataToEndOfFile() {
 }
 
 bool FileHandle::writeData(std::string_view bytes) {
-    while (fd_ >= 0 && !bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return fd_ >= 0;
+    return fd_ >= 0 && writeAll(fd_, bytes);
 }
 
 std::uint64_t FileHandle::offsetInFile() const {
@@ -86,6 +80,18 @@ bool FileHandle::synchronizeFile() {
 void FileHandle::closeFile() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 }  // namespace ns

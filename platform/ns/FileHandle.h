@@ -44,4 +44,8 @@ private:
     int fd_;
 };
 
+// Writes every byte to the descriptor, going on after short and interrupted writes; false (with
+// errno set) when a write fails.
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace ns

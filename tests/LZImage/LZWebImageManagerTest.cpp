@@ -13,7 +13,7 @@
 #include "platform/ns/FileManager.h"
 #include "platform/ns/Paths.h"
 #include "tests/platform/cg/ImageFixtures.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/TemporaryHome.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -72,11 +72,9 @@ struct Result {
 class LZWebImageManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        home = new TemporaryFolder();
-        ns::setApplicationHomeDirectory(home->path());
+        home = new TemporaryHome();
     }
     static void TearDownTestSuite() {
-        ns::setApplicationHomeDirectory(std::nullopt);
         delete home;
     }
     void SetUp() override { ns::Clock::install(clock); }
@@ -98,7 +96,7 @@ protected:
         return ns::FileManager::defaultManager()->fileExistsAtPath(manager->cache()->diskCachePathForImageURL(url));
     }
 
-    static inline TemporaryFolder* home = nullptr;
+    static inline TemporaryHome* home = nullptr;
     std::shared_ptr<ns::ManualClock> clock = std::make_shared<ns::ManualClock>();
     testsupport::TestServer server;
     ns::Ref<LZWebImageManager> manager = LZWebImageManager::sharedManager();

@@ -15,7 +15,7 @@
 #include "platform/ns/Paths.h"
 #include "platform/ns/String.h"
 #include "tests/network/NetworkTestSupport.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/TemporaryHome.h"
 
 using namespace networktest;
 using namespace std::chrono_literals;
@@ -55,8 +55,7 @@ struct Load {
 class RVImageRequestOperationTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        home = new TemporaryFolder();
-        ns::setApplicationHomeDirectory(home->path());
+        home = new TemporaryHome();
     }
     static void TearDownTestSuite() {
         drainDisk();
@@ -90,7 +89,7 @@ protected:
         return [load](const auto&, const auto&) { ++load->failures; };
     }
 
-    static inline TemporaryFolder* home = nullptr;
+    static inline TemporaryHome* home = nullptr;
     TestServer server;
     ns::Ref<RVNetworkClient> client = HTTPClient::create<RVNetworkClient>(ns::URL::withString(server.url("/img/")));
 };

@@ -7,7 +7,7 @@
 #include "foundation/attachments/DirectoryPaths.h"
 #include "foundation/attachments/LZFileCrypto.h"
 #include "platform/ns/Paths.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/TemporaryHome.h"
 
 namespace {
 
@@ -15,15 +15,13 @@ class FileManagerFileExistTest : public testing::Test {
 protected:
     // The directory paths are looked up once per process, so the home is set once too.
     static void SetUpTestSuite() {
-        home = new TemporaryFolder();
-        ns::setApplicationHomeDirectory(home->path());
+        home = new TemporaryHome();
     }
     static void TearDownTestSuite() {
-        ns::setApplicationHomeDirectory(std::nullopt);
         delete home;
     }
 
-    static inline TemporaryFolder* home = nullptr;
+    static inline TemporaryHome* home = nullptr;
     TemporaryFolder folder;
     ns::Ref<ns::FileManager> files = ns::FileManager::defaultManager();
 };

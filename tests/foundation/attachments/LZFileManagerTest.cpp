@@ -10,7 +10,7 @@
 #include "platform/dispatch/Thread.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/Paths.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/TemporaryHome.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -62,11 +62,9 @@ class LZFileManagerTest : public testing::Test {
 protected:
     // The store and the directory paths are made once per process, so the home is too.
     static void SetUpTestSuite() {
-        home = new TemporaryFolder();
-        ns::setApplicationHomeDirectory(home->path());
+        home = new TemporaryHome();
     }
     static void TearDownTestSuite() {
-        ns::setApplicationHomeDirectory(std::nullopt);
         delete home;
     }
     void SetUp() override { manager->clearCache(); }
@@ -94,7 +92,7 @@ protected:
         return true;
     }
 
-    static inline TemporaryFolder* home = nullptr;
+    static inline TemporaryHome* home = nullptr;
     ns::Ref<LZFileManager> manager = LZFileManager::sharedManager();
     TestServer server;
     std::vector<Event> events;

@@ -7,7 +7,7 @@
 #include "platform/dispatch/Thread.h"
 #include "platform/ns/Paths.h"
 #include "tests/platform/cg/ImageFixtures.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/TemporaryHome.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -55,11 +55,9 @@ private:
 class LZPhotoTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        home = new TemporaryFolder();
-        ns::setApplicationHomeDirectory(home->path());
+        home = new TemporaryHome();
     }
     static void TearDownTestSuite() {
-        ns::setApplicationHomeDirectory(std::nullopt);
         delete home;
     }
     void SetUp() override { LZFileManager::sharedManager()->clearCache(); }
@@ -72,7 +70,7 @@ protected:
     }
     static ns::Ref<ui::Image> someImage() { return LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false))); }
 
-    static inline TemporaryFolder* home = nullptr;
+    static inline TemporaryHome* home = nullptr;
     TestServer server;
 };
 
