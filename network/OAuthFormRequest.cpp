@@ -1,11 +1,6 @@
 #include "network/OAuthFormRequest.h"
 
-#include <cmath>
 #include <cstdlib>
-
-#include "network/RVOAuthSignature.h"
-#include "platform/ns/Clock.h"
-#include "platform/ns/Uuid.h"
 
 NS_REGISTER_CLASS(OAuthFormRequest);
 
@@ -18,32 +13,14 @@ constexpr char kMonitoringKey[] = "HTTPRequestMonitoringKey";
 
 void OAuthFormRequest::buildPostBody() {
     net::FormDataRequest::buildPostBody();
-    if (!shouldNotBuildOAuthHeaders_) buildAuthorizationHeader();
+    if (!shouldNotBuildOAuthHeaders()) buildAuthorizationHeader();
 }
 
 void OAuthFormRequest::buildAuthorizationHeader() {
     if (!URL()) return;
-    RVOAuthCredentials credentials;
-    credentials.consumerKey = consumerKey_.value_or("");
-    credentials.consumerSecret = consumerSecret_.value_or("");
-    credentials.tokenKey = tokenKey_;
-    credentials.tokenSecret = tokenSecret_.value_or("");
-    credentials.xAuth = xAuth_;
-    credentials.xAuthUsername = xAuthUsername_.value_or("");
-    credentials.xAuthPassword = xAuthPassword_.value_or("");
-    credentials.xAuthMode = xAuthMode_.value_or("");
-    credentials.xAuthSource = xAuthSource_;
-
-    const auto& url = *URL();
-    RVOAuthURLParts parts{url.scheme(), url.host(), std::nullopt, url.path(), url.query().value_or("")};
-    if (url.port()) parts.port = static_cast<std::uint16_t>(*url.port());
-
     RVOAuthPairs body;
     if (!shouldNotIncludePostValues_) body.assign(postData().begin(), postData().end());
-    std::string nonce = nonceSource_ ? nonceSource_() : ns::newUUIDString();
-    auto timestamp = static_cast<std::int64_t>(std::floor(ns::Clock::current().wallSeconds()));
-    addRequestHeader("Authorization",
-                     rvoauth_authorizationHeader(credentials, requestMethod(), parts, body, nonce, timestamp));
+    addRequestHeader("Authorization", authorizationHeader(*URL(), requestMethod(), body));
 }
 
 void OAuthFormRequest::parseReturnedToken() {
