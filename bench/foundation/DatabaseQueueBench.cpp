@@ -1,5 +1,7 @@
 // 10,000 inserts in one transaction: through the database queue and its wrapper, and straight on
-// SQLiteCpp with one prepared statement, on temporary files in the same run.
+// SQLiteCpp with one prepared statement, on temporary files in the same run. The queue binds the
+// same plain values as the raw loop; a third run binds them boxed as number objects, the cost a
+// caller pays for making objects of them.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "foundation/ReentrantDatabaseQueue.h"
+#include "platform/db/Database.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 
@@ -29,16 +32,15 @@ fs::path freshFile(const char* name) {
     return path;
 }
 
-void BM_QueueInserts(benchmark::State& state) {
-    fs::path path = freshFile("queue.sqlite");
+// Runs `insert(db, i)` kInserts times in one transaction per iteration.
+template <class Insert>
+void runQueueInserts(benchmark::State& state, const char* file, Insert insert) {
+    fs::path path = freshFile(file);
     auto queue = ReentrantDatabaseQueue::databaseQueueWithPath(path.string());
     queue->inDatabase([](const ns::Ref<db::Database>& db) { db->executeStatements(kCreate); });
-    auto name = ns::str("record name");
     for (auto _ : state) {
         bool committed = queue->inTransaction([&](const ns::Ref<db::Database>& db, bool&) {
-            for (int i = 0; i < kInserts; ++i) {
-                db->executeUpdate(kInsert, {ns::Number::withInt(i), name, ns::Number::withDouble(i * 0.5)});
-            }
+            for (int i = 0; i < kInserts; ++i) insert(*db, i);
         });
         benchmark::DoNotOptimize(committed);
     }
@@ -46,7 +48,22 @@ void BM_QueueInserts(benchmark::State& state) {
     queue.reset();
     fs::remove(path);
 }
+
+void BM_QueueInserts(benchmark::State& state) {
+    const std::string name = "record name";
+    runQueueInserts(state, "queue.sqlite", [&](db::Database& db, int i) {
+        db.executeUpdate(kInsert, {i, name, i * 0.5});
+    });
+}
 BENCHMARK(BM_QueueInserts)->Unit(benchmark::kMillisecond);
+
+void BM_QueueInsertsBoxedValues(benchmark::State& state) {
+    auto name = ns::str("record name");
+    runQueueInserts(state, "boxed.sqlite", [&](db::Database& db, int i) {
+        db.executeUpdate(kInsert, {ns::Number::withInt(i), name, ns::Number::withDouble(i * 0.5)});
+    });
+}
+BENCHMARK(BM_QueueInsertsBoxedValues)->Unit(benchmark::kMillisecond);
 
 void BM_RawSQLiteCppInserts(benchmark::State& state) {
     fs::path path = freshFile("raw.sqlite");

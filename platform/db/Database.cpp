@@ -34,32 +34,47 @@ void bindNumber(SQLite::Statement& statement, int index, const ns::Number& numbe
     }
 }
 
-// Nil or the JSON null bind NULL; numbers, text, data and dates bind as themselves; anything else
-// as its description.
-void bindValue(SQLite::Statement& statement, int index, const ns::Id& value) {
-    if (!value) {
-        statement.bind(index);
-        return;
-    }
+// The JSON null binds NULL; numbers, text, data and dates bind as themselves; anything else as
+// its description.
+void bindObject(SQLite::Statement& statement, int index, const ns::Object& value) {
     // Numbers and texts are nearly every value bound: their class records tell them apart at the
     // price of a pointer comparison, where a type search per value costs more than the insert.
-    const ns::ClassInfo& kind = value->objectClass();
+    const ns::ClassInfo& kind = value.objectClass();
     if (&kind == &ns::Number::staticClass()) {
-        bindNumber(statement, index, static_cast<const ns::Number&>(*value));
+        bindNumber(statement, index, static_cast<const ns::Number&>(value));
     } else if (&kind == &ns::String::staticClass()) {
-        statement.bind(index, static_cast<const ns::String&>(*value).str());
-    } else if (ns::isNull(value)) {
+        statement.bind(index, static_cast<const ns::String&>(value).str());
+    } else if (dynamic_cast<const ns::Null*>(&value)) {
         statement.bind(index);
-    } else if (auto* number = dynamic_cast<const ns::Number*>(value.get())) {
+    } else if (auto* number = dynamic_cast<const ns::Number*>(&value)) {
         bindNumber(statement, index, *number);
-    } else if (auto* text = dynamic_cast<const ns::String*>(value.get())) {
+    } else if (auto* text = dynamic_cast<const ns::String*>(&value)) {
         statement.bind(index, text->str());
-    } else if (auto* data = dynamic_cast<const ns::Data*>(value.get())) {
+    } else if (auto* data = dynamic_cast<const ns::Data*>(&value)) {
         statement.bind(index, data->data(), static_cast<int>(data->length()));
-    } else if (auto* date = dynamic_cast<const ns::Date*>(value.get())) {
+    } else if (auto* date = dynamic_cast<const ns::Date*>(&value)) {
         statement.bind(index, date->timeIntervalSince1970());
     } else {
-        statement.bind(index, value->description());
+        statement.bind(index, value.description());
+    }
+}
+
+void bindValue(SQLite::Statement& statement, int index, const ns::Id& value) {
+    if (value) {
+        bindObject(statement, index, *value);
+    } else {
+        statement.bind(index);
+    }
+}
+
+void bindValue(SQLite::Statement& statement, int index, const BindValue& value) {
+    switch (value.kind()) {
+    case BindValue::Kind::Null: statement.bind(index); break;
+    case BindValue::Kind::Integer: statement.bind(index, value.integer()); break;
+    case BindValue::Kind::Real: statement.bind(index, value.real()); break;
+    case BindValue::Kind::Text: statement.bind(index, value.text()); break;
+    case BindValue::Kind::CText: statement.bind(index, value.ctext()); break;
+    case BindValue::Kind::Object: bindObject(statement, index, value.object()); break;
     }
 }
 
@@ -146,22 +161,24 @@ std::shared_ptr<detail::StatementSlot>* Database::prepare(std::string_view sql,
     }
 }
 
-bool Database::bindValues(SQLite::Statement& statement, const ns::Id* values, std::size_t count) {
-    if (static_cast<int>(count) != statement.getBindParameterCount()) {
+template <class Value>
+bool Database::bindValues(SQLite::Statement& statement, std::span<const Value> values) {
+    if (static_cast<int>(values.size()) != statement.getBindParameterCount()) {
         recordError(SQLITE_RANGE, "the number of values does not match the statement's parameters");
         return false;
     }
-    for (std::size_t i = 0; i < count; ++i) bindValue(statement, static_cast<int>(i) + 1, values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) bindValue(statement, static_cast<int>(i) + 1, values[i]);
     return true;
 }
 
-bool Database::executeUpdate(std::string_view sql, const ns::Id* values, std::size_t count) {
+template <class Value>
+bool Database::update(std::string_view sql, std::span<const Value> values) {
     std::shared_ptr<detail::StatementSlot> fresh;
     auto* slot = prepare(sql, fresh);
     if (!slot) return false;
     SQLite::Statement& statement = *(*slot)->statement;
     try {
-        if (!bindValues(statement, values, count)) return false;
+        if (!bindValues(statement, values)) return false;
         while (statement.executeStep()) {
         }
         clearError();
@@ -171,6 +188,14 @@ bool Database::executeUpdate(std::string_view sql, const ns::Id* values, std::si
         statement.tryReset();
         return false;
     }
+}
+
+bool Database::executeUpdate(std::string_view sql, const std::vector<ns::Id>& values) {
+    return update(sql, std::span<const ns::Id>(values));
+}
+
+bool Database::executeUpdate(std::string_view sql, std::initializer_list<BindValue> values) {
+    return update(sql, std::span<const BindValue>(values));
 }
 
 bool Database::executeStatements(std::string_view sql) {
@@ -192,18 +217,27 @@ bool Database::exec(const std::string& sql) {
     }
 }
 
-ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, const std::vector<ns::Id>& values) {
+template <class Value>
+ns::Ref<ResultSet> Database::query(std::string_view sql, std::span<const Value> values) {
     std::shared_ptr<detail::StatementSlot> fresh;
     auto* slot = prepare(sql, fresh);
     if (!slot) return {};
     try {
-        if (!bindValues(*(*slot)->statement, values.data(), values.size())) return {};
+        if (!bindValues(*(*slot)->statement, values)) return {};
     } catch (const SQLite::Exception& e) {
         recordError(e.getErrorCode(), e.what());
         return {};
     }
     clearError();
     return ns::make<ResultSet>(*slot);
+}
+
+ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, const std::vector<ns::Id>& values) {
+    return query(sql, std::span<const ns::Id>(values));
+}
+
+ns::Ref<ResultSet> Database::executeQuery(std::string_view sql, std::initializer_list<BindValue> values) {
+    return query(sql, std::span<const BindValue>(values));
 }
 
 std::int64_t Database::lastInsertRowId() const {

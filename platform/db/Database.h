@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/BindValue.h"
 #include "platform/ns/Error.h"
 #include "platform/ns/Object.h"
 
@@ -51,18 +53,15 @@ public:
     void close();
 
     // Runs one statement with its `?` parameters bound to the values (nil or the JSON null
-    // bind NULL; numbers, text, data and dates bind as themselves).
-    bool executeUpdate(std::string_view sql, const std::vector<ns::Id>& values = {}) {
-        return executeUpdate(sql, values.data(), values.size());
-    }
-    bool executeUpdate(std::string_view sql, std::initializer_list<ns::Id> values) {
-        return executeUpdate(sql, values.begin(), values.size());
-    }
-    bool executeUpdate(std::string_view sql, const ns::Id* values, std::size_t count);
+    // bind NULL; numbers, text, data and dates bind as themselves). The value list takes plain
+    // numbers and text as well as objects (see BindValue); the array form takes objects.
+    bool executeUpdate(std::string_view sql, const std::vector<ns::Id>& values = {});
+    bool executeUpdate(std::string_view sql, std::initializer_list<BindValue> values);
     // Runs one or more statements that take no values.
     bool executeStatements(std::string_view sql);
     // Rows of a query, or nil when it cannot be prepared.
     ns::Ref<ResultSet> executeQuery(std::string_view sql, const std::vector<ns::Id>& values = {});
+    ns::Ref<ResultSet> executeQuery(std::string_view sql, std::initializer_list<BindValue> values);
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
@@ -88,7 +87,12 @@ private:
     // one, cached when the text has none yet and otherwise held by `fresh`. Answers the reference
     // that holds it, or null when it cannot be prepared.
     std::shared_ptr<detail::StatementSlot>* prepare(std::string_view sql, std::shared_ptr<detail::StatementSlot>& fresh);
-    bool bindValues(SQLite::Statement& statement, const ns::Id* values, std::size_t count);
+    template <class Value>
+    bool update(std::string_view sql, std::span<const Value> values);
+    template <class Value>
+    ns::Ref<ResultSet> query(std::string_view sql, std::span<const Value> values);
+    template <class Value>
+    bool bindValues(SQLite::Statement& statement, std::span<const Value> values);
     bool exec(const std::string& sql);
     bool savePointCommand(const char* command, std::string_view name, ns::Ref<ns::Error>* error);
     void recordError(int code, std::string message);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/db/ResultSet.h"
@@ -82,6 +83,49 @@ TEST_F(DatabaseTest, LessCommonValuesBindByWhatTheyAre) {
         EXPECT_EQ(rows->stringForColumn("text"), c.text);
         EXPECT_EQ(rows->stringForColumn("type"), c.type);
     }
+}
+
+// Plain values in the value list bind without boxing; each must land with its own type and
+// exact value, as its boxed form would.
+TEST_F(DatabaseTest, PlainValuesBindAsThemselves) {
+    const std::string withNul("a\0b", 3);
+    const char* noText = nullptr;
+    struct Case {
+        const char* what;
+        std::function<bool()> insert;
+        const char* type;
+        const char* hex;  // of the stored value read as a blob
+    };
+    auto insert = [&](db::BindValue value) { return db_->executeUpdate("INSERT INTO t (b) VALUES (?)", {value}); };
+    const Case cases[] = {
+        {"the largest 64-bit integer", [&] { return insert(INT64_MAX); }, "integer", "39323233333732303336383534373735383037"},
+        {"the smallest 64-bit integer", [&] { return insert(INT64_MIN); }, "integer", "2D39323233333732303336383534373735383038"},
+        {"a bool binds as 1", [&] { return insert(true); }, "integer", "31"},
+        {"an unsigned short", [&] { return insert(static_cast<unsigned short>(65535)); }, "integer", "3635353335"},
+        {"a float widens to a double", [&] { return insert(0.25F); }, "real", "302E3235"},
+        {"text keeps an inner NUL", [&] { return insert(withNul); }, "text", "610062"},
+        {"C text", [&] { return insert("it's"); }, "text", "69742773"},
+        {"nullptr", [&] { return insert(nullptr); }, "null", ""},
+        {"a null C text pointer", [&] { return insert(noText); }, "null", ""},
+        {"a nil object", [&] { return insert(ns::Id()); }, "null", ""},
+        {"a number object", [&] { return insert(ns::Number::withInt(12)); }, "integer", "3132"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db_->executeUpdate("DELETE FROM t"));
+        ASSERT_TRUE(c.insert());
+        auto rows = db_->executeQuery("SELECT typeof(b) AS type, hex(CAST(b AS BLOB)) AS hex FROM t");
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->stringForColumn("type"), c.type);
+        EXPECT_EQ(rows->stringForColumn("hex").value_or("(null)"), c.hex);
+    }
+    // Queries take plain values too, and a wrong count is an error like any other.
+    ASSERT_TRUE(db_->executeUpdate("INSERT INTO t (i, s) VALUES (?, ?)", {7, "seven"}));
+    auto rows = db_->executeQuery("SELECT s FROM t WHERE i = ? AND s = ?", {7, std::string("seven")});
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->stringForColumn("s"), "seven");
+    EXPECT_FALSE(db_->executeUpdate("INSERT INTO t (i, s) VALUES (?, ?)", {7}));
+    EXPECT_TRUE(db_->hadError());
 }
 
 TEST_F(DatabaseTest, CachedStatementsStayRightAcrossTextsAndReopening) {
