@@ -1,0 +1,204 @@
+#include "scan/core/Detector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "scan/core/AlignmentPatternFinder.h"
+#include "scan/core/EnhancedFinderPatternFinder.h"
+#include "scan/core/ReaderException.h"
+
+namespace zxing::qrcode {
+
+namespace {
+
+constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
+
+int computeDimension(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
+                     float moduleSize) {
+    const int tltr = static_cast<int>(std::lround(ResultPoint::distance(topLeft, topRight) / moduleSize));
+    const int tlbl = static_cast<int>(std::lround(ResultPoint::distance(topLeft, bottomLeft) / moduleSize));
+    int dimension = ((tltr + tlbl) >> 1) + 7;
+    switch (dimension & 3) {
+        case 0: ++dimension; break;
+        case 2: --dimension; break;
+        case 3: throw ReaderException("Dimension is not 1 more than a multiple of 4");
+        default: break;
+    }
+    return dimension;
+}
+
+float distance(int ax, int ay, int bx, int by) {
+    const float dx = static_cast<float>(ax - bx), dy = static_cast<float>(ay - by);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+DetectorResult Detector::detect(const DecodeHints& hints) {
+    callback_ = hints.resultPointCallback();
+    EnhancedFinderPatternFinder finder(image_, callback_);
+    const std::unique_ptr<FinderPatternInfo> info = finder.locateFinderPatterns(hints);
+    return processFinderPatternInfo(*info);
+}
+
+DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
+    const FinderPattern& topLeft = *info.topLeft();
+    const FinderPattern& topRight = *info.topRight();
+    const FinderPattern& bottomLeft = *info.bottomLeft();
+
+    const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
+    if (!(moduleSize >= 1.0f)) throw ReaderException("Module size below one pixel");
+    const int dimension = computeDimension(topLeft, topRight, bottomLeft, moduleSize);
+    const int version = (dimension - 17) / 4;
+    if (version < 1 || version > 40) throw ReaderException("No QR version of that dimension");
+
+    std::shared_ptr<AlignmentPattern> alignment;
+    if (version >= 2) {
+        const int modulesBetweenCentres = dimension - 7;
+        const float bottomRightX = topRight.x() - topLeft.x() + bottomLeft.x();
+        const float bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
+        // The alignment square sits three modules in from the bottom-right corner's finder-centre grid.
+        const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
+        const int estimatedX = static_cast<int>(topLeft.x() + correction * (bottomRightX - topLeft.x()));
+        const int estimatedY = static_cast<int>(topLeft.y() + correction * (bottomRightY - topLeft.y()));
+        for (float allowance = 4; allowance <= 16 && !alignment; allowance *= 2) {
+            try {
+                alignment = findAlignmentInRegion(moduleSize, estimatedX, estimatedY, allowance);
+            } catch (const ReaderException&) {
+            }
+        }
+    }
+
+    const float dimMinusThree = static_cast<float>(dimension) - 3.5f;
+    float bottomRightX, bottomRightY, sourceBottomRight;
+    if (alignment) {
+        bottomRightX = alignment->x();
+        bottomRightY = alignment->y();
+        sourceBottomRight = dimMinusThree - 3.0f;
+    } else {
+        bottomRightX = topRight.x() - topLeft.x() + bottomLeft.x();
+        bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
+        sourceBottomRight = dimMinusThree;
+    }
+    const PerspectiveTransform transform = PerspectiveTransform::quadrilateralToQuadrilateral(
+        {3.5f, 3.5f, dimMinusThree, 3.5f, sourceBottomRight, sourceBottomRight, 3.5f, dimMinusThree},
+        {topLeft.x(), topLeft.y(), topRight.x(), topRight.y(), bottomRightX, bottomRightY, bottomLeft.x(),
+         bottomLeft.y()});
+
+    DetectorResult result;
+    result.bits = sampleGrid(transform, dimension);
+    result.points = {ResultPoint(bottomLeft.x(), bottomLeft.y()), ResultPoint(topLeft.x(), topLeft.y()),
+                     ResultPoint(topRight.x(), topRight.y())};
+    if (alignment) result.points.emplace_back(alignment->x(), alignment->y());
+    return result;
+}
+
+float Detector::calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
+                                    const ResultPoint& bottomLeft) const {
+    return (calculateModuleSizeOneWay(topLeft, topRight) + calculateModuleSizeOneWay(topLeft, bottomLeft)) / 2.0f;
+}
+
+float Detector::calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const {
+    const int px = static_cast<int>(pattern.x()), py = static_cast<int>(pattern.y());
+    const int ox = static_cast<int>(otherPattern.x()), oy = static_cast<int>(otherPattern.y());
+    const float one = sizeOfBlackWhiteBlackRunBothWays(px, py, ox, oy);
+    const float other = sizeOfBlackWhiteBlackRunBothWays(ox, oy, px, py);
+    // Each measure spans a whole corner square, seven modules.
+    if (std::isnan(one)) return other / 7.0f;
+    if (std::isnan(other)) return one / 7.0f;
+    return (one + other) / 14.0f;
+}
+
+float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const {
+    const int width = image_->width(), height = image_->height();
+    float result = sizeOfBlackWhiteBlackRun(fromX, fromY, toX, toY);
+
+    // The same length the other way from the centre, cut at the image's edge.
+    float scale = 1.0f;
+    int otherToX = fromX - (toX - fromX);
+    if (otherToX < 0) {
+        scale = static_cast<float>(fromX) / static_cast<float>(fromX - otherToX);
+        otherToX = 0;
+    } else if (otherToX >= width) {
+        scale = static_cast<float>(width - 1 - fromX) / static_cast<float>(otherToX - fromX);
+        otherToX = width - 1;
+    }
+    int otherToY = static_cast<int>(static_cast<float>(fromY) - static_cast<float>(toY - fromY) * scale);
+    scale = 1.0f;
+    if (otherToY < 0) {
+        scale = static_cast<float>(fromY) / static_cast<float>(fromY - otherToY);
+        otherToY = 0;
+    } else if (otherToY >= height) {
+        scale = static_cast<float>(height - 1 - fromY) / static_cast<float>(otherToY - fromY);
+        otherToY = height - 1;
+    }
+    otherToX = static_cast<int>(static_cast<float>(fromX) + static_cast<float>(otherToX - fromX) * scale);
+    result += sizeOfBlackWhiteBlackRun(fromX, fromY, otherToX, otherToY);
+    // The centre pixel was counted by both walks.
+    return result - 1.0f;
+}
+
+float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const {
+    const bool steep = std::abs(toY - fromY) > std::abs(toX - fromX);
+    if (steep) {
+        std::swap(fromX, fromY);
+        std::swap(toX, toY);
+    }
+    const int dx = std::abs(toX - fromX), dy = std::abs(toY - fromY);
+    int error = -dx / 2;
+    const int xStep = fromX < toX ? 1 : -1, yStep = fromY < toY ? 1 : -1;
+    // 0: in the dark core, 1: in the light ring, 2: in the dark ring; leaving it ends the walk.
+    int state = 0;
+    const int xLimit = toX + xStep;
+    for (int x = fromX, y = fromY; x != xLimit; x += xStep) {
+        const int realX = steep ? y : x, realY = steep ? x : y;
+        if (realX < 0 || realY < 0 || realX >= image_->width() || realY >= image_->height()) break;
+        if ((state == 1) == image_->get(realX, realY)) {
+            if (state == 2) return distance(x, y, fromX, fromY);
+            ++state;
+        }
+        error += dy;
+        if (error > 0) {
+            if (y == toY) break;
+            y += yStep;
+            error -= dx;
+        }
+    }
+    if (state == 2) return distance(toX + xStep, toY, fromX, fromY);
+    return kNotFound;
+}
+
+std::shared_ptr<AlignmentPattern> Detector::findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
+                                                                  float allowanceFactor) const {
+    const int allowance = static_cast<int>(allowanceFactor * moduleSize);
+    const int left = std::max(0, estimatedX - allowance);
+    const int right = std::min(image_->width() - 1, estimatedX + allowance);
+    if (static_cast<float>(right - left) < moduleSize * 3) throw ReaderException("Alignment region too small");
+    const int top = std::max(0, estimatedY - allowance);
+    const int bottom = std::min(image_->height() - 1, estimatedY + allowance);
+    if (static_cast<float>(bottom - top) < moduleSize * 3) throw ReaderException("Alignment region too small");
+    AlignmentPatternFinder finder(image_, left, top, right - left, bottom - top, moduleSize, callback_);
+    return finder.find();
+}
+
+std::shared_ptr<const BitMatrix> Detector::sampleGrid(const PerspectiveTransform& transform, int dimension) const {
+    const int width = image_->width(), height = image_->height();
+    auto bits = std::make_shared<BitMatrix>(dimension, dimension);
+    for (int y = 0; y < dimension; ++y) {
+        for (int x = 0; x < dimension; ++x) {
+            float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            transform.transform(px, py);
+            // A module centre up to a pixel outside is nudged onto the edge; further out the geometry is wrong.
+            if (!(px >= -1.0f && px <= static_cast<float>(width) && py >= -1.0f && py <= static_cast<float>(height)))
+                throw ReaderException("Sampled module outside the image");
+            const int ix = std::clamp(static_cast<int>(px), 0, width - 1);
+            const int iy = std::clamp(static_cast<int>(py), 0, height - 1);
+            if (image_->get(ix, iy)) bits->set(x, y);
+        }
+    }
+    return bits;
+}
+
+}  // namespace zxing::qrcode

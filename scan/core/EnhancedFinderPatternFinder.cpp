@@ -1,0 +1,330 @@
+#include "scan/core/EnhancedFinderPatternFinder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "scan/core/ReaderException.h"
+
+namespace zxing::qrcode {
+
+namespace {
+
+constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
+constexpr int kFullPattern = 0b01010;  // black, white, black, white, black
+constexpr int kCorePattern = 0b101;    // white, black, white
+
+std::atomic<EnhancedFinderPatternFinder::LocateObserver> locateObserver{nullptr};
+
+int columnFrom(float estimate) { return estimate < 0 ? 0 : static_cast<int>(estimate); }
+
+}  // namespace
+
+EnhancedFinderPatternFinder::EnhancedFinderPatternFinder(std::shared_ptr<const BitMatrix> image,
+                                                         std::shared_ptr<ResultPointCallback> callback)
+    : image_(std::move(image)), callback_(std::move(callback)) {}
+
+EnhancedFinderPatternFinder::~EnhancedFinderPatternFinder() = default;
+
+void EnhancedFinderPatternFinder::setLocateObserver(LocateObserver observer) { locateObserver.store(observer); }
+
+std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatterns(const DecodeHints& /*hints*/) {
+    if (LocateObserver observer = locateObserver.load()) observer(*image_);
+    buildRowRuns();
+    searchFullPatterns();
+    Candidates best;
+    try {
+        best = chooseBestThree(candidates_);
+    } catch (const ReaderException&) {
+        candidates_.clear();
+        searchCorePatterns();
+        best = chooseBestThree(candidates_);
+    }
+    auto ordered = orderThreePatterns(best);
+    return std::make_unique<FinderPatternInfo>(ordered[0], ordered[1], ordered[2]);
+}
+
+std::vector<EnhancedFinderPatternFinder::RunLength> EnhancedFinderPatternFinder::runsOfRow(const BitMatrix& image,
+                                                                                           int y) {
+    std::vector<RunLength> runs;
+    runs.reserve(16);
+    const int width = image.width();
+    if (width < 1) return runs;
+    const std::uint32_t* words = image.row(y);
+    int start = 0;
+    bool colour = words[0] & 1u;
+    for (int x = 1; x < width; ++x) {
+        const bool bit = (words[x >> 5] >> (x & 31)) & 1u;
+        if (bit == colour) continue;
+        runs.push_back({start, x - 1, x - start, colour ? 0 : 1});
+        start = x;
+        colour = bit;
+    }
+    runs.push_back({start, width - 1, width - start, colour ? 0 : 1});
+    return runs;
+}
+
+void EnhancedFinderPatternFinder::buildRowRuns() {
+    const int height = image_->height();
+    rowRuns_.clear();
+    rowRuns_.reserve(static_cast<std::size_t>(std::max(height, 0)));
+    for (int y = 0; y < height; ++y) rowRuns_.push_back(runsOfRow(*image_, y));
+}
+
+bool EnhancedFinderPatternFinder::isFullPatternRatio(const std::array<int, 5>& s) {
+    const int total = s[0] + s[1] + s[2] + s[3] + s[4];
+    if (total < 7) return false;
+    const int m = (total * 256) / 7;
+    const int v = m >> 1;
+    return std::abs(m - 256 * s[0]) < v && std::abs(m - 256 * s[1]) < v && std::abs(3 * m - 256 * s[2]) < 3 * v &&
+           std::abs(m - 256 * s[3]) < v && std::abs(m - 256 * s[4]) < v;
+}
+
+bool EnhancedFinderPatternFinder::isCorePatternRatio(const std::array<int, 3>& u) {
+    const int total = u[0] + u[1] + u[2];
+    if (total < 5) return false;
+    const int m = static_cast<int>(static_cast<float>(total * 256) * 0.2f);
+    const int v = m >> 1;
+    return std::abs(m - 256 * u[0]) < v && std::abs(3 * m - 256 * u[1]) < 3 * v && std::abs(m - 256 * u[2]) < v;
+}
+
+void EnhancedFinderPatternFinder::searchFullPatterns() {
+    const int height = image_->height();
+    int y = 0;
+    while (y < height) {
+        const std::vector<RunLength>& runs = rowRuns_[static_cast<std::size_t>(y)];
+        const int n = static_cast<int>(runs.size());
+        int nextRow = y + 1;
+        int i = 0;
+        while (i <= n - 5) {
+            int colours = 0;
+            for (int k = 0; k < 5; ++k) colours = (colours << 1) | runs[static_cast<std::size_t>(i + k)].colour;
+            if (colours == kFullPattern) {
+                std::array<int, 5> s{};
+                for (int k = 0; k < 5; ++k) s[static_cast<std::size_t>(k)] = runs[static_cast<std::size_t>(i + k)].length;
+                if (isFullPatternRatio(s) && confirmFullPattern(s, y, runs[static_cast<std::size_t>(i + 4)].end)) {
+                    if (!skipFlag_) {
+                        const int k = confirmedRowSkip();
+                        if (k > s[2]) {
+                            nextRow = y + k - s[2];
+                            break;
+                        }
+                    }
+                    i += 5;
+                    continue;
+                }
+            }
+            i += 1;
+        }
+        y = nextRow;
+    }
+}
+
+bool EnhancedFinderPatternFinder::confirmFullPattern(const std::array<int, 5>& s, int y, int endColumn) {
+    const int total = s[0] + s[1] + s[2] + s[3] + s[4];
+    const int column = columnFrom(static_cast<float>(endColumn - s[3] - s[4]) + -0.5f * static_cast<float>(s[2]));
+    const float row = verifyFullPatternColumn(y, column, s[2], total);
+    if (std::isnan(row)) return false;
+    const float x = verifyFullPatternRow(column, static_cast<int>(row), s[2], total);
+    if (std::isnan(x)) return false;
+    addOrCombine(row, x, static_cast<float>(total) * 0.14285715f);
+    return true;
+}
+
+float EnhancedFinderPatternFinder::verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal) const {
+    const int height = image_->height();
+    int t[5] = {0, 0, 0, 0, 0};
+    int r = startRow;
+    while (r >= 0 && black(column, r)) ++t[2], --r;
+    if (r < 0) return kNotFound;
+    while (r >= 0 && !black(column, r) && t[1] <= maxCount) ++t[1], --r;
+    if (r < 0 || t[1] > maxCount) return kNotFound;
+    while (r >= 0 && black(column, r) && t[0] <= maxCount) ++t[0], --r;
+    if (t[0] > maxCount) return kNotFound;
+    r = startRow + 1;
+    while (r < height && black(column, r)) ++t[2], ++r;
+    if (r == height) return kNotFound;
+    while (r < height && !black(column, r) && t[3] < maxCount) ++t[3], ++r;
+    if (r == height || t[3] >= maxCount) return kNotFound;
+    while (r < height && black(column, r) && t[4] < maxCount) ++t[4], ++r;
+    if (t[4] >= maxCount) return kNotFound;
+    const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
+    if (5 * std::abs(sum - hitTotal) >= 2 * hitTotal) return kNotFound;
+    if (!isFullPatternRatio({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    return static_cast<float>(r - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
+}
+
+float EnhancedFinderPatternFinder::verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal) const {
+    const int width = image_->width();
+    int t[5] = {0, 0, 0, 0, 0};
+    int c = startColumn;
+    while (c >= 0 && black(c, row)) ++t[2], --c;
+    if (c < 0) return kNotFound;
+    while (c >= 0 && !black(c, row) && t[1] <= maxCount) ++t[1], --c;
+    if (c < 0 || t[1] > maxCount) return kNotFound;
+    while (c >= 0 && black(c, row) && t[0] <= maxCount) ++t[0], --c;
+    if (t[0] > maxCount) return kNotFound;
+    c = startColumn + 1;
+    while (c < width && black(c, row)) ++t[2], ++c;
+    if (c == width) return kNotFound;
+    while (c < width && !black(c, row) && t[3] < maxCount) ++t[3], ++c;
+    if (c == width || t[3] >= maxCount) return kNotFound;
+    while (c < width && black(c, row) && t[4] < maxCount) ++t[4], ++c;
+    if (t[4] >= maxCount) return kNotFound;
+    const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
+    if (5 * std::abs(sum - hitTotal) >= hitTotal) return kNotFound;
+    if (!isFullPatternRatio({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    return static_cast<float>(c - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
+}
+
+void EnhancedFinderPatternFinder::addOrCombine(float row, float column, float moduleSize) {
+    for (auto& candidate : candidates_) {
+        if (candidate->aboutEquals(moduleSize, row, column)) {
+            candidate = candidate->combineEstimate(row, column, moduleSize);
+            return;
+        }
+    }
+    candidates_.push_back(std::make_shared<FinderPattern>(column, row, moduleSize));
+    if (callback_) callback_->foundPossibleResultPoint(*candidates_.back());
+}
+
+int EnhancedFinderPatternFinder::confirmedRowSkip() {
+    if (candidates_.size() < 2) return 0;
+    const FinderPattern* first = nullptr;
+    for (const auto& candidate : candidates_) {
+        if (candidate->count() < 2) continue;
+        if (!first) {
+            first = candidate.get();
+            continue;
+        }
+        skipFlag_ = true;
+        return static_cast<int>(std::abs(first->x() - candidate->x()) - std::abs(first->y() - candidate->y())) >> 1;
+    }
+    return 0;
+}
+
+void EnhancedFinderPatternFinder::searchCorePatterns() {
+    const int height = image_->height();
+    for (int y = 0; y < height; y += 2) {
+        const std::vector<RunLength>& runs = rowRuns_[static_cast<std::size_t>(y)];
+        const int n = static_cast<int>(runs.size());
+        int j = 0;
+        while (j <= n - 3) {
+            const auto& a = runs[static_cast<std::size_t>(j)];
+            const auto& b = runs[static_cast<std::size_t>(j + 1)];
+            const auto& c = runs[static_cast<std::size_t>(j + 2)];
+            if (((a.colour << 2) | (b.colour << 1) | c.colour) == kCorePattern) {
+                const std::array<int, 3> u{a.length, b.length, c.length};
+                if (isCorePatternRatio(u) && confirmCorePattern(u, y, c.end)) {
+                    j += 3;
+                    continue;
+                }
+            }
+            j += 1;
+        }
+    }
+}
+
+bool EnhancedFinderPatternFinder::confirmCorePattern(const std::array<int, 3>& u, int y, int endColumn) {
+    const int total = u[0] + u[1] + u[2];
+    const int column = columnFrom(static_cast<float>(endColumn - u[2]) + -0.5f * static_cast<float>(u[1]));
+    const float row = verifyCorePatternColumn(y, column, u[1], total);
+    if (std::isnan(row)) return false;
+    const float x = verifyCorePatternRow(column, static_cast<int>(row), u[1], total);
+    if (std::isnan(x)) return false;
+    addOrCombine(row, x, static_cast<float>(total) * 0.2f);
+    return true;
+}
+
+float EnhancedFinderPatternFinder::verifyCorePatternColumn(int startRow, int column, int maxCount, int hitTotal) const {
+    const int height = image_->height();
+    int u[3] = {0, 0, 0};
+    int r = startRow;
+    while (r >= 0 && black(column, r)) ++u[1], --r;
+    if (r < 0) return kNotFound;
+    while (r >= 0 && !black(column, r) && u[0] <= maxCount) ++u[0], --r;
+    if (r < 0 || u[0] > maxCount) return kNotFound;
+    r = startRow + 1;
+    while (r < height && black(column, r)) ++u[1], ++r;
+    if (r == height) return kNotFound;
+    while (r < height && !black(column, r) && u[2] < maxCount) ++u[2], ++r;
+    if (r == height || u[2] >= maxCount) return kNotFound;
+    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= 2 * hitTotal) return kNotFound;
+    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNotFound;
+    return static_cast<float>(r - u[2]) + -0.5f * static_cast<float>(u[1]);
+}
+
+float EnhancedFinderPatternFinder::verifyCorePatternRow(int startColumn, int row, int maxCount, int hitTotal) const {
+    const int width = image_->width();
+    int u[3] = {0, 0, 0};
+    int c = startColumn;
+    while (c >= 0 && black(c, row)) ++u[1], --c;
+    if (c < 0) return kNotFound;
+    while (c >= 0 && !black(c, row) && u[0] <= maxCount) ++u[0], --c;
+    if (c < 0 || u[0] > maxCount) return kNotFound;
+    c = startColumn + 1;
+    while (c < width && black(c, row)) ++u[1], ++c;
+    if (c == width) return kNotFound;
+    while (c < width && !black(c, row) && u[2] < maxCount) ++u[2], ++c;
+    if (c == width || u[2] >= maxCount) return kNotFound;
+    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= hitTotal) return kNotFound;
+    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNotFound;
+    return static_cast<float>(c - u[2]) + -0.5f * static_cast<float>(u[1]);
+}
+
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestThree(Candidates candidates) {
+    if (candidates.size() < 3) throw ReaderException("Could not find three finder patterns");
+    if (candidates.size() > 3) {
+        float total = 0, square = 0;
+        for (const auto& c : candidates) {
+            const float size = c->estimatedModuleSize();
+            total += size;
+            square += size * size;
+        }
+        const float count = static_cast<float>(candidates.size());
+        const float average = total / count;
+        const float deviation = std::sqrt(square / count - average * average);
+        std::sort(candidates.begin(), candidates.end(), [average](const auto& a, const auto& b) {
+            return std::abs(a->estimatedModuleSize() - average) > std::abs(b->estimatedModuleSize() - average);
+        });
+        const float limit = 0.2f * average < deviation ? deviation : 0.2f * average;
+        for (std::size_t i = 0; i < candidates.size() && candidates.size() > 3;) {
+            if (std::abs(candidates[i]->estimatedModuleSize() - average) > limit)
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+    if (candidates.size() > 3) {
+        float total = 0;
+        for (const auto& c : candidates) total += c->estimatedModuleSize();
+        const float average = total / static_cast<float>(candidates.size());
+        std::sort(candidates.begin(), candidates.end(), [average](const auto& a, const auto& b) {
+            if (a->count() != b->count()) return a->count() > b->count();
+            return std::abs(a->estimatedModuleSize() - average) < std::abs(b->estimatedModuleSize() - average);
+        });
+    }
+    candidates.resize(3);
+    return candidates;
+}
+
+std::array<std::shared_ptr<FinderPattern>, 3> EnhancedFinderPatternFinder::orderThreePatterns(const Candidates& p) {
+    const float d01 = ResultPoint::distance(*p[0], *p[1]);
+    const float d12 = ResultPoint::distance(*p[1], *p[2]);
+    const float d02 = ResultPoint::distance(*p[0], *p[2]);
+    std::shared_ptr<FinderPattern> a, b, c;
+    if (d12 >= d01 && d12 >= d02) {
+        b = p[0], a = p[1], c = p[2];
+    } else if (d02 >= d12 && d02 >= d01) {
+        b = p[1], a = p[0], c = p[2];
+    } else {
+        b = p[2], a = p[0], c = p[1];
+    }
+    const float z = (c->x() - b->x()) * (a->y() - b->y()) - (c->y() - b->y()) * (a->x() - b->x());
+    if (z > 0) return {a, b, c};
+    return {c, b, a};
+}
+
+}  // namespace zxing::qrcode

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scan/core/BitMatrix.h"
+#include "scan/core/DecodeHints.h"
+#include "scan/core/FinderPattern.h"
+#include "scan/core/FinderPatternInfo.h"
+#include "scan/core/ResultPointCallback.h"
+
+namespace zxing::qrcode {
+
+// Finds the three corner squares of a QR code in a binarized image. Every row is turned into runs
+// of equal pixels once; a first pass looks on every row for the whole dark-light-dark-light-dark
+// cross-section (1:1:3:1:1) and, when that gives fewer than three squares, a second pass looks on
+// every second row for the light ring around the dark core alone (1:3:1), which survives blur that
+// merges the outer ring into its surroundings. Made for one detection and used once.
+class EnhancedFinderPatternFinder {
+public:
+    struct RunLength {
+        std::int32_t start;
+        std::int32_t end;  // inclusive
+        std::int32_t length;
+        std::int32_t colour;  // 1 white, 0 black
+        bool operator==(const RunLength&) const = default;
+    };
+    using Candidates = std::vector<std::shared_ptr<FinderPattern>>;
+    // Sees every search that starts, on the searching thread; for measuring how often searches run.
+    using LocateObserver = void (*)(const BitMatrix& image);
+
+    EnhancedFinderPatternFinder(std::shared_ptr<const BitMatrix> image, std::shared_ptr<ResultPointCallback> callback);
+    virtual ~EnhancedFinderPatternFinder();
+    EnhancedFinderPatternFinder(const EnhancedFinderPatternFinder&) = delete;
+    EnhancedFinderPatternFinder& operator=(const EnhancedFinderPatternFinder&) = delete;
+
+    // Bottom-left, top-left and top-right; throws ReaderException when fewer than three squares are found.
+    std::unique_ptr<FinderPatternInfo> locateFinderPatterns(const DecodeHints& hints);
+
+    static void setLocateObserver(LocateObserver observer);
+
+    // The pure steps of the search, open so that their arithmetic can be checked on its own.
+    static std::vector<RunLength> runsOfRow(const BitMatrix& image, int y);
+    static bool isFullPatternRatio(const std::array<int, 5>& counts);
+    static bool isCorePatternRatio(const std::array<int, 3>& counts);
+    // Keeps the three most alike candidates, in list order; throws ReaderException below three.
+    static Candidates chooseBestThree(Candidates candidates);
+    // Bottom-left, top-left, top-right of three centres given in any order.
+    static std::array<std::shared_ptr<FinderPattern>, 3> orderThreePatterns(const Candidates& three);
+
+private:
+    void buildRowRuns();
+    void searchFullPatterns();
+    bool confirmFullPattern(const std::array<int, 5>& counts, int y, int endColumn);
+    float verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal) const;
+    float verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal) const;
+    int confirmedRowSkip();
+    void searchCorePatterns();
+    bool confirmCorePattern(const std::array<int, 3>& counts, int y, int endColumn);
+    float verifyCorePatternColumn(int startRow, int column, int maxCount, int hitTotal) const;
+    float verifyCorePatternRow(int startColumn, int row, int maxCount, int hitTotal) const;
+    void addOrCombine(float row, float column, float moduleSize);
+    bool black(int x, int y) const { return image_->get(x, y); }
+
+    bool skipFlag_ = false;
+    std::shared_ptr<const BitMatrix> image_;
+    Candidates candidates_;
+    std::shared_ptr<ResultPointCallback> callback_;
+    std::vector<std::vector<RunLength>> rowRuns_;
+};
+
+}  // namespace zxing::qrcode

@@ -1,0 +1,15 @@
+#include "scan/core/GreyscaleLuminanceSource.h"
+
+#include "scan/core/ReaderException.h"
+
+namespace zxing {
+
+GreyscaleLuminanceSource::GreyscaleLuminanceSource(ArrayRef<char> data, int dataWidth, int dataHeight, int left,
+                                                   int top, int width, int height)
+    : data_(std::move(data)), dataWidth_(dataWidth), left_(left), top_(top), width_(width), height_(height) {
+    if (width < 1 || height < 1 || left < 0 || top < 0 || left + width > dataWidth || top + height > dataHeight ||
+        static_cast<std::size_t>(dataWidth) * static_cast<std::size_t>(dataHeight) > data_.size())
+        throw ReaderException("Crop rectangle does not fit within image data");
+}
+
+}  // namespace zxing
