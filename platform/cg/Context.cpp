@@ -220,6 +220,10 @@ void Context::setBlendMode(BlendMode mode) {
     cairo_set_operator(cr_, operatorFor(mode));
 }
 
+void Context::setShouldAntialias(bool antialias) {
+    cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
 void Context::setInterpolationQuality(InterpolationQuality quality) { states_.back().quality = quality; }
 void Context::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
 

@@ -86,6 +86,8 @@ public:
     double alpha() const { return states_.back().alpha; }
     void setBlendMode(BlendMode mode);
     BlendMode blendMode() const { return states_.back().blend; }
+    // Off, edges of fills and strokes fall on whole pixels: no in-between levels.
+    void setShouldAntialias(bool antialias);
     void setInterpolationQuality(InterpolationQuality quality);
     InterpolationQuality interpolationQuality() const { return states_.back().quality; }
     void setLineWidth(double width);

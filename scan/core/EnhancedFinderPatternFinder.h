@@ -28,7 +28,8 @@ public:
         bool operator==(const RunLength&) const = default;
     };
     using Candidates = std::vector<std::shared_ptr<FinderPattern>>;
-    // Sees every search that starts, on the searching thread; for measuring how often searches run.
+    // Sees every search that starts, on the searching thread; for measuring how often and on what
+    // searches run. A ReaderException it throws fails the search.
     using LocateObserver = void (*)(const BitMatrix& image);
 
     EnhancedFinderPatternFinder(std::shared_ptr<const BitMatrix> image, std::shared_ptr<ResultPointCallback> callback);

@@ -122,6 +122,14 @@ void MultiScaleBarCodeScanner::halveInPlace(int attempt, int& width, int& height
         for (std::size_t c = 0; c < w; ++c) frameBytes_[r * w + c] = frameBytes_[2 * r * previousWidth + 2 * c];
 }
 
+barcode::ResPoint MultiScaleBarCodeScanner::fullSizePoint(float x, float y, int attempt, std::int32_t width,
+                                                          std::int32_t height) {
+    const std::int32_t xi = static_cast<std::int32_t>(x) << attempt;
+    const std::int32_t yi = static_cast<std::int32_t>(y) << attempt;
+    return {yi + ((height - width) >> 1) + (width >> 1) - (height >> 1),
+            (width >> 1) + (height >> 1) - ((height - width) >> 1) - xi};
+}
+
 int MultiScaleBarCodeScanner::decodeAtScales(barcode::ScanResult* result) {
     const MultiFormatReader reader(hints_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -138,12 +146,8 @@ int MultiScaleBarCodeScanner::decodeAtScales(barcode::ScanResult* result) {
         result->text = found.text;
         result->format = found.format;
         result->points.clear();
-        for (const ResultPoint& point : found.points) {
-            const std::int32_t xi = static_cast<std::int32_t>(point.x()) << attempt;
-            const std::int32_t yi = static_cast<std::int32_t>(point.y()) << attempt;
-            result->points.push_back({yi + ((height_ - width_) >> 1) + (width_ >> 1) - (height_ >> 1),
-                                      (width_ >> 1) + (height_ >> 1) - ((height_ - width_) >> 1) - xi});
-        }
+        for (const ResultPoint& point : found.points)
+            result->points.push_back(fullSizePoint(point.x(), point.y(), attempt, width_, height_));
         return 1;
     }
     return 0;

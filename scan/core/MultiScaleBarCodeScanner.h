@@ -25,6 +25,9 @@ public:
 
     // The grey level of one BGRA pixel: (76 red + 150 green + 30 blue) >> 8.
     static std::uint8_t greyOf(const unsigned char* bgra);
+    // A point found in the attempt's image, back in the unturned crop at full size, for a turned
+    // frame of width × height at full size.
+    static barcode::ResPoint fullSizePoint(float x, float y, int attempt, std::int32_t width, std::int32_t height);
     // The turned frame as the last attempt left it, and its full-size width and height.
     const ArrayRef<char>& rotatedFrame() const { return frame_; }
     int rotatedWidth() const { return width_; }

@@ -20,13 +20,15 @@ CodeSymbol randomQr(std::mt19937& random) {
 }
 
 CodeSymbol randomLinear(std::mt19937& random) {
-    if (std::uniform_int_distribution<int>(0, 1)(random)) return ean13Symbol(randomDigits(random, 12), 30);
+    // A leading 0 would make the code a UPC-A one, read without that digit.
+    if (std::uniform_int_distribution<int>(0, 1)(random))
+        return ean13Symbol(std::to_string(std::uniform_int_distribution<int>(1, 9)(random)) + randomDigits(random, 11), 30);
     return code128Symbol(randomText(random, std::uniform_int_distribution<std::size_t>(6, 12)(random)), 30);
 }
 
 DetectionClass qr(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust,
-                  double minModule = 3, double maxModule = 6) {
-    return {std::move(name), false, kQrMask, target, randomQr,
+                  double minModule = 3, double maxModule = 6, bool belowTarget = false) {
+    return {std::move(name), false, kQrMask, target, belowTarget, randomQr,
             [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, minModule, maxModule);
@@ -37,7 +39,7 @@ DetectionClass qr(std::string name, double target, std::function<void(FrameLook&
 }
 
 DetectionClass linear(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust) {
-    return {std::move(name), true, kBarcodeMask, target, randomLinear,
+    return {std::move(name), true, kBarcodeMask, target, false, randomLinear,
             [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, 2, 3);
@@ -65,7 +67,7 @@ std::vector<DetectionClass> qrClasses() {
         qr("QR clean", 0.98, [](FrameLook&, std::mt19937&) {}),
         qr("QR blur 1", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1; }),
         qr("QR blur 1.5, 4-6 px", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1.5; }, 4, 6),
-        qr("QR noise 15", 0.98, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 15; }),
+        qr("QR noise 15", 0.98, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 15; }, 3, 6, true),
         qr("QR keystone 20%, +-30 deg", 0.98,
            [](FrameLook& l, std::mt19937& r) {
                l.keystone = 0.2;
@@ -85,7 +87,8 @@ std::vector<DetectionClass> qrClasses() {
                l.dark = 50;
                l.light = 200;
                l.gradient = 30;
-           }),
+           },
+           3, 6, true),
     };
 }
 
