@@ -15,18 +15,20 @@ namespace {
 
 constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
 
-int computeDimension(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
-                     float moduleSize) {
+// The dimensions (17 + 4 × version) within one version of the measured one, nearest first.
+std::vector<int> plausibleDimensions(const ResultPoint& topLeft, const ResultPoint& topRight,
+                                     const ResultPoint& bottomLeft, float moduleSize) {
     const int tltr = static_cast<int>(std::lround(ResultPoint::distance(topLeft, topRight) / moduleSize));
     const int tlbl = static_cast<int>(std::lround(ResultPoint::distance(topLeft, bottomLeft) / moduleSize));
-    int dimension = ((tltr + tlbl) >> 1) + 7;
-    switch (dimension & 3) {
-        case 0: ++dimension; break;
-        case 2: --dimension; break;
-        case 3: throw ReaderException("Dimension is not 1 more than a multiple of 4");
-        default: break;
+    const int measured = ((tltr + tlbl) >> 1) + 7;
+    std::vector<int> dimensions;
+    for (int version = 1; version <= 40; ++version) {
+        const int dimension = 17 + 4 * version;
+        if (std::abs(dimension - measured) <= 4) dimensions.push_back(dimension);
     }
-    return dimension;
+    std::stable_sort(dimensions.begin(), dimensions.end(),
+                     [measured](int a, int b) { return std::abs(a - measured) < std::abs(b - measured); });
+    return dimensions;
 }
 
 float distance(int ax, int ay, int bx, int by) {
@@ -36,41 +38,59 @@ float distance(int ax, int ay, int bx, int by) {
 
 }  // namespace
 
-DetectorResult Detector::detect(const DecodeHints& hints) {
+std::vector<DetectorResult> Detector::detect(const DecodeHints& hints) {
     callback_ = hints.resultPointCallback();
     EnhancedFinderPatternFinder finder(image_, callback_);
     const std::unique_ptr<FinderPatternInfo> info = finder.locateFinderPatterns(hints);
     return processFinderPatternInfo(*info);
 }
 
-DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
+std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
     const FinderPattern& topLeft = *info.topLeft();
     const FinderPattern& topRight = *info.topRight();
     const FinderPattern& bottomLeft = *info.bottomLeft();
 
     const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
     if (!(moduleSize >= 1.0f)) throw ReaderException("Module size below one pixel");
-    const int dimension = computeDimension(topLeft, topRight, bottomLeft, moduleSize);
-    const int version = (dimension - 17) / 4;
-    if (version < 1 || version > 40) throw ReaderException("No QR version of that dimension");
 
-    std::shared_ptr<AlignmentPattern> alignment;
-    if (version >= 2) {
-        const int modulesBetweenCentres = dimension - 7;
-        const float bottomRightX = topRight.x() - topLeft.x() + bottomLeft.x();
-        const float bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
-        // The alignment square sits three modules in from the bottom-right corner's finder-centre grid.
-        const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
-        const int estimatedX = static_cast<int>(topLeft.x() + correction * (bottomRightX - topLeft.x()));
-        const int estimatedY = static_cast<int>(topLeft.y() + correction * (bottomRightY - topLeft.y()));
-        for (float allowance = 4; allowance <= 16 && !alignment; allowance *= 2) {
+    std::vector<DetectorResult> readings;
+    for (const int dimension : plausibleDimensions(topLeft, topRight, bottomLeft, moduleSize)) {
+        std::vector<std::shared_ptr<AlignmentPattern>> alignments;
+        if (dimension >= 25) {
+            const int modulesBetweenCentres = dimension - 7;
+            const float bottomRightX = topRight.x() - topLeft.x() + bottomLeft.x();
+            const float bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
+            // The alignment square's centre lies three modules in from the bottom-right corner square's.
+            const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
+            const int estimatedX = static_cast<int>(topLeft.x() + correction * (bottomRightX - topLeft.x()));
+            const int estimatedY = static_cast<int>(topLeft.y() + correction * (bottomRightY - topLeft.y()));
+            for (float allowance = 4; allowance <= 16; allowance *= 2) {
+                try {
+                    auto found = findAlignmentInRegion(moduleSize, estimatedX, estimatedY, allowance);
+                    const bool seen = std::any_of(alignments.begin(), alignments.end(), [&](const auto& a) {
+                        return a && a->x() == found->x() && a->y() == found->y();
+                    });
+                    if (!seen) alignments.push_back(std::move(found));
+                } catch (const ReaderException&) {
+                }
+            }
+        }
+        // Without an alignment square the fourth corner completes the parallelogram; tried after
+        // the nearest square found, before the ones found further out.
+        alignments.insert(alignments.begin() + (alignments.empty() ? 0 : 1), nullptr);
+        for (const auto& alignment : alignments) {
             try {
-                alignment = findAlignmentInRegion(moduleSize, estimatedX, estimatedY, allowance);
+                readings.push_back(sample(topLeft, topRight, bottomLeft, alignment.get(), dimension));
             } catch (const ReaderException&) {
             }
         }
     }
+    if (readings.empty()) throw ReaderException("No reading of the code's geometry holds");
+    return readings;
+}
 
+DetectorResult Detector::sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
+                                const AlignmentPattern* alignment, int dimension) const {
     const float dimMinusThree = static_cast<float>(dimension) - 3.5f;
     float bottomRightX, bottomRightY, sourceBottomRight;
     if (alignment) {

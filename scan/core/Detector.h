@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "scan/core/AlignmentPattern.h"
 #include "scan/core/BitMatrix.h"
@@ -14,14 +15,17 @@ namespace zxing::qrcode {
 // Finds a QR code in a binarized image and reads its modules: the corner squares come from the
 // two-pass search, then the module size and the dimension follow from their distances, the
 // alignment square (version 2 and up) fixes the fourth corner, and every module is sampled through
-// the perspective those four points give.
+// the perspective those four points give. Tilt and blur make the dimension estimate miss by a
+// version and let data modules pass for the alignment square, so the detector gives every
+// plausible reading, best first: the nearest dimension before the next ones, and for each the
+// alignment square found nearest its expected place, then none, then those found further out.
 class Detector {
 public:
     explicit Detector(std::shared_ptr<const BitMatrix> image) : image_(std::move(image)) {}
 
-    // Throws ReaderException when no code is found or its geometry does not hold.
-    DetectorResult detect(const DecodeHints& hints);
-    DetectorResult processFinderPatternInfo(const FinderPatternInfo& info);
+    // Throws ReaderException when no code is found or no reading of its geometry holds.
+    std::vector<DetectorResult> detect(const DecodeHints& hints);
+    std::vector<DetectorResult> processFinderPatternInfo(const FinderPatternInfo& info);
 
 private:
     float calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
@@ -31,6 +35,8 @@ private:
     float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
     std::shared_ptr<AlignmentPattern> findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
                                                             float allowanceFactor) const;
+    DetectorResult sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
+                          const AlignmentPattern* alignment, int dimension) const;
     std::shared_ptr<const BitMatrix> sampleGrid(const PerspectiveTransform& transform, int dimension) const;
 
     std::shared_ptr<const BitMatrix> image_;

@@ -63,11 +63,13 @@ bool QRCodeReader::decodeGrid(const BitMatrix& modules, Result& result) {
 
 Result QRCodeReader::decode(BinaryBitmap& image, const DecodeHints& hints) const {
     Detector detector(image.blackMatrix());
-    const DetectorResult detected = detector.detect(hints);
-    Result result;
-    if (!decodeGrid(*detected.bits, result)) throw ReaderException("QR code did not decode");
-    result.points = detected.points;
-    return result;
+    for (const DetectorResult& reading : detector.detect(hints)) {
+        Result result;
+        if (!decodeGrid(*reading.bits, result)) continue;
+        result.points = reading.points;
+        return result;
+    }
+    throw ReaderException("QR code did not decode");
 }
 
 }  // namespace zxing::qrcode

@@ -10,6 +10,7 @@ struct ScanRect {
     std::int32_t y0;
     std::int32_t x1;
     std::int32_t y1;
+    bool operator==(const ScanRect&) const = default;
 };
 
 }  // namespace barcode

@@ -56,6 +56,10 @@ CodeSymbol ean13Symbol(const std::string& twelveDigits, int barRows) {
     return linearSymbol(ZXing::BarcodeFormat::EAN13, full, barRows);
 }
 
+CodeSymbol codabarSymbol(const std::string& text, int barRows) {
+    return linearSymbol(ZXing::BarcodeFormat::Codabar, text, barRows);
+}
+
 std::string randomText(std::mt19937& random, std::size_t length) {
     static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz0123456789-/:.";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);

@@ -25,6 +25,8 @@ CodeSymbol qrSymbol(const std::string& text, int version, QrLevel level);
 // ten-module quiet zone on both sides. For EAN-13 give twelve digits; the text gains its check digit.
 CodeSymbol code128Symbol(const std::string& text, int barRows);
 CodeSymbol ean13Symbol(const std::string& twelveDigits, int barRows);
+// Codabar, start and stop characters included in the text (e.g. "A123456B").
+CodeSymbol codabarSymbol(const std::string& text, int barRows);
 
 std::string randomText(std::mt19937& random, std::size_t length);
 std::string randomDigits(std::mt19937& random, std::size_t length);
