@@ -4,6 +4,7 @@
 
 #include "platform/cg/GraphicsContext.h"
 #include "platform/ns/Check.h"
+#include "platform/ui/DisplayPass.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -144,6 +145,8 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
     } else {
         didMoveToWindow();
     }
+    // A view marked while outside any window is displayed once it is in one.
+    if (!before && newWindow && needsDisplay_ && displaysThroughLayer(*this)) scheduleDisplayPass();
     auto children = subviews_;
     for (auto& child : children) child->notifyWindowChange(oldWindow, newWindow, before);
 }
@@ -224,6 +227,8 @@ void View::setHidden(bool hidden) {
     if (hidden_ == hidden) return;
     hidden_ = hidden;
     layer_->setHidden(hidden);
+    // What was marked while hidden is displayed once it shows.
+    if (!hidden) scheduleDisplayPass();
     if (hidden) {
         if (auto first = Responder::currentFirstResponder()) {
             auto* firstView = dynamic_cast<View*>(first.get());
@@ -280,8 +285,10 @@ void View::sizeToFit() {
 void View::setNeedsDisplay() {
     NS_ASSERT_MAIN_THREAD();
     needsDisplay_ = true;
+    if (displaysThroughLayer(*this)) scheduleDisplayPass();
 }
-void View::setNeedsDisplayInRect(const cg::Rect&) { setNeedsDisplay(); }
+
+void View::setNeedsDisplayInRect(const cg::Rect&) { View::setNeedsDisplay(); }
 void View::drawRect(const cg::Rect&) {}
 
 void View::displayContent() {
