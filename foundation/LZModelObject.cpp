@@ -54,17 +54,9 @@ void LZModelObject::declareProperties(ns::Properties<LZModelObject>& properties)
     properties.undefinedKeys(&LZModelObject::valueForUndefinedKey, &LZModelObject::setValueForUndefinedKey);
 }
 
-bool LZModelObject::initWithDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse) {
-    if (!ns::cast<ns::Dictionary>(dictionary) || !isValidForDictionary(dictionary)) return false;
+void LZModelObject::mapDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse) {
     if (beforeParse) beforeParse(*this);
     updateWithDictionary(dictionary);
-    return true;
-}
-
-bool LZModelObject::initWithJSONDictionary(const ns::Id& dictionary) {
-    if (!ns::cast<ns::Dictionary>(dictionary) || !isValidForDictionary(dictionary)) return false;
-    updateWithJSONDictionary(dictionary);
-    return true;
 }
 
 bool LZModelObject::updateWithDictionary(const ns::Id& dictionary) {
@@ -75,16 +67,12 @@ bool LZModelObject::updateWithJSONDictionary(const ns::Id& dictionary) {
     return static_cast<bool>(ns::cast<ns::Dictionary>(dictionary));
 }
 
-bool LZModelObject::isValidForDictionary(const ns::Id&) const {
-    return true;
-}
-
 ns::Ref<ns::MutableArray> LZModelObject::buildArray(
     const ns::Id& array, const std::function<ns::Ref<LZModelObject>(const ns::Ref<ns::Dictionary>&)>& build) {
     auto result = ns::make<ns::MutableArray>();
     auto elements = ns::cast<ns::Array>(array);
     if (!elements) return result;
-    result->mutableItems().reserve(elements->count());
+    result->reserve(elements->count());
     lz_enumerateDictObjectsUsingBlock(elements, [&](const ns::Ref<ns::Dictionary>& dictionary, std::size_t, bool&) {
         if (auto object = build(dictionary)) result->addObject(object);
     });
