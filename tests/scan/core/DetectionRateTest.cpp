@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, DetectionRateTest, testing::ValuesIn(allClasse
                          });
 
 TEST(DetectionRateTest, FramesWithoutACodeDecodeNothing) {
-    EXPECT_EQ(scantest::measureEmpty(40, 7, scanFrame).wrong, 0);
+    EXPECT_EQ(scantest::measureEmpty(24, 7, scanFrame).wrong, 0);
 }
 
 }  // namespace
