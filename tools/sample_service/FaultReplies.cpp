@@ -27,11 +27,14 @@ std::string xmlChildren(const Json& members) {
 }
 
 Reply structured(const Json& members, bool xml) {
-    if (xml) return Reply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><root>" + xmlChildren(members) + "</root>");
-    return Reply::json(members);
+    return xml ? xmlReply(members) : Reply::json(members);
 }
 
 }  // namespace
+
+Reply xmlReply(const Json& members) {
+    return Reply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><root>" + xmlChildren(members) + "</root>");
+}
 
 bool replacesAnswer(const Fault& fault) {
     switch (fault.kind) {

@@ -5,6 +5,9 @@
 
 namespace sampleservice {
 
+// The members as the children of one XML root, nested objects as nested elements.
+Reply xmlReply(const Json& members);
+
 // Whether the fault answers in place of the route (the route then changes nothing).
 bool replacesAnswer(const Fault& fault);
 // The answer of such a fault; `xml` for a route that answers XML.

@@ -10,11 +10,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/sample_service/CaptchaService.h"
+#include "tools/sample_service/CourierService.h"
 #include "tools/sample_service/ExamCatalog.h"
 #include "tools/sample_service/ExamService.h"
 #include "tools/sample_service/FaultTable.h"
 #include "tools/sample_service/FaultReplies.h"
 #include "tools/sample_service/Router.h"
+#include "tools/sample_service/ShopService.h"
 #include "tools/sample_service/StaticFiles.h"
 #include "tools/sample_service/Store.h"
 #include "tools/sample_service/StoreSeeding.h"
@@ -56,6 +59,9 @@ struct SampleService::Running {
     std::unique_ptr<Store> store;
     std::unique_ptr<ExamCatalog> catalog;
     std::unique_ptr<ExamService> exam;
+    std::unique_ptr<CourierService> courier;
+    std::unique_ptr<ShopService> shop;
+    std::unique_ptr<CaptchaService> captcha;
     std::unique_ptr<StaticFiles> files;
     Router router;
     FaultTable faults;
@@ -83,7 +89,13 @@ SampleService::Running::Running(const Options& options) {
     catalog = std::make_unique<ExamCatalog>(fixtures.exam);
     exam = std::make_unique<ExamService>(*store, fixtures, *catalog);
     files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", roots.origin);
+    courier = std::make_unique<CourierService>(*store, fixtures, roots.origin);
     exam->addRoutes(router);
+    courier->addRoutes(router);
+    shop = std::make_unique<ShopService>(fixtures, roots.origin);
+    shop->addRoutes(router);
+    captcha = std::make_unique<CaptchaService>(roots.origin);
+    captcha->addRoutes(router);
     files->addRoutes(router);
 
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
