@@ -36,7 +36,8 @@ std::optional<std::string> base64Decoded(std::string_view text) {
             }
             if (padding > 0 || (values[j] = sextet(c)) < 0) return std::nullopt;
         }
-        std::uint32_t group = static_cast<std::uint32_t>(values[0] << 18 | values[1] << 12 | values[2] << 6 | values[3]);
+        std::uint32_t group =
+            static_cast<std::uint32_t>(values[0] << 18 | values[1] << 12 | values[2] << 6 | values[3]);
         out += static_cast<char>(group >> 16);
         if (padding < 2) out += static_cast<char>((group >> 8) & 0xff);
         if (padding < 1) out += static_cast<char>(group & 0xff);

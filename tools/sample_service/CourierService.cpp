@@ -106,9 +106,11 @@ CourierService::CourierService(Store& store, const Fixtures& fixtures, std::stri
     : store_(store), fixtures_(fixtures), origin_(std::move(origin)) {}
 
 void CourierService::addRoutes(Router& router) {
-    auto withToken = [&](const std::string& path, Reply (CourierService::*handler)(const Json&, const Store::Account&)) {
+    auto withToken = [&](const std::string& path,
+                         Reply (CourierService::*handler)(const Json&, const Store::Account&)) {
         router.add("POST", "/customer/" + path, "POST /customer/" + path, [this, handler](const Call& call) {
-            if (auto names = unexpectedQueryNames(call, {"token"}); !names.empty()) return invalid("多余的参数 " + names);
+            if (auto names = unexpectedQueryNames(call, {"token"}); !names.empty())
+                return invalid("多余的参数 " + names);
             auto token = call.queryValue("token");
             auto account = token && !token->empty() ? store_.accountWithToken(*token) : std::nullopt;
             if (!account) return errorReply(kLoggedOut, "登录已过期，请重新登录");
@@ -144,16 +146,19 @@ std::string CourierService::regionName(const std::string& code) const {
 }
 
 Json CourierService::senderRecord(const Store::Sender& sender) const {
-    return {{"id", std::to_string(sender.id)},       {"name", sender.name},
-            {"phone", sender.phone},                 {"address", sender.address},
-            {"region_code", sender.regionCode},      {"region_name", regionName(sender.regionCode)},
+    return {{"id", std::to_string(sender.id)},
+            {"name", sender.name},
+            {"phone", sender.phone},
+            {"address", sender.address},
+            {"region_code", sender.regionCode},
+            {"region_name", regionName(sender.regionCode)},
             {"head_url", sender.headURL}};
 }
 
 Reply CourierService::orderNew(const Json& json, const Store::Account& account) {
-    Params params(json, {"sender_name", "sender_phone", "sender_region_code", "sender_address", "receiver_name",
-                         "receiver_phone", "receiver_region_code", "receiver_address", "goods_name", "goods_number",
-                         "remark", "lat", "lng"});
+    Params params(
+        json, {"sender_name", "sender_phone", "sender_region_code", "sender_address", "receiver_name", "receiver_phone",
+               "receiver_region_code", "receiver_address", "goods_name", "goods_number", "remark", "lat", "lng"});
     auto side = [&](const std::string& prefix) {
         std::string code = params.text((prefix + "_region_code").c_str());
         if (!code.empty() && !isRegionCode(code)) return Json();
@@ -189,7 +194,8 @@ Reply CourierService::orderNew(const Json& json, const Store::Account& account) 
                    {"identity", "SENDER"},
                    {"remark", remark}};
     std::int64_t id = store_.addOrder(account.id, record);
-    record["order_num"] = "KQ" + created.substr(0, 4) + created.substr(5, 2) + created.substr(8, 2) + std::to_string(id);
+    record["order_num"] =
+        "KQ" + created.substr(0, 4) + created.substr(5, 2) + created.substr(8, 2) + std::to_string(id);
     store_.updateOrder(account.id, id, record);
     return result({{"id", std::to_string(id)}, {"postman_list", postmen}, {"location", {{"lat", lat}, {"lng", lng}}}});
 }

@@ -34,8 +34,8 @@ std::string randomHex(std::size_t bytes) {
 std::string passwordHash(std::string_view password, std::string_view salt) {
     unsigned char derived[32];
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), kIterations,
-                          EVP_sha256(), sizeof derived, derived) != 1) {
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          kIterations, EVP_sha256(), sizeof derived, derived) != 1) {
         throw std::runtime_error("password hashing failed");
     }
     return hex(derived, sizeof derived);

@@ -86,8 +86,8 @@ std::optional<std::vector<Json>> ExamCatalog::exercise(const std::string& code,
     std::optional<std::vector<Json>> found;
     for (const auto& [kindCode, kind] : kinds_) {
         auto kindParts = parts(kindCode);
-        bool matches = codeParts.size() == 3 ? kindCode == code
-                                              : kindParts[0] == codeParts[0] && kindParts[1] == codeParts[1];
+        bool matches =
+            codeParts.size() == 3 ? kindCode == code : kindParts[0] == codeParts[0] && kindParts[1] == codeParts[1];
         if (!matches) continue;
         if (!found) found.emplace();
         append(*found, kind.questions);

@@ -86,11 +86,14 @@ Json examStatus(const ExamCatalog& catalog, const std::string& exam, const std::
     }
     int totalScore = catalog.settings(exam).at("total_score").get<int>();
     int accuracy = percent(examCounts.right, examCounts.answered);
-    int forecast = examCounts.total == 0 ? 0 : static_cast<int>(std::lround(1.0 * totalScore * examCounts.right / examCounts.total));
+    int forecast = examCounts.total == 0
+                       ? 0
+                       : static_cast<int>(std::lround(1.0 * totalScore * examCounts.right / examCounts.total));
     return {{"exercise_days", std::to_string(practiceDays)},
             {"exercise_question_number", std::to_string(examCounts.answered)},
             {"forcast_score", std::to_string(forecast)},
-            {"level", examCounts.answered == 0 ? std::string() : levelForAccuracy(percent(examCounts.right, examCounts.total))},
+            {"level",
+             examCounts.answered == 0 ? std::string() : levelForAccuracy(percent(examCounts.right, examCounts.total))},
             {"total_score", std::to_string(totalScore)},
             {"accuracy", std::to_string(accuracy)},
             {"status", sections}};

@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 
+#include "tools/sample_service/Credentials.h"
 #include "tools/sample_service/ExamScoring.h"
 #include "tools/sample_service/RouteSupport.h"
 
@@ -53,13 +54,15 @@ ExamService::ExamService(Store& store, const Fixtures& fixtures, const ExamCatal
     : store_(store), fixtures_(fixtures), catalog_(catalog) {}
 
 void ExamService::addRoutes(Router& router) {
-    auto open = [&](const char* method, const char* pattern, const char* name, Reply (ExamService::*handler)(const Call&)) {
+    auto open = [&](const char* method, const char* pattern, const char* name,
+                    Reply (ExamService::*handler)(const Call&)) {
         router.add(method, pattern, name, [this, handler](const Call& call) { return (this->*handler)(call); });
     };
     auto guarded = [&](const char* method, const char* pattern, const char* name,
                        Reply (ExamService::*handler)(const Call&, const Store::Account&)) {
         router.add(method, pattern, name, [this, handler](const Call& call) {
-            return signedIn(call, [this, handler](const Call& c, const Store::Account& a) { return (this->*handler)(c, a); });
+            return signedIn(call,
+                            [this, handler](const Call& c, const Store::Account& a) { return (this->*handler)(c, a); });
         });
     };
     auto submitting = [&](const char* pattern, const char* name,
@@ -138,7 +141,7 @@ Reply ExamService::trial(const Call& call) {
     if (!account) {
         const auto& guest = fixtures_.accounts.at("guest");
         Store::NewAccount created;
-        created.phone = "guest-" + std::to_string(std::hash<std::string>{}(*udid) % 100000000);
+        created.phone = "guest-" + randomHex(6);
         created.name = guest.at("name").get<std::string>();
         created.headURL = guest.at("head_img_url").get<std::string>();
         created.udid = *udid;
@@ -157,7 +160,8 @@ Reply ExamService::messagingAppLogin(const Call& call) {
     auto credential = textMember(*body, "oauthToken");
     // No messaging app stands behind the sample service: a credential must be present, and the
     // user id names the account.
-    if (!uid || uid->empty() || !name || !credential || credential->empty()) return errorReply(kWrongCredentials, "微信登录失败");
+    if (!uid || uid->empty() || !name || !credential || credential->empty())
+        return errorReply(kWrongCredentials, "微信登录失败");
     auto account = store_.accountWithThirdPartyUID(*uid);
     if (!account) {
         Store::NewAccount created;
@@ -234,7 +238,8 @@ Reply ExamService::status(const Call& call, const Store::Account& account) {
     if (auto forAccount = fixed.find(account.phone); forAccount != fixed.end() && forAccount->contains(exam)) {
         return Reply::json(forAccount->at(exam));
     }
-    return Reply::json(examStatus(catalog_, exam, store_.results(account.id), store_.submissionDays(account.id, exam + "/")));
+    return Reply::json(
+        examStatus(catalog_, exam, store_.results(account.id), store_.submissionDays(account.id, exam + "/")));
 }
 
 Reply ExamService::exercise(const Call& call, const Store::Account&) {
@@ -253,7 +258,8 @@ Reply ExamService::exercise(const Call& call, const Store::Account&) {
 Reply ExamService::recordAnswers(const Call& call, const Store::Account& account, const std::string& route,
                                  const std::string& code) {
     auto level = call.queryValue("q_tcf_level");
-    if (auto names = unexpectedQueryNames(call, {"q_tcf_level"}); !names.empty()) return malformed("多余的参数 " + names);
+    if (auto names = unexpectedQueryNames(call, {"q_tcf_level"}); !names.empty())
+        return malformed("多余的参数 " + names);
     if (level && (!code.starts_with("C/") || !ExamCatalog::isLevel(*level))) return malformed("q_tcf_level 有误");
     auto questions = catalog_.exercise(code, level);
     if (!questions) return errorReply(kUnknown, "没有这类练习");
@@ -285,7 +291,8 @@ Reply ExamService::submitExercise(const Call& call, const Store::Account& accoun
 Reply ExamService::list(const Call& call, const Store::Account& account) {
     bool wrongList = call.captures.at(0) == "wrong_list";
     const std::string& scope = call.captures.at(1);
-    if (auto names = unexpectedQueryNames(call, {"q_tcf_level"}); !names.empty()) return malformed("多余的参数 " + names);
+    if (auto names = unexpectedQueryNames(call, {"q_tcf_level"}); !names.empty())
+        return malformed("多余的参数 " + names);
     auto code = catalog_.codeOfScope(scope);
     if (!code) return errorReply(kUnknown, "没有这类练习");
     auto level = call.queryValue("q_tcf_level");

@@ -20,7 +20,8 @@ std::string xmlChildren(const Json& members) {
     std::string out;
     for (const auto& [name, value] : members.items()) {
         out += "<" + name + ">";
-        out += value.is_object() ? xmlChildren(value) : escapedXML(value.is_string() ? value.get<std::string>() : value.dump());
+        out += value.is_object() ? xmlChildren(value)
+                                 : escapedXML(value.is_string() ? value.get<std::string>() : value.dump());
         out += "</" + name + ">";
     }
     return out;
@@ -42,22 +43,18 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::ErrorObject:
         case Fault::Kind::NotJSON:
         case Fault::Kind::ServerError:
-        case Fault::Kind::DropBeforeHeaders:
-            return true;
+        case Fault::Kind::DropBeforeHeaders: return true;
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Delay:
-        case Fault::Kind::DropMidBody:
-            return false;
+        case Fault::Kind::DropMidBody: return false;
     }
     return false;
 }
 
 Reply faultReply(const Fault& fault, bool xml) {
     switch (fault.kind) {
-        case Fault::Kind::BusinessError:
-            return structured(fault.members, xml);
-        case Fault::Kind::ErrorObject:
-            return structured(Json{{"error", fault.members}}, xml);
+        case Fault::Kind::BusinessError: return structured(fault.members, xml);
+        case Fault::Kind::ErrorObject: return structured(Json{{"error", fault.members}}, xml);
         case Fault::Kind::NotJSON:
             return Reply::bytes("text/html; charset=utf-8", "<html><body><h1>服务器维护中</h1></body></html>");
         default: {

@@ -109,7 +109,8 @@ std::string PngImage::encoded() const {
     raw.reserve(pixels_.size() + static_cast<std::size_t>(height_));
     for (int row = 0; row < height_; ++row) {
         raw += '\0';  // no filter
-        raw.append(reinterpret_cast<const char*>(pixels_.data()) + row * width_ * 3, static_cast<std::size_t>(width_ * 3));
+        raw.append(reinterpret_cast<const char*>(pixels_.data()) + row * width_ * 3,
+                   static_cast<std::size_t>(width_ * 3));
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string compressed(size, '\0');

@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "tools/sample_service/Json.h"
+#include "tools/sample_service/QueryPairs.h"
 
 namespace sampleservice {
 namespace {
 
 constexpr std::string_view kMask = "***";
-constexpr std::array<std::string_view, 8> kSecretMembers = {"password", "old_pwd",      "new_pwd", "img_str",
+constexpr std::array<std::string_view, 8> kSecretMembers = {"password", "old_pwd",      "new_pwd",    "img_str",
                                                             "token",    "access_token", "oauthToken", "verify_code"};
 
 bool isSecretMember(std::string_view name) {
     return std::find(kSecretMembers.begin(), kSecretMembers.end(), name) != kSecretMembers.end();
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 void maskMembers(Json& value) {
@@ -41,18 +35,10 @@ void maskMembers(Json& value) {
 // Query pairs keep their order and spelling; only the values of secret fields change.
 std::string maskedQuery(std::string_view query) {
     std::string out;
-    while (!query.empty()) {
-        auto end = query.find('&');
-        auto pair = query.substr(0, end);
-        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    for (const auto& pair : queryPairs(query)) {
         if (!out.empty()) out += '&';
-        auto equals = pair.find('=');
-        if (equals != std::string_view::npos && isSecretMember(pair.substr(0, equals))) {
-            out += pair.substr(0, equals + 1);
-            out += kMask;
-        } else {
-            out += pair;
-        }
+        out += pair.name;
+        if (pair.value) out += "=" + std::string(isSecretMember(pair.name) ? kMask : *pair.value);
     }
     return out;
 }
@@ -109,10 +95,14 @@ bool RequestLog::waitFor(std::size_t count, std::chrono::milliseconds timeout) c
 std::string maskedLogLine(const LoggedRequest& request) {
     Json headers = Json::array();
     for (const auto& [name, value] : request.headers) {
-        headers.push_back({name, sameName(name, "HTTP-AUTHORIZATION") ? std::string(kMask) : value});
+        headers.push_back({name, equalsIgnoringCase(name, "HTTP-AUTHORIZATION") ? std::string(kMask) : value});
     }
-    Json line = {{"method", request.method},  {"path", request.path},         {"query", maskedQuery(request.query)},
-                 {"headers", headers},        {"body", maskedBody(request.body)}, {"route", request.route},
+    Json line = {{"method", request.method},
+                 {"path", request.path},
+                 {"query", maskedQuery(request.query)},
+                 {"headers", headers},
+                 {"body", maskedBody(request.body)},
+                 {"route", request.route},
                  {"status", request.status}};
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/sample_service/PercentEncoding.h"
+#include "tools/sample_service/QueryPairs.h"
 
 namespace sampleservice {
 
@@ -22,12 +23,8 @@ std::optional<std::string> textMember(const Json& object, std::string_view name)
 
 std::string unexpectedQueryNames(const Call& call, std::initializer_list<std::string_view> allowed) {
     std::string unexpected;
-    std::string_view rest = call.rawQuery;
-    while (!rest.empty()) {
-        auto end = rest.find('&');
-        auto pair = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        auto name = percentDecoded(pair.substr(0, pair.find('=')), true);
+    for (const auto& pair : queryPairs(call.rawQuery)) {
+        auto name = percentDecoded(pair.name, true);
         if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) continue;
         if (!unexpected.empty()) unexpected += ", ";
         unexpected += name;

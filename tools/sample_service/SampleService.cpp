@@ -75,7 +75,8 @@ SampleService::Running::Running(const Options& options) {
     server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     server.set_keep_alive_timeout(1);
     server.set_tcp_nodelay(true);
-    port = options.port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                             : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port <= 0) throw std::runtime_error("sample service cannot bind 127.0.0.1:" + std::to_string(options.port));
     roots.origin = "http://127.0.0.1:" + std::to_string(port);
     roots.exam = roots.origin + "/api/";

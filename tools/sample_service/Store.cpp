@@ -244,8 +244,8 @@ void Store::recordSubmission(std::int64_t account, const std::string& route, con
 }
 
 int Store::submissionDays(std::int64_t account, const std::string& scopePrefix) {
-    SQLite::Statement query(*database_,
-                            "SELECT COUNT(DISTINCT day) FROM submissions WHERE account = ? AND substr(scope, 1, ?) = ?");
+    SQLite::Statement query(
+        *database_, "SELECT COUNT(DISTINCT day) FROM submissions WHERE account = ? AND substr(scope, 1, ?) = ?");
     query.bind(1, account);
     query.bind(2, static_cast<int>(scopePrefix.size()));
     query.bind(3, scopePrefix);
@@ -304,9 +304,10 @@ std::vector<Store::Sender> Store::senders(std::int64_t account) {
     query.bind(1, account);
     std::vector<Sender> senders;
     while (query.executeStep()) {
-        senders.push_back({query.getColumn(0).getInt64(), query.getColumn(1).getString(), query.getColumn(2).getString(),
-                           query.getColumn(3).getString(), query.getColumn(4).getString(),
-                           served(query.getColumn(5).getString()), query.getColumn(6).getInt() != 0});
+        senders.push_back({query.getColumn(0).getInt64(), query.getColumn(1).getString(),
+                           query.getColumn(2).getString(), query.getColumn(3).getString(),
+                           query.getColumn(4).getString(), served(query.getColumn(5).getString()),
+                           query.getColumn(6).getInt() != 0});
     }
     return senders;
 }
@@ -344,12 +345,12 @@ Json Store::orderReply(std::int64_t id, const std::string& record) const {
 }
 
 std::vector<Json> Store::orders(std::int64_t account, std::optional<std::int64_t> beforeID) {
-    SQLite::Statement query(*database_,
-                            "SELECT id, record FROM orders WHERE account = ? AND id < ? ORDER BY id DESC");
+    SQLite::Statement query(*database_, "SELECT id, record FROM orders WHERE account = ? AND id < ? ORDER BY id DESC");
     query.bind(1, account);
     query.bind(2, beforeID.value_or(INT64_MAX));
     std::vector<Json> orders;
-    while (query.executeStep()) orders.push_back(orderReply(query.getColumn(0).getInt64(), query.getColumn(1).getString()));
+    while (query.executeStep())
+        orders.push_back(orderReply(query.getColumn(0).getInt64(), query.getColumn(1).getString()));
     return orders;
 }
 
@@ -369,8 +370,8 @@ std::optional<std::pair<std::string, std::string>> Store::avatar(const std::stri
     query.bind(1, name);
     if (!query.executeStep()) return std::nullopt;
     auto bytes = query.getColumn(1);
-    return std::pair(query.getColumn(0).getString(),
-                     std::string(static_cast<const char*>(bytes.getBlob()), static_cast<std::size_t>(bytes.getBytes())));
+    return std::pair(query.getColumn(0).getString(), std::string(static_cast<const char*>(bytes.getBlob()),
+                                                                 static_cast<std::size_t>(bytes.getBytes())));
 }
 
 }  // namespace sampleservice

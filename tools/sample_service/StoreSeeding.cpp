@@ -13,9 +13,10 @@ void seedStore(Store& store, const Fixtures& fixtures) {
         const auto& senders = fixtures.courier.at("senders");
         if (auto list = senders.find(created.phone); list != senders.end()) {
             for (const auto& sender : *list) {
-                store.addSender(id, {0, sender.at("name").get<std::string>(), sender.at("phone").get<std::string>(),
-                                     sender.at("region_code").get<std::string>(), sender.at("address").get<std::string>(),
-                                     sender.at("head_url").get<std::string>(), false});
+                store.addSender(id,
+                                {0, sender.at("name").get<std::string>(), sender.at("phone").get<std::string>(),
+                                 sender.at("region_code").get<std::string>(), sender.at("address").get<std::string>(),
+                                 sender.at("head_url").get<std::string>(), false});
             }
         }
         const auto& orders = fixtures.courier.at("orders");

@@ -24,7 +24,8 @@ protected:
     static std::vector<std::string> ids(const Json& reply) {
         std::vector<std::string> ids;
         for (const auto& question : reply.at("questions")) {
-            ids.push_back(question.at("id").is_string() ? question.at("id").get<std::string>() : question.at("id").dump());
+            ids.push_back(question.at("id").is_string() ? question.at("id").get<std::string>()
+                                                        : question.at("id").dump());
         }
         return ids;
     }
@@ -47,7 +48,9 @@ TEST_F(ExamRoutes, EachRouteAnswersWithTheMembersItsReadersTake) {
         {"site defaults", [&] { return send("GET", exam("site_default"), {}, {"CLIENT-VERSION: 1.0"}); },
          [](const Json& r) { EXPECT_TRUE(r.at("hide_trial_button").is_boolean()); }},
         {"password login",
-         [&] { return postJSON(exam("user/login"), {{"phone_number", "13800000002"}, {"password", "salut2024"}}); },
+         [&] {
+             return postJSON(exam("user/login"), {{"phone_number", "13800000002"}, {"password", "salut2024"}});
+         },
          [](const Json& r) {
              EXPECT_TRUE(isHexToken(r.at("access_token")));
              EXPECT_EQ(r.at("name"), "王芳");
@@ -55,7 +58,9 @@ TEST_F(ExamRoutes, EachRouteAnswersWithTheMembersItsReadersTake) {
              EXPECT_TRUE(r.at("head_img_url").get<std::string>().starts_with("http://127.0.0.1:"));
          }},
         {"guest login",
-         [&] { return postJSON(exam("user/trial"), {{"udid", "device-1"}}, {"CLIENT-VERSION: 1.0"}); },
+         [&] {
+             return postJSON(exam("user/trial"), {{"udid", "device-1"}}, {"CLIENT-VERSION: 1.0"});
+         },
          [](const Json& r) {
              EXPECT_TRUE(isHexToken(r.at("access_token")));
              EXPECT_TRUE(r.at("phone").is_string());
@@ -72,7 +77,10 @@ TEST_F(ExamRoutes, EachRouteAnswersWithTheMembersItsReadersTake) {
              EXPECT_EQ(r.at("name"), "Léa");
              EXPECT_FALSE(r.contains("phone"));
          }},
-        {"SMS code", [&] { return postJSON(exam("user/verify_code"), {{"phone_number", "13911112222"}}); },
+        {"SMS code",
+         [&] {
+             return postJSON(exam("user/verify_code"), {{"phone_number", "13911112222"}});
+         },
          [](const Json& r) { EXPECT_EQ(r.at("error_code"), 0); }},
         {"TCF status", [&] { return get("q/C/exercise_status", token); },
          [](const Json& r) {
@@ -119,7 +127,10 @@ TEST_F(ExamRoutes, EachRouteAnswersWithTheMembersItsReadersTake) {
              EXPECT_FALSE(r.at(4).contains("url"));
              EXPECT_TRUE(r.at(5).at("url").get<std::string>().starts_with("mailto:"));
          }},
-        {"feedback", [&] { return post("feedback", {{"content", "Très bien"}, {"phone", "13800000001"}}, token); },
+        {"feedback",
+         [&] {
+             return post("feedback", {{"content", "Très bien"}, {"phone", "13800000001"}}, token);
+         },
          [](const Json& r) { EXPECT_FALSE(r.contains("error")); }},
     };
     for (const auto& c : cases) {
@@ -143,30 +154,53 @@ TEST_F(ExamRoutes, RefusedRequestsAnswerAnErrorMessageAndChangeNothing) {
         {"no token", [&] { return send("GET", exam("q/E/exercise_status")); }},
         {"unknown token", [&] { return get("q/E/exercise_status", "00000000000000000000000000000000"); }},
         {"practice set without user_id", [&] { return get("q/E/real_exercise", token); }},
-        {"submission without user_id", [&] { return post("q/E/L/1/exercise", {{"questions", answers({{"2001", true}})}}, token); }},
+        {"submission without user_id",
+         [&] {
+             return post("q/E/L/1/exercise", {{"questions", answers({{"2001", true}})}}, token);
+         }},
         {"submission of another user_id",
-         [&] { return post("q/E/L/1/exercise", {{"user_id", 123}, {"questions", answers({{"2001", true}})}}, token); }},
+         [&] {
+             return post("q/E/L/1/exercise", {{"user_id", 123}, {"questions", answers({{"2001", true}})}}, token);
+         }},
         {"body that is not JSON",
-         [&] { return send("POST", exam("q/E/L/1/exercise"), "user_id=123", {kJSONType, tokenHeader(token)}); }},
+         [&] {
+             return send("POST", exam("q/E/L/1/exercise"), "user_id=123", {kJSONType, tokenHeader(token)});
+         }},
         {"JSON sent as a form",
          [&] {
              return send("POST", exam("q/E/L/1/exercise"), submission(answers({{"2001", true}})).dump(),
                          {"Content-Type: application/x-www-form-urlencoded", tokenHeader(token)});
          }},
-        {"answer neither boolean nor -1", [&] { return post("q/E/L/1/exercise", submission(answers({{"2001", 1}})), token); }},
-        {"item of another exercise", [&] { return post("q/E/L/1/exercise", submission(answers({{"2002", false}})), token); }},
+        {"answer neither boolean nor -1",
+         [&] {
+             return post("q/E/L/1/exercise", submission(answers({{"2001", 1}})), token);
+         }},
+        {"item of another exercise",
+         [&] {
+             return post("q/E/L/1/exercise", submission(answers({{"2002", false}})), token);
+         }},
         {"unknown level", [&] { return get("q/C/G/31/exercise?q_tcf_level=d1", token); }},
         {"level on a TEF code", [&] { return get("q/E/L/1/exercise?q_tcf_level=b1", token); }},
         {"parameter of no route", [&] { return get("q/E/L/1/exercise?page=2", token); }},
-        {"favourite removal without user_id", [&] { return send("DELETE", exam("q/2001/fav"), {}, {tokenHeader(token)}); }},
-        {"favourite of no question", [&] { return post("q/9999/fav", {{"user_id", "123"}}, token); }},
+        {"favourite removal without user_id",
+         [&] { return send("DELETE", exam("q/2001/fav"), {}, {tokenHeader(token)}); }},
+        {"favourite of no question",
+         [&] {
+             return post("q/9999/fav", {{"user_id", "123"}}, token);
+         }},
         {"practice set missing a section",
          [&] {
              Json sections = {{"L", Json::array()}, {"G", Json::array()}, {"R", Json::array()}, {"W", Json::array()}};
              return post("q/E/real_exercise", submission(sections), token);
          }},
-        {"wrong password", [&] { return postJSON(exam("user/login"), {{"phone_number", "13800000001"}, {"password", "nope"}}); }},
-        {"guest login without version", [&] { return postJSON(exam("user/trial"), {{"udid", "device-1"}}); }},
+        {"wrong password",
+         [&] {
+             return postJSON(exam("user/login"), {{"phone_number", "13800000001"}, {"password", "nope"}});
+         }},
+        {"guest login without version",
+         [&] {
+             return postJSON(exam("user/trial"), {{"udid", "device-1"}});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +252,9 @@ TEST_F(ExamRoutes, TCFListsAndSubmissionsKeepTheirLevel) {
     EXPECT_EQ(b1.at("correct_num"), 1);
     EXPECT_EQ(b1.at("exercise_question_number"), 2);
     // An item of level b1 does not belong to the b2 exercise.
-    EXPECT_TRUE(post("q/C/G/31/exercise?q_tcf_level=b2", submission(answers({{"1006", true}})), token).json().contains("error"));
+    EXPECT_TRUE(post("q/C/G/31/exercise?q_tcf_level=b2", submission(answers({{"1006", true}})), token)
+                    .json()
+                    .contains("error"));
 }
 
 TEST_F(ExamRoutes, FavouritesAreAddedAndRemoved) {
@@ -238,7 +274,8 @@ TEST_F(ExamRoutes, FavouritesAreAddedAndRemoved) {
 TEST_F(ExamRoutes, PracticeSetReportsFollowTheWrittenRules) {
     std::string token = login();
     auto set = get("q/E/real_exercise?user_id=123", token).json();
-    Json sections = {{"L", Json::array()}, {"G", Json::array()}, {"R", Json::array()}, {"W", Json::array()}, {"C", Json::array()}};
+    Json sections = {
+        {"L", Json::array()}, {"G", Json::array()}, {"R", Json::array()}, {"W", Json::array()}, {"C", Json::array()}};
     int items = 0;
     for (const char* letter : {"L", "G", "R"}) {
         for (const auto& question : set.at(letter)) {
@@ -281,7 +318,9 @@ TEST_F(ExamRoutes, AccountsAreRegisteredAndPasswordsReset) {
 
     Json reset = {{"phone_number", "13911112222"}, {"verify_code", "2468"}, {"password", "ecrire456"}};
     EXPECT_EQ(postJSON(exam("user/forget_password"), reset).json().at("error_code"), 0);
-    EXPECT_TRUE(postJSON(exam("user/login"), {{"phone_number", "13911112222"}, {"password", "parler123"}}).json().contains("error"));
+    EXPECT_TRUE(postJSON(exam("user/login"), {{"phone_number", "13911112222"}, {"password", "parler123"}})
+                    .json()
+                    .contains("error"));
     login("13911112222", "ecrire456");
     reset["phone_number"] = "13977778888";
     EXPECT_EQ(postJSON(exam("user/forget_password"), reset).json().at("error_code"), 1) << "unknown number";

@@ -11,7 +11,9 @@ namespace {
 
 class FaultsAndLog : public SampleServiceTest {
 protected:
-    HTTPResult status(const std::string& token) { return send("GET", exam("q/E/exercise_status"), {}, {tokenHeader(token)}); }
+    HTTPResult status(const std::string& token) {
+        return send("GET", exam("q/E/exercise_status"), {}, {tokenHeader(token)});
+    }
 };
 
 const std::string kStatusRoute = "GET /api/q/{exam}/exercise_status";
@@ -29,15 +31,26 @@ TEST_F(FaultsAndLog, EachFaultSpoilsItsRouteAsTold) {
     const Case cases[] = {
         {"business error",
          Fault::businessError(20003, "请输入验证码",
-                              {{"errurl", "http://127.0.0.1/help"}, {"okbtntext", "去看看"}, {"canclebtntext", "算了"}, {"annotations", annotations}}),
+                              {{"errurl", "http://127.0.0.1/help"},
+                               {"okbtntext", "去看看"},
+                               {"canclebtntext", "算了"},
+                               {"annotations", annotations}}),
          [&](const HTTPResult& r) {
-             EXPECT_EQ(r.json(), (Json{{"errno", 20003}, {"errmsg", "请输入验证码"}, {"errurl", "http://127.0.0.1/help"},
-                                       {"okbtntext", "去看看"}, {"canclebtntext", "算了"}, {"annotations", annotations}}));
+             EXPECT_EQ(r.json(), (Json{{"errno", 20003},
+                                       {"errmsg", "请输入验证码"},
+                                       {"errurl", "http://127.0.0.1/help"},
+                                       {"okbtntext", "去看看"},
+                                       {"canclebtntext", "算了"},
+                                       {"annotations", annotations}}));
          }},
         {"business error with the older names", Fault::businessError(5, "m", Json::object(), true),
-         [](const HTTPResult& r) { EXPECT_EQ(r.json(), (Json{{"error_code", 5}, {"error", "m"}})); }},
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.json(), (Json{{"error_code", 5}, {"error", "m"}}));
+         }},
         {"error object with a numeric code", Fault::errorObject(-32702, "登录过期"),
-         [](const HTTPResult& r) { EXPECT_EQ(r.json(), (Json{{"error", {{"code", -32702}, {"message", "登录过期"}}}})); }},
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.json(), (Json{{"error", {{"code", -32702}, {"message", "登录过期"}}}}));
+         }},
         {"error object with an empty message", Fault::errorObject("7", ""),
          [](const HTTPResult& r) { EXPECT_EQ(r.json().at("error").at("message"), ""); }},
         {"not JSON", Fault::of(Fault::Kind::NotJSON),
@@ -99,17 +112,21 @@ TEST_F(FaultsAndLog, AFaultOnOneRouteLeavesTheOthersAlone) {
         << "the GET of the same path";
     EXPECT_EQ(status(token).json().at("exercise_question_number"), "0") << "the spoilt submission stored nothing";
     EXPECT_TRUE(send("GET", exam("q/wrong_list/E/L/"), {}, {tokenHeader(token)}).json().at("questions").empty());
-    auto waybill = postJSON(courier("mine/search_express"), {{"params", {{"com_code", "SF"}, {"mail_num", "SF1000000001"}}}}).json();
+    auto waybill =
+        postJSON(courier("mine/search_express"), {{"params", {{"com_code", "SF"}, {"mail_num", "SF1000000001"}}}})
+            .json();
     EXPECT_EQ(waybill.at("result").at("list").size(), 1u);
 }
 
 TEST_F(FaultsAndLog, CaptchaFaultsAnswerInXML) {
-    service->setFault("GET /interface/f/ttt/captcha/get.php",
-                      Fault::businessError(-1006, "验证码错误", {{"annotations", {{"cpt", "c2"}, {"entry", "login"}}}}));
+    service->setFault(
+        "GET /interface/f/ttt/captcha/get.php",
+        Fault::businessError(-1006, "验证码错误", {{"annotations", {{"cpt", "c2"}, {"entry", "login"}}}}));
     auto reply = send("GET", service->roots().captcha + "interface/f/ttt/captcha/get.php?o=xml");
     EXPECT_EQ(reply.contentType, "text/xml; charset=utf-8");
-    EXPECT_EQ(reply.body, "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><errno>-1006</errno><errmsg>验证码错误</errmsg>"
-                          "<annotations><cpt>c2</cpt><entry>login</entry></annotations></root>");
+    EXPECT_EQ(reply.body,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><errno>-1006</errno><errmsg>验证码错误</errmsg>"
+              "<annotations><cpt>c2</cpt><entry>login</entry></annotations></root>");
 }
 
 TEST_F(FaultsAndLog, TheLogHoldsEachRequestAsItCame) {
@@ -148,7 +165,8 @@ TEST_F(FaultsAndLog, LogLinesMaskEverySecret) {
     request.path = "/customer/mine/upload_head_img";
     request.query = "token=abc123&x=1";
     request.headers = {{"HTTP-AUTHORIZATION", "tok-999"}, {"User-Agent", "app"}};
-    request.body = R"({"params":{"img_str":"AAAA","img_format":"png","old_pwd":"p1","new_pwd":"p2"},"password":"pw","verify_code":"2468"})";
+    request.body =
+        R"({"params":{"img_str":"AAAA","img_format":"png","old_pwd":"p1","new_pwd":"p2"},"password":"pw","verify_code":"2468"})";
     request.route = "POST /customer/mine/upload_head_img";
     request.status = 200;
     std::string line = sampleservice::maskedLogLine(request);
@@ -162,5 +180,6 @@ TEST_F(FaultsAndLog, LogLinesMaskEverySecret) {
     EXPECT_EQ(parsed.at("route"), request.route);
 
     request.body = "password=pw&name=x";
-    EXPECT_EQ(Json::parse(sampleservice::maskedLogLine(request)).at("body"), "***") << "a secret in a body that is not JSON";
+    EXPECT_EQ(Json::parse(sampleservice::maskedLogLine(request)).at("body"), "***")
+        << "a secret in a body that is not JSON";
 }

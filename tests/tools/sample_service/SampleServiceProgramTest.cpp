@@ -59,9 +59,11 @@ TEST_F(SampleServiceProgram, PrintsItsRootsLogsMaskedLinesAndStopsOnTERM) {
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::string database = path("state.sqlite"), log = path("requests.log");
-    const char* arguments[] = {LZ_SAMPLE_SERVICE_PROGRAM, "--database", database.c_str(), "--log", log.c_str(), nullptr};
+    const char* arguments[] = {
+        LZ_SAMPLE_SERVICE_PROGRAM, "--database", database.c_str(), "--log", log.c_str(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, LZ_SAMPLE_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(arguments), environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, LZ_SAMPLE_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(arguments), environ),
+              0);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
 
@@ -113,12 +115,15 @@ TEST_F(SampleServiceProgram, TheRunWrapperLeavesNoProcessBehind) {
     std::string prefix = "bash " + script + " " + LZ_SAMPLE_SERVICE_PROGRAM + " " + path("state.sqlite") + " " +
                          path("requests.log") + " -- ";
     // The command asks the service over bash's own TCP redirection, so that it needs no client.
-    std::string ask = "bash -c 'port=${LZ_SERVICE_ROOT_CaptchaService#http://127.0.0.1:}; port=${port%/}; "
-                      "exec 3<>/dev/tcp/127.0.0.1/$port; "
-                      "printf \"GET /api/site_default HTTP/1.0\\r\\nCLIENT-VERSION: 1\\r\\n\\r\\n\" >&3; "
-                      "cat <&3 > " + path("reply.txt") + "; env | grep ^LZ_SERVICE_ROOT_ | sort > " + path("roots.txt") + "'";
+    std::string ask =
+        "bash -c 'port=${LZ_SERVICE_ROOT_CaptchaService#http://127.0.0.1:}; port=${port%/}; "
+        "exec 3<>/dev/tcp/127.0.0.1/$port; "
+        "printf \"GET /api/site_default HTTP/1.0\\r\\nCLIENT-VERSION: 1\\r\\n\\r\\n\" >&3; "
+        "cat <&3 > " +
+        path("reply.txt") + "; env | grep ^LZ_SERVICE_ROOT_ | sort > " + path("roots.txt") + "'";
     EXPECT_EQ(run(prefix + ask), 0);
-    EXPECT_NE(contents(path("reply.txt")).find("\"hide_trial_button\":false"), std::string::npos) << contents(path("reply.txt"));
+    EXPECT_NE(contents(path("reply.txt")).find("\"hide_trial_button\":false"), std::string::npos)
+        << contents(path("reply.txt"));
     std::string exported = contents(path("roots.txt"));
     EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 4) << exported;
     EXPECT_TRUE(processesMentioning(folder.path().string()).empty());

@@ -66,7 +66,9 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
     };
     const Case cases[] = {
         {"/static/stems/q-2001.html", "text/html; charset=utf-8",
-         [&](const std::string& body) { EXPECT_NE(body.find("<audio controls src=\"" + origin("/static/audio/q-2001.mp3")), std::string::npos); }},
+         [&](const std::string& body) {
+             EXPECT_NE(body.find("<audio controls src=\"" + origin("/static/audio/q-2001.mp3")), std::string::npos);
+         }},
         {"/static/stems/q-2008.html", "text/html; charset=utf-8",
          [](const std::string& body) {
              EXPECT_EQ(body.find("<audio"), std::string::npos) << "not a listening page";
@@ -76,8 +78,10 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
          [](const std::string& body) { EXPECT_NE(body.find("TCF"), std::string::npos); }},
         {"/static/video/q-2001.mp4", "video/mp4", [](const std::string& body) { EXPECT_FALSE(body.empty()); }},
         {"/static/audio/q-2001.mp3", "audio/mpeg", [](const std::string& body) { EXPECT_FALSE(body.empty()); }},
-        {"/static/express_icon/sf.png", "image/png", [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
-        {"/static/avatar/default", "image/png", [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
+        {"/static/express_icon/sf.png", "image/png",
+         [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
+        {"/static/avatar/default", "image/png",
+         [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -86,8 +90,8 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
         EXPECT_EQ(reply.contentType, c.type);
         c.check(reply.body);
     }
-    for (const char* missing : {"/static/express_icon/SF.png", "/static/guidance/../../CMakeLists.txt", "/static/stems/q-1.html",
-                                "/static/avatar/someone"}) {
+    for (const char* missing : {"/static/express_icon/SF.png", "/static/guidance/../../CMakeLists.txt",
+                                "/static/stems/q-1.html", "/static/avatar/someone"}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(send("GET", origin(missing)).status, 404);
     }
