@@ -60,7 +60,9 @@ bool parseAuthority(URL::Parts& parts) {
             })) {
             return false;
         }
-        parts.port = std::stoi(std::string(portText));
+        int port = std::stoi(std::string(portText));
+        if (port > 65535) return false;
+        parts.port = port;
     }
     return true;
 }
@@ -123,6 +125,12 @@ std::string removeDotSegments(std::string_view input) {
         }
     }
     return output;
+}
+
+// A path that starts with "//" and has no authority before it would read back as an authority:
+// "/." keeps it a path, so that the text and the parts say the same.
+void keepPathApartFromAuthority(URL::Parts& parts) {
+    if (!parts.hasAuthority && parts.path.substr(0, 2) == "//") parts.path.insert(0, "/.");
 }
 
 std::string compose(const URL::Parts& parts) {
@@ -196,6 +204,7 @@ Ref<URL> URL::withString(std::string_view text, const Ref<URL>& base) {
     if (!parts) return {};
     if (!parts->scheme.empty()) return make<URL>(std::string(text), std::string(text), base, std::move(*parts));
     auto target = resolve(*parts, base->parts_);
+    keepPathApartFromAuthority(target);
     auto absolute = compose(target);
     return make<URL>(std::move(absolute), std::string(text), base, std::move(target));
 }
