@@ -74,6 +74,8 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     cookie->value_ = std::string(trim(pair.substr(equals + 1)));
     if (cookie->name_.empty()) return {};
     cookie->domain_ = lowercased(url.host());
+    // A URL without host has no server that could be sent the cookie.
+    if (cookie->domain_.empty()) return {};
     cookie->path_ = defaultPath(requestPathOf(url));
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {

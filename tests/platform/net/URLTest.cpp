@@ -92,6 +92,7 @@ TEST(URLTest, AResolvedPathNeverReadsAsAHost) {
         {"http:/a/b", "..//evil.example/x"},
         {"http:/a/b", "/..//evil.example/x"},
         {"http:a", ".//evil.example"},
+        {"a", "./b:c"},
     };
     for (auto [base, relative] : cases) {
         auto url = URL::withString(relative, URL::withString(base));
@@ -99,6 +100,7 @@ TEST(URLTest, AResolvedPathNeverReadsAsAHost) {
         auto reread = URL::withString(url->absoluteString());
         ASSERT_TRUE(reread) << url->absoluteString();
         EXPECT_EQ(url->host(), "") << url->absoluteString();
+        EXPECT_EQ(reread->scheme(), url->scheme()) << url->absoluteString();
         EXPECT_EQ(reread->host(), url->host()) << url->absoluteString();
         EXPECT_EQ(reread->path(), url->path()) << url->absoluteString();
         EXPECT_EQ(url->absoluteString().find("://"), std::string::npos) << url->absoluteString();
