@@ -54,17 +54,9 @@ void LZModelObject::declareProperties(ns::Properties<LZModelObject>& properties)
     properties.undefinedKeys(&LZModelObject::valueForUndefinedKey, &LZModelObject::setValueForUndefinedKey);
 }
 
-bool LZModelObject::initWithDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse) {
-    if (!ns::cast<ns::Dictionary>(dictionary) || !isValidForDictionary(dictionary)) return false;
+void LZModelObject::mapDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse) {
     if (beforeParse) beforeParse(*this);
     updateWithDictionary(dictionary);
-    return true;
-}
-
-bool LZModelObject::initWithJSONDictionary(const ns::Id& dictionary) {
-    if (!ns::cast<ns::Dictionary>(dictionary) || !isValidForDictionary(dictionary)) return false;
-    updateWithJSONDictionary(dictionary);
-    return true;
 }
 
 bool LZModelObject::updateWithDictionary(const ns::Id& dictionary) {
@@ -73,10 +65,6 @@ bool LZModelObject::updateWithDictionary(const ns::Id& dictionary) {
 
 bool LZModelObject::updateWithJSONDictionary(const ns::Id& dictionary) {
     return static_cast<bool>(ns::cast<ns::Dictionary>(dictionary));
-}
-
-bool LZModelObject::isValidForDictionary(const ns::Id&) const {
-    return true;
 }
 
 ns::Ref<ns::MutableArray> LZModelObject::buildArray(

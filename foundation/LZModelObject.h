@@ -30,19 +30,21 @@ public:
     // Building. The receiving class is the template argument.
 
     // A new T made from a dictionary: nil unless the argument is a dictionary the class accepts
-    // (isValidForDictionary); the before-parse block sees the object before anything is mapped;
-    // the mapping's answer does not change the result.
+    // (T::isValidForDictionary), which is asked before any T is made; the before-parse block sees
+    // the object before anything is mapped; the mapping's answer does not change the result.
     template <class T>
     static ns::Ref<T> objectWithDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse = {}) {
+        if (!classAccepts<T>(dictionary)) return {};
         auto object = ns::make<T>();
-        if (!object->initWithDictionary(dictionary, beforeParse)) return {};
+        object->mapDictionary(dictionary, beforeParse);
         return object;
     }
     // The same through the parallel JSON entry (updateWithJSONDictionary).
     template <class T>
     static ns::Ref<T> objectWithJSONDictionary(const ns::Id& dictionary) {
+        if (!classAccepts<T>(dictionary)) return {};
         auto object = ns::make<T>();
-        if (!object->initWithJSONDictionary(dictionary)) return {};
+        object->updateWithJSONDictionary(dictionary);
         return object;
     }
 
@@ -84,16 +86,13 @@ public:
         return objectConstructByObject<R>(object, object->objectClass());
     }
 
-    // The steps of building on an already made object; false means the caller drops it.
-    bool initWithDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse = {});
-    bool initWithJSONDictionary(const ns::Id& dictionary);
-
     // The mapping hook: the base maps nothing and answers YES exactly for a dictionary. A subclass
     // calls the base first and answers NO when it does.
     virtual bool updateWithDictionary(const ns::Id& dictionary);
     virtual bool updateWithJSONDictionary(const ns::Id& dictionary);
-    // A filter of the class, asked before anything is mapped; YES in the base.
-    virtual bool isValidForDictionary(const ns::Id& dictionary) const;
+    // A filter of the class, asked before an object is made; YES in the base. A subclass refuses
+    // dictionaries by declaring its own static function of this name.
+    static bool isValidForDictionary(const ns::Id& /*dictionary*/) { return true; }
     // A filter of the object, asked by the array builders after mapping; YES in the base.
     virtual bool isValid() const { return true; }
     // The value that identifies a record; nil in the base.
@@ -122,10 +121,12 @@ public:
     void encodeWithCoder(ns::MutableDictionary& coder) const;
     // Sets every property the archive holds a value for.
     void initWithCoder(const ns::Dictionary& coder);
+    // A new T from an archive the class accepts (T::isValidForDictionary), else nil.
     template <class T>
-    static ns::Ref<T> objectWithCoder(const ns::Dictionary& coder) {
+    static ns::Ref<T> objectWithCoder(const ns::Ref<ns::Dictionary>& coder) {
+        if (!coder || !T::isValidForDictionary(coder)) return {};
         auto object = ns::make<T>();
-        object->initWithCoder(coder);
+        object->initWithCoder(*coder);
         return object;
     }
 
@@ -143,6 +144,11 @@ public:
     static void writeLineBreakToString(std::string& text, int tabs);
 
 private:
+    template <class T>
+    static bool classAccepts(const ns::Id& dictionary) {
+        return ns::cast<ns::Dictionary>(dictionary) && T::isValidForDictionary(dictionary);
+    }
+    void mapDictionary(const ns::Id& dictionary, const BeforeParseBlock& beforeParse);
     static ns::Ref<ns::MutableArray> buildArray(
         const ns::Id& array, const std::function<ns::Ref<LZModelObject>(const ns::Ref<ns::Dictionary>&)>& build);
     bool copyValuesFrom(const LZModelObject& object, const ns::ClassInfo& sameSuperClass);

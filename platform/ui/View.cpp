@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cg/GraphicsContext.h"
+#include "platform/ui/DisplayPass.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -141,6 +142,8 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
     } else {
         didMoveToWindow();
     }
+    // A view marked while outside any window is displayed once it is in one.
+    if (!before && newWindow && needsDisplay_ && displaysThroughLayer(*this)) scheduleDisplayPass();
     auto children = subviews_;
     for (auto& child : children) child->notifyWindowChange(oldWindow, newWindow, before);
 }
@@ -218,6 +221,8 @@ void View::setHidden(bool hidden) {
     if (hidden_ == hidden) return;
     hidden_ = hidden;
     layer_->setHidden(hidden);
+    // What was marked while hidden is displayed once it shows.
+    if (!hidden) scheduleDisplayPass();
     if (hidden) {
         if (auto first = Responder::currentFirstResponder()) {
             auto* firstView = dynamic_cast<View*>(first.get());
@@ -265,8 +270,12 @@ void View::sizeToFit() {
 
 // Drawing --------------------------------------------------------------------------------------
 
-void View::setNeedsDisplay() { needsDisplay_ = true; }
-void View::setNeedsDisplayInRect(const cg::Rect&) { setNeedsDisplay(); }
+void View::setNeedsDisplay() {
+    needsDisplay_ = true;
+    if (displaysThroughLayer(*this)) scheduleDisplayPass();
+}
+
+void View::setNeedsDisplayInRect(const cg::Rect&) { View::setNeedsDisplay(); }
 void View::drawRect(const cg::Rect&) {}
 
 void View::displayContent() {

@@ -150,10 +150,15 @@ public:
     virtual cg::Size sizeThatFits(const cg::Size& size) const;
     void sizeToFit();
 
-    // Drawing.
-    void setNeedsDisplay();
-    void setNeedsDisplayInRect(const cg::Rect& rect);
+    // Drawing. Marking a view whose layer makes its own contents schedules the display pass.
+    virtual void setNeedsDisplay();
+    virtual void setNeedsDisplayInRect(const cg::Rect& rect);
     bool needsDisplay() const { return needsDisplay_; }
+    // Taken by the display pass as it asks for the contents.
+    void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Whether a drawing into a bitmap of the view starts from cleared pixels.
+    bool clearsContextBeforeDrawing() const { return clearsContextBeforeDrawing_; }
+    void setClearsContextBeforeDrawing(bool clears) { clearsContextBeforeDrawing_ = clears; }
     // Draws the view's own content into the current graphics context, in bounds coordinates.
     virtual void drawRect(const cg::Rect& rect);
     // The renderer's entry: draws the content and clears the redisplay mark.
@@ -257,6 +262,7 @@ private:
     bool multipleTouchEnabled_ = false;
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
+    bool clearsContextBeforeDrawing_ = true;
 
     std::vector<ns::Ref<GestureRecognizer>> recognizers_;
 

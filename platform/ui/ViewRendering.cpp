@@ -6,6 +6,7 @@
 #include "platform/ca/TiledLayer.h"
 #include "platform/cg/GraphicsContext.h"
 #include "platform/cg/Path.h"
+#include "platform/ui/DisplayPass.h"
 
 namespace ui {
 
@@ -47,7 +48,7 @@ void renderContent(View& view, cg::Context& context) {
         context.drawImagePart(*contents, cg::makeRect(0, 0, contents->width(), contents->height()), toBounds);
     } else if (auto* tiled = dynamic_cast<ca::TiledLayer*>(&layer)) {
         tiled->drawTilesInRect(context, context.clipBoundingBox());
-    } else {
+    } else if (!displaysThroughLayer(view)) {
         cg::pushContext(ns::retained(&context));
         context.saveGState();
         view.displayContent();
@@ -90,6 +91,7 @@ void renderView(View& view, cg::Context& context) {
 
 void renderViewTree(View& root, cg::Context& context) {
     root.layoutIfNeeded();
+    displayViewTreeIfNeeded(root);
     const auto& b = root.bounds();
     context.saveGState();
     context.translateCTM(-b.origin.x, -b.origin.y);

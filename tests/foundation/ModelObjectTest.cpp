@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Null.h"
@@ -44,9 +47,14 @@ public:
         name_ = lz_stringForKey(ns::cast<ns::Dictionary>(dictionary), "name");
         return true;
     }
-    bool isValidForDictionary(const ns::Id& dictionary) const override {
+    static bool isValidForDictionary(const ns::Id& dictionary) {
+        ++refusalChecks;
         return !lz_boolForKey(ns::cast<ns::Dictionary>(dictionary), "refuse");
     }
+    Cat() { ++made; }
+
+    static inline int made = 0;
+    static inline int refusalChecks = 0;
     const std::optional<std::string>& name() const { return name_; }
     void setName(std::optional<std::string> name) { name_ = std::move(name); }
     const ns::Ref<Cat>& friendCat() const { return friend_; }
@@ -88,6 +96,34 @@ TEST(ModelObject, BuildsOneObject) {
         sawEmpty = !static_cast<Cat&>(made).name().has_value();
     });
     EXPECT_TRUE(sawEmpty);
+}
+
+TEST(ModelObject, TheClassRefusesBeforeAnyObjectIsMade) {
+    using Build = std::function<ns::Ref<Cat>(const ns::Ref<ns::Dictionary>&)>;
+    const std::pair<const char*, Build> builders[] = {
+        {"dictionary", [](const auto& d) { return LZModelObject::objectWithDictionary<Cat>(d); }},
+        {"JSON dictionary", [](const auto& d) { return LZModelObject::objectWithJSONDictionary<Cat>(d); }},
+        {"archive", [](const auto& d) { return LZModelObject::objectWithCoder<Cat>(d); }},
+        {"kitten archive", [](const auto& d) { return LZModelObject::objectWithCoder<Kitten>(d); }},
+    };
+    auto refused = ns::Dictionary::of({{"name", ns::str("Tom")}, {"refuse", ns::Number::withBool(true)}});
+    auto accepted = ns::Dictionary::of({{"name", ns::str("Tom")}});
+    for (const auto& [name, build] : builders) {
+        SCOPED_TRACE(name);
+        int made = Cat::made;
+        int checks = Cat::refusalChecks;
+        EXPECT_FALSE(build(refused));
+        EXPECT_EQ(Cat::made, made);
+        EXPECT_EQ(Cat::refusalChecks, checks + 1);
+        EXPECT_FALSE(build(nullptr));
+        EXPECT_EQ(Cat::made, made);
+        EXPECT_TRUE(build(accepted));
+        EXPECT_EQ(Cat::made, made + 1);
+    }
+    // An array of refused dictionaries makes nothing either.
+    int made = Cat::made;
+    EXPECT_EQ(LZModelObject::objectsWithArray<Cat>(ns::Array::of({refused, refused}))->count(), 0u);
+    EXPECT_EQ(Cat::made, made);
 }
 
 TEST(ModelObject, BuildsArraysSkippingWhatDoesNotQualify) {
@@ -134,7 +170,7 @@ TEST(ModelObject, ArchivesCopiesAndConverts) {
     auto archive = ns::make<ns::MutableDictionary>();
     cat->encodeWithCoder(*archive);
     EXPECT_EQ(archive->count(), 3u);  // friend is nil and left out
-    auto restored = LZModelObject::objectWithCoder<Cat>(*archive);
+    auto restored = LZModelObject::objectWithCoder<Cat>(archive);
     EXPECT_EQ(restored->name(), "Tom");
     EXPECT_EQ(restored->legs(), 4);
 
