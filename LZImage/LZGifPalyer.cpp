@@ -20,7 +20,8 @@ double timerSeconds(float delay) {
 LZGifPalyer::LZGifPalyer(ns::Ref<LZImage> image) : image_(std::move(image)) {}
 
 LZGifPalyer::~LZGifPalyer() {
-    if (timer_) timer_->cancel();
+    // The delegate hears that playing ended, as it would from any other stop.
+    stopPlay();
 }
 
 ns::Ref<LZGifPalyer> LZGifPalyer::playerWithImage(const ns::Ref<LZImage>& image) {

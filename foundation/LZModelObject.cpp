@@ -72,7 +72,7 @@ ns::Ref<ns::MutableArray> LZModelObject::buildArray(
     auto result = ns::make<ns::MutableArray>();
     auto elements = ns::cast<ns::Array>(array);
     if (!elements) return result;
-    result->mutableItems().reserve(elements->count());
+    result->reserve(elements->count());
     lz_enumerateDictObjectsUsingBlock(elements, [&](const ns::Ref<ns::Dictionary>& dictionary, std::size_t, bool&) {
         if (auto object = build(dictionary)) result->addObject(object);
     });

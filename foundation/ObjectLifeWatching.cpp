@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "foundation/StringUUID.h"
+
 namespace {
 
 const char kLifeWatcherKey[] = "com.tolv.Cocoa.GHObjectLifeWatcher";
@@ -55,7 +57,10 @@ std::optional<std::string> GHObjectIdentifier(ns::Object& object) {
 }
 
 std::string forceObjectIdentifier(ns::Object& object) {
-    return lifeWatcherForceEnable(object, true)->objectIdentifier();
+    if (auto watcher = lifeWatcherForceEnable(object, true)) return watcher->objectIdentifier();
+    // An object being destroyed gets no new watcher; a fresh identifier names no living object,
+    // so whoever keeps it finds the object gone.
+    return stringWithNewUUID();
 }
 
 void addDeallocedCallback(ns::Object& object, GHObjectLifeWatcher::DeallocCallback callback, std::string_view key) {

@@ -22,7 +22,8 @@ inline ns::Ref<GHObjectLifeWatcher> lifeWatcher(ns::Object& object) {
 
 // The identifier of the object's watcher, or nothing when it has none.
 std::optional<std::string> GHObjectIdentifier(ns::Object& object);
-// The identifier, making the watcher when needed.
+// The identifier, making the watcher when needed. Once the object's destruction has begun and its
+// watcher is gone (or it never had one), an identifier that names no object.
 std::string forceObjectIdentifier(ns::Object& object);
 
 void addDeallocedCallback(ns::Object& object, GHObjectLifeWatcher::DeallocCallback callback, std::string_view key);

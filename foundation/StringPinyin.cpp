@@ -13,6 +13,36 @@ namespace {
 constexpr char16_t kFirst = 0x4E00;
 constexpr char16_t kLast = 0x9FA5;
 
+// Initials the transliteration cannot give: characters it has no reading for (one-character
+// names of measure units, read as the two syllables they stand for, and two characters whose
+// reading follows their sound component), and characters for which it picks a reading other
+// than the common one.
+struct KnownInitial {
+    char16_t character;
+    char initial;
+};
+constexpr KnownInitial kKnownInitials[] = {
+    {0x5159, 's'},  // shike, decagram
+    {0x5161, 'b'},  // baike, hectogram
+    {0x55E7, 'j'},  // jialun, gallon
+    {0x685B, 'k'},  // sound component kua
+    {0x70EA, 'g'},  // sound component guan
+    {0x74E7, 's'},  // shiwa, decawatt
+    {0x74F0, 'f'},  // fenwa, deciwatt
+    {0x74F1, 'm'},  // maowa, milliwatt
+    {0x74FC, 'l'},  // liwa, centiwatt
+    {0x7505, 'l'},  // liwa, centiwatt
+    {0x8304, 'q'},  // qie, not jia
+    {0x957F, 'c'},  // chang, not zhang
+};
+
+char knownInitial(char16_t character) {
+    for (const KnownInitial& known : kKnownInitials) {
+        if (known.character == character) return known.initial;
+    }
+    return 0;
+}
+
 // The initial of one character, worked out from its reading once per thread and kept.
 char initialOf(char16_t character) {
     thread_local std::array<char, kLast - kFirst + 1> table{};
@@ -24,6 +54,9 @@ char initialOf(char16_t character) {
         return made;
     }();
     char& entry = table[character - kFirst];
+    if (entry == 0) {
+        entry = knownInitial(character);
+    }
     if (entry == 0) {
         entry = '#';
         if (reading) {

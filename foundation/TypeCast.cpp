@@ -64,7 +64,8 @@ std::optional<std::int64_t> parseServerTime(const std::string& text) {
     for (const char* format : kFormats) {
         std::tm fields{};
         const char* end = strptime(text.c_str(), format, &fields);
-        if (!end || *end != '\0') continue;
+        // Text after the offset and year (a zone name, say) does not change the instant.
+        if (!end) continue;
         long offset = fields.tm_gmtoff;
         fields.tm_isdst = 0;
         return static_cast<std::int64_t>(timegm(&fields)) - offset;

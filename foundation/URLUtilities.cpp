@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/cg/UIImage.h"
+#include "platform/net/URL.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/String.h"
@@ -49,9 +50,10 @@ bool isImageOrData(const ns::Id& value) {
     return dynamic_cast<const ns::Data*>(value.get()) || dynamic_cast<const ui::Image*>(value.get());
 }
 
-// Whether the text, read as a URL, has a query part.
+// Whether the text, read as a URL, has a query part; text that is no URL has none.
 bool hasQuery(std::string_view url) {
-    return url.find('?') != std::string_view::npos;
+    auto parsed = ns::URL::withString(url);
+    return parsed && parsed->query().has_value();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ NS_REGISTER_CLASS(LZNetworkOAuthClient);
 void LZNetworkOAuthClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
     RVNetworkOAuthClient::initWithBaseURL(url);
     registerHTTPOperationClass(LZJSONRequestOperation::registeredClass());
-    registerErrorHandler(LZApplicationErrorHandler());
+    registerErrorHandler(LZApplicationErrorHandlerForwarder());
     setHandleSafeBlockObjectDeallocNotification(true);
 }
 

@@ -27,6 +27,15 @@ std::shared_ptr<RVNetworkErrorHandler>& applicationHandler() {
     return handler;
 }
 
+class ApplicationErrorHandlerForwarder : public RVNetworkErrorHandler {
+public:
+    ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>& error,
+                                   const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) override {
+        auto handler = LZApplicationErrorHandler();
+        return handler ? handler->handleError(error, wrapper) : error;
+    }
+};
+
 std::string lowercased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -44,11 +53,16 @@ void setLZApplicationErrorHandler(std::shared_ptr<RVNetworkErrorHandler> handler
     applicationHandler() = std::move(handler);
 }
 
+std::shared_ptr<RVNetworkErrorHandler> LZApplicationErrorHandlerForwarder() {
+    static const auto forwarder = std::make_shared<ApplicationErrorHandlerForwarder>();
+    return forwarder;
+}
+
 void LZUniversalNetworkClient::initWithBaseURL(const ns::Ref<ns::URL>& url) {
     RVNetworkClient::initWithBaseURL(url ? url : ns::URL::withString(defaultBaseURL()));
     setDefaultHeader("X-UA-ZVQ-Device", "C-IOS-10300-MOB");
     registerHTTPOperationClass(LZJSONRequestOperation::registeredClass());
-    registerErrorHandler(LZApplicationErrorHandler());
+    registerErrorHandler(LZApplicationErrorHandlerForwarder());
     generateDefaultParameters();
     useSecureConnection_ = isWIFIConnected();
     generateNotificationHandler();

@@ -18,10 +18,13 @@ inline constexpr const char* kNetworkReachabilityChangedNotification = "kNetwork
 inline constexpr const char* kStoreSelectedTestURLWithIgnoreSupport = "kStoreSelectedTestURLWithIgnoreSupport";
 inline constexpr double kLZNetworkRequestTimeout = 30.0;
 
-// The error handler the application's clients register: the application installs its handler
-// here at start-up; until then failures reach the callers unchanged.
+// The application's error handler: the application installs it here at start-up; until then
+// failures reach the callers unchanged.
 std::shared_ptr<RVNetworkErrorHandler> LZApplicationErrorHandler();
 void setLZApplicationErrorHandler(std::shared_ptr<RVNetworkErrorHandler> handler);
+// What the application's clients register: it hands each failure to the handler installed at that
+// moment, so clients made before the application installs its handler (the shared ones) use it too.
+std::shared_ptr<RVNetworkErrorHandler> LZApplicationErrorHandlerForwarder();
 
 class LZUniversalNetworkClient : public RVNetworkClient {
     NS_OBJECT(LZUniversalNetworkClient, RVNetworkClient)

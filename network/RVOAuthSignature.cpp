@@ -5,6 +5,7 @@
 
 #include "network/NSData+RVNetworkingBase64.h"
 #include "platform/ns/Digest.h"
+#include "platform/ns/Text.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ RVOAuthPairs rvoauth_queryParameters(std::string_view query) {
 std::string rvoauth_baseURL(const RVOAuthURLParts& url) {
     std::string base = url.scheme + "://" + url.host;
     if (url.port) {
-        bool defaultPort = (url.scheme == "http" && *url.port == 80) || (url.scheme == "https" && *url.port == 443);
+        // URL schemes are case-insensitive: "HTTP" on 80 is as default as "http".
+        bool defaultPort = (ns::caseInsensitiveCompare(url.scheme, "http") == 0 && *url.port == 80) ||
+                           (ns::caseInsensitiveCompare(url.scheme, "https") == 0 && *url.port == 443);
         if (!defaultPort) base += ":" + std::to_string(*url.port);
     }
     return base + url.path;

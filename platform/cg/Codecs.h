@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,29 @@ ns::Ref<Image> decodePng(Bytes bytes, std::string& error);
 ns::Ref<Image> decodeJpeg(Bytes bytes, std::string& error);
 // Frames are composited on the canvas as a player shows them.
 ns::Ref<Image> decodeGifFrame(Bytes bytes, std::size_t index, std::string& error);
+
+class GifWalker;
+
+// Decodes the frames of one GIF in order and keeps its place: asking for the next frame (or the
+// same one again) costs only that frame, so a player going through the frames decodes each once.
+// The bytes must outlive the decoder. Not thread-safe.
+class GifFrameDecoder {
+public:
+    explicit GifFrameDecoder(Bytes bytes);
+    ~GifFrameDecoder();
+    GifFrameDecoder(const GifFrameDecoder&) = delete;
+    GifFrameDecoder& operator=(const GifFrameDecoder&) = delete;
+
+    ns::Ref<Image> frame(std::size_t index, std::string& error);
+
+private:
+    ns::Ref<Image> failed(std::string& error);
+
+    Bytes bytes_;
+    std::unique_ptr<GifWalker> walker_;
+    std::size_t composed_ = 0;
+    ns::Ref<Image> image_;
+};
 ns::Ref<Image> decodeWebpFrame(Bytes bytes, std::size_t index, std::string& error);
 
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);

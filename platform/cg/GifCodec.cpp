@@ -23,14 +23,6 @@ int readBytes(GifFileType* gif, GifByteType* buffer, int length) {
     return static_cast<int>(n);
 }
 
-struct GifHandle {
-    GifFileType* gif = nullptr;
-    ~GifHandle() {
-        int error = 0;
-        if (gif) DGifCloseFile(gif, &error);
-    }
-};
-
 std::string gifError(int code) {
     const char* text = GifErrorString(code);
     return std::string("GIF: ") + (text ? text : "unreadable data");
@@ -42,44 +34,63 @@ struct Frame {
     bool hasControl = false;
 };
 
-// Walks every record. With a canvas, composites frames up to and including `target` onto it.
-class Walker {
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+}  // namespace
+
+// Reads the records of one GIF in order, one frame per step. When decoding, it keeps the
+// composed canvas from frame to frame, and for a frame that asks to be undone afterwards
+// ("restore previous") the pixels under that frame only, so a step costs the frame's own area.
+class GifWalker {
 public:
-    Walker(Bytes bytes, Info& info, std::string& error) : reader_{bytes, 0}, info_(info), error_(error) {}
+    enum class Step { Frame, End, Failed };
 
-    bool run(std::vector<std::uint32_t>* canvas, std::size_t target) {
-        decoding_ = canvas != nullptr;
+    GifWalker(Bytes bytes, bool decode) : reader_{bytes, 0}, decoding_(decode) {}
+    ~GifWalker() {
         int code = 0;
-        handle_.gif = DGifOpen(&reader_, readBytes, &code);
-        if (!handle_.gif) return fail(gifError(code));
-        GifFileType* gif = handle_.gif;
-        info_.width = gif->SWidth;
-        info_.height = gif->SHeight;
-        if (!withinPixelBudget(static_cast<std::uint64_t>(std::max(gif->SWidth, 0)),
-                               static_cast<std::uint64_t>(std::max(gif->SHeight, 0))))
-            return fail("GIF: dimensions exceed the pixel budget");
-        if (canvas) canvas->assign(static_cast<std::size_t>(gif->SWidth) * gif->SHeight, 0);
+        if (gif_) DGifCloseFile(gif_, &code);
+    }
+    GifWalker(const GifWalker&) = delete;
+    GifWalker& operator=(const GifWalker&) = delete;
 
+    bool open() {
+        int code = 0;
+        gif_ = DGifOpen(&reader_, readBytes, &code);
+        if (!gif_) return fail(gifError(code));
+        info_.width = gif_->SWidth;
+        info_.height = gif_->SHeight;
+        if (!withinPixelBudget(static_cast<std::uint64_t>(std::max(gif_->SWidth, 0)),
+                               static_cast<std::uint64_t>(std::max(gif_->SHeight, 0))))
+            return fail("GIF: dimensions exceed the pixel budget");
+        if (decoding_) canvas_.assign(static_cast<std::size_t>(gif_->SWidth) * gif_->SHeight, 0);
+        return true;
+    }
+
+    // Reads up to and including the next frame, composing it onto the canvas when decoding.
+    Step next() {
         Frame pending;
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         do {
-            if (DGifGetRecordType(gif, &type) == GIF_ERROR) return endOfData(gif->Error);
+            if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return endOfData();
             if (type == EXTENSION_RECORD_TYPE) {
-                if (!readExtension(pending)) return endOfData(gif->Error);
+                if (!readExtension(pending)) return endOfData();
             } else if (type == IMAGE_DESC_RECORD_TYPE) {
-                if (DGifGetImageDesc(gif) == GIF_ERROR) return endOfData(gif->Error);
-                const std::size_t index = info_.frameCount++;
+                if (DGifGetImageDesc(gif_) == GIF_ERROR) return endOfData();
+                ++info_.frameCount;
                 info_.delays.push_back(pending.hasControl ? std::optional<double>(delay_) : std::nullopt);
-                const bool draw = canvas && index <= target;
-                if (!(draw ? drawFrame(*canvas, pending) : skipFrame())) return endOfData(gif->Error);
-                if (canvas && index == target) return true;
-                pending = Frame{};
                 delay_ = 0;
+                if (!(decoding_ ? drawFrame(pending) : skipFrame())) return endOfData();
+                return Step::Frame;
             }
         } while (type != TERMINATE_RECORD_TYPE);
-        if (canvas) return fail("GIF: no such frame");
-        return info_.frameCount > 0 || fail("GIF: no frames");
+        return Step::End;
     }
+
+    Info& info() { return info_; }
+    std::string& error() { return error_; }
+    const std::vector<std::uint32_t>& canvas() const { return canvas_; }
 
 private:
     bool fail(std::string message) {
@@ -87,17 +98,15 @@ private:
         return false;
     }
 
-    // Data that ends early still leaves the frames read so far countable.
-    bool endOfData(int code) {
-        if (info_.frameCount > 0 && !decoding_) return true;
-        return fail(gifError(code));
+    Step endOfData() {
+        if (error_.empty()) error_ = gifError(gif_->Error);
+        return Step::Failed;
     }
 
     bool readExtension(Frame& pending) {
-        GifFileType* gif = handle_.gif;
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+        if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR) return false;
         bool netscape = false;
         bool first = true;
         while (block) {
@@ -114,7 +123,7 @@ private:
                 info_.loopCount = static_cast<std::uint64_t>(block[2] | (block[3] << 8));
             }
             first = false;
-            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+            if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return false;
         }
         return true;
     }
@@ -122,87 +131,156 @@ private:
     bool skipFrame() {
         int size = 0;
         GifByteType* block = nullptr;
-        if (DGifGetCode(handle_.gif, &size, &block) == GIF_ERROR) return false;
+        if (DGifGetCode(gif_, &size, &block) == GIF_ERROR) return false;
         while (block) {
-            if (DGifGetCodeNext(handle_.gif, &block) == GIF_ERROR) return false;
+            if (DGifGetCodeNext(gif_, &block) == GIF_ERROR) return false;
         }
         return true;
     }
 
-    bool drawFrame(std::vector<std::uint32_t>& canvas, const Frame& frame) {
-        GifFileType* gif = handle_.gif;
-        const GifImageDesc& desc = gif->Image;
-        const int cw = gif->SWidth, ch = gif->SHeight;
-        // The previous frame's disposal happens before this one is drawn.
-        if (previous_.disposal == DISPOSE_BACKGROUND) {
-            for (int y = std::max(0, prevTop_); y < std::min(ch, prevTop_ + prevHeight_); ++y)
-                for (int x = std::max(0, prevLeft_); x < std::min(cw, prevLeft_ + prevWidth_); ++x)
-                    canvas[static_cast<std::size_t>(y) * cw + x] = 0;
-        } else if (previous_.disposal == DISPOSE_PREVIOUS && !saved_.empty()) {
-            canvas = saved_;
-        }
-        if (frame.disposal == DISPOSE_PREVIOUS) saved_ = canvas;
-        previous_ = frame;
-        prevLeft_ = desc.Left, prevTop_ = desc.Top, prevWidth_ = desc.Width, prevHeight_ = desc.Height;
+    // The part of an area that lies on the canvas.
+    Area clipped(const Area& area) const {
+        const int left = std::max(0, area.left), top = std::max(0, area.top);
+        const int right = std::min(gif_->SWidth, area.left + area.width);
+        const int bottom = std::min(gif_->SHeight, area.top + area.height);
+        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
 
-        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    std::uint32_t* row(int y, int x) { return canvas_.data() + static_cast<std::size_t>(y) * gif_->SWidth + x; }
+
+    // The previous frame's disposal happens before the next one is drawn.
+    void disposePrevious() {
+        const Area area = clipped(previousArea_);
+        if (previous_.disposal == DISPOSE_BACKGROUND) {
+            for (int y = area.top; y < area.top + area.height; ++y) std::fill_n(row(y, area.left), area.width, 0u);
+        } else if (previous_.disposal == DISPOSE_PREVIOUS) {
+            const std::uint32_t* from = saved_.data();
+            for (int y = area.top; y < area.top + area.height; ++y, from += area.width)
+                std::copy_n(from, area.width, row(y, area.left));
+        }
+    }
+
+    void saveUnder(const Area& frameArea) {
+        const Area area = clipped(frameArea);
+        saved_.resize(static_cast<std::size_t>(area.width) * area.height);
+        std::uint32_t* to = saved_.data();
+        for (int y = area.top; y < area.top + area.height; ++y, to += area.width)
+            std::copy_n(row(y, area.left), area.width, to);
+    }
+
+    bool drawFrame(const Frame& frame) {
+        const GifImageDesc& desc = gif_->Image;
+        const int cw = gif_->SWidth, ch = gif_->SHeight;
+        disposePrevious();
+        const Area area{desc.Left, desc.Top, desc.Width, desc.Height};
+        if (frame.disposal == DISPOSE_PREVIOUS) saveUnder(area);
+        previous_ = frame;
+        previousArea_ = area;
+
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
         if (!map) return fail("GIF: frame without a colour map");
         if (desc.Width <= 0 || desc.Height <= 0 ||
             !withinPixelBudget(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height)))
             return fail("GIF: frame dimensions exceed the pixel budget");
-        std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
-        std::vector<int> rows;
+        line_.resize(static_cast<std::size_t>(desc.Width));
+        rows_.clear();
         if (desc.Interlace) {
             for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
-                for (int y = start; y < desc.Height; y += step) rows.push_back(y);
+                for (int y = start; y < desc.Height; y += step) rows_.push_back(y);
         } else {
-            for (int y = 0; y < desc.Height; ++y) rows.push_back(y);
+            for (int y = 0; y < desc.Height; ++y) rows_.push_back(y);
         }
-        for (const int row : rows) {
-            if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) {
+        for (const int y : rows_) {
+            if (DGifGetLine(gif_, line_.data(), desc.Width) == GIF_ERROR) {
                 // A frame cut short keeps the rows it has.
                 return true;
             }
-            const int y = desc.Top + row;
-            if (y < 0 || y >= ch) continue;
-            for (int i = 0; i < desc.Width; ++i) {
-                const int x = desc.Left + i;
-                const int index = line[static_cast<std::size_t>(i)];
-                if (x < 0 || x >= cw || index == frame.transparent || index >= map->ColorCount) continue;
-                const GifColorType& c = map->Colors[index];
-                canvas[static_cast<std::size_t>(y) * cw + x] = 0xFF000000u | (static_cast<std::uint32_t>(c.Red) << 16) |
-                                                               (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
-            }
+            drawLine(desc.Top + y, desc.Left, frame.transparent, *map, cw, ch);
         }
         return true;
     }
 
+    void drawLine(int y, int left, int transparent, const ColorMapObject& map, int cw, int ch) {
+        if (y < 0 || y >= ch) return;
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            const int x = left + static_cast<int>(i);
+            const int index = line_[i];
+            if (x < 0 || x >= cw || index == transparent || index >= map.ColorCount) continue;
+            const GifColorType& c = map.Colors[index];
+            canvas_[static_cast<std::size_t>(y) * cw + x] = 0xFF000000u | (static_cast<std::uint32_t>(c.Red) << 16) |
+                                                            (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue;
+        }
+    }
+
     Reader reader_;
-    Info& info_;
-    std::string& error_;
-    GifHandle handle_;
+    bool decoding_;
+    GifFileType* gif_ = nullptr;
+    Info info_;
+    std::string error_;
     double delay_ = 0;
     Frame previous_;
-    int prevLeft_ = 0, prevTop_ = 0, prevWidth_ = 0, prevHeight_ = 0;
+    Area previousArea_;
+    std::vector<std::uint32_t> canvas_;
     std::vector<std::uint32_t> saved_;
-    bool decoding_ = false;
+    std::vector<GifPixelType> line_;
+    std::vector<int> rows_;
 };
 
-}  // namespace
-
 bool readGifInfo(Bytes bytes, Info& info, std::string& error) {
-    Walker walker(bytes, info, error);
-    if (!walker.run(nullptr, 0)) return false;
+    GifWalker walker(bytes, false);
+    if (!walker.open()) {
+        error = walker.error();
+        return false;
+    }
+    GifWalker::Step step = GifWalker::Step::Frame;
+    while (step == GifWalker::Step::Frame) step = walker.next();
+    // Data that ends early still leaves the frames read so far countable.
+    if (walker.info().frameCount == 0) {
+        error = step == GifWalker::Step::Failed ? walker.error() : "GIF: no frames";
+        return false;
+    }
+    info = std::move(walker.info());
     info.hasAlpha = true;
     return true;
 }
 
+GifFrameDecoder::GifFrameDecoder(Bytes bytes) : bytes_(bytes) {}
+
+GifFrameDecoder::~GifFrameDecoder() = default;
+
+ns::Ref<Image> GifFrameDecoder::frame(std::size_t index, std::string& error) {
+    if (image_ && index == composed_) return image_;
+    // Frames build on the ones before them, so an earlier frame starts over from the first.
+    if (!walker_ || index < composed_) {
+        walker_ = std::make_unique<GifWalker>(bytes_, true);
+        composed_ = 0;
+        image_ = nullptr;
+        if (!walker_->open()) return failed(error);
+    }
+    std::size_t read = image_ ? composed_ + 1 : 0;
+    while (read <= index) {
+        const GifWalker::Step step = walker_->next();
+        if (step != GifWalker::Step::Frame) {
+            if (step == GifWalker::Step::End) walker_->error() = "GIF: no such frame";
+            return failed(error);
+        }
+        ++read;
+    }
+    const Info& info = walker_->info();
+    composed_ = index;
+    image_ = Image::create(info.width, info.height, walker_->canvas(), false);
+    return image_;
+}
+
+ns::Ref<Image> GifFrameDecoder::failed(std::string& error) {
+    error = walker_->error();
+    walker_.reset();
+    image_ = nullptr;
+    return {};
+}
+
 ns::Ref<Image> decodeGifFrame(Bytes bytes, std::size_t index, std::string& error) {
-    Info info;
-    std::vector<std::uint32_t> canvas;
-    Walker walker(bytes, info, error);
-    if (!walker.run(&canvas, index)) return {};
-    return Image::create(info.width, info.height, std::move(canvas), false);
+    return GifFrameDecoder(bytes).frame(index, error);
 }
 
 }  // namespace cg::codec

@@ -30,6 +30,11 @@ void ImageSource::updateData(const ns::Data& data, bool final) {
 }
 
 void ImageSource::parse() {
+    {
+        // The decoder reads the bytes that were just replaced.
+        std::lock_guard lock(gifMutex_);
+        gifDecoder_.reset();
+    }
     info_ = codec::Info{};
     error_.clear();
     format_ = codec::sniff(bytes_);
@@ -95,7 +100,12 @@ ns::Ref<Image> ImageSource::createImage(std::size_t index, std::string* error) c
         switch (format_) {
             case codec::Format::PNG: image = codec::decodePng(bytes_, message); break;
             case codec::Format::JPEG: image = codec::decodeJpeg(bytes_, message); break;
-            case codec::Format::GIF: image = codec::decodeGifFrame(bytes_, index, message); break;
+            case codec::Format::GIF: {
+                std::lock_guard lock(gifMutex_);
+                if (!gifDecoder_) gifDecoder_ = std::make_unique<codec::GifFrameDecoder>(bytes_);
+                image = gifDecoder_->frame(index, message);
+                break;
+            }
             case codec::Format::WebP: image = codec::decodeWebpFrame(bytes_, index, message); break;
             case codec::Format::Unknown: break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ private:
     void parse();
 
     std::vector<std::uint8_t> bytes_;
+    // A GIF's frames are decoded in the order they are shown, each once, from one canvas.
+    mutable std::mutex gifMutex_;
+    mutable std::unique_ptr<codec::GifFrameDecoder> gifDecoder_;
     bool final_ = true;
     codec::Format format_ = codec::Format::Unknown;
     codec::Info info_;

@@ -4,6 +4,10 @@
 
 namespace ns {
 
+Array::Array(std::vector<Id> items) : items_(std::move(items)) {
+    std::erase_if(items_, [](const Id& item) { return !item; });
+}
+
 std::size_t Array::indexOfObject(const Id& object) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (ns::isEqual(items_[i], object)) return i;
@@ -39,6 +43,7 @@ void MutableArray::addObjectsFromArray(const Array& other) {
 }
 
 void MutableArray::insertObject(Id object, std::size_t index) {
+    if (!object) return;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())), std::move(object));
 }
 
@@ -51,7 +56,7 @@ void MutableArray::removeObject(const Id& object) {
 }
 
 void MutableArray::replaceObjectAtIndex(std::size_t index, Id object) {
-    if (index < items_.size()) items_[index] = std::move(object);
+    if (object && index < items_.size()) items_[index] = std::move(object);
 }
 
 }  // namespace ns

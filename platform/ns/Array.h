@@ -7,12 +7,14 @@
 
 namespace ns {
 
-// An ordered list of objects. Elements are never nil; JSON null is ns::Null.
+// An ordered list of objects. Elements are never nil, as on the platform: every way in refuses
+// nil (a nil element given to a constructor is left out, and adding, inserting or replacing with
+// nil leaves the array unchanged), so readers need not test for it. JSON null is ns::Null.
 class Array : public Object {
     NS_OBJECT_NAMED(Array, "NSArray", Object)
 public:
     Array() = default;
-    explicit Array(std::vector<Id> items) : items_(std::move(items)) {}
+    explicit Array(std::vector<Id> items);
     static Ref<Array> of(std::initializer_list<Id> items) { return make<Array>(std::vector<Id>(items)); }
 
     std::size_t count() const { return items_.size(); }
@@ -50,7 +52,9 @@ public:
         return make<MutableArray>(std::vector<Id>(items));
     }
 
-    void addObject(Id object) { items_.push_back(std::move(object)); }
+    void addObject(Id object) {
+        if (object) items_.push_back(std::move(object));
+    }
     void addObjectsFromArray(const Array& other);
     void insertObject(Id object, std::size_t index);
     void removeObjectAtIndex(std::size_t index);
@@ -58,7 +62,7 @@ public:
     void removeLastObject() { if (!items_.empty()) items_.pop_back(); }
     void removeAllObjects() { items_.clear(); }
     void replaceObjectAtIndex(std::size_t index, Id object);
-    std::vector<Id>& mutableItems() { return items_; }
+    void reserve(std::size_t capacity) { items_.reserve(capacity); }
 };
 
 }  // namespace ns

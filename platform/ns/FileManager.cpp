@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -165,7 +166,13 @@ bool FileManager::copyItemAtPath(const std::string& source, const std::string& d
 bool FileManager::moveItemAtPath(const std::string& source, const std::string& destination, Ref<Error>* error) const {
     if (!exists(source)) return fail(error, fileError(true, "move", source, ENOENT));
     if (exists(destination)) return fail(error, fileError(false, "move to", destination, EEXIST));
-    if (::rename(source.c_str(), destination.c_str()) == 0) return true;
+    // The kernel refuses to replace, so that an item arriving after the check above is kept.
+    int moved = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse: the check above is all there is.
+        moved = ::rename(source.c_str(), destination.c_str());
+    }
+    if (moved == 0) return true;
     if (errno != EXDEV) return fail(error, fileError(false, "move to", destination, errno));
     return copyItemAtPath(source, destination, error) && removeItemAtPath(source, error);
 }

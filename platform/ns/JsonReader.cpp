@@ -209,6 +209,13 @@ Id JSONSerialization::JSONObjectWithString(std::string_view text, unsigned optio
     CursorIterator last(nullptr, text.data() + text.size());
     const bool parsed = nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, false);
     auto failure = builder.takeError();
+    // The parser takes a NUL byte for the end of the text; JSON text never holds one, so one
+    // after a complete value is text after the value.
+    if (parsed && !failure) {
+        if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+            failure = readError(nul, "unexpected text after the JSON value");
+        }
+    }
     if (parsed && !failure) return builder.takeRoot();
     if (!failure) failure = readError(static_cast<std::size_t>(cursor - text.data()), "invalid JSON text");
     if (error) *error = std::move(failure);

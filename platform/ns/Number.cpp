@@ -89,8 +89,12 @@ std::string Number::stringValue() const {
         case Kind::Double: {
             if (std::isnan(d_)) return "nan";
             if (std::isinf(d_)) return d_ > 0 ? "inf" : "-inf";
+            // Whole numbers below 1e21 are written out in digits, as the platform writes them
+            // ("100000000000000000000", not "1e+20"); the rest in the shortest exact form.
             char buffer[32];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, d_);
+            const bool wholeDigits = std::trunc(d_) == d_ && std::fabs(d_) < 1e21;
+            auto result = wholeDigits ? std::to_chars(buffer, buffer + sizeof buffer, d_, std::chars_format::fixed)
+                                      : std::to_chars(buffer, buffer + sizeof buffer, d_);
             return std::string(buffer, result.ptr);
         }
     }

@@ -95,6 +95,17 @@ TEST_F(LZGifPalyerTest, PauseKeepsThePlaceAndStillImagesGetNoPlayer) {
     EXPECT_FALSE(LZGifPalyer::playerWithImage(LZImage::imageWithData(fixtures::data(fixtures::jpeg(4, 4, false)))));
 }
 
+TEST_F(LZGifPalyerTest, APlayerThatGoesAwayTellsItsDelegatePlayingStopped) {
+    auto recorder = ns::make<Recorder>();
+    auto player = LZGifPalyer::playerWithImage(threeFrames(0));
+    player->setDelegate(recorder);
+    player->startPlay();
+    player.reset();
+    EXPECT_EQ(recorder->stops, 1);
+    tick(1);
+    EXPECT_EQ(recorder->shown, std::vector<std::uint64_t>{1});
+}
+
 TEST_F(LZGifPalyerTest, ImageViewPlaysOnlyInAWindow) {
     auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 100, 100));
     auto view = ns::make<LZImageView>(cg::makeRect(0, 0, 4, 4));

@@ -14,6 +14,7 @@
 #include "foundation/StringTransform.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/Paths.h"
+#include "platform/ns/Text.h"
 #include "platform/ns/UserDefaults.h"
 
 namespace {
@@ -146,6 +147,31 @@ TEST(LetterTexts, PinyinInitials) {
     for (const Case& c : cases) EXPECT_EQ(firstPinyinLetter(c.text), c.first) << c.text;
     EXPECT_EQ(firstPinyinLettersOfEachWord("\xE4\xB8\xAD\xE6\x96\x87 AB-1"), "zw ab-1");
     EXPECT_FALSE(firstPinyinLettersOfEachWord(""));
+}
+
+TEST(LetterTexts, EveryCharacterOfTheTableAnswersALetterByItsCommonReading) {
+    for (char32_t c = 0x4E00; c <= 0x9FA5; ++c) {
+        auto letter = firstPinyinLetter(ns::fromUtf16(std::u16string(1, static_cast<char16_t>(c))));
+        ASSERT_TRUE(letter);
+        ASSERT_EQ(letter->size(), 1u);
+        EXPECT_TRUE((*letter)[0] >= 'a' && (*letter)[0] <= 'z') << std::hex << static_cast<unsigned>(c);
+    }
+    struct Case {
+        char16_t character;
+        char initial;
+    };
+    // Measure-unit characters, characters read by their sound component, and polyphones by
+    // their common reading.
+    const Case cases[] = {
+        {0x5159, 's'}, {0x5161, 'b'}, {0x55E7, 'j'}, {0x685B, 'k'}, {0x70EA, 'g'}, {0x74E7, 's'},
+        {0x74F0, 'f'}, {0x74F1, 'm'}, {0x74FC, 'l'}, {0x7505, 'l'}, {0x957F, 'c'}, {0x8304, 'q'},
+        {0x884C, 'x'}, {0x91CD, 'z'},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ns::fromUtf16(std::u16string(1, c.character));
+        EXPECT_EQ(firstPinyinLetter(text), std::string(1, c.initial)) << std::hex << static_cast<unsigned>(c.character);
+        EXPECT_EQ(firstPinyinLettersOfEachWord(text + "A"), std::string(1, c.initial) + "a");
+    }
 }
 
 TEST(LetterTexts, Transforms) {

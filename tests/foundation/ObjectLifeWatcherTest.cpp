@@ -2,6 +2,7 @@
 
 #include "foundation/ObjectLifeWatching.h"
 #include "foundation/ObjectSafeBlock.h"
+#include "foundation/SafeBlockObjectHandler.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 
@@ -69,6 +70,35 @@ TEST(ObjectLifeWatcher, DestructionRunsNotificationsAndCallbacksInOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"will " + identifier, "a", "c", "safe-block", "did " + identifier}));
     EXPECT_FALSE(GHObjectLifeWatcher::watcherForObjectIdentifier(identifier));
     center->removeObserver(listener.get());
+}
+
+// Asks for its own identifier while it is destroyed.
+class AskingInItsDestructor : public ns::Object {
+    NS_OBJECT(AskingInItsDestructor, ns::Object)
+public:
+    explicit AskingInItsDestructor(std::string& identifier) : identifier_(identifier) {}
+    ~AskingInItsDestructor() override { identifier_ = forceObjectIdentifier(*this); }
+
+private:
+    std::string& identifier_;
+};
+
+TEST(ObjectLifeWatcher, AnObjectBeingDestroyedAnswersAnIdentifierOfNoObject) {
+    std::string fromDestructor;
+    ns::make<AskingInItsDestructor>(fromDestructor);
+    EXPECT_EQ(fromDestructor.size(), 36u);
+    EXPECT_FALSE(objectForIdentifier(fromDestructor));
+    EXPECT_FALSE(isSafeBlockObjectAlive(fromDestructor));
+
+    auto object = ns::make<Watched>();
+    ns::Object* raw = object.get();
+    const std::string before = forceObjectIdentifier(*object);
+    std::string fromCallback;
+    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { fromCallback = forceObjectIdentifier(*raw); }, "k");
+    object.reset();
+    EXPECT_EQ(fromCallback.size(), 36u);
+    EXPECT_NE(fromCallback, before);
+    EXPECT_FALSE(objectForIdentifier(fromCallback));
 }
 
 TEST(ObjectLifeWatcher, UnwatchedObjectsAreUntouched) {

@@ -71,6 +71,9 @@ TEST(URLUtilities, ParametersJoinTheBase) {
     EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p"), ns::make<ns::Dictionary>(), std::nullopt), "http://h/p?");
     EXPECT_EQ(urlStringWithParameters(std::string("http://h/p"), one, std::nullopt, false), "http://h/p?a=x y");
     EXPECT_FALSE(urlStringWithEscapedParameters(std::nullopt, one, std::nullopt));
+    // The separator follows the query of the head read as a URL, not a "?" anywhere in the text.
+    EXPECT_EQ(urlStringWithEscapedParameters(std::string("not a url ?z"), one, std::nullopt), "not a url ?z?a=x%20y");
+    EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p?"), one, std::nullopt), "http://h/p?&a=x%20y");
 
     ns::log::Capture capture;
     auto withData = ns::Dictionary::of({{"n", ns::Number::withInt(3)}, {"file", ns::Data::fromString("bytes")}, {"b", ns::Number::withBool(true)}});

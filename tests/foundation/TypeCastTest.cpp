@@ -42,6 +42,7 @@ ns::Ref<ns::Dictionary> reply() {
         {"array", ns::Array::of({text("a")})},
         {"dict", emptyDict()},
         {"frac", dbl(12.75)},
+        {"e20", dbl(1e20)},
         {"neg", num(-3)},
         {"big", text("99999999999999999999")},
         {"blanks", text("  \t-42 apples")},
@@ -60,7 +61,7 @@ TEST(TypeCast, StringReads) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"n12", "12"}, {"true", "1"}, {"t12abc", "12abc"}, {"frac", "12.75"},
+        {"n12", "12"}, {"true", "1"}, {"t12abc", "12abc"}, {"frac", "12.75"}, {"e20", "100000000000000000000"},
         {"array", std::nullopt}, {"dict", std::nullopt}, {"null", std::nullopt}, {"missing", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -193,6 +194,8 @@ TEST(TypeCast, TimeAndDateReads) {
         {"Tue, 31 May 2011 17:46:55 +0800", 1306835215},
         {"Tue, 31 May 2011 09:46:55 +0000", 1306835215},
         {"Tue, 31 May 2011 04:46:55 -0500", 1306835215},
+        {"Tue May 31 17:46:55 +0800 2011 CST", 1306835215},
+        {"Tue, 31 May 2011 17:46:55 +0800 (China Standard Time)", 1306835215},
         {"Sun Dec 31 23:59:59 -1200 2079", 3471335999},  // past 32-bit seconds
         {"2011-05-31", -1},
         {"1306835215", -1},

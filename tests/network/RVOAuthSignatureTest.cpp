@@ -64,6 +64,9 @@ TEST(RVOAuthSignature, BaseURLKeepsANonDefaultPort) {
         {{"https", "h.example", 8443, "/", ""}, "https://h.example:8443/"},
         {{"http", "h.example", 80, "/p", ""}, "http://h.example/p"},
         {{"https", "h.example", 443, "/p", ""}, "https://h.example/p"},
+        {{"HTTP", "h.example", 80, "/p", ""}, "HTTP://h.example/p"},
+        {{"Https", "h.example", 443, "/p", ""}, "Https://h.example/p"},
+        {{"HTTP", "h.example", 443, "/p", ""}, "HTTP://h.example:443/p"},
         {{"http", "h.example", std::nullopt, "/p", "q=1"}, "http://h.example/p"},
     };
     for (const auto& c : cases) EXPECT_EQ(rvoauth_baseURL(c.url), c.expected);

@@ -90,6 +90,7 @@ struct GifFrame {
     int left, top, width, height;
     int colourIndex;                   // every pixel of the frame
     std::optional<int> delayHundredths;  // no graphic control block when absent
+    int disposal = DISPOSAL_UNSPECIFIED;  // what happens to the frame before the next is drawn
 };
 
 inline int writeGif(GifFileType* gif, const GifByteType* bytes, int length) {
@@ -117,7 +118,7 @@ inline Bytes gif(int width, int height, const std::vector<GifFrame>& frames, std
     }
     for (const GifFrame& f : frames) {
         if (f.delayHundredths) {
-            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, *f.delayHundredths, NO_TRANSPARENT_COLOR};
+            GraphicsControlBlock gcb{f.disposal, false, *f.delayHundredths, NO_TRANSPARENT_COLOR};
             GifByteType extension[4];
             EGifGCBToExtension(&gcb, extension);
             EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, 4, extension);

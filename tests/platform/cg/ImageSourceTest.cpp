@@ -297,6 +297,40 @@ TEST(ImageSourceTest, GifFramesDelaysAndLoopCounts) {
     EXPECT_EQ(animation->cgImage(), all.front().image);
 }
 
+TEST(ImageSourceTest, GifFramesComposeTheSameInAnyOrderOfAsking) {
+    // Red everywhere; green top-left, undone afterwards; blue bottom-right, cleared afterwards;
+    // one white pixel top-right.
+    const std::vector<fixtures::GifFrame> frames{
+        {0, 0, 4, 4, 0, 10, DISPOSE_DO_NOT},
+        {0, 0, 2, 2, 1, 10, DISPOSE_PREVIOUS},
+        {2, 2, 2, 2, 2, 10, DISPOSE_BACKGROUND},
+        {3, 0, 1, 1, 3, 10, DISPOSE_DO_NOT},
+    };
+    struct Expected {
+        RGBA topLeft, bottomRight, topRight;
+    };
+    const Expected expected[] = {
+        {kRed, kRed, kRed},
+        {kGreen, kRed, kRed},
+        {kRed, kBlue, kRed},
+        {kRed, kClear, kWhite},
+    };
+    const std::vector<std::size_t> orders[] = {{0, 1, 2, 3, 0, 1}, {3, 2, 1, 0}, {2, 0, 3, 1, 1, 2}};
+    for (const auto& order : orders) {
+        auto source = cg::ImageSource::create(fixtures::data(fixtures::gif(4, 4, frames, 0)));
+        for (std::size_t index : order) {
+            SCOPED_TRACE(index);
+            auto image = source->createImage(index);
+            ASSERT_TRUE(image);
+            EXPECT_TRUE(near(image->pixelAt(0, 0), expected[index].topLeft, 0));
+            EXPECT_TRUE(near(image->pixelAt(3, 3), expected[index].bottomRight, 0));
+            EXPECT_TRUE(near(image->pixelAt(3, 0), expected[index].topRight, 0));
+        }
+        EXPECT_FALSE(source->createImage(4));
+        EXPECT_TRUE(near(source->createImage(3)->pixelAt(3, 0), kWhite, 0));
+    }
+}
+
 TEST(ImageSourceTest, WebpLossyAlphaAndAnimated) {
     auto lossy = cg::ImageSource::create(fixtures::data(fixtures::webpLossy(32, 32)));
     EXPECT_EQ(lossy->type(), "org.webmproject.webp");

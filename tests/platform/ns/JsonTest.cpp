@@ -142,6 +142,7 @@ TEST(JsonReader, FragmentsNeedTheOption) {
     ASSERT_TRUE(number);
     EXPECT_EQ(number->longLongValue(), 42);
     EXPECT_TRUE(ns::isNull(read(" null ", JSONSerialization::FragmentsAllowed)));
+    EXPECT_TRUE(readFailure(std::string("123\0", 4), JSONSerialization::FragmentsAllowed));
 }
 
 TEST(JsonReader, MalformedTextGivesAnErrorWithItsPosition) {
@@ -162,6 +163,8 @@ TEST(JsonReader, MalformedTextGivesAnErrorWithItsPosition) {
         {"negative integer beyond 64 bits", "-9223372036854775809", 0},
         {"huge exponent", "[1e400]", -1},
         {"trailing garbage", "[1] x", 4},
+        {"NUL then garbage after a value", std::string("[1]\0garbage", 11), 3},
+        {"NUL then closing braces after a value", std::string("{\"a\":1}\0}}}", 11), 7},
         {"trailing comma", "[1,]", 3},
         {"single quotes", "['a']", 1},
         {"comment", "[1]//", 3},

@@ -1,0 +1,86 @@
+#include "shell/KQDatabaseManager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "foundation/DictionaryTypeCast.h"
+#include "platform/ns/Bundle.h"
+#include "platform/ns/Digest.h"
+#include "platform/ns/FileManager.h"
+#include "platform/ns/Hex.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/Paths.h"
+#include "platform/ns/UserDefaults.h"
+#include "platform/ns/Uuid.h"
+
+namespace {
+
+constexpr std::size_t kLongestPlainUserID = 64;
+
+bool isPlainFileNamePart(const std::string& text) {
+    if (text.empty() || text.size() > kLongestPlainUserID || text == "." || text == "..") return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '@' || c == '.';
+    });
+}
+
+}  // namespace
+
+KQDatabaseManager::KQDatabaseManager(std::string userID)
+    : userID_(std::move(userID)), databaseFileDirectory_(databaseFileDirectory()) {}
+
+std::string KQDatabaseManager::databaseFileDirectory() {
+    auto folders = ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Document, ns::UserDomainMask, true);
+    return folders.empty() ? std::string() : folders.back();
+}
+
+std::optional<std::string> KQDatabaseManager::databaseTemplateFilePath() {
+    return ns::Bundle::mainBundle()->pathForResource("morvadel", "dat");
+}
+
+std::string KQDatabaseManager::fileNamePartOfUserID(const std::string& userID) {
+    return isPlainFileNamePart(userID) ? userID : ns::lowercaseHex(ns::sha256Digest(userID));
+}
+
+std::uint64_t KQDatabaseManager::currentDatabaseVersion() const {
+    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey(KQDatabaseInfoKey);
+    std::int64_t version = lz_integerForKey(lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey), userID_);
+    return version > 0 ? static_cast<std::uint64_t>(version) : 0;
+}
+
+void KQDatabaseManager::markDatabaseAsVersion(std::int64_t version) {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto info = defaults->dictionaryForKey(KQDatabaseInfoKey);
+    auto infoCopy = info ? info->mutableCopy() : ns::make<ns::MutableDictionary>();
+    auto databases = lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey);
+    auto databasesCopy = databases ? databases->mutableCopy() : ns::make<ns::MutableDictionary>();
+    databasesCopy->setObject(ns::Number::withInt(version), userID_);
+    infoCopy->setObject(databasesCopy, KQDatabaseInfoUserDatabasesKey);
+    defaults->setObject(infoCopy, KQDatabaseInfoKey);
+    defaults->synchronize();
+}
+
+std::string KQDatabaseManager::databaseFilePathOfVersion(std::int64_t version) const {
+    return fmt::format("{}/db_{}_{}.dat", databaseFileDirectory_, version, fileNamePartOfUserID(userID_));
+}
+
+void KQDatabaseManager::copyDatabaseTemplateFileToPath(const std::string& path) const {
+    auto templatePath = databaseTemplateFilePath();
+    if (!templatePath) return;
+    // Beside the destination, so that the rename never crosses file systems.
+    std::string temporary = fmt::format("{}/.copying-{}.dat", databaseFileDirectory_, ns::newUUIDString());
+    auto files = ns::FileManager::defaultManager();
+    if (files->copyItemAtPath(*templatePath, temporary) && files->moveItemAtPath(temporary, path)) return;
+    if (files->fileExistsAtPath(temporary)) files->removeItemAtPath(temporary);
+}
+
+std::optional<std::string> KQDatabaseManager::upgradedDatabaseFilePath() {
+    std::uint64_t version = currentDatabaseVersion();
+    std::string path = databaseFilePathOfVersion(version == 0 ? 1 : static_cast<std::int64_t>(version));
+    auto files = ns::FileManager::defaultManager();
+    if (!files->fileExistsAtPath(path)) copyDatabaseTemplateFileToPath(path);
+    if (!files->fileExistsAtPath(path)) return std::nullopt;
+    if (version == 0) markDatabaseAsVersion(1);
+    return path;
+}

@@ -1,0 +1,209 @@
+#include "shell/KQDatabaseManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/DictionaryTypeCast.h"
+#include "foundation/ReentrantDatabaseQueue.h"
+#include "platform/db/ResultSet.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+#include "platform/ns/UserDefaults.h"
+#include "shell/KQAccountManager.h"
+#include "tests/shell/AccountHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::int64_t recordedVersion(const std::string& userID) {
+    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey("DatabaseInfo");
+    auto databases = lz_dictForKey(info, "UserDatabases");
+    return lz_hasKey(databases, userID) ? lz_integerForKey(databases, userID) : -1;
+}
+
+// Leaves a mark in the database file, so that a later copy over it would show.
+void markFile(const std::string& path) {
+    auto queue = ReentrantDatabaseQueue::databaseQueueWithPath(path);
+    ASSERT_TRUE(queue);
+    queue->inDatabase([](const ns::Ref<db::Database>& db) {
+        ASSERT_TRUE(db->executeUpdate("INSERT INTO notificationlist (orderID, message) VALUES (?, ?)", {"kept", "mark"}));
+    });
+}
+
+bool fileIsMarked(const std::string& path) {
+    bool marked = false;
+    ReentrantDatabaseQueue::databaseQueueWithPath(path)->inDatabase([&](const ns::Ref<db::Database>& db) {
+        auto rows = db->executeQuery("SELECT message FROM notificationlist WHERE orderID = ?", {"kept"});
+        marked = rows && rows->next();
+    });
+    return marked;
+}
+
+class KQDatabaseManagerTest : public testing::Test {
+protected:
+    std::string documents() const { return home_.documents(); }
+
+    AccountHome home_;
+};
+
+TEST_F(KQDatabaseManagerTest, FirstUseCopiesTheTemplateAndRecordsVersionOne) {
+    ns::UserDefaults::standardUserDefaults()->setObject(
+        ns::Dictionary::of({{"Other", ns::str("kept")}, {"UserDatabases", ns::Dictionary::of({{"13900000002", ns::Number::withInt(1)}})}}),
+        "DatabaseInfo");
+    auto manager = ns::make<KQDatabaseManager>("13800000001");
+    EXPECT_EQ(manager->currentDatabaseVersion(), 0u);
+    auto path = manager->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, documents() + "/db_1_13800000001.dat");
+    EXPECT_EQ(fs::file_size(*path), fs::file_size(home_.templatePath()));
+    EXPECT_EQ(manager->currentDatabaseVersion(), 1u);
+    EXPECT_EQ(home_.documentNames(), std::vector<std::string>{"db_1_13800000001.dat"}) << "no temporary file is left";
+
+    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey("DatabaseInfo");
+    EXPECT_EQ(lz_stringForKey(info, "Other"), "kept");
+    EXPECT_EQ(recordedVersion("13900000002"), 1);
+}
+
+TEST_F(KQDatabaseManagerTest, ADeletedFileIsCopiedAgainAndTheRecordStays) {
+    auto path = ns::make<KQDatabaseManager>("13800000001")->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    markFile(*path);
+    fs::remove(*path);
+
+    auto again = ns::make<KQDatabaseManager>("13800000001")->upgradedDatabaseFilePath();
+    ASSERT_EQ(again, path);
+    EXPECT_TRUE(fs::exists(*path));
+    EXPECT_FALSE(fileIsMarked(*path));
+    EXPECT_EQ(recordedVersion("13800000001"), 1);
+}
+
+TEST_F(KQDatabaseManagerTest, AFileLeftFromClearedDefaultsIsKeptAndRecorded) {
+    auto path = ns::make<KQDatabaseManager>("13800000001")->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    markFile(*path);
+    ns::UserDefaults::standardUserDefaults()->removeObjectForKey("DatabaseInfo");
+
+    auto manager = ns::make<KQDatabaseManager>("13800000001");
+    EXPECT_EQ(manager->currentDatabaseVersion(), 0u);
+    EXPECT_EQ(manager->upgradedDatabaseFilePath(), path);
+    EXPECT_TRUE(fileIsMarked(*path));
+    EXPECT_EQ(recordedVersion("13800000001"), 1);
+}
+
+TEST_F(KQDatabaseManagerTest, EveryAccountIdLandsDirectlyInDocuments) {
+    struct Case {
+        std::string userID;
+        bool keptAsItIs;
+    };
+    const Case cases[] = {
+        {"13800000001", true},
+        {"wx-Id_42@example.com", true},
+        {"a.b", true},
+        {std::string(64, '7'), true},
+        {"../x", false},
+        {"a/b", false},
+        {".", false},
+        {"..", false},
+        {std::string(300, 'a'), false},
+        {std::string(65, '7'), false},
+        {"名字", false},
+        {"a b", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userID.substr(0, 70));
+        auto path = ns::make<KQDatabaseManager>(c.userID)->upgradedDatabaseFilePath();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(fs::path(*path).parent_path(), fs::path(documents()));
+        EXPECT_TRUE(fs::is_regular_file(*path));
+        std::string name = fs::path(*path).filename().string();
+        if (c.keptAsItIs) {
+            EXPECT_EQ(name, "db_1_" + c.userID + ".dat");
+        } else {
+            EXPECT_EQ(name.size(), std::string("db_1_.dat").size() + 64);
+            EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 5), 5u + 64);
+        }
+        EXPECT_EQ(recordedVersion(c.userID), 1);
+    }
+    EXPECT_EQ(home_.documentNames().size(), std::size(cases));
+    EXPECT_NE(KQDatabaseManager::fileNamePartOfUserID("../x"), KQDatabaseManager::fileNamePartOfUserID("../y"));
+}
+
+TEST_F(KQDatabaseManagerTest, WithoutATemplateThereIsNoFileNoVersionAndNoQueue) {
+    home_.removeTemplate();
+    auto manager = ns::make<KQDatabaseManager>("13800000001");
+    EXPECT_FALSE(KQDatabaseManager::databaseTemplateFilePath());
+    EXPECT_FALSE(manager->upgradedDatabaseFilePath());
+    EXPECT_TRUE(home_.documentNames().empty());
+    EXPECT_EQ(recordedVersion("13800000001"), -1);
+
+    auto store = KQAccountManager::sharedManager();
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13800000001")}}));
+    ASSERT_TRUE(store->currentAccount());
+    EXPECT_FALSE(store->currentDatabaseQueue());
+    EXPECT_TRUE(home_.documentNames().empty());
+
+    home_.installTemplate();
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13800000001")}}));
+    ASSERT_TRUE(store->currentDatabaseQueue());
+    EXPECT_EQ(home_.documentNames(), std::vector<std::string>{"db_1_13800000001.dat"});
+    EXPECT_EQ(recordedVersion("13800000001"), 1);
+}
+
+TEST_F(KQDatabaseManagerTest, TwoAccountsKeepTwoFilesAndSwitchingBackCopiesNothing) {
+    auto store = KQAccountManager::sharedManager();
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13800000001")}}));
+    std::string first = store->currentDatabaseQueue()->path();
+    markFile(first);
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13900000002")}}));
+    std::string second = store->currentDatabaseQueue()->path();
+    EXPECT_NE(first, second);
+
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13800000001")}}));
+    EXPECT_EQ(store->currentDatabaseQueue()->path(), first);
+    EXPECT_TRUE(fileIsMarked(first));
+    EXPECT_EQ(home_.documentNames(), (std::vector<std::string>{"db_1_13800000001.dat", "db_1_13900000002.dat"}));
+    EXPECT_EQ(recordedVersion("13800000001"), 1);
+    EXPECT_EQ(recordedVersion("13900000002"), 1);
+}
+
+TEST_F(KQDatabaseManagerTest, TheCopiedFileHoldsTheCourierTables) {
+    struct Table {
+        const char* name;
+        const char* columns;
+    };
+    const Table tables[] = {
+        {"userlist", "userID, name, phoneNumber, address, code, city, is_sender, head_url"},
+        {"all_order_list",
+         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, remark"},
+        {"not_received_order_list",
+         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, remark"},
+        {"notificationlist", "orderID, company, identity, mail_num, hasRead, message"},
+    };
+    auto store = KQAccountManager::sharedManager();
+    store->saveAccountDict(ns::Dictionary::of({{"phone", ns::str("13800000001")}}));
+    ASSERT_TRUE(store->currentDatabaseQueue());
+    store->currentDatabaseQueue()->inDatabase([&](const ns::Ref<db::Database>& db) {
+        for (const Table& table : tables) {
+            SCOPED_TRACE(table.name);
+            auto rows = db->executeQuery(std::string("SELECT ") + table.columns + " FROM " + table.name);
+            ASSERT_TRUE(rows) << db->lastErrorMessage();
+            EXPECT_FALSE(rows->next()) << "the template's tables are empty";
+        }
+        // Flags and states come back as the numbers written.
+        ASSERT_TRUE(db->executeUpdate("INSERT INTO userlist (userID, is_sender) VALUES (?, ?)", {"u", true}));
+        ASSERT_TRUE(db->executeUpdate("INSERT INTO all_order_list (id, status) VALUES (?, ?)", {"o", 4}));
+        auto user = db->executeQuery("SELECT is_sender FROM userlist WHERE userID = ?", {"u"});
+        ASSERT_TRUE(user && user->next());
+        EXPECT_TRUE(user->boolForColumn("is_sender"));
+        auto order = db->executeQuery("SELECT status FROM all_order_list WHERE id = ?", {"o"});
+        ASSERT_TRUE(order && order->next());
+        EXPECT_EQ(order->intForColumn("status"), 4);
+    });
+}
+
+}  // namespace
