@@ -9,7 +9,7 @@
 #include "platform/ns/Error.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -107,7 +107,7 @@ private:
     void loadDidFinish(WebPageLoad& load, const std::string& html);
     void loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error);
 
-    WeakProtocol<WebViewDelegate> delegate_;
+    ns::WeakProtocol<WebViewDelegate> delegate_;
     ns::Ref<ScrollView> scrollView_;
     ns::Ref<ns::URLRequest> request_;
     ns::Ref<WebPageLoad> load_;
