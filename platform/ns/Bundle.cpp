@@ -98,7 +98,10 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     if (name.empty()) return std::nullopt;
     if (!type.empty() && type.front() == '.') type.remove_prefix(1);
     std::string file(name);
-    if (!type.empty()) file += "." + std::string(type);
+    if (!type.empty()) {
+        file += '.';
+        file += type;
+    }
     fs::path path(path_);
     if (!directory.empty()) path /= directory;
     path /= file;
