@@ -72,7 +72,7 @@ private:
     // The block runs only while the owner lives.
     bool ownerAlive() const;
 
-    ui::WeakProtocol<ui::AlertViewDelegate> realDelegate_;
+    ns::WeakProtocol<ui::AlertViewDelegate> realDelegate_;
     ButtonBlock didClickButtonBlock_;
     Block didCancelBlock_;
     Block willPresentBlock_;

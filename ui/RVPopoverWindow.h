@@ -5,7 +5,7 @@
 // content. It sits above the status bar and covers the application window with a transparent
 // background control that takes that tap.
 
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 #include "platform/ui/Window.h"
 #include "ui/RVPopoverBackgroundView.h"
 #include "ui/RVPopoverWindowDelegate.h"
@@ -78,7 +78,7 @@ private:
     ns::Ref<RVPopoverBackgroundView> backgroundView_;
     ns::Ref<ui::View> contentView_;
     ns::Id userInfo_;
-    ui::WeakProtocol<RVPopoverWindowDelegate> delegate_;
-    ui::WeakProtocol<RVPopoverWindowDismissDelegate> dismissDelegate_;
+    ns::WeakProtocol<RVPopoverWindowDelegate> delegate_;
+    ns::WeakProtocol<RVPopoverWindowDismissDelegate> dismissDelegate_;
     cg::Rect anchorRect_;
 };

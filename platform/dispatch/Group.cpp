@@ -1,6 +1,6 @@
 #include "platform/dispatch/Group.h"
 
-#include "platform/dispatch/QueueScope.h"
+#include "platform/ns/Check.h"
 
 namespace dispatch {
 
@@ -13,7 +13,7 @@ void Group::leave() {
     std::vector<std::pair<ns::Ref<Queue>, Task>> due;
     {
         std::lock_guard lock(mutex_);
-        if (count_ == 0) detail::fatal("group left more often than entered");
+        NS_CHECK(count_ > 0 && "group left more often than entered");
         if (--count_ > 0) return;
         due.swap(notifications_);
     }

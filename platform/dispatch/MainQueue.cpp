@@ -1,6 +1,7 @@
 #include "platform/dispatch/QueueKinds.h"
 #include "platform/dispatch/QueueScope.h"
 #include "platform/dispatch/Thread.h"
+#include "platform/ns/Check.h"
 
 #include <condition_variable>
 
@@ -13,7 +14,7 @@ void MainQueue::submit(Task task) {
 }
 
 void MainQueue::runSync(const std::function<void()>& block) {
-    if (ns::Thread::isMainThread()) fatal("sync onto the main queue from the main thread would never return");
+    NS_CHECK(!ns::isMainThread() && "sync onto the main queue from the main thread would never return");
     std::mutex mutex;
     std::condition_variable doneChanged;
     bool done = false;

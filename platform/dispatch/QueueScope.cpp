@@ -1,8 +1,5 @@
 #include "platform/dispatch/QueueScope.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace dispatch::detail {
 
 namespace {
@@ -28,11 +25,6 @@ bool QueueScope::holds(const Queue* queue) {
         if (scope->queue_ == queue) return true;
     }
     return false;
-}
-
-void fatal(const char* message) {
-    std::fprintf(stderr, "dispatch: %s\n", message);
-    std::abort();
 }
 
 }  // namespace dispatch::detail

@@ -24,7 +24,4 @@ private:
     const QueueScope* outer_;
 };
 
-// Ends the process with a message: used for misuse that would otherwise hang for ever.
-[[noreturn]] void fatal(const char* message);
-
 }  // namespace dispatch::detail

@@ -1,6 +1,7 @@
 #include "platform/dispatch/QueueKinds.h"
 #include "platform/dispatch/QueueScope.h"
 #include "platform/dispatch/ThreadPool.h"
+#include "platform/ns/Check.h"
 
 #include <condition_variable>
 
@@ -64,7 +65,7 @@ void SerialQueue::handBack() {
 }
 
 void SerialQueue::runSync(const std::function<void()>& block) {
-    if (QueueScope::holds(this)) fatal("sync onto a serial queue from its own block would never return");
+    NS_CHECK(!QueueScope::holds(this) && "sync onto a serial queue from its own block would never return");
     auto self = ns::retained(this);
     Waiter waiter;
     bool owned = false;

@@ -1,6 +1,7 @@
 #include "platform/dispatch/Thread.h"
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/ns/Check.h"
 
 #include <future>
 #include <thread>
@@ -12,10 +13,8 @@ Thread::Thread(Private, pid_t tid) : tid_(tid) {}
 
 Thread::~Thread() = default;
 
-// The kernel's thread id is asked every time rather than cached, so that a forked child (death
-// tests) still knows its main thread.
 bool Thread::isMainThread() {
-    return ::gettid() == ::getpid();
+    return ns::isMainThread();
 }
 
 Ref<Thread> Thread::main() {

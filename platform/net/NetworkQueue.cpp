@@ -1,5 +1,7 @@
 #include "platform/net/NetworkQueue.h"
 
+#include "platform/ns/Check.h"
+
 namespace net {
 namespace {
 
@@ -13,6 +15,7 @@ void tell(const ns::Ref<NetworkQueue>& queue, Message message) {
 }  // namespace
 
 void NetworkQueue::addOperation(const ns::Ref<FormDataRequest>& request) {
+    NS_ASSERT_MAIN_THREAD();
     if (!request) return;
     if (suspended_) {
         waiting_.push_back(request);
@@ -22,6 +25,7 @@ void NetworkQueue::addOperation(const ns::Ref<FormDataRequest>& request) {
 }
 
 void NetworkQueue::go() {
+    NS_ASSERT_MAIN_THREAD();
     if (!suspended_) return;
     suspended_ = false;
     auto waiting = std::move(waiting_);

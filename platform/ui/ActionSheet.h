@@ -6,7 +6,7 @@
 
 #include "platform/ui/ButtonDialog.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -68,7 +68,7 @@ protected:
     void didDismissWithButtonIndex(std::int64_t index) override;
 
 private:
-    WeakProtocol<ActionSheetDelegate> delegate_;
+    ns::WeakProtocol<ActionSheetDelegate> delegate_;
     std::optional<std::string> title_;
     std::int64_t destructiveButtonIndex_ = -1;
     ns::Ref<Label> titleLabel_;

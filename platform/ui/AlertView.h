@@ -6,7 +6,7 @@
 
 #include "platform/ui/ButtonDialog.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -73,7 +73,7 @@ protected:
     void didDismissWithButtonIndex(std::int64_t index) override;
 
 private:
-    WeakProtocol<AlertViewDelegate> delegate_;
+    ns::WeakProtocol<AlertViewDelegate> delegate_;
     std::optional<std::string> title_;
     std::optional<std::string> message_;
     AlertViewStyle style_ = AlertViewStyle::Default;

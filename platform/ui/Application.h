@@ -12,7 +12,7 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Error.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -155,7 +155,7 @@ private:
     void answerRegistration();
 
     ns::Id delegateObject_;
-    WeakProtocol<ApplicationDelegate> delegate_;
+    ns::WeakProtocol<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;
     std::vector<ns::Weak<Window>> windows_;
     ns::Weak<Window> keyWindow_;

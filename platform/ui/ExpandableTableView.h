@@ -93,7 +93,7 @@ private:
     using RowKey = std::pair<std::int64_t, std::int64_t>;
     void rebuildMap();
 
-    WeakProtocol<ExpandableTableViewDelegate> delegate_;
+    ns::WeakProtocol<ExpandableTableViewDelegate> delegate_;
     bool onlyOne_ = false;
     std::set<RowKey> expanded_;
     // Per section, per flat row: the row and the sub-row (0 for the row itself).

@@ -7,7 +7,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -120,7 +120,7 @@ private:
     std::vector<Target> targets_;
     std::vector<ns::Ref<GestureRecognizer>> requirements_;
     std::vector<ns::Weak<GestureRecognizer>> dependents_;
-    WeakProtocol<GestureRecognizerDelegate> delegate_;
+    ns::WeakProtocol<GestureRecognizerDelegate> delegate_;
 };
 
 // Recognizes a number of taps with a number of fingers. Each tap must start within the tap

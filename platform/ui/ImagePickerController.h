@@ -6,7 +6,7 @@
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -65,7 +65,7 @@ private:
     ImagePickerControllerSourceType sourceType_ = ImagePickerControllerSourceType::PhotoLibrary;
     std::vector<std::string> mediaTypes_{kUTTypeImage};
     bool allowsEditing_ = false;
-    WeakProtocol<ImagePickerControllerDelegate> pickerDelegate_;
+    ns::WeakProtocol<ImagePickerControllerDelegate> pickerDelegate_;
 };
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 
 #include "platform/ns/Error.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -54,7 +54,7 @@ public:
     void finishWithResult(MailComposeResult result, const ns::Ref<ns::Error>& error = {});
 
 private:
-    WeakProtocol<MailComposeViewControllerDelegate> mailDelegate_;
+    ns::WeakProtocol<MailComposeViewControllerDelegate> mailDelegate_;
     std::string subject_;
     std::vector<std::string> toRecipients_;
     std::string body_;

@@ -7,7 +7,7 @@
 
 #include "platform/cl/Location.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -121,7 +121,7 @@ public:
 private:
     void setUp();
 
-    WeakProtocol<MapViewDelegate> mapDelegate_;
+    ns::WeakProtocol<MapViewDelegate> mapDelegate_;
     bool showsUserLocation_ = false;
     ns::Ref<UserLocation> userLocation_;
     std::vector<ns::Ref<MapAnnotation>> annotations_;

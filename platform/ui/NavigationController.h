@@ -5,7 +5,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -68,7 +68,7 @@ private:
     bool navigationBarHidden_ = false;
     bool toolbarHidden_ = true;
     bool transitioning_ = false;
-    WeakProtocol<NavigationControllerDelegate> delegate_;
+    ns::WeakProtocol<NavigationControllerDelegate> delegate_;
 };
 
 }  // namespace ui

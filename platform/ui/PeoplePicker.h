@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -79,7 +79,7 @@ public:
     void cancel();
 
 private:
-    WeakProtocol<PeoplePickerNavigationControllerDelegate> peopleDelegate_;
+    ns::WeakProtocol<PeoplePickerNavigationControllerDelegate> peopleDelegate_;
 };
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -63,8 +63,8 @@ public:
     void drawRect(const cg::Rect& rect) override;
 
 private:
-    WeakProtocol<PickerViewDataSource> dataSource_;
-    WeakProtocol<PickerViewDelegate> delegate_;
+    ns::WeakProtocol<PickerViewDataSource> dataSource_;
+    ns::WeakProtocol<PickerViewDelegate> delegate_;
     std::vector<std::int64_t> rows_;
     std::vector<std::int64_t> selected_;
     bool showsSelectionIndicator_ = false;

@@ -1,10 +1,13 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/ns/Check.h"
+
 namespace ui {
 
 namespace {
 // Main thread only, as everything of the toolkit.
 ns::Weak<Responder>& firstResponderSlot() {
+    NS_ASSERT_MAIN_THREAD();
     static ns::Weak<Responder> slot;
     return slot;
 }

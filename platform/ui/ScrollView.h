@@ -3,7 +3,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -95,7 +95,7 @@ public:
 protected:
     // Roles set through the typed setters of subclasses.
     void setScrollDelegate(ns::Object* object, ScrollViewDelegate* role);
-    WeakProtocol<ScrollViewDelegate>& scrollDelegate() { return scrollDelegate_; }
+    ns::WeakProtocol<ScrollViewDelegate>& scrollDelegate() { return scrollDelegate_; }
 
 private:
     void handlePan(GestureRecognizer& recognizer);
@@ -119,7 +119,7 @@ private:
     bool dragging_ = false;
     bool decelerating_ = false;
     cg::Point panStart_;
-    WeakProtocol<ScrollViewDelegate> scrollDelegate_;
+    ns::WeakProtocol<ScrollViewDelegate> scrollDelegate_;
     ns::Ref<PanGestureRecognizer> pan_;
     ScheduledTask animationEnd_;
     ScheduledTask decelerationEnd_;

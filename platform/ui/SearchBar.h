@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -72,7 +72,7 @@ private:
     ns::Ref<Button> cancelButton_;
     ns::Ref<Color> barTintColor_;
     bool showsCancelButton_ = false;
-    WeakProtocol<SearchBarDelegate> delegate_;
+    ns::WeakProtocol<SearchBarDelegate> delegate_;
 };
 
 }  // namespace ui

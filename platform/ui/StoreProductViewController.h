@@ -5,7 +5,7 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Error.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -45,7 +45,7 @@ public:
     void done();
 
 private:
-    WeakProtocol<StoreProductViewControllerDelegate> storeDelegate_;
+    ns::WeakProtocol<StoreProductViewControllerDelegate> storeDelegate_;
     ns::Ref<ns::Dictionary> parameters_;
 };
 

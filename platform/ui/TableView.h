@@ -209,8 +209,8 @@ private:
     bool multipleSelectionActive() const;
 
     TableViewStyle style_ = TableViewStyle::Plain;
-    WeakProtocol<TableViewDataSource> dataSource_;
-    WeakProtocol<TableViewDelegate> delegate_;
+    ns::WeakProtocol<TableViewDataSource> dataSource_;
+    ns::WeakProtocol<TableViewDelegate> delegate_;
     double rowHeight_ = 44;
     double sectionHeaderHeight_ = 22;
     double sectionFooterHeight_ = 22;

@@ -8,7 +8,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
-#include "platform/ui/WeakProtocol.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ui {
 
@@ -156,7 +156,7 @@ private:
     int autocorrection_ = 0;
     ns::Ref<View> inputAccessoryView_;
     bool editing_ = false;
-    WeakProtocol<TextFieldDelegate> delegate_;
+    ns::WeakProtocol<TextFieldDelegate> delegate_;
 };
 
 }  // namespace ui

@@ -87,7 +87,7 @@ private:
     cg::EdgeInsets textContainerInset_{8, 5, 8, 5};
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     KeyboardType keyboardType_ = KeyboardType::Default;
-    WeakProtocol<TextViewDelegate> textDelegate_;
+    ns::WeakProtocol<TextViewDelegate> textDelegate_;
 };
 
 }  // namespace ui

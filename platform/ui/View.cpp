@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cg/GraphicsContext.h"
+#include "platform/ns/Check.h"
 #include "platform/ui/DisplayPass.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -78,6 +79,7 @@ void View::insertSubviewBelowSubview(const ns::Ref<View>& view, const View* sibl
 }
 
 void View::insertSubviewAt(const ns::Ref<View>& view, std::size_t index) {
+    NS_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;
     ns::Ref<View> keep = view;
     auto oldSuper = view->superview();
@@ -117,6 +119,7 @@ void View::detachSubview(View& view) {
 }
 
 void View::removeFromSuperview() {
+    NS_ASSERT_MAIN_THREAD();
     auto super = superview();
     if (!super) return;
     ns::Ref<View> keep = ns::retained(this);
@@ -149,6 +152,7 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
 }
 
 void View::bringSubviewToFront(const View* view) {
+    NS_ASSERT_MAIN_THREAD();
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     auto keep = *it;
@@ -158,6 +162,7 @@ void View::bringSubviewToFront(const View* view) {
 }
 
 void View::sendSubviewToBack(const View* view) {
+    NS_ASSERT_MAIN_THREAD();
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     auto keep = *it;
@@ -167,6 +172,7 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::exchangeSubviewAtIndex(std::size_t first, std::size_t second) {
+    NS_ASSERT_MAIN_THREAD();
     if (first >= subviews_.size() || second >= subviews_.size()) return;
     std::swap(subviews_[first], subviews_[second]);
     placeSublayerOf(*subviews_[first]);
@@ -250,7 +256,13 @@ const ns::Ref<Color>& View::tintColor() const {
 
 // Layout ---------------------------------------------------------------------------------------
 
+void View::setNeedsLayout() {
+    NS_ASSERT_MAIN_THREAD();
+    needsLayout_ = true;
+}
+
 void View::layoutIfNeeded() {
+    NS_ASSERT_MAIN_THREAD();
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
@@ -271,6 +283,7 @@ void View::sizeToFit() {
 // Drawing --------------------------------------------------------------------------------------
 
 void View::setNeedsDisplay() {
+    NS_ASSERT_MAIN_THREAD();
     needsDisplay_ = true;
     if (displaysThroughLayer(*this)) scheduleDisplayPass();
 }
@@ -279,6 +292,7 @@ void View::setNeedsDisplayInRect(const cg::Rect&) { View::setNeedsDisplay(); }
 void View::drawRect(const cg::Rect&) {}
 
 void View::displayContent() {
+    NS_ASSERT_MAIN_THREAD();
     needsDisplay_ = false;
     drawRect(bounds_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ns/Check.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Scheduler.h"
@@ -20,6 +21,7 @@ ViewController::~ViewController() {
 // View -----------------------------------------------------------------------------------------
 
 ns::Ref<View> ViewController::view() {
+    NS_ASSERT_MAIN_THREAD();
     if (!view_ && !loadingView_) {
         ns::Ref<ViewController> keep = ns::retained(this);
         loadingView_ = true;
@@ -57,6 +59,7 @@ std::vector<ns::Ref<ViewController>> ViewController::childrenFollowingAppearance
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    NS_ASSERT_MAIN_THREAD();
     ns::Ref<ViewController> keep = ns::retained(this);
     if (appearing) {
         if (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing) return;
@@ -74,6 +77,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 }
 
 void ViewController::endAppearanceTransition() {
+    NS_ASSERT_MAIN_THREAD();
     ns::Ref<ViewController> keep = ns::retained(this);
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
@@ -124,6 +128,7 @@ void ViewController::setNeedsStatusBarAppearanceUpdate() {
 // Containment ----------------------------------------------------------------------------------
 
 void ViewController::addChildViewController(const ns::Ref<ViewController>& child) {
+    NS_ASSERT_MAIN_THREAD();
     if (!child || child.get() == this) return;
     if (child->parentViewController().get() == this) return;
     if (child->parentViewController()) child->removeFromParentViewController();
@@ -133,6 +138,7 @@ void ViewController::addChildViewController(const ns::Ref<ViewController>& child
 }
 
 void ViewController::removeFromParentViewController() {
+    NS_ASSERT_MAIN_THREAD();
     auto parent = parentViewController();
     if (!parent) return;
     ns::Ref<ViewController> keep = ns::retained(this);
@@ -182,6 +188,7 @@ ns::Ref<ViewController> ViewController::presentingViewController() const {
 }
 
 void ViewController::presentViewController(const ns::Ref<ViewController>& controller, bool animated, Completion completion) {
+    NS_ASSERT_MAIN_THREAD();
     ns::Ref<ViewController> presenter = ns::retained(presentationRoot());
     if (!controller || presenter->presented_ || controller->presenting_.lock() || controller->parentViewController()) return;
     presenter->presented_ = controller;
@@ -219,6 +226,7 @@ void ViewController::presentViewController(const ns::Ref<ViewController>& contro
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
+    NS_ASSERT_MAIN_THREAD();
     ns::Ref<ViewController> root = ns::retained(presentationRoot());
     if (root->presented_) {
         root->dismissPresented(animated, std::move(completion));

@@ -9,8 +9,8 @@
 #include "platform/ns/Error.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/ns/WeakProtocol.h"
 #include "platform/ui/WebEngine.h"
-#include "platform/ui/WeakProtocol.h"
 
 namespace ui {
 
@@ -124,7 +124,7 @@ private:
     void engineDidFailLoad(const ns::Ref<ns::Error>& error) override;
     void engineDidDraw(const ns::Ref<cg::Image>& snapshot, const cg::Size& contentSize) override;
 
-    WeakProtocol<WebViewDelegate> delegate_;
+    ns::WeakProtocol<WebViewDelegate> delegate_;
     ns::Ref<WebEngine> engine_;
     ns::Ref<ScrollView> scrollView_;
     ns::Ref<ns::URLRequest> request_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ns/Check.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -36,6 +37,7 @@ Window::~Window() = default;
 void Window::setWindowLevel(WindowLevel level) { level_ = level; }
 
 void Window::setRootViewController(const ns::Ref<ViewController>& controller) {
+    NS_ASSERT_MAIN_THREAD();
     if (controller == rootViewController_) return;
     auto old = rootViewController_;
     bool visible = !isHidden();
@@ -56,6 +58,7 @@ void Window::setRootViewController(const ns::Ref<ViewController>& controller) {
 }
 
 void Window::makeKeyAndVisible() {
+    NS_ASSERT_MAIN_THREAD();
     setHidden(false);
     makeKeyWindow();
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/Host.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -241,6 +244,31 @@ TEST(HitTestingOrder, TheFrontmostSubviewWinsAndDisabledInteractionHidesTheWhole
     EXPECT_EQ(root->hitTest({5, 5}, nullptr), inFront);
     front->setUserInteractionEnabled(false);
     EXPECT_EQ(root->hitTest({5, 5}, nullptr), back);
+}
+
+// Views belong to the main thread: each entry point taken from another thread ends the process
+// where the mistake is made instead of racing with the main thread's layout and drawing.
+TEST(ViewThreadingDeathTest, EntryPointsTakenOffTheMainThreadAreCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto root = make<View>(cg::makeRect(0, 0, 100, 100));
+    auto child = make<View>(cg::makeRect(0, 0, 10, 10));
+    root->addSubview(child);
+    auto controller = make<ui::ViewController>();
+    const std::vector<std::pair<std::string, std::function<void()>>> entryPoints = {
+        {"addSubview", [&] { root->addSubview(make<View>()); }},
+        {"removeFromSuperview", [&] { child->removeFromSuperview(); }},
+        {"bringSubviewToFront", [&] { root->bringSubviewToFront(child.get()); }},
+        {"setNeedsLayout", [&] { root->setNeedsLayout(); }},
+        {"layoutIfNeeded", [&] { root->layoutIfNeeded(); }},
+        {"setNeedsDisplay", [&] { child->setNeedsDisplay(); }},
+        {"view of a controller", [&] { controller->view(); }},
+    };
+    for (const auto& [name, touch] : entryPoints) {
+        EXPECT_DEATH(std::thread(touch).join(), "check failed: called on the main thread") << name;
+    }
+    // The same calls on the main thread are fine.
+    for (const auto& [name, touch] : entryPoints) touch();
+    EXPECT_TRUE(controller->isViewLoaded());
 }
 
 }  // namespace
