@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/ns/Check.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitErrors.h"
@@ -179,6 +180,7 @@ struct WebKitEngine::Signals {
 };
 
 ns::Ref<WebKitEngine> WebKitEngine::create() {
+    NS_ASSERT_MAIN_THREAD();
     if (!displayAvailable()) return {};
     return ns::make<WebKitEngine>();
 }
@@ -243,6 +245,7 @@ bool WebKitEngine::canGoForward() const { return webkit_web_view_can_go_forward(
 bool WebKitEngine::isLoading() const { return webkit_web_view_is_loading(view_); }
 
 std::string WebKitEngine::evaluateScript(const std::string& script) {
+    NS_ASSERT_MAIN_THREAD();
     auto answer = std::make_shared<std::pair<bool, std::string>>(false, std::string());
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         cancellable_, Signals::scriptFinished,
