@@ -12,6 +12,7 @@
 #include "platform/ns/Check.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
+#include "platform/web/WebKitCookies.h"
 #include "platform/web/WebKitErrors.h"
 
 namespace web {
@@ -94,14 +95,25 @@ struct WebKitEngine::Signals {
         ns::RunLoop::main()->perform([weak, decision, request, navigation, newWindow] {
             auto engine = weak.lock();
             bool allowed = engine && request && (!engine->client_ || engine->client_->engineShouldStartLoad(request, navigation));
+            // A page coming back from the back/forward list is restored, not fetched: changing
+            // the engine's cookies under it would hold the restore up.
+            if (allowed && !newWindow && navigation != ui::WebViewNavigationType::BackForward) {
+                // The page goes out with the cookies the rest of the application has now.
+                WebKitCookies::push(engine->cancellable_, [decision] {
+                    webkit_policy_decision_use(decision);
+                    g_object_unref(decision);
+                });
+                return;
+            }
             if (allowed && !newWindow) {
                 webkit_policy_decision_use(decision);
-            } else {
-                webkit_policy_decision_ignore(decision);
-                // A page of its own window opens in this view, which is the only window there is.
-                if (allowed) engine->load(request);
+                g_object_unref(decision);
+                return;
             }
+            webkit_policy_decision_ignore(decision);
             g_object_unref(decision);
+            // A page of its own window opens in this view, which is the only window there is.
+            if (allowed) engine->load(request);
         });
         return TRUE;
     }
@@ -116,8 +128,15 @@ struct WebKitEngine::Signals {
             if (request) request->setMainDocumentURL(url);
             engine->post([request](ui::WebEngineClient& client) { client.engineDidStartLoad(request); });
         } else if (event == WEBKIT_LOAD_FINISHED) {
-            if (!engine->failed_) engine->post([](ui::WebEngineClient& client) { client.engineDidFinishLoad(); });
-            engine->scheduleRedraw();
+            // What the page set is in the shared storage by the time the delegate hears of the load.
+            const char* uri = webkit_web_view_get_uri(view);
+            ns::Weak<WebKitEngine> weak(engine);
+            WebKitCookies::pull(uri ? uri : "", engine->cancellable_, [weak, failed = engine->failed_] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!failed) self->post([](ui::WebEngineClient& client) { client.engineDidFinishLoad(); });
+                self->scheduleRedraw();
+            });
         }
     }
 

@@ -17,6 +17,7 @@
 #include "platform/cg/Codecs.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -219,7 +220,7 @@ TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlat
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should link /next", "start", "finish Next"}));
     EXPECT_TRUE(webView->canGoBack());
     webView->goBack();
-    ASSERT_TRUE(waitFor([&] { return recorder->finished == 3; }));
+    ASSERT_TRUE(waitFor([&] { return recorder->finished == 3; })) << ::testing::PrintToString(recorder->log);
     EXPECT_EQ(recorder->log.back(), "finish Question 7");
 
     std::string deadURL;
@@ -247,6 +248,31 @@ TEST_F(WebKitEngineTest, TwoWebViewsShowTheirOwnPages) {
     ASSERT_TRUE(waitFor([&] { return otherRecorder->finished == 1; }));
     EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "Next");
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+}
+
+TEST_F(WebKitEngineTest, PagesShareTheURLLoadingSystemsCookies) {
+    auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
+    storage->deleteAllCookies();
+    auto url = ns::URL::withString(server.url("/"));
+    storage->setCookie(ns::HTTPCookie::fromSetCookie("session=from-app; Path=/", *url));
+    auto setter = html("<html><head><title>Set</title></head></html>");
+    setter.headers.emplace_back("Set-Cookie", "visited=page; Path=/; Max-Age=3600");
+    server.route("GET", "/set", setter);
+
+    ASSERT_TRUE(open("/set"));
+    auto sent = server.requests().back().header("Cookie");
+    ASSERT_TRUE(sent);
+    EXPECT_NE(sent->find("session=from-app"), std::string::npos) << *sent;
+    // By the time the delegate hears of the load, what the page set is in the shared storage.
+    auto header = storage->cookieHeaderForURL(*url);
+    ASSERT_TRUE(header);
+    EXPECT_NE(header->find("visited=page"), std::string::npos) << *header;
+
+    // Cookies the application removes are gone from the pages too.
+    storage->deleteCookiesForURL(*url);
+    ASSERT_TRUE(open("/next"));
+    EXPECT_FALSE(server.requests().back().header("Cookie")) << *server.requests().back().header("Cookie");
+    storage->deleteAllCookies();
 }
 
 // The engine's helper processes end with the application: run a page in a child of this test and
