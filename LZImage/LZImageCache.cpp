@@ -34,6 +34,14 @@ std::uint64_t bitmapBytes(const ui::Image& image) {
     return static_cast<std::uint64_t>(bitmap->width()) * static_cast<std::uint64_t>(bitmap->height()) * 4;
 }
 
+// Only a key of the MD5 form names a file: any other text could hold "/" or "..", and the file
+// would land outside the cache folder.
+bool isFileKey(std::string_view key) {
+    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
 struct CachedFile {
     std::string path;
     double accessed;
@@ -145,6 +153,7 @@ ns::Ref<ui::Image> LZImageCache::imageForURL(std::string_view url) {
 }
 
 ns::Ref<ui::Image> LZImageCache::decodeFile(const std::string& key) const {
+    if (!isFileKey(key)) return {};
     return LZImage::imageWithContentsOfFile(cachePath_ + "/" + key);
 }
 
@@ -215,7 +224,7 @@ void LZImageCache::cacheImageForUrl(const ns::Ref<ui::Image>& image, std::string
 }
 
 void LZImageCache::cacheImageDataForKey(const ns::Ref<ns::Data>& data, const std::optional<std::string>& key) {
-    if (!data || !key) return;
+    if (!data || !key || !isFileKey(*key)) return;
     dispatch::async(ioQueue_, [folder = cachePath_, data, key = *key] {
         const auto files = ns::FileManager::defaultManager();
         if (!files->fileExistsAtPath(folder)) files->createDirectoryAtPath(folder, true);
@@ -246,7 +255,7 @@ bool LZImageCache::imageCachedForKey(const std::optional<std::string>& key, LZIm
     if (key) {
         if (memoryCache_->objectForKey(*key)) {
             found = LZImageCacheTypeMemory;
-        } else if (ns::FileManager::defaultManager()->fileExistsAtPath(cachePath_ + "/" + *key)) {
+        } else if (isFileKey(*key) && ns::FileManager::defaultManager()->fileExistsAtPath(cachePath_ + "/" + *key)) {
             found = LZImageCacheTypeDisk;
         }
     }

@@ -65,7 +65,8 @@ public:
     // Images of at most 1024 x 1024 points enter the memory store.
     void cacheImageForKey(const ns::Ref<ui::Image>& image, const std::optional<std::string>& key);
     void cacheImageForUrl(const ns::Ref<ui::Image>& image, std::string_view url);
-    // Writes through a temporary file and a rename, on the io queue.
+    // Writes through a temporary file and a rename, on the io queue. Only keys of the MD5 form
+    // (keyWithURL) name files: the disk ignores any other key, here and in the lookups.
     void cacheImageDataForKey(const ns::Ref<ns::Data>& data, const std::optional<std::string>& key);
     void cacheImageDataForUrl(const ns::Ref<ns::Data>& data, std::string_view url);
     // Posts LZImageCacheDidCacheImageToDiskNotification on the main queue when the URL's file exists.

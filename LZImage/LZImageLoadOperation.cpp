@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kTimeout = 15;
 constexpr std::uint64_t kMaxProgressivePixels = 2'000'000;
-constexpr int kURLErrorDataLengthExceedsMaximum = -1103;
 
 ns::Ref<ns::Error> cancelledError() {
     return ns::Error::make(LZImageRequestErrorDomainCanceled, LZImageRequestErrorCanceled);
@@ -130,7 +129,7 @@ void LZImageLoadOperation::cancel() {
 
 void LZImageLoadOperation::refuseOversized() {
     ns::Ref<ns::Object> holder;
-    const auto error = ns::makeURLError(kURLErrorDataLengthExceedsMaximum, ns::URL::withString(imageUrl_),
+    const auto error = ns::makeURLError(ns::URLErrorDataLengthExceedsMaximum, ns::URL::withString(imageUrl_),
                                         "The image is larger than the loader accepts.");
     if (auto* d = delegate(holder)) d->imageLoadCompleted(*this, {}, {}, error, false);
     finish();

@@ -6,7 +6,22 @@
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
+
+// A quoted name in a Content-Disposition line, escaped as browsers do, so that a quote or a line
+// break in a field or file name can neither end the parameter nor start a header or a part.
+std::string quoted(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        switch (c) {
+        case '"': out += "%22"; break;
+        case '\r': out += "%0D"; break;
+        case '\n': out += "%0A"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out + "\"";
 }
+}  // namespace
 
 void LZMultipartFormData::appendBoundary() {
     std::string boundary = std::string("--") + kLZMultipartFormBoundary + std::string(kLineEnd);
@@ -22,7 +37,7 @@ void LZMultipartFormData::appendPartWithHeaders(const MultipartHeaders& headers,
 }
 
 void LZMultipartFormData::appendPartWithFormData(const ns::Data& data, const std::string& name) {
-    appendPartWithHeaders({{"Content-Disposition", "form-data; name=\"" + name + "\""},
+    appendPartWithHeaders({{"Content-Disposition", "form-data; name=" + quoted(name)},
                            {"Content-Type", "text/plain; charset=UTF-8"},
                            {"Content-Transfer-Encoding", "8bit"}},
                           data);
@@ -30,7 +45,7 @@ void LZMultipartFormData::appendPartWithFormData(const ns::Data& data, const std
 
 void LZMultipartFormData::appendPartWithFileData(const ns::Data& data, const std::string& name,
                                                  const std::string& fileName, const std::string& mimeType) {
-    appendPartWithHeaders({{"Content-Disposition", "form-data; name=\"" + name + "\"; filename=\"" + fileName + "\""},
+    appendPartWithHeaders({{"Content-Disposition", "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName)},
                            {"Content-Type", mimeType}},
                           data);
 }

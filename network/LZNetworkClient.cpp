@@ -1,5 +1,7 @@
 #include "network/LZNetworkClient.h"
 
+#include "foundation/DevicePlatform.h"
+#include "foundation/StringUtils.h"
 #include "network/LZJSONRequestOperation.h"
 #include "network/LZServiceRoots.h"
 #include "network/RVXMLRequestOperation.h"
@@ -14,6 +16,8 @@ NS_REGISTER_CLASS(LZNetworkV3ADClient);
 NS_REGISTER_CLASS(LZNetworkUploadClient);
 
 namespace {
+
+constexpr const char* kMachinePlatformKey = "machinePlatForm";
 
 bool containsIgnoringCase(std::string text, std::string part) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -46,6 +50,17 @@ void LZNetworkClient::setForceHTTPS(bool) {
     defaults->setObject(changed, "App_Misc_Configs");
     defaults->synchronize();
     ns::NotificationCenter::defaultCenter()->postNotificationName(kForceHTTPSStateChangedNotification);
+}
+
+std::string LZNetworkClient::ua() {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    if (auto stored = defaults->stringForKey(kMachinePlatformKey); stored && !trimmedString(*stored).empty()) {
+        return *stored;
+    }
+    std::string platform = currentDevicePlatformName();
+    defaults->setObject(ns::str(platform), kMachinePlatformKey);
+    defaults->synchronize();
+    return platform;
 }
 
 void LZNetworkClient::handleWorkableBackupAPIFoundedNotification() {

@@ -18,6 +18,9 @@ public:
     // Stores the forced-https choice that `forceHTTPS` answers in "App_Misc_Configs" and tells
     // every client that it changed.
     static void setForceHTTPS(bool force);
+    // The stored "machinePlatForm" when it holds more than white space; otherwise the device's
+    // platform name, stored there first.
+    static std::string ua();
 
     void handleWorkableBackupAPIFoundedNotification();
     // The default query parameter "lang" from the stored language choice.

@@ -29,7 +29,7 @@ ns::Ref<ns::Dictionary> configuration() {
     loadedFrom = bundle->resourcePath();
     loaded = ns::make<ns::Dictionary>();
     if (auto path = bundle->pathForResource("ServiceRoots", "json")) {
-        if (auto data = ns::dataWithContentsOfFile(*path)) {
+        if (auto data = ns::dataWithContentsOfFile(*path, nullptr, ns::kStateFileSizeLimit)) {
             if (auto dictionary = ns::cast<ns::Dictionary>(ns::JSONSerialization::JSONObjectWithData(*data))) {
                 loaded = dictionary;
             }

@@ -41,6 +41,8 @@ public:
     virtual bool serverSupportsHTTPSConnection(const std::string& host) const;
 
     virtual bool forceHTTPS() const { return false; }
+    // The platform name sent to the services; this client has none.
+    static std::string ua() { return {}; }
     static ns::Ref<ns::MutableDictionary> generalRequestParams() { return ns::make<ns::MutableDictionary>(); }
 
     // Scheme choice.

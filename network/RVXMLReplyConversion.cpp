@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
@@ -28,13 +29,22 @@ std::string utf8Of(std::uint32_t codePoint) {
     return {static_cast<char>(0xC0 | (codePoint >> 6)), static_cast<char>(0x80 | (codePoint & 0x3F))};
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t position = 0;
-    while ((position = text.find(from, position)) != std::string::npos) {
-        text.replace(position, from.size(), to);
-        position += to.size();
-    }
+// Every entity the services write, to its replacement; looked up once per "&".
+const std::unordered_map<std::string_view, std::string>& entityTable() {
+    static const auto* table = [] {
+        auto* entries = new std::unordered_map<std::string_view, std::string>{
+            {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"shy", ""}, {"bull", "."}, {"apos", "'"}, {"nbsp", " "}, {"amp", "&"},
+        };
+        for (std::size_t i = 0; i < kLatin1Entities.size(); ++i) {
+            entries->emplace(kLatin1Entities[i], utf8Of(0xA1 + static_cast<std::uint32_t>(i)));
+        }
+        return entries;
+    }();
+    return *table;
 }
+
+// Between "&" and ";" of the longest entity name.
+constexpr std::size_t kLongestEntityName = 6;
 
 bool hasElementChild(const pugi::xml_node& node) {
     for (auto child = node.first_child(); child; child = child.next_sibling()) {
@@ -51,36 +61,32 @@ std::string textOf(const pugi::xml_node& node) {
     return text;
 }
 
-}  // namespace
-
-std::string rvxml_decodeEntities(std::string text) {
-    if (text.find('&') == std::string::npos) return text;
-    replaceAll(text, "&lt;", "<");
-    replaceAll(text, "&gt;", ">");
-    replaceAll(text, "&quot;", "\"");
-    replaceAll(text, "&shy;", "");
-    replaceAll(text, "&bull;", ".");
-    replaceAll(text, "&apos;", "'");
-    for (std::size_t i = kLatin1Entities.size(); i-- > 0;) {
-        replaceAll(text, std::string("&") + kLatin1Entities[i] + ";", utf8Of(0xA1 + static_cast<std::uint32_t>(i)));
+// Levels of elements below the document, counted without recursion.
+int nestingDepth(const pugi::xml_document& document) {
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == document) return deepest;
+        }
+        if (node) node = node.next_sibling();
     }
-    replaceAll(text, "&nbsp;", " ");
-    replaceAll(text, "&amp;", "&");
-    return text;
+    return deepest;
 }
 
-ns::Ref<ns::Error> rvxml_parseDocument(std::string_view body, pugi::xml_document& document) {
-    // Without parse_doctype the declaration is skipped unread; entity references other than the
-    // five predefined ones and character references are left in the text as written.
-    pugi::xml_parse_result result =
-        document.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
-    if (result) return {};
-    return ns::Error::withDescription(kRVXMLParserErrorDomain, static_cast<std::int64_t>(result.status),
-                                      result.description());
-}
-
-ns::Id rvxml_convertElement(const pugi::xml_node& element, const std::optional<std::string>& path,
-                            const std::vector<std::string>& arrayQueryPaths) {
+// The element's value under the path in `path` (empty and unused when `hasPath` is false). The
+// one path buffer grows and shrinks with the descent instead of a copy per level.
+ns::Id convertElement(const pugi::xml_node& element, std::string& path, bool hasPath,
+                      const std::vector<std::string>& arrayQueryPaths) {
     if (!element) return {};
     if (!hasElementChild(element)) {
         std::string text = textOf(element);
@@ -88,24 +94,79 @@ ns::Id rvxml_convertElement(const pugi::xml_node& element, const std::optional<s
         return ns::str(rvxml_decodeEntities(std::move(text)));
     }
     auto dictionary = ns::make<ns::MutableDictionary>();
+    const std::size_t parentLength = path.size();
     for (auto child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         std::string name = child.name();
-        std::string childPath = path ? *path + "." + name : name;
-        ns::Id value = rvxml_convertElement(child, childPath, arrayQueryPaths);
+        if (hasPath) path += '.';
+        path += name;
+        bool listed = std::find(arrayQueryPaths.begin(), arrayQueryPaths.end(), path) != arrayQueryPaths.end();
+        ns::Id value = convertElement(child, path, true, arrayQueryPaths);
+        path.resize(parentLength);
         if (!value) continue;
         ns::Id existing = dictionary->objectForKey(name);
         if (auto list = ns::cast<ns::MutableArray>(existing)) {
             list->addObject(value);
         } else if (existing) {
             dictionary->setObject(ns::MutableArray::of({existing, value}), name);
-        } else if (std::find(arrayQueryPaths.begin(), arrayQueryPaths.end(), childPath) != arrayQueryPaths.end()) {
+        } else if (listed) {
             dictionary->setObject(ns::MutableArray::of({value}), name);
         } else {
             dictionary->setObject(value, name);
         }
     }
     return dictionary;
+}
+
+}  // namespace
+
+std::string rvxml_decodeEntities(std::string text) {
+    if (text.find('&') == std::string::npos) return text;
+    // One pass from left to right: a replacement is never read again, so "&amp;lt;" ends as "&lt;".
+    const auto& table = entityTable();
+    std::string out;
+    out.reserve(text.size());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        auto ampersand = rest.find('&');
+        out.append(rest.substr(0, ampersand));
+        if (ampersand == std::string_view::npos) break;
+        rest.remove_prefix(ampersand);
+        auto semicolon = rest.substr(1, kLongestEntityName + 1).find(';');
+        if (semicolon != std::string_view::npos) {
+            if (auto entity = table.find(rest.substr(1, semicolon)); entity != table.end()) {
+                out += entity->second;
+                rest.remove_prefix(semicolon + 2);
+                continue;
+            }
+        }
+        out.push_back('&');
+        rest.remove_prefix(1);
+    }
+    return out;
+}
+
+ns::Ref<ns::Error> rvxml_parseDocument(std::string_view body, pugi::xml_document& document) {
+    // Texts are kept as written: the services escape entities in them that the conversion decodes,
+    // in one pass. Without parse_doctype the declaration is skipped unread.
+    pugi::xml_parse_result result =
+        document.load_buffer(body.data(), body.size(), pugi::parse_default & ~pugi::parse_escapes, pugi::encoding_auto);
+    if (!result) {
+        return ns::Error::withDescription(kRVXMLParserErrorDomain, static_cast<std::int64_t>(result.status),
+                                          result.description());
+    }
+    if (nestingDepth(document) > kRVXMLMaxDepth) {
+        document.reset();
+        return ns::Error::withDescription(kRVXMLParserErrorDomain, kRVXMLParserErrorNestingTooDeep,
+                                          "elements nested deeper than " + std::to_string(kRVXMLMaxDepth) + " levels");
+    }
+    return {};
+}
+
+ns::Id rvxml_convertElement(const pugi::xml_node& element, const std::optional<std::string>& path,
+                            const std::vector<std::string>& arrayQueryPaths) {
+    std::string buffer = path.value_or("");
+    return convertElement(element, buffer, path.has_value(), arrayQueryPaths);
 }
 
 ns::Id rvxml_convertDocument(const pugi::xml_document& document, const std::vector<std::string>& arrayQueryPaths) {

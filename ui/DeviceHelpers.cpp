@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "foundation/DevicePlatform.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Keychain.h"
 #include "platform/ns/Text.h"
@@ -103,21 +104,7 @@ std::string platform() {
 }
 
 std::string getReturnPlat(std::string_view model) {
-    struct Entry {
-        std::string_view model;
-        std::string_view name;
-    };
-    static constexpr Entry kTable[] = {
-        {"iPod1,1", "ipodtouch1"},  {"iPod2,1", "ipodtouch2"},   {"iPod3,1", "ipodtouch3"},   {"iPod4,1", "ipodtouch4"},
-        {"iPhone1,1", "iphone1"},   {"iPhone1,2", "iphone3g"},   {"iPhone2,1", "iphone3gs"},  {"iPhone3,1", "iphone4"},
-        {"iPhone3,2", "iphone4"},   {"iPhone4,1", "iphone4s"},   {"iPhone5,1", "iphone4"},    {"iPhone5,2", "iphone4"},
-        {"iPhone6,1", "iphone4"},   {"iPhone6,2", "iphone4"},    {"iPhone7,1", "iphone6 plus"}, {"iPhone7,2", "iphone6"},
-        {"iPad1,1", "ipad1"},       {"iPad2,1", "ipad2"},
-    };
-    for (const Entry& entry : kTable) {
-        if (entry.model == model) return std::string(entry.name);
-    }
-    return "iphone";
+    return devicePlatformName(model);
 }
 
 std::string getStandardPlat() {

@@ -19,6 +19,7 @@ void Animation::copyTimingFrom(const Animation& other) {
     autoreverses_ = other.autoreverses_;
     removedOnCompletion_ = other.removedOnCompletion_;
     fillsForwards_ = other.fillsForwards_;
+    fillsBackwards_ = other.fillsBackwards_;
     additive_ = other.additive_;
     timing_ = other.timing_;
     delegate_ = other.delegate_;
@@ -31,11 +32,13 @@ double Animation::activeDuration() const {
 
 AnimationValue Animation::valueAt(double now, const AnimationValue& model) const {
     const double elapsed = now - beginTime_;
-    if (elapsed < 0) return {};
+    if (elapsed < 0 && !fillsBackwards_) return {};
     const double total = activeDuration();
     double cycle = 0;
     double local = 0;
-    if (duration_ <= 0 || elapsed >= total) {
+    if (elapsed < 0) {
+        local = 0;
+    } else if (duration_ <= 0 || elapsed >= total) {
         if (!fillsForwards_ && duration_ > 0) return {};
         // The end value: the last pass ends forwards unless it reverses.
         local = autoreverses_ ? 0 : 1;

@@ -49,6 +49,9 @@ public:
     // Whether the layer keeps showing the end value once the animation is over (and kept).
     bool fillsForwards() const { return fillsForwards_; }
     void setFillsForwards(bool on) { fillsForwards_ = on; }
+    // Whether the layer shows the start value while the animation waits for its begin time.
+    bool fillsBackwards() const { return fillsBackwards_; }
+    void setFillsBackwards(bool on) { fillsBackwards_ = on; }
     bool additive() const { return additive_; }
     void setAdditive(bool on) { additive_ = on; }
     const std::optional<MediaTimingFunction>& timingFunction() const { return timing_; }
@@ -60,8 +63,8 @@ public:
 
     // Seconds from its begin to its end, repeats and reversals included.
     double activeDuration() const;
-    // The value at media time `now` over the model value, or empty before it begins (and after
-    // its end unless it fills forwards).
+    // The value at media time `now` over the model value, or empty before it begins (unless it
+    // fills backwards) and after its end (unless it fills forwards).
     AnimationValue valueAt(double now, const AnimationValue& model) const;
 
 protected:
@@ -78,6 +81,7 @@ private:
     bool autoreverses_ = false;
     bool removedOnCompletion_ = true;
     bool fillsForwards_ = false;
+    bool fillsBackwards_ = false;
     bool additive_ = false;
     std::optional<MediaTimingFunction> timing_;
     ns::Id delegate_;

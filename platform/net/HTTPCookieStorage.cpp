@@ -1,6 +1,8 @@
 #include "platform/net/HTTPCookieStorage.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -41,6 +43,25 @@ std::string requestPathOf(const URL& url) {
     return path.empty() ? std::string("/") : path;
 }
 
+bool isIPAddress(const std::string& host) {
+    in6_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 || ::inet_pton(AF_INET6, host.c_str(), &address) == 1;
+}
+
+// The cookie's domain for a Domain attribute, as curl and browsers judge it: a domain cookie only
+// for a registrable domain that the host belongs to; a public suffix ("com", "co.uk") or an IP
+// address is good only for the very host that names itself, which then gets a host-only cookie.
+std::optional<std::string> cookieDomain(std::string domain, const std::string& host) {
+    while (!domain.empty() && domain.front() == '.') domain.erase(domain.begin());
+    if (domain.empty()) return host;
+    if (domain == host) {
+        if (isIPAddress(host) || psl_is_public_suffix(psl_builtin(), host.c_str())) return host;
+        return "." + domain;
+    }
+    if (isIPAddress(host) || !psl_is_cookie_domain_acceptable(psl_builtin(), host.c_str(), domain.c_str())) return std::nullopt;
+    return "." + domain;
+}
+
 }  // namespace
 
 Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& url) {
@@ -53,6 +74,8 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     cookie->value_ = std::string(trim(pair.substr(equals + 1)));
     if (cookie->name_.empty()) return {};
     cookie->domain_ = lowercased(url.host());
+    // A URL without host has no server that could be sent the cookie.
+    if (cookie->domain_.empty()) return {};
     cookie->path_ = defaultPath(requestPathOf(url));
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {
@@ -63,11 +86,9 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
         auto key = lowercased(trim(attribute.substr(0, eq)));
         auto value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
         if (key == "domain" && !value.empty()) {
-            auto domain = lowercased(value);
-            if (domain.front() != '.') domain.insert(domain.begin(), '.');
-            cookie->domain_ = domain;
-            // A server may not set cookies for a domain it does not belong to.
-            if (!cookie->domainMatches(url.host())) return {};
+            auto domain = cookieDomain(lowercased(value), lowercased(url.host()));
+            if (!domain) return {};
+            cookie->domain_ = std::move(*domain);
         } else if (key == "path" && !value.empty() && value.front() == '/') {
             cookie->path_ = std::string(value);
         } else if (key == "expires") {

@@ -190,6 +190,16 @@ void HTTPRequestOperation::setFailureCallbackQueue(ns::Ref<dispatch::Queue> queu
     failureQueue_ = std::move(queue);
 }
 
+std::int64_t HTTPRequestOperation::maximumBodyLength() const {
+    std::lock_guard lock(mutex_);
+    return maximumBodyLength_;
+}
+
+void HTTPRequestOperation::setMaximumBodyLength(std::int64_t bytes) {
+    std::lock_guard lock(mutex_);
+    maximumBodyLength_ = bytes;
+}
+
 void HTTPRequestOperation::setUploadProgressBlock(ProgressBlock block) {
     std::lock_guard lock(mutex_);
     uploadProgress_ = std::move(block);
@@ -311,22 +321,46 @@ void HTTPRequestOperation::finish() {
     setFinished(true);
 }
 
+void HTTPRequestOperation::refuseOversizedBody() {
+    ns::Ref<ns::URLConnection> connection;
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) return;
+        connection = connection_;
+        connectionError_ = ns::makeURLError(ns::URLErrorDataLengthExceedsMaximum, request_->URL());
+        data_ = ns::make<ns::MutableData>();
+    }
+    if (connection) connection->cancel();
+    finish();
+}
+
 void HTTPRequestOperation::connectionDidReceiveResponse(ns::URLConnection&, const ns::Ref<ns::URLResponse>& response) {
-    std::lock_guard lock(mutex_);
-    response_ = response;
-    responseTime_ = ns::Clock::current().wallSeconds();
+    bool oversized;
+    {
+        std::lock_guard lock(mutex_);
+        response_ = response;
+        responseTime_ = ns::Clock::current().wallSeconds();
+        oversized = response->expectedContentLength() > maximumBodyLength_;
+    }
+    if (oversized) refuseOversizedBody();
 }
 
 void HTTPRequestOperation::connectionDidReceiveData(ns::URLConnection&, const ns::Ref<ns::Data>& data) {
     ProgressBlock progress;
     std::int64_t total;
     std::int64_t expected;
+    bool oversized;
     {
         std::lock_guard lock(mutex_);
-        data_->append(data->data(), data->length());
+        oversized = static_cast<std::int64_t>(data_->length() + data->length()) > maximumBodyLength_;
+        if (!oversized) data_->append(data->data(), data->length());
         progress = downloadProgress_;
         total = static_cast<std::int64_t>(data_->length());
         expected = response_ ? response_->expectedContentLength() : -1;
+    }
+    if (oversized) {
+        refuseOversizedBody();
+        return;
     }
     if (progress) progress(data->length(), total, expected);
 }

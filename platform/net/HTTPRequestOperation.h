@@ -69,6 +69,11 @@ public:
     ns::Ref<dispatch::Queue> failureCallbackQueue() const;
     void setFailureCallbackQueue(ns::Ref<dispatch::Queue> queue);
 
+    // The most body bytes the operation keeps (kMaximumInMemoryBodyLength unless set): a reply
+    // announcing or sending more fails with URLErrorDataLengthExceedsMaximum.
+    std::int64_t maximumBodyLength() const;
+    void setMaximumBodyLength(std::int64_t bytes);
+
     void setUploadProgressBlock(ProgressBlock block);
     void setDownloadProgressBlock(ProgressBlock block);
 
@@ -112,6 +117,7 @@ protected:
 
 private:
     void finish();
+    void refuseOversizedBody();
     const HTTPOperationClass* operationClass() const;
 
     const ns::Ref<ns::URLRequest> request_;
@@ -124,6 +130,7 @@ private:
     ns::Ref<dispatch::Queue> failureQueue_;
     ProgressBlock uploadProgress_;
     ProgressBlock downloadProgress_;
+    std::int64_t maximumBodyLength_ = ns::kMaximumInMemoryBodyLength;
     double startTime_ = 0;
     double responseTime_ = 0;
     double finishTime_ = 0;

@@ -60,7 +60,9 @@ bool parseAuthority(URL::Parts& parts) {
             })) {
             return false;
         }
-        parts.port = std::stoi(std::string(portText));
+        int port = std::stoi(std::string(portText));
+        if (port > 65535) return false;
+        parts.port = port;
     }
     return true;
 }
@@ -123,6 +125,18 @@ std::string removeDotSegments(std::string_view input) {
         }
     }
     return output;
+}
+
+// A resolved path without authority before it can read back as something else: one starting
+// with "//" as an authority, one whose first segment holds ":" (without scheme) as a scheme. "/."
+// or "./" in front keeps it a path, so that the text and the parts say the same.
+void keepPathUnambiguous(URL::Parts& parts) {
+    if (parts.hasAuthority) return;
+    if (parts.path.substr(0, 2) == "//") {
+        parts.path.insert(0, "/.");
+    } else if (parts.scheme.empty() && parts.path.substr(0, parts.path.find('/')).find(':') != std::string::npos) {
+        parts.path.insert(0, "./");
+    }
 }
 
 std::string compose(const URL::Parts& parts) {
@@ -196,6 +210,7 @@ Ref<URL> URL::withString(std::string_view text, const Ref<URL>& base) {
     if (!parts) return {};
     if (!parts->scheme.empty()) return make<URL>(std::string(text), std::string(text), base, std::move(*parts));
     auto target = resolve(*parts, base->parts_);
+    keepPathUnambiguous(target);
     auto absolute = compose(target);
     return make<URL>(std::move(absolute), std::string(text), base, std::move(target));
 }

@@ -24,6 +24,34 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
+bool isHTTPScheme(std::string_view scheme) {
+    auto lower = lowercased(scheme);
+    return lower == "http" || lower == "https";
+}
+
+// The port a URL reaches, its scheme's default when it names none.
+int effectivePort(const URL& url) {
+    if (url.port()) return *url.port();
+    return lowercased(url.scheme()) == "https" ? 443 : 80;
+}
+
+bool sameOrigin(const URL& a, const URL& b) {
+    return lowercased(a.scheme()) == lowercased(b.scheme()) && lowercased(a.host()) == lowercased(b.host()) &&
+           effectivePort(a) == effectivePort(b);
+}
+
+// CR, LF or NUL in a method or header field would end the line early and let the rest of the
+// text be read as further header lines or a second request.
+bool breaksALine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+bool hasLineBreaks(const URLRequest& request) {
+    if (breaksALine(request.HTTPMethod())) return true;
+    for (const auto& [name, value] : request.headerFields().fields()) {
+        if (breaksALine(name) || breaksALine(value)) return true;
+    }
+    return false;
+}
+
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -45,9 +73,16 @@ Ref<Data> readBody(const URLRequest& request) {
 }
 
 // The request a redirect leads to: 303, and 301/302 after a POST, continue as a GET without body.
+// Credentials stay with the origin they were given for: another scheme, host or port gets none, and
+// its cookies are chosen afresh from the store.
 Ref<MutableURLRequest> redirectedRequest(const URLRequest& request, const Ref<URL>& target, int status) {
     auto next = request.mutableCopy();
     next->setURL(target);
+    if (!sameOrigin(*request.URL(), *target)) {
+        for (const char* field : {"Authorization", "HTTP-AUTHORIZATION", "Proxy-Authorization", "Cookie"}) {
+            next->setValue(std::nullopt, field);
+        }
+    }
     const auto& method = request.HTTPMethod();
     if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
         next->setHTTPMethod("GET");
@@ -67,6 +102,11 @@ struct FileLoad {
 FileLoad loadFileAt(const Ref<URL>& url) {
     FileLoad load;
     std::string path = url->path();
+    // An escaped NUL would cut the path short of the name the type is guessed from.
+    if (path.find('\0') != std::string::npos) {
+        load.error = URLErrorBadURL;
+        return load;
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         load.error = URLErrorFileDoesNotExist;
@@ -104,6 +144,12 @@ public:
         auto response = make<HTTPURLResponse>(url, status, std::move(headers));
         if (isRedirect(status) && location) {
             if (auto target = URL::withString(*location, url)) {
+                // Only the network may be reached through a redirect: never a local file, nor
+                // another protocol that would write the URL's bytes to some port.
+                if (!isHTTPScheme(target->scheme())) {
+                    redirectRefused_ = true;
+                    return;
+                }
                 redirect_ = redirectedRequest(*request_, target, status);
                 redirectResponse_ = response;
                 redirectBody_ = make<MutableData>();
@@ -116,6 +162,7 @@ public:
     }
 
     void transferDidReceiveData(const char* bytes, std::size_t length) override {
+        if (redirectRefused_) return;
         if (redirect_) {
             redirectBody_->append(bytes, length);
             return;
@@ -137,6 +184,8 @@ public:
     void transferDidComplete(int urlErrorCode) override {
         if (urlErrorCode != 0) {
             connection_->fail(urlErrorCode);
+        } else if (redirectRefused_) {
+            connection_->fail(URLErrorUnsupportedURL);
         } else if (redirect_) {
             followRedirect();
         } else {
@@ -178,6 +227,7 @@ private:
     Ref<MutableURLRequest> redirect_;
     Ref<HTTPURLResponse> redirectResponse_;
     Ref<MutableData> redirectBody_;
+    bool redirectRefused_ = false;
 };
 
 URLConnection::URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate)
@@ -237,6 +287,24 @@ void URLConnection::start() {
 }
 
 void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
+    int refusal = 0;
+    std::optional<std::string> reason;
+    if (!isHTTPScheme(request->URL()->scheme())) {
+        refusal = URLErrorUnsupportedURL;
+    } else if (request->URL()->host().empty()) {
+        refusal = URLErrorBadURL;
+    } else if (hasLineBreaks(*request)) {
+        refusal = URLErrorBadURL;
+        reason = "The request's method or a header field holds a line break or NUL.";
+    }
+    if (refusal != 0) {
+        {
+            std::lock_guard lock(mutex_);
+            current_ = request;
+        }
+        fail(refusal, std::move(reason));
+        return;
+    }
     detail::TransferRequest transfer;
     transfer.url = request->URL()->absoluteString();
     if (auto hash = transfer.url.find('#'); hash != std::string::npos) transfer.url.erase(hash);
@@ -268,8 +336,9 @@ void URLConnection::loadFile() {
     deliver([self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFinishLoading(*self); }, true);
 }
 
-void URLConnection::fail(int code) {
-    auto error = makeURLError(code, currentRequest()->URL());
+void URLConnection::fail(int code, std::optional<std::string> description) {
+    auto url = currentRequest()->URL();
+    auto error = description ? makeURLError(code, url, std::move(*description)) : makeURLError(code, url);
     deliver([error, self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFailWithError(*self, error); }, true);
 }
 

@@ -4,6 +4,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/net/OperationQueue.h"
@@ -35,6 +37,10 @@ public:
     virtual void connectionDidFinishLoading(URLConnection&) {}
     virtual void connectionDidFailWithError(URLConnection&, const Ref<Error>&) {}
 };
+
+// Loaders that keep a whole body in memory stop a reply past this many bytes, failing with
+// URLErrorDataLengthExceedsMaximum, so that an endless reply cannot exhaust memory.
+inline constexpr std::int64_t kMaximumInMemoryBodyLength = 64ll * 1024 * 1024;
 
 // One load of a URL request: http and https over the shared network thread, file URLs from
 // disk. The connection keeps itself and its delegate alive until the load ends.
@@ -82,7 +88,7 @@ private:
     void loadFile();
     void deliver(std::function<void(URLConnectionDelegate&)> message, bool last = false);
     void drain();
-    void fail(int code);
+    void fail(int code, std::optional<std::string> description = std::nullopt);
 
     Ref<URLRequest> original_;
     mutable std::mutex mutex_;

@@ -29,6 +29,7 @@ enum URLErrorCode : int {
     URLErrorFileDoesNotExist = -1100,
     URLErrorFileIsDirectory = -1101,
     URLErrorNoPermissionsToReadFile = -1102,
+    URLErrorDataLengthExceedsMaximum = -1103,
     URLErrorSecureConnectionFailed = -1200,
     URLErrorServerCertificateHasBadDate = -1201,
     URLErrorServerCertificateUntrusted = -1202,

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/ns/DataFile.h"
+#include "platform/ns/FileErrors.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/PropertyList.h"
 
@@ -48,14 +49,16 @@ Ref<Dictionary> infoFor(const std::string& resourcePath, const Ref<Dictionary>& 
     });
     if (defaults) info->addEntriesFromDictionary(*defaults);
     std::string path = resourcePath + "/Info.plist";
-    if (auto data = dataWithContentsOfFile(path)) {
-        Ref<Error> error;
+    Ref<Error> error;
+    if (auto data = dataWithContentsOfFile(path, &error, kStateFileSizeLimit)) {
         auto plist = cast<Dictionary>(PropertyListSerialization::propertyListWithData(*data, 0, &error));
         if (plist) {
             info->addEntriesFromDictionary(*plist);
         } else {
             log::error("{} is ignored: {}", path, error ? error->localizedDescription() : "it does not hold a dictionary");
         }
+    } else if (error->code() != FileReadNoSuchFileError) {
+        log::error("{} is ignored: {}", path, error->localizedDescription());
     }
     return info;
 }
@@ -98,7 +101,10 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     if (name.empty()) return std::nullopt;
     if (!type.empty() && type.front() == '.') type.remove_prefix(1);
     std::string file(name);
-    if (!type.empty()) file += "." + std::string(type);
+    if (!type.empty()) {
+        file += '.';
+        file += type;
+    }
     fs::path path(path_);
     if (!directory.empty()) path /= directory;
     path /= file;

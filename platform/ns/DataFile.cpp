@@ -70,31 +70,35 @@ bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<
 
 }  // namespace
 
-Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std::size_t limit) {
+    // Not blocking on the open: a FIFO without a writer would hold the caller there.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         fail(error, fileError(true, "read", path, errno));
         return {};
     }
-    std::vector<std::uint8_t> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    auto refuse = [&](std::string_view action, int errorNumber) {
         ::close(fd);
-        fail(error, fileError(true, "read", path, EISDIR));
-        return {};
-    }
-    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+        fail(error, fileError(true, action, path, errorNumber));
+        return Ref<Data>();
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return refuse("read", errno);
+    if (S_ISDIR(info.st_mode)) return refuse("read", EISDIR);
+    if (!S_ISREG(info.st_mode)) return refuse("read the special file", 0);
+    if (static_cast<std::uint64_t>(info.st_size) > limit) return refuse("read", EFBIG);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            int readErrno = errno;
-            ::close(fd);
-            fail(error, fileError(true, "read", path, readErrno));
-            return {};
+            return refuse("read", errno);
         }
         if (got == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) return refuse("read", EFBIG);
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     ::close(fd);

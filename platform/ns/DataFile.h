@@ -2,6 +2,8 @@
 
 // Reading and writing whole files.
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +14,15 @@
 
 namespace ns {
 
-// The file's bytes, or empty (with the reason through `error`) when it cannot be read.
-Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error = nullptr);
+// The most bytes read from a file the platform keeps its own state in (user defaults, keychain,
+// bundle property lists): such a file is never legitimately larger.
+inline constexpr std::size_t kStateFileSizeLimit = 16u << 20;
+
+// The file's bytes, or empty (with the reason through `error`) when it cannot be read. Only a
+// regular file is read: a FIFO, device or socket could block for ever or never end. A file
+// longer than `limit` bytes is refused with FileReadTooLargeError.
+Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error = nullptr,
+                                 std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Writes the bytes to `path`, replacing any file there. Atomically: the bytes go to a temporary
 // file in the same folder, which is flushed to disk and then renamed over the target, so a

@@ -50,7 +50,7 @@ bool looksLikeUUID(std::string_view text) {
 std::string persistedVendorIdentifier() {
     std::string folder = HomeDirectory() + "/Library/Device";
     std::string path = folder + "/identifierForVendor";
-    if (auto data = dataWithContentsOfFile(path); data && looksLikeUUID(data->view())) {
+    if (auto data = dataWithContentsOfFile(path, nullptr, kStateFileSizeLimit); data && looksLikeUUID(data->view())) {
         return std::string(data->view());
     }
     std::string identifier = randomUUID();

@@ -17,6 +17,7 @@ std::int64_t codeFor(bool reading, int errorNumber) {
         case EPERM:
         case EROFS: return reading ? FileReadNoPermissionError : FileWriteNoPermissionError;
         case EEXIST: return FileWriteFileExistsError;
+        case EFBIG: return reading ? FileReadTooLargeError : FileWriteUnknownError;
         case ENOSPC:
         case EDQUOT: return FileWriteOutOfSpaceError;
         default: return reading ? FileReadUnknownError : FileWriteUnknownError;

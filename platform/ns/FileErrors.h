@@ -19,6 +19,7 @@ enum FileErrorCode : std::int64_t {
     FileReadUnknownError = 256,
     FileReadNoPermissionError = 257,
     FileReadNoSuchFileError = 260,
+    FileReadTooLargeError = 263,
     FileWriteUnknownError = 512,
     FileWriteNoPermissionError = 513,
     FileWriteFileExistsError = 516,

@@ -46,9 +46,12 @@ bool wellFormed(const Ref<MutableDictionary>& items) {
 // An unreadable file is moved aside rather than overwritten by the next change.
 Ref<MutableDictionary> load() {
     std::string path = Keychain::storePath();
-    auto data = dataWithContentsOfFile(path);
-    if (!data) return make<MutableDictionary>();
     Ref<Error> error;
+    auto data = dataWithContentsOfFile(path, &error, kStateFileSizeLimit);
+    if (!data) {
+        if (error->code() != FileReadNoSuchFileError) moveAsideCorruptFile(path, error->localizedDescription());
+        return make<MutableDictionary>();
+    }
     auto items = cast<MutableDictionary>(
         JSONSerialization::JSONObjectWithData(*data, JSONSerialization::MutableContainers, &error));
     if (!wellFormed(items)) {

@@ -2,6 +2,7 @@
 
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DataFile.h"
+#include "platform/ns/FileErrors.h"
 #include "platform/ns/Date.h"
 #include "platform/ns/FileManager.h"
 #include "platform/ns/Log.h"
@@ -63,9 +64,13 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), values_(m
 }
 
 void UserDefaults::load() {
-    auto data = dataWithContentsOfFile(path_);
-    if (!data) return;
     Ref<Error> error;
+    auto data = dataWithContentsOfFile(path_, &error, kStateFileSizeLimit);
+    if (!data) {
+        // No file is a fresh start; one refused (too large, not a regular file) is set aside.
+        if (error->code() != FileReadNoSuchFileError) moveAsideCorruptFile(path_, error->localizedDescription());
+        return;
+    }
     Id table = PropertyListSerialization::propertyListWithData(*data, 0, &error);
     auto dictionary = cast<Dictionary>(frozenCopy(table, 0));
     if (!dictionary) {

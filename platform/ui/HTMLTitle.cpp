@@ -12,6 +12,9 @@ namespace ui {
 
 namespace {
 
+// Between "&" and ";" of the longest reference read.
+constexpr std::size_t kLongestReferenceName = 11;
+
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -78,8 +81,10 @@ std::string decodeHTMLCharacterReferences(std::string_view text) {
             out.push_back(text[i++]);
             continue;
         }
-        std::size_t semicolon = text.find(';', i + 1);
-        if (semicolon != std::string_view::npos && semicolon - i <= 12) {
+        // References are short: looking no further keeps a text full of "&" linear.
+        std::size_t semicolon = text.substr(i + 1, kLongestReferenceName + 1).find(';');
+        if (semicolon != std::string_view::npos) {
+            semicolon += i + 1;
             std::string_view body = text.substr(i + 1, semicolon - i - 1);
             std::optional<char32_t> decoded = !body.empty() && body[0] == '#' ? numericReference(body.substr(1)) : namedReference(body);
             if (decoded) {

@@ -6,6 +6,7 @@
 #include "platform/ns/Check.h"
 #include "platform/ui/DisplayPass.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -24,8 +25,19 @@ View::View(const cg::Rect& frame, const ns::ClassInfo& layerClass) {
     syncLayerGeometry();
 }
 
-std::optional<ns::Ref<ca::Animation>> View::actionForLayer(ca::Layer&, const std::string&) {
-    return ns::Ref<ca::Animation>();
+std::optional<ns::Ref<ca::Animation>> View::actionForLayer(ca::Layer& layer, const std::string& key) {
+    const auto timing = ViewAnimation::currentTiming();
+    if (!timing || key != "opacity") return ns::Ref<ca::Animation>();
+    static constexpr ca::MediaTimingFunction::Name kCurves[] = {
+        ca::MediaTimingFunction::Name::EaseInEaseOut, ca::MediaTimingFunction::Name::EaseIn,
+        ca::MediaTimingFunction::Name::EaseOut, ca::MediaTimingFunction::Name::Linear};
+    auto fade = ca::BasicAnimation::withKeyPath(key);
+    fade->fromValue = layer.presentationValueForKey(key);
+    fade->setDuration(timing->duration);
+    fade->setBeginTime(ca::currentMediaTime() + timing->delay);
+    fade->setFillsBackwards(true);
+    fade->setTimingFunction(ca::MediaTimingFunction::named(kCurves[static_cast<int>(timing->curve)]));
+    return ns::Ref<ca::Animation>(fade);
 }
 
 void View::syncLayerGeometry() {

@@ -23,6 +23,7 @@ struct Block {
 
 struct State {
     bool enabled = true;
+    std::vector<ViewAnimation::Timing> running;
     std::vector<Block> open;
     std::size_t pending = 0;
     double lastDuration = 0;
@@ -45,8 +46,17 @@ void schedule(double seconds, std::function<void()> done) {
 
 void ViewAnimation::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
                             Completion completion) {
-    if (animations) animations();
     bool animated = state().enabled && duration > 0;
+    if (animations) {
+        if (animated) {
+            const auto curve = static_cast<ViewAnimationCurve>((options >> 16) & 3);
+            state().running.push_back(Timing{duration, delay, curve});
+            animations();
+            state().running.pop_back();
+        } else {
+            animations();
+        }
+    }
     state().lastDuration = animated ? duration : 0;
     if (animated && (options & ViewAnimationOptionRepeat)) return;
     if (!completion) return;
@@ -117,6 +127,11 @@ void ViewAnimation::commitAnimations() {
         }
         block.didStop(block.name, true, block.context);
     });
+}
+
+std::optional<ViewAnimation::Timing> ViewAnimation::currentTiming() {
+    if (state().running.empty() || !state().enabled) return std::nullopt;
+    return state().running.back();
 }
 
 bool ViewAnimation::areAnimationsEnabled() { return state().enabled; }

@@ -30,8 +30,17 @@ enum class ViewAnimationCurve { EaseInOut = 0, EaseIn = 1, EaseOut = 2, Linear =
 // between); what is animated is only the time: the completion runs on the process clock once
 // the delay and the duration have passed, with finished YES. A repeating animation never
 // completes. With animations disabled, changes complete on the next turn of the main loop.
+// Inside an animation block a view's alpha change also shows on its layer's presentation: the
+// old opacity until the delay has passed, then a fade to the new one over the duration.
 class ViewAnimation {
 public:
+    // The timing of the animation block being run.
+    struct Timing {
+        double duration = 0;
+        double delay = 0;
+        ViewAnimationCurve curve = ViewAnimationCurve::EaseInOut;
+    };
+
     using Completion = std::function<void(bool finished)>;
     // The platform's did-stop selector: animation name, finished, context.
     using DidStop = std::function<void(const std::optional<std::string>& name, bool finished, const ns::Id& context)>;
@@ -56,6 +65,9 @@ public:
     static void setAnimationDidStopSelector(DidStop didStop);
     static void setAnimationWillStartSelector(std::function<void(const std::optional<std::string>& name, const ns::Id& context)> willStart);
     static void commitAnimations();
+
+    // While an animated block runs its changes; nothing outside one.
+    static std::optional<Timing> currentTiming();
 
     static bool areAnimationsEnabled();
     static void setAnimationsEnabled(bool enabled);

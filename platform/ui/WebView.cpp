@@ -45,7 +45,16 @@ public:
         if (!view || !view->redirectAllowed(*this, request)) return {};
         return request;
     }
-    void connectionDidReceiveData(ns::URLConnection&, const ns::Ref<ns::Data>& data) override { body_.append(data->view()); }
+    void connectionDidReceiveResponse(ns::URLConnection&, const ns::Ref<ns::URLResponse>& response) override {
+        if (response->expectedContentLength() > ns::kMaximumInMemoryBodyLength) refuseOversizedPage();
+    }
+    void connectionDidReceiveData(ns::URLConnection&, const ns::Ref<ns::Data>& data) override {
+        if (static_cast<std::int64_t>(body_.size() + data->length()) > ns::kMaximumInMemoryBodyLength) {
+            refuseOversizedPage();
+            return;
+        }
+        body_.append(data->view());
+    }
     void connectionDidFinishLoading(ns::URLConnection&) override { finish(body_); }
     void connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& error) override {
         connection_.reset();
@@ -53,6 +62,16 @@ public:
     }
 
 private:
+    void refuseOversizedPage() {
+        if (!connection_) return;
+        connection_->cancel();
+        connection_.reset();
+        body_.clear();
+        body_.shrink_to_fit();
+        auto error = ns::makeURLError(ns::URLErrorDataLengthExceedsMaximum, entry_.request->URL());
+        if (auto view = view_.lock()) view->loadDidFail(*this, error);
+    }
+
     void finish(const std::string& html) {
         connection_.reset();
         if (auto view = view_.lock()) view->loadDidFinish(*this, html);

@@ -198,6 +198,25 @@ TEST_F(LZImageCacheTest, AFailedWriteLeavesNoFileAndNoAnnouncement) {
     ns::NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
+TEST_F(LZImageCacheTest, KeysThatAreNotDigestsNeverNameAFile) {
+    const auto png = ui::pngRepresentation(*solidImage(4, 4));
+    cachedFile("0123456789abcdef0123456789abcdef", 1, 0);
+    for (const char* key : {"../x", "../../x", "/../../x", "sub/x", "0123456789ABCDEF0123456789ABCDEF", ""}) {
+        cache->cacheImageDataForKey(png, std::string(key));
+        drainIo();
+        EXPECT_FALSE(exists(home / "Library/Caches/x")) << key;
+        EXPECT_FALSE(exists(home / "Library/x")) << key;
+        EXPECT_FALSE(cache->imageCachedForKey(std::string(key), nullptr)) << key;
+        EXPECT_FALSE(cache->imageForKey(std::string(key))) << key;
+    }
+    // Only the file planted above is in the folder.
+    EXPECT_EQ(ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(cache->cachePath())->count(), 1u);
+
+    ASSERT_TRUE(ns::writeToFile(*png, home / "Library/y", false));
+    EXPECT_FALSE(cache->imageForKey(std::string("../../y")));
+    EXPECT_FALSE(cache->imageCachedForKey(std::string("../../y"), nullptr));
+}
+
 TEST_F(LZImageCacheTest, ReadersNeverSeeAHalfWrittenFile) {
     const std::string url = "http://example.com/large.jpg";
     const std::string path = cache->diskCachePathForImageURL(url);

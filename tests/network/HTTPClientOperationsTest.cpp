@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "network/HTTPClient.h"
+#include "platform/net/URLError.h"
 #include "platform/ns/String.h"
 #include "tests/network/NetworkTestSupport.h"
 
@@ -64,6 +65,20 @@ TEST_F(HTTPClientOperations, AFailingVerbCallsOnlyTheFailureBlock) {
         [&](const auto&, const ns::Ref<ns::Error>& failure) { error = failure; });
     ASSERT_TRUE(runMainLoopUntil([&] { return error != nullptr; }));
     EXPECT_EQ(successes, 0);
+}
+
+TEST_F(HTTPClientOperations, ATokenWithALineBreakFailsTheRequestUnsent) {
+    server.route("GET", "/api/item", Reply::text("done"));
+    client->setAuthorizationHeaderWithToken("t\r\nX-Injected: 1");
+    int successes = 0;
+    ns::Ref<ns::Error> error;
+    client->getPath(
+        "item", nullptr, [&](const auto&, const ns::Id&) { ++successes; },
+        [&](const auto&, const ns::Ref<ns::Error>& failure) { error = failure; });
+    ASSERT_TRUE(runMainLoopUntil([&] { return error != nullptr; }));
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(error->code(), ns::URLErrorBadURL);
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(HTTPClientOperations, ABatchReportsProgressForEachMemberThenCompletesAfterTheirOwnBlocks) {

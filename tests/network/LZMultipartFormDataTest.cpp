@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -60,4 +61,33 @@ TEST(LZMultipartFormData, AFileOnDiskBecomesAFilePartAndBadURLsFail) {
     EXPECT_FALSE(form->appendPartWithFileURL(ns::URL::fileURLWithPath(path.string()), "gone", &error));
     EXPECT_TRUE(error);
     EXPECT_EQ(form->bodyData()->length(), before);
+}
+
+TEST(LZMultipartFormData, QuotesAndLineBreaksInNamesStayInsideTheirParameter) {
+    struct Case {
+        std::string name;
+        std::string fileName;
+        std::string disposition;
+    };
+    const Case cases[] = {
+        {"a\"; filename=\"x.php", "", "form-data; name=\"a%22; filename=%22x.php\""},
+        {"a\r\nContent-Type: text/html", "", "form-data; name=\"a%0D%0AContent-Type: text/html\""},
+        {"a\n\r\n--7d33a816d302b6\r\nContent-Disposition: form-data; name=\"admin\"", "",
+         "form-data; name=\"a%0A%0D%0A--7d33a816d302b6%0D%0AContent-Disposition: form-data; name=%22admin%22\""},
+        {"img", "a.png\"\r\nX: 1", "form-data; name=\"img\"; filename=\"a.png%22%0D%0AX: 1\""},
+        {"f", "\u00e9t\u00e9.png", "form-data; name=\"f\"; filename=\"\u00e9t\u00e9.png\""},
+    };
+    for (const auto& c : cases) {
+        auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
+        if (c.fileName.empty()) {
+            form->appendPartWithFormData(*ns::Data::fromString("v"), c.name);
+        } else {
+            form->appendPartWithFileData(*ns::Data::fromString("v"), c.name, c.fileName, "image/png");
+        }
+        std::string body(form->bodyData()->view());
+        EXPECT_EQ(body.substr(0, body.find("\r\n", 18)), "--7d33a816d302b6\r\nContent-Disposition: " + c.disposition) << c.name;
+        // One boundary, and the part's own headers only.
+        EXPECT_EQ(body.find("\r\n--7d33a816d302b6"), std::string::npos) << c.name;
+        EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), c.fileName.empty() ? 5 : 4) << c.name;
+    }
 }

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(CaptchaClient, ReadsTheChallengeFromAnXMLReply) {
     server.route("GET", "/" + path,
-                 xml("<?xml version=\"1.0\"?><r><pic>http://127.0.0.1/c.png</pic><q>2 &amp;amp;amp; 3</q>"
+                 xml("<?xml version=\"1.0\"?><r><pic>http://127.0.0.1/c.png</pic><q>2 &amp;amp; 3</q>"
                      "<cpt>c1</cpt><entry>login</entry></r>"));
     auto outcome = fetch();
     ASSERT_FALSE(outcome->error) << outcome->error->description();

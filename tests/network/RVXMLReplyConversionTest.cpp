@@ -44,15 +44,17 @@ TEST(RVXMLReplyConversion, ConvertsElementTrees) {
         const char* expected;
     };
     const Case cases[] = {
-        // One decoding pass: the parser's "&amp;" gives "&", the service's own "&amp;amp;" text gives "&amp;".
-        {"<r><pic>u</pic><q>a &amp;amp;amp; b</q></r>", {}, R"({pic:"u",q:"a &amp; b"})"},
+        // One decoding pass over the text as written.
+        {"<r><pic>u</pic><q>a &amp;amp; b</q></r>", {}, R"({pic:"u",q:"a &amp; b"})"},
+        {"<r><q>&#233; &#xE9; &eacute;t&eacute; &lt;i&gt;</q></r>", {}, R"({q:"&#233; &#xE9; été <i>"})"},
         {"<r><i>1</i><i>2</i></r>", {}, R"({i:["1","2"]})"},
         {"<r><i>1</i></r>", {}, R"({i:"1"})"},
         {"<r><i>1</i></r>", {"i"}, R"({i:["1"]})"},
         {"<r><i>1</i><i>2</i><i>3</i></r>", {"i"}, R"({i:["1","2","3"]})"},
         {"<r><a><b>x</b></a></r>", {"a.b"}, R"({a:{b:["x"]}})"},
         {"<r><a><b>x</b></a></r>", {"b"}, R"({a:{b:"x"}})"},
-        {"<r>t &amp;amp; &amp;lt;</r>", {}, R"({r:"t &amp; &lt;"})"},
+        // A root alone keeps its text as written.
+        {"<r>t &amp; &lt; &#233;</r>", {}, R"({r:"t &amp; &lt; &#233;"})"},
         {"<r><a/></r>", {}, "{}"},
         {"<r><a/><b>1</b></r>", {}, R"({b:"1"})"},
         {"<r id=\"7\"><a k=\"v\">1</a></r>", {}, R"({a:"1"})"},
@@ -90,6 +92,40 @@ TEST(RVXMLReplyConversion, NeverResolvesADocumentTypeDefinition) {
 ]>
 <r><a>&inner;</a><b>&outside;</b></r>)";
     EXPECT_EQ(convert(xml), R"({a:"&inner;",b:"&outside;"})");
+}
+
+TEST(RVXMLReplyConversion, RefusesDeepNestingAsAParseError) {
+    auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i) xml += "<a>";
+        xml += "x";
+        for (int i = 0; i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    pugi::xml_document document;
+    EXPECT_FALSE(rvxml_parseDocument(nested(kRVXMLMaxDepth), document));
+    ns::Id deepest = rvxml_convertDocument(document, {});
+    for (int level = 1; level < kRVXMLMaxDepth; ++level) deepest = ns::cast<ns::Dictionary>(deepest)->objectForKey("a");
+    EXPECT_EQ(render(deepest), "\"x\"");
+
+    // Once a crash of the process: the conversion recursed once per level.
+    for (int depth : {kRVXMLMaxDepth + 1, 300000}) {
+        auto error = rvxml_parseDocument(nested(depth), document);
+        ASSERT_TRUE(error) << depth;
+        EXPECT_EQ(error->domain(), kRVXMLParserErrorDomain);
+        EXPECT_EQ(error->code(), kRVXMLParserErrorNestingTooDeep);
+        EXPECT_EQ(error->localizedDescription(), "elements nested deeper than 512 levels");
+    }
+}
+
+TEST(RVXMLReplyConversion, LongTextsDecodeWithinTheTestsTimeLimit) {
+    // Each replaced "&amp;" once moved the rest of the text: 3 MB of "&amp;lt;" took 6 s, so 32 MB
+    // ran past the test's time limit. Decoded in one pass, it takes milliseconds.
+    std::string text;
+    for (int i = 0; i < 4'000'000; ++i) text += "&amp;lt;";
+    std::string decoded = rvxml_decodeEntities(text);
+    EXPECT_EQ(decoded.size(), 4'000'000u * 4);
+    EXPECT_EQ(decoded.substr(0, 8), "&lt;&lt;");
 }
 
 TEST(RVXMLReplyConversion, ReportsMalformedDataAsAnError) {

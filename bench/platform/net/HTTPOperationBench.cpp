@@ -1,5 +1,8 @@
 // 1,000 sequential 1 KB GETs on loopback: through the HTTP operation layer (operation queue,
-// network thread, success block on the main queue) beside plain libcurl easy handles.
+// network thread, success block on the main queue) beside plain libcurl easy handles. For
+// information only: each request waits for three thread hand-offs, and a sleeping thread takes
+// tens of microseconds to wake on a virtual machine. The comparison that counts is the concurrent
+// one in HTTPConcurrentBench.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 

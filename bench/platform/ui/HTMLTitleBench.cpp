@@ -23,4 +23,12 @@ void BM_TitleOfOneMegabytePage(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleOfOneMegabytePage);
 
+// A hostile page: a 4 MB title of nothing but "&", which must still read in well under a second.
+void BM_TitleOfFourMegabytesOfAmpersands(benchmark::State& state) {
+    const std::string page = "<title>" + std::string(4 << 20, '&') + "</title>";
+    for (auto _ : state) benchmark::DoNotOptimize(ui::htmlDocumentTitle(page));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(page.size()));
+}
+BENCHMARK(BM_TitleOfFourMegabytesOfAmpersands)->Unit(benchmark::kMillisecond);
+
 }  // namespace

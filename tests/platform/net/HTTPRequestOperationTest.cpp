@@ -233,6 +233,38 @@ TEST_F(HTTPRequestOperationTest, ADroppedConnectionFailsAndNeverSucceedsShort) {
     EXPECT_EQ(outcome.error->code(), ns::URLErrorNetworkConnectionLost);
 }
 
+TEST_F(HTTPRequestOperationTest, ABodyPastTheLimitFailsInsteadOfFillingMemory) {
+    Reply announced = Reply::text(std::string(300000, 'a'));
+    server.route("GET", "/announced", announced);
+    Reply streamed = announced;
+    streamed.chunked = true;
+    streamed.chunkSize = 16384;
+    server.route("GET", "/streamed", streamed);
+    server.route("GET", "/small", Reply::text(std::string(100000, 'b')));
+    EXPECT_EQ(ns::make<net::HTTPRequestOperation>(get(server, "/small"))->maximumBodyLength(), 64ll * 1024 * 1024);
+
+    for (const char* path : {"/announced", "/streamed", "/small"}) {
+        auto operation = ns::make<net::HTTPRequestOperation>(get(server, path));
+        operation->setMaximumBodyLength(100000);
+        Outcome outcome;
+        outcome.install(*operation);
+        queue->addOperation(operation);
+        ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; })) << path;
+        settle(20ms);
+        EXPECT_EQ(outcome.calls(), 1) << path;
+        if (std::string_view(path) == "/small") {
+            EXPECT_EQ(outcome.successes, 1);
+            EXPECT_EQ(operation->responseData()->length(), 100000u);
+            continue;
+        }
+        ASSERT_EQ(outcome.failures, 1) << path;
+        EXPECT_EQ(outcome.error->domain(), ns::kURLErrorDomain);
+        EXPECT_EQ(outcome.error->code(), ns::URLErrorDataLengthExceedsMaximum) << path;
+        EXPECT_EQ(outcome.error->localizedDescription(), "resource exceeds maximum size");
+        EXPECT_LE(operation->responseData()->length(), 100000u) << path;
+    }
+}
+
 TEST_F(HTTPRequestOperationTest, TwoHundredConcurrentRequestsShareTheNetworkThread) {
     server.route("GET", "/item", [](const testsupport::RecordedRequest& request) {
         Reply reply = Reply::json("{\"q\":\"" + request.query + "\"}");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -95,6 +99,34 @@ std::string bigBody(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + i % 26);
     return body;
 }
+
+// A bare TCP port on loopback that only counts who connects, for protocols a test server cannot
+// speak.
+class ConnectionCounter {
+public:
+    ConnectionCounter() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(fd_, 8), 0);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ConnectionCounter() { ::close(fd_); }
+    int port() const { return port_; }
+    int accepted() {
+        int count = 0;
+        for (int client; (client = ::accept(fd_, nullptr, nullptr)) >= 0; ++count) ::close(client);
+        return count;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 class URLConnectionTest : public ::testing::Test {
 protected:
@@ -353,6 +385,144 @@ TEST_F(URLConnectionTest, KeepsAndSendsCookiesAsThePolicyAllows) {
     storage->deleteCookiesForURL(*url);
     EXPECT_TRUE(storage->cookies().empty());
     storage->setCookieAcceptPolicy(ns::HTTPCookieAcceptPolicy::OnlyFromMainDocumentDomain);
+}
+
+TEST_F(URLConnectionTest, RedirectsLeadOnlyToHTTPAndHTTPS) {
+    auto dir = std::filesystem::temp_directory_path() / ("net-redirect-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto secret = dir / "keychain.json";
+    std::ofstream(secret, std::ios::binary) << "SECRET";
+    ConnectionCounter listener;
+    auto port = std::to_string(listener.port());
+    const std::string targets[] = {
+        "file://" + secret.string(),
+        "FILE://" + secret.string(),
+        "gopher://127.0.0.1:" + port + "/_SET%20x%0D%0A",
+        "dict://127.0.0.1:" + port + "/x",
+        "ftp://127.0.0.1:" + port + "/x",
+    };
+    for (const auto& target : targets) {
+        server.route("GET", "/hop", Reply::redirect(target));
+        auto recorder = load(requestFor(server.url("/hop")));
+        ASSERT_TRUE(recorder->error) << target;
+        EXPECT_EQ(recorder->error->code(), ns::URLErrorUnsupportedURL) << target;
+        EXPECT_EQ(recorder->events, std::vector<std::string>{"fail"}) << target;
+        EXPECT_EQ(recorder->body.find("SECRET"), std::string::npos) << target;
+    }
+    EXPECT_EQ(listener.accepted(), 0);
+
+    // A delegate that answers a redirect with a file request of its own does not reach the file
+    // through the network either.
+    server.route("GET", "/hop", Reply::redirect(server.url("/next")));
+    struct Swapper : Recorder {
+        ns::Ref<ns::URLRequest> connectionWillSendRequest(ns::URLConnection&, ns::Ref<ns::URLRequest>,
+                                                          const ns::Ref<ns::URLResponse>&) override {
+            return ns::URLRequest::withURL(ns::URL::fileURLWithPath(file));
+        }
+        std::string file;
+    };
+    auto swapper = ns::make<Swapper>();
+    swapper->file = secret.string();
+    ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/hop"))), swapper);
+    ASSERT_TRUE(swapper->waitForEnd());
+    ASSERT_TRUE(swapper->error);
+    EXPECT_EQ(swapper->error->code(), ns::URLErrorUnsupportedURL);
+    EXPECT_TRUE(swapper->body.empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(URLConnectionTest, CredentialsStayWithTheirOrigin) {
+    ns::HTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
+    TestServer other;
+    server.route("GET", "/next", Reply::text("same origin"));
+    other.route("GET", "/next", Reply::text("other origin"));
+    const char* credentials[] = {"Authorization", "HTTP-AUTHORIZATION", "Proxy-Authorization", "Cookie"};
+    struct Case {
+        std::string target;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {server.url("/next"), true},
+        {"/next", true},
+        {other.url("/next"), false},  // another port
+        {"http://localhost:" + std::to_string(server.port()) + "/next", false},  // another host
+    };
+    for (const auto& c : cases) {
+        server.route("GET", "/hop", Reply::redirect(c.target));
+        auto request = requestFor(server.url("/hop"));
+        request->setValue("Basic dXNlcjpwYXNz", "Authorization");
+        request->setValue("token", "HTTP-AUTHORIZATION");
+        request->setValue("Basic cHJveHk=", "Proxy-Authorization");
+        request->setValue("session=abc", "Cookie");
+        request->setValue("kept", "X-Plain");
+        auto recorder = load(request);
+        ASSERT_FALSE(recorder->error) << c.target;
+        auto& target = c.target.find("127.0.0.1:" + std::to_string(other.port())) != std::string::npos ? other : server;
+        auto log = target.requests();
+        ASSERT_FALSE(log.empty()) << c.target;
+        const auto& received = log.back();
+        EXPECT_EQ(received.path, "/next");
+        for (const char* field : credentials) EXPECT_EQ(received.header(field).has_value(), c.keeps) << c.target << " " << field;
+        EXPECT_EQ(received.header("X-Plain"), "kept") << c.target;
+    }
+}
+
+TEST_F(URLConnectionTest, LineBreaksInTheMethodOrHeadersFailTheRequestUnsent) {
+    server.route("GET", "/x", Reply::text("ok"));
+    using Change = std::function<void(ns::MutableURLRequest&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"CR LF in a value", [](auto& r) { r.setValue("v\r\nX-Injected: 1", "X-Test"); }},
+        {"bare LF in a value", [](auto& r) { r.setValue("v\nX-Injected: 1", "X-Test"); }},
+        {"NUL in a value", [](auto& r) { r.setValue(std::string("v\0w", 3), "X-Test"); }},
+        {"LF in a name", [](auto& r) { r.setValue("1", "X-Injected: 1\nX-Test"); }},
+        {"request line in the method", [](auto& r) { r.setHTTPMethod("GET /x HTTP/1.1\r\nX-Injected: 1\r\nX-Pad:"); }},
+    };
+    for (const auto& [what, change] : cases) {
+        auto request = requestFor(server.url("/x"));
+        change(*request);
+        auto recorder = load(request);
+        ASSERT_TRUE(recorder->error) << what;
+        EXPECT_EQ(recorder->error->code(), ns::URLErrorBadURL) << what;
+        EXPECT_NE(recorder->error->localizedDescription().find("line break"), std::string::npos) << what;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // The same refusal when a redirect carries the field on.
+    server.route("GET", "/hop", Reply::redirect("/x"));
+    struct Injector : Recorder {
+        ns::Ref<ns::URLRequest> connectionWillSendRequest(ns::URLConnection&, ns::Ref<ns::URLRequest> request,
+                                                          const ns::Ref<ns::URLResponse>&) override {
+            auto next = request->mutableCopy();
+            next->setValue("v\r\nX-Injected: 1", "X-Test");
+            return next;
+        }
+    };
+    auto injector = ns::make<Injector>();
+    ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/hop"))), injector);
+    ASSERT_TRUE(injector->waitForEnd());
+    ASSERT_TRUE(injector->error);
+    EXPECT_EQ(injector->error->code(), ns::URLErrorBadURL);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST(FileURLTest, AnEscapedNULInThePathIsRefused) {
+    auto dir = std::filesystem::temp_directory_path() / ("net-nul-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "page.html", std::ios::binary) << "<html>";
+    auto request = ns::URLRequest::withURL(ns::URL::withString("file://" + (dir / "page.html").string() + "%00.png"));
+    ASSERT_TRUE(request->URL());
+    ns::Ref<ns::URLResponse> response;
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(ns::URLConnection::sendSynchronousRequest(request, &response, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ns::URLErrorBadURL);
+    EXPECT_FALSE(response);
+
+    auto recorder = load(request);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->code(), ns::URLErrorBadURL);
+    EXPECT_TRUE(recorder->body.empty());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

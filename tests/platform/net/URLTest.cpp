@@ -11,7 +11,7 @@ using ns::URL;
 TEST(URLTest, RefusesTextsThePlatformRefuses) {
     for (const char* text : {"", "http://h/a b", "http://h/\xC3\xA9", "http://h/%", "http://h/%4", "http://h/%zz",
                              "http://h/a|b", "http://h/{x}", "http://h/a\"b", "http://h/a#b#c", "http://h:80a/",
-                             "http://h/[x]", "http://h/\t"}) {
+                             "http://h/[x]", "http://h/\t", "http://h:65536/", "http://h:99999/"}) {
         EXPECT_FALSE(URL::withString(text)) << text;
     }
 }
@@ -83,6 +83,28 @@ TEST(URLTest, ResolvesAgainstABase) {
         EXPECT_EQ(url->relativeString(), c.relative);
     }
     EXPECT_FALSE(URL::withString("a b", URL::withString("http://h/")));
+    EXPECT_EQ(URL::withString("http://h:65535/")->port(), 65535);
+}
+
+TEST(URLTest, AResolvedPathNeverReadsAsAHost) {
+    // Dot segments may leave a path starting with "//" under a base without authority.
+    const std::pair<const char*, const char*> cases[] = {
+        {"http:/a/b", "..//evil.example/x"},
+        {"http:/a/b", "/..//evil.example/x"},
+        {"http:a", ".//evil.example"},
+        {"a", "./b:c"},
+    };
+    for (auto [base, relative] : cases) {
+        auto url = URL::withString(relative, URL::withString(base));
+        ASSERT_TRUE(url) << relative;
+        auto reread = URL::withString(url->absoluteString());
+        ASSERT_TRUE(reread) << url->absoluteString();
+        EXPECT_EQ(url->host(), "") << url->absoluteString();
+        EXPECT_EQ(reread->scheme(), url->scheme()) << url->absoluteString();
+        EXPECT_EQ(reread->host(), url->host()) << url->absoluteString();
+        EXPECT_EQ(reread->path(), url->path()) << url->absoluteString();
+        EXPECT_EQ(url->absoluteString().find("://"), std::string::npos) << url->absoluteString();
+    }
 }
 
 TEST(PercentEncodingTest, EscapesInEachFlavour) {

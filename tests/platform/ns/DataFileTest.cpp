@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/ns/FileErrors.h"
 #include "tests/platform/ns/TemporaryFolder.h"
 
@@ -57,6 +59,36 @@ TEST(DataFileTest, ReportsFailures) {
     error.reset();
     EXPECT_FALSE(ns::dataWithContentsOfFile(tmp.path(), &error)) << "a folder is not a file";
     EXPECT_TRUE(error);
+}
+
+TEST(DataFileTest, ReadsOnlyRegularFilesAndNoFurtherThanTheLimit) {
+    TemporaryFolder tmp;
+    std::string fifo = tmp / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp / "zero");
+    tmp.write("ten", "0123456789");
+    std::filesystem::create_symlink(tmp / "ten", tmp / "link-to-ten");
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        std::int64_t code;  // 0: read
+    };
+    const Case cases[] = {
+        {"fifo", 100, ns::FileReadUnknownError},  // once blocked for ever
+        {"zero", 100, ns::FileReadUnknownError},  // once grew without end
+        {"ten", 9, ns::FileReadTooLargeError},
+        {"ten", 10, 0},
+        {"link-to-ten", 10, 0},
+    };
+    for (const auto& c : cases) {
+        ns::Ref<ns::Error> error;
+        auto data = ns::dataWithContentsOfFile(tmp / c.name, &error, c.limit);
+        EXPECT_EQ(error ? error->code() : 0, c.code) << c.name << " " << c.limit;
+        EXPECT_EQ(static_cast<bool>(data), c.code == 0) << c.name;
+        if (data) {
+            EXPECT_EQ(data->view(), "0123456789");
+        }
+    }
 }
 
 }  // namespace

@@ -88,4 +88,16 @@ TEST_F(KeychainTest, UnreadableFileIsMovedAsideNotOverwritten) {
     EXPECT_EQ(Keychain::password("service", "account"), "fresh");
 }
 
+TEST_F(KeychainTest, ASpecialFileInPlaceOfTheStoreIsSetAsideUnread) {
+    ASSERT_TRUE(Keychain::addPassword("service", "account", "secret"));
+    auto store = home_ / "Library/Keychains/keychain.json";
+    std::filesystem::remove(store);
+    std::filesystem::create_symlink("/dev/zero", store);
+
+    EXPECT_FALSE(Keychain::password("service", "account"));
+    EXPECT_FALSE(std::filesystem::is_symlink(store));
+    EXPECT_TRUE(Keychain::addPassword("service", "account", "fresh"));
+    EXPECT_EQ(Keychain::password("service", "account"), "fresh");
+}
+
 }  // namespace

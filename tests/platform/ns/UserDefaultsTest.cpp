@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DataFile.h"
@@ -171,6 +173,28 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(reopened->synchronize());
     EXPECT_EQ(ns::dataWithContentsOfFile(asides[0])->view(), truncated) << "the aside copy is never overwritten";
     EXPECT_FALSE(UserDefaults(path).boolForKey("kHasLogin"));
+}
+
+TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+    std::string path = UserDefaults::standardUserDefaults()->path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink("/dev/zero", path); },
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+        [&] { ASSERT_TRUE(ns::writeToFile(std::string(ns::kStateFileSizeLimit + 1, ' '), path, false)); },
+    };
+    for (const auto& plant : plants) {
+        UserDefaults::resetStandardUserDefaults();
+        plant();
+        auto defaults = UserDefaults::standardUserDefaults();
+        EXPECT_TRUE(defaults->dictionaryRepresentation()->empty());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        defaults->setBool(true, "kHasLogin");
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_TRUE(UserDefaults(path).boolForKey("kHasLogin"));
+        std::filesystem::remove(path);
+    }
+    EXPECT_EQ(asideFiles().size(), 3u);
 }
 
 TEST_F(UserDefaultsTest, WhatOneProcessWritesTheNextReads) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/cg/Context.h"
+#include "platform/host/Host.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewRendering.h"
 
 namespace {
@@ -51,6 +53,39 @@ TEST(ViewLayer, RenderingDrawsLayerBordersAndSublayersThatAreNotViews) {
     EXPECT_EQ(image->pixelAt(1, 10) & 0xFFFFFF, 0xFF0000u);   // border
     EXPECT_EQ(image->pixelAt(10, 10) & 0xFFFFFF, 0xFFFFFFu);  // inside the box
     EXPECT_EQ(image->pixelAt(32, 32) & 0xFFFFFF, 0x0000FFu);  // the extra layer
+}
+
+}  // namespace
+
+namespace {
+
+using ns::make;
+
+double presentedOpacity(const ui::View& view) {
+    return std::get<double>(view.layer()->presentationValueForKey("opacity"));
+}
+
+TEST(ViewLayer, AlphaInsideAnAnimationBlockFadesAfterTheDelay) {
+    host::Host host;
+    auto parent = make<ui::View>(cg::makeRect(0, 0, 40, 40));
+    auto view = make<ui::View>(cg::makeRect(0, 0, 20, 20));
+    parent->addSubview(view);
+    bool done = false;
+    ui::ViewAnimation::animate(0.4, 1.5, ui::ViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); },
+                               [&](bool) { done = true; });
+    EXPECT_EQ(view->alpha(), 0) << "the model changes at once";
+    host.runFor(1.5);
+    EXPECT_DOUBLE_EQ(presentedOpacity(*view), 1) << "unchanged on screen while the delay runs";
+    host.runFor(0.2);
+    EXPECT_NEAR(presentedOpacity(*view), 0.5, 0.05);
+    host.runFor(0.25);
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(presentedOpacity(*view), 0);
+
+    // Outside a block, or with animations off, nothing animates.
+    view->setAlpha(1);
+    ui::ViewAnimation::performWithoutAnimation([&] { ui::ViewAnimation::animate(0.4, [&] { view->setAlpha(0.5); }); });
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
 }
 
 }  // namespace

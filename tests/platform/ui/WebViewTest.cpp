@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/String.h"
 #include "platform/ui/HTMLTitle.h"
@@ -190,6 +193,33 @@ TEST_F(WebViewTest, ServerRedirectsAskTheDelegateAndARefusalCancelsTheLoad) {
     EXPECT_EQ(server.requests().back().path, "/b");
 }
 
+TEST_F(WebViewTest, NeitherALocalFileNorAnEndlessPageIsLoaded) {
+    auto secret = std::filesystem::temp_directory_path() / ("webview-secret-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(secret) << page("Secret");
+    server.route("GET", "/to-file", testsupport::Reply::redirect("file://" + secret.string()));
+    auto huge = testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
+    huge.dropAfter = 1000;
+    server.route("GET", "/announced", huge);
+    auto streamed = testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
+    streamed.chunked = true;
+    streamed.chunkSize = 1 << 20;
+    server.route("GET", "/streamed", streamed);
+
+    const std::pair<const char*, int> cases[] = {
+        {"/to-file", ns::URLErrorUnsupportedURL},
+        {"/announced", ns::URLErrorDataLengthExceedsMaximum},
+        {"/streamed", ns::URLErrorDataLengthExceedsMaximum},
+    };
+    for (auto [path, code] : cases) {
+        recorder->errors.clear();
+        open(path);
+        ASSERT_EQ(recorder->errors.size(), 1u) << path;
+        EXPECT_EQ(recorder->errors[0]->code(), code) << path;
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "") << path;
+    }
+    std::filesystem::remove(secret);
+}
+
 TEST_F(WebViewTest, ANewNavigationOrStopCancelsTheLoadUnderWay) {
     auto slow = testsupport::Reply::text(page("Slow"));
     slow.contentType = "text/html";
@@ -245,8 +275,16 @@ TEST(HTMLTitleTest, ReadsTheFirstTitleElement) {
         {"<title>Unclosed &amp; kept", "Unclosed & kept"},
         {"<title>&unknown; &amp &#xZZ; &#0; &#65;</title>", "&unknown; &amp &#xZZ; \xEF\xBF\xBD A"},
         {"<title>&quot;a&quot; &lt;b&gt; &#39;c&apos;</title>", "\"a\" <b> 'c'"},
+        {"<title>&#x000000041; &#x0000000041;</title>", "A &#x0000000041;"},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::htmlDocumentTitle(c.html), c.title) << c.html;
+}
+
+TEST(HTMLTitleTest, ATitleFullOfAmpersandsEndsWithinTheTestsTimeLimit) {
+    // Every "&" once looked for its ";" through the rest of the page: 2 MB took half a minute, so
+    // 8 MB ran past the test's time limit. Read in one pass, it takes milliseconds.
+    std::string html = "<title>" + std::string(8 << 20, '&') + ";</title>";
+    EXPECT_EQ(ui::htmlDocumentTitle(html).size(), (8u << 20) + 1);
 }
 
 }  // namespace

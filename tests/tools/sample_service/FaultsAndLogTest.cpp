@@ -1,0 +1,185 @@
+#include <chrono>
+#include <functional>
+
+#include "tests/tools/sample_service/SampleServiceTestSupport.h"
+#include "tools/sample_service/Fault.h"
+
+using namespace sampleservicetest;
+using sampleservice::Fault;
+
+namespace {
+
+class FaultsAndLog : public SampleServiceTest {
+protected:
+    HTTPResult status(const std::string& token) {
+        return send("GET", exam("q/E/exercise_status"), {}, {tokenHeader(token)});
+    }
+};
+
+const std::string kStatusRoute = "GET /api/q/{exam}/exercise_status";
+
+}  // namespace
+
+TEST_F(FaultsAndLog, EachFaultSpoilsItsRouteAsTold) {
+    std::string token = login();
+    Json annotations = {{"cpt", "c1"}, {"entry", "login"}, {"pic", "http://127.0.0.1/c.png"}, {"q", "?"}};
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::function<void(const HTTPResult&)> check;
+    };
+    const Case cases[] = {
+        {"business error",
+         Fault::businessError(20003, "请输入验证码",
+                              {{"errurl", "http://127.0.0.1/help"},
+                               {"okbtntext", "去看看"},
+                               {"canclebtntext", "算了"},
+                               {"annotations", annotations}}),
+         [&](const HTTPResult& r) {
+             EXPECT_EQ(r.json(), (Json{{"errno", 20003},
+                                       {"errmsg", "请输入验证码"},
+                                       {"errurl", "http://127.0.0.1/help"},
+                                       {"okbtntext", "去看看"},
+                                       {"canclebtntext", "算了"},
+                                       {"annotations", annotations}}));
+         }},
+        {"business error with the older names", Fault::businessError(5, "m", Json::object(), true),
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.json(), (Json{{"error_code", 5}, {"error", "m"}}));
+         }},
+        {"error object with a numeric code", Fault::errorObject(-32702, "登录过期"),
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.json(), (Json{{"error", {{"code", -32702}, {"message", "登录过期"}}}}));
+         }},
+        {"error object with an empty message", Fault::errorObject("7", ""),
+         [](const HTTPResult& r) { EXPECT_EQ(r.json().at("error").at("message"), ""); }},
+        {"not JSON", Fault::of(Fault::Kind::NotJSON),
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.contentType, "text/html; charset=utf-8");
+             EXPECT_TRUE(r.json().is_discarded());
+         }},
+        {"HTTP 500", Fault::of(Fault::Kind::ServerError), [](const HTTPResult& r) { EXPECT_EQ(r.status, 500); }},
+        {"wrong content type", Fault::of(Fault::Kind::WrongContentType),
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.contentType, "text/plain; charset=utf-8");
+             EXPECT_TRUE(r.json().contains("status")) << "the right body";
+         }},
+        {"delay", Fault::delayed(std::chrono::milliseconds(200)),
+         [](const HTTPResult& r) { EXPECT_TRUE(r.json().contains("status")); }},
+        {"dropped before headers", Fault::of(Fault::Kind::DropBeforeHeaders),
+         [](const HTTPResult& r) { EXPECT_EQ(r.code, CURLE_GOT_NOTHING); }},
+        {"dropped mid-body", Fault::of(Fault::Kind::DropMidBody),
+         [](const HTTPResult& r) {
+             EXPECT_EQ(r.code, CURLE_PARTIAL_FILE);
+             EXPECT_EQ(r.status, 200);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->setFault(kStatusRoute, c.fault);
+        auto started = std::chrono::steady_clock::now();
+        c.check(status(token));
+        if (c.fault.kind == Fault::Kind::Delay) {
+            EXPECT_GE(std::chrono::steady_clock::now() - started, c.fault.delay);
+        }
+        auto next = status(token);
+        EXPECT_EQ(next.code, CURLE_OK);
+        EXPECT_TRUE(next.json().contains("status")) << "a fault told once spoils one request";
+    }
+}
+
+TEST_F(FaultsAndLog, FaultsLastAsManyRequestsAsTold) {
+    std::string token = login();
+    service->setFault(kStatusRoute, Fault::of(Fault::Kind::ServerError).times(2));
+    EXPECT_EQ(status(token).status, 500);
+    EXPECT_EQ(status(token).status, 500);
+    EXPECT_EQ(status(token).status, 200);
+
+    service->setFault(kStatusRoute, Fault::of(Fault::Kind::ServerError).always());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(status(token).status, 500);
+    service->clearFaults();
+    EXPECT_EQ(status(token).status, 200);
+}
+
+TEST_F(FaultsAndLog, AFaultOnOneRouteLeavesTheOthersAlone) {
+    std::string token = login();
+    service->setFault("POST /api/q/{code}/exercise", Fault::errorObject(500, "服务器忙").always());
+    Json submission = {{"user_id", "123"}, {"questions", Json::array({{{"2001", false}}})}};
+    auto refused = postJSON(exam("q/E/L/1/exercise"), submission, {tokenHeader(token)}).json();
+    EXPECT_EQ(refused.at("error").at("message"), "服务器忙");
+
+    EXPECT_EQ(send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json().at("questions").size(), 1u)
+        << "the GET of the same path";
+    EXPECT_EQ(status(token).json().at("exercise_question_number"), "0") << "the spoilt submission stored nothing";
+    EXPECT_TRUE(send("GET", exam("q/wrong_list/E/L/"), {}, {tokenHeader(token)}).json().at("questions").empty());
+    auto waybill =
+        postJSON(courier("mine/search_express"), {{"params", {{"com_code", "SF"}, {"mail_num", "SF1000000001"}}}})
+            .json();
+    EXPECT_EQ(waybill.at("result").at("list").size(), 1u);
+}
+
+TEST_F(FaultsAndLog, CaptchaFaultsAnswerInXML) {
+    service->setFault(
+        "GET /interface/f/ttt/captcha/get.php",
+        Fault::businessError(-1006, "验证码错误", {{"annotations", {{"cpt", "c2"}, {"entry", "login"}}}}));
+    auto reply = send("GET", service->roots().captcha + "interface/f/ttt/captcha/get.php?o=xml");
+    EXPECT_EQ(reply.contentType, "text/xml; charset=utf-8");
+    EXPECT_EQ(reply.body,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><errno>-1006</errno><errmsg>验证码错误</errmsg>"
+              "<annotations><cpt>c2</cpt><entry>login</entry></annotations></root>");
+}
+
+TEST_F(FaultsAndLog, TheLogHoldsEachRequestAsItCame) {
+    service->log().clear();
+    std::string body = R"({"phone_number":"13800000001","password":"bonjour123"})";
+    send("POST", exam("user/login?from=app&x=%20y"), body,
+         {kJSONType, "X-UA-ZVQ-Device: iPhone7,2", "Accept-Language: zh-Hans", "TOLV_Networking_Request_Tag: normal"});
+    send("GET", service->roots().origin + "/nowhere");
+    auto entries = service->log().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const auto& login = entries[0];
+    EXPECT_EQ(login.method, "POST");
+    EXPECT_EQ(login.path, "/api/user/login");
+    EXPECT_EQ(login.query, "from=app&x=%20y");
+    EXPECT_EQ(login.body, body);
+    EXPECT_EQ(login.route, "POST /api/user/login");
+    EXPECT_EQ(login.status, 200);
+    auto header = [&](const std::string& name) -> std::string {
+        for (const auto& [key, value] : login.headers) {
+            if (key == name) return value;
+        }
+        return "(missing)";
+    };
+    EXPECT_EQ(header("X-UA-ZVQ-Device"), "iPhone7,2");
+    EXPECT_EQ(header("Accept-Language"), "zh-Hans");
+    EXPECT_EQ(header("TOLV_Networking_Request_Tag"), "normal");
+    EXPECT_EQ(header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(header("REMOTE_ADDR"), "(missing)") << "only what the client sent";
+    EXPECT_EQ(entries[1].route, "");
+    EXPECT_EQ(entries[1].status, 404);
+}
+
+TEST_F(FaultsAndLog, LogLinesMaskEverySecret) {
+    sampleservice::LoggedRequest request;
+    request.method = "POST";
+    request.path = "/customer/mine/upload_head_img";
+    request.query = "token=abc123&x=1";
+    request.headers = {{"HTTP-AUTHORIZATION", "tok-999"}, {"User-Agent", "app"}};
+    request.body =
+        R"({"params":{"img_str":"AAAA","img_format":"png","old_pwd":"p1","new_pwd":"p2"},"password":"pw","verify_code":"2468"})";
+    request.route = "POST /customer/mine/upload_head_img";
+    request.status = 200;
+    std::string line = sampleservice::maskedLogLine(request);
+    for (const char* secret : {"abc123", "tok-999", "AAAA", "\"p1\"", "\"p2\"", "\"pw\"", "2468"}) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    }
+    auto parsed = Json::parse(line);
+    EXPECT_EQ(parsed.at("query"), "token=***&x=1");
+    EXPECT_EQ(parsed.at("headers").at(1), (Json{"User-Agent", "app"}));
+    EXPECT_EQ(Json::parse(parsed.at("body").get<std::string>()).at("params").at("img_format"), "png");
+    EXPECT_EQ(parsed.at("route"), request.route);
+
+    request.body = "password=pw&name=x";
+    EXPECT_EQ(Json::parse(sampleservice::maskedLogLine(request)).at("body"), "***")
+        << "a secret in a body that is not JSON";
+}

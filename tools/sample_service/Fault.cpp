@@ -1,0 +1,34 @@
+#include "tools/sample_service/Fault.h"
+
+namespace sampleservice {
+
+Fault Fault::businessError(int code, std::string message, Json extra, bool legacyNames) {
+    Fault fault;
+    fault.kind = Kind::BusinessError;
+    fault.members[legacyNames ? "error_code" : "errno"] = code;
+    fault.members[legacyNames ? "error" : "errmsg"] = std::move(message);
+    for (auto& [key, value] : extra.items()) fault.members[key] = value;
+    return fault;
+}
+
+Fault Fault::errorObject(Json code, std::string message) {
+    Fault fault;
+    fault.kind = Kind::ErrorObject;
+    fault.members = {{"code", std::move(code)}, {"message", std::move(message)}};
+    return fault;
+}
+
+Fault Fault::of(Kind kind) {
+    Fault fault;
+    fault.kind = kind;
+    return fault;
+}
+
+Fault Fault::delayed(std::chrono::milliseconds delay) {
+    Fault fault;
+    fault.kind = Kind::Delay;
+    fault.delay = delay;
+    return fault;
+}
+
+}  // namespace sampleservice

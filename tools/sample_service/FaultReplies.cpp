@@ -1,0 +1,68 @@
+#include "tools/sample_service/FaultReplies.h"
+
+namespace sampleservice {
+namespace {
+
+std::string escapedXML(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string xmlChildren(const Json& members) {
+    std::string out;
+    for (const auto& [name, value] : members.items()) {
+        out += "<" + name + ">";
+        out += value.is_object() ? xmlChildren(value)
+                                 : escapedXML(value.is_string() ? value.get<std::string>() : value.dump());
+        out += "</" + name + ">";
+    }
+    return out;
+}
+
+Reply structured(const Json& members, bool xml) {
+    return xml ? xmlReply(members) : Reply::json(members);
+}
+
+}  // namespace
+
+Reply xmlReply(const Json& members) {
+    return Reply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><root>" + xmlChildren(members) + "</root>");
+}
+
+bool replacesAnswer(const Fault& fault) {
+    switch (fault.kind) {
+        case Fault::Kind::BusinessError:
+        case Fault::Kind::ErrorObject:
+        case Fault::Kind::NotJSON:
+        case Fault::Kind::ServerError:
+        case Fault::Kind::DropBeforeHeaders: return true;
+        case Fault::Kind::WrongContentType:
+        case Fault::Kind::Delay:
+        case Fault::Kind::DropMidBody: return false;
+    }
+    return false;
+}
+
+Reply faultReply(const Fault& fault, bool xml) {
+    switch (fault.kind) {
+        case Fault::Kind::BusinessError: return structured(fault.members, xml);
+        case Fault::Kind::ErrorObject: return structured(Json{{"error", fault.members}}, xml);
+        case Fault::Kind::NotJSON:
+            return Reply::bytes("text/html; charset=utf-8", "<html><body><h1>服务器维护中</h1></body></html>");
+        default: {
+            Reply reply = Reply::bytes("text/plain; charset=utf-8", "Internal Server Error");
+            reply.status = 500;
+            return reply;
+        }
+    }
+}
+
+}  // namespace sampleservice

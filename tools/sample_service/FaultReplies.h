@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tools/sample_service/Fault.h"
+#include "tools/sample_service/Reply.h"
+
+namespace sampleservice {
+
+// The members as the children of one XML root, nested objects as nested elements.
+Reply xmlReply(const Json& members);
+
+// Whether the fault answers in place of the route (the route then changes nothing).
+bool replacesAnswer(const Fault& fault);
+// The answer of such a fault; `xml` for a route that answers XML.
+Reply faultReply(const Fault& fault, bool xml);
+
+}  // namespace sampleservice

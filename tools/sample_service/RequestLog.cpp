@@ -1,0 +1,110 @@
+#include "tools/sample_service/RequestLog.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "tools/sample_service/Json.h"
+#include "tools/sample_service/QueryPairs.h"
+
+namespace sampleservice {
+namespace {
+
+constexpr std::string_view kMask = "***";
+constexpr std::array<std::string_view, 8> kSecretMembers = {"password", "old_pwd",      "new_pwd",    "img_str",
+                                                            "token",    "access_token", "oauthToken", "verify_code"};
+
+bool isSecretMember(std::string_view name) {
+    return std::find(kSecretMembers.begin(), kSecretMembers.end(), name) != kSecretMembers.end();
+}
+
+void maskMembers(Json& value) {
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items()) {
+            if (isSecretMember(key)) {
+                member = kMask;
+            } else {
+                maskMembers(member);
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) maskMembers(element);
+    }
+}
+
+// Query pairs keep their order and spelling; only the values of secret fields change.
+std::string maskedQuery(std::string_view query) {
+    std::string out;
+    for (const auto& pair : queryPairs(query)) {
+        if (!out.empty()) out += '&';
+        out += pair.name;
+        if (pair.value) out += "=" + std::string(isSecretMember(pair.name) ? kMask : *pair.value);
+    }
+    return out;
+}
+
+Json maskedBody(const std::string& body) {
+    if (body.empty()) return body;
+    Json parsed = Json::parse(body, nullptr, false);
+    if (!parsed.is_discarded()) {
+        maskMembers(parsed);
+        return parsed.dump();
+    }
+    // A body that is not JSON could still hold a secret under one of the names; it is left out.
+    bool mentionsSecret = std::any_of(kSecretMembers.begin(), kSecretMembers.end(),
+                                      [&](std::string_view name) { return body.find(name) != std::string::npos; });
+    return mentionsSecret ? std::string(kMask) : body;
+}
+
+}  // namespace
+
+void RequestLog::setSink(Sink sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
+
+void RequestLog::append(LoggedRequest request) {
+    {
+        std::lock_guard lock(mutex_);
+        if (sink_) sink_(request);
+        entries_.push_back(std::move(request));
+    }
+    appended_.notify_all();
+}
+
+std::vector<LoggedRequest> RequestLog::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+std::size_t RequestLog::size() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+void RequestLog::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+bool RequestLog::waitFor(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return appended_.wait_for(lock, timeout, [&] { return entries_.size() >= count; });
+}
+
+std::string maskedLogLine(const LoggedRequest& request) {
+    Json headers = Json::array();
+    for (const auto& [name, value] : request.headers) {
+        headers.push_back({name, equalsIgnoringCase(name, "HTTP-AUTHORIZATION") ? std::string(kMask) : value});
+    }
+    Json line = {{"method", request.method},
+                 {"path", request.path},
+                 {"query", maskedQuery(request.query)},
+                 {"headers", headers},
+                 {"body", maskedBody(request.body)},
+                 {"route", request.route},
+                 {"status", request.status}};
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace sampleservice

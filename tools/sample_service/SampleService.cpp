@@ -1,0 +1,207 @@
+#include "tools/sample_service/SampleService.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "tools/sample_service/CaptchaService.h"
+#include "tools/sample_service/CourierService.h"
+#include "tools/sample_service/ExamCatalog.h"
+#include "tools/sample_service/ExamService.h"
+#include "tools/sample_service/FaultTable.h"
+#include "tools/sample_service/FaultReplies.h"
+#include "tools/sample_service/Router.h"
+#include "tools/sample_service/ShopService.h"
+#include "tools/sample_service/StaticFiles.h"
+#include "tools/sample_service/Store.h"
+#include "tools/sample_service/StoreSeeding.h"
+
+namespace sampleservice {
+namespace {
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family != AF_INET) return -1;
+    return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
+// httplib hands a route no socket, so the connection of a request is found by its two ports
+// among the process's descriptors; shutting it down leaves the client with no answer at all.
+void dropConnection(int serverPort, int clientPort) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = std::stoi(entry.path().filename().string());
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+        if (portOf(local) == serverPort && portOf(peer) == clientPort) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+struct SampleService::Running {
+    explicit Running(const Options& options);
+    void handle(const httplib::Request& request, httplib::Response& response);
+
+    httplib::Server server;
+    int port = 0;
+    ServiceRoots roots;
+    Fixtures fixtures;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ExamCatalog> catalog;
+    std::unique_ptr<ExamService> exam;
+    std::unique_ptr<CourierService> courier;
+    std::unique_ptr<ShopService> shop;
+    std::unique_ptr<CaptchaService> captcha;
+    std::unique_ptr<StaticFiles> files;
+    Router router;
+    FaultTable faults;
+    RequestLog log;
+    // Routes run one at a time, so that the database sees one caller.
+    std::mutex routeMutex;
+    std::thread thread;
+};
+
+SampleService::Running::Running(const Options& options) {
+    server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    server.set_keep_alive_timeout(1);
+    server.set_tcp_nodelay(true);
+    port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                             : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    if (port <= 0) throw std::runtime_error("sample service cannot bind 127.0.0.1:" + std::to_string(options.port));
+    roots.origin = "http://127.0.0.1:" + std::to_string(port);
+    roots.exam = roots.origin + "/api/";
+    roots.courier = roots.origin + "/customer/";
+    roots.shop = roots.origin + "/json/";
+    roots.captcha = roots.origin + "/";
+
+    fixtures = Fixtures::load(options.dataDirectory, roots.origin);
+    store = std::make_unique<Store>(options.database, roots.origin);
+    if (!store->seeded()) seedStore(*store, fixtures);
+    catalog = std::make_unique<ExamCatalog>(fixtures.exam);
+    exam = std::make_unique<ExamService>(*store, fixtures, *catalog);
+    files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", roots.origin);
+    courier = std::make_unique<CourierService>(*store, fixtures, roots.origin);
+    exam->addRoutes(router);
+    courier->addRoutes(router);
+    shop = std::make_unique<ShopService>(fixtures, roots.origin);
+    shop->addRoutes(router);
+    captcha = std::make_unique<CaptchaService>(roots.origin);
+    captcha->addRoutes(router);
+    files->addRoutes(router);
+
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Patch(".*", handler);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SampleService::Running::handle(const httplib::Request& request, httplib::Response& response) {
+    Call call;
+    call.method = request.method;
+    call.path = request.path;
+    if (auto question = request.target.find('?'); question != std::string::npos) {
+        call.rawQuery = request.target.substr(question + 1);
+    }
+    for (const auto& [name, value] : request.headers) {
+        // httplib adds these two itself; they were not sent.
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+        call.headers.emplace_back(name, value);
+    }
+    call.body = request.body;
+
+    LoggedRequest logged{call.method, call.path, call.rawQuery, call.headers, call.body, {}, 0};
+    auto match = router.match(call.method, call.path);
+    if (!match.name) {
+        Reply reply = Reply::notFound();
+        logged.status = reply.status;
+        log.append(std::move(logged));
+        response.status = reply.status;
+        response.set_content(reply.body, reply.contentType);
+        return;
+    }
+    logged.route = *match.name;
+    call.captures = std::move(match.captures);
+
+    auto fault = faults.take(*match.name);
+    if (fault && fault->kind == Fault::Kind::DropBeforeHeaders) {
+        log.append(std::move(logged));
+        dropConnection(port, request.remote_port);
+        return;
+    }
+    Reply reply;
+    if (fault && replacesAnswer(*fault)) {
+        reply = faultReply(*fault, match.name->starts_with("GET /interface/"));
+    } else {
+        std::lock_guard lock(routeMutex);
+        try {
+            reply = (*match.handler)(call);
+        } catch (const std::exception& error) {
+            reply = Reply::bytes("text/plain; charset=utf-8", std::string("sample service failure: ") + error.what());
+            reply.status = 500;
+        }
+    }
+    if (fault && fault->kind == Fault::Kind::WrongContentType) reply.contentType = "text/plain; charset=utf-8";
+    logged.status = reply.status;
+    log.append(std::move(logged));
+    if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(fault->delay);
+
+    response.status = reply.status;
+    if (fault && fault->kind == Fault::Kind::DropMidBody) {
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        response.set_content_provider(body->size(), reply.contentType,
+                                      [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          std::size_t half = body->size() / 2;
+                                          if (offset > 0 || half == 0) return false;
+                                          sink.write(body->data(), half);
+                                          return true;
+                                      });
+        return;
+    }
+    response.set_content(reply.body, reply.contentType);
+}
+
+SampleService::SampleService(Options options) : running_(std::make_unique<Running>(options)) {}
+
+SampleService::~SampleService() {
+    stop();
+}
+
+const ServiceRoots& SampleService::roots() const {
+    return running_->roots;
+}
+
+RequestLog& SampleService::log() {
+    return running_->log;
+}
+
+void SampleService::setFault(const std::string& route, Fault fault) {
+    running_->faults.set(route, std::move(fault));
+}
+
+void SampleService::clearFaults() {
+    running_->faults.clear();
+}
+
+void SampleService::stop() {
+    if (!running_ || !running_->thread.joinable()) return;
+    running_->server.stop();
+    running_->thread.join();
+    running_->store.reset();
+}
+
+}  // namespace sampleservice

@@ -1,0 +1,123 @@
+#include "tools/sample_service/StaticFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/sample_service/PngImage.h"
+
+namespace sampleservice {
+namespace {
+
+constexpr const char* kPNG = "image/png";
+
+std::string escapedHTML(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// Recognisable stand-ins: the player and the web view only need bytes of the right type.
+std::string placeholderBytes(const std::string& kind, const std::string& name) {
+    return "sample " + kind + " " + name + "\n";
+}
+
+}  // namespace
+
+StaticFiles::StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory, std::string origin)
+    : store_(store), fixtures_(fixtures), directory_(std::move(directory)), origin_(std::move(origin)) {}
+
+void StaticFiles::addRoutes(Router& router) {
+    auto add = [&](const char* pattern, const char* name, Reply (StaticFiles::*handler)(const Call&) const) {
+        router.add("GET", pattern, name, [this, handler](const Call& call) { return (this->*handler)(call); });
+    };
+    add("/static/stems/([a-z0-9-]+)\\.html", "GET /static/stems/{name}.html", &StaticFiles::stemPage);
+    add("/static/(guidance|shop)/([a-z0-9-]+)\\.html", "GET /static/{folder}/{name}.html", &StaticFiles::page);
+    add("/static/express_icon/([a-z0-9]+)\\.png", "GET /static/express_icon/{code}.png", &StaticFiles::expressIcon);
+    add("/static/avatar/([a-z0-9-]+)", "GET /static/avatar/{name}", &StaticFiles::avatar);
+    add("/static/captcha/([0-9a-f]+)\\.png", "GET /static/captcha/{cpt}.png", &StaticFiles::captchaPicture);
+    add("/static/shop/([a-z0-9-]+)\\.png", "GET /static/shop/{name}.png", &StaticFiles::shopPicture);
+    router.add("GET", "/static/audio/([a-z0-9-]+)\\.mp3", "GET /static/audio/{name}.mp3", [](const Call& call) {
+        return Reply::bytes("audio/mpeg", placeholderBytes("audio", call.captures.at(0)));
+    });
+    router.add("GET", "/static/video/([a-z0-9-]+)\\.mp4", "GET /static/video/{name}.mp4", [](const Call& call) {
+        return Reply::bytes("video/mp4", placeholderBytes("video", call.captures.at(0)));
+    });
+}
+
+Reply StaticFiles::stemPage(const Call& call) const {
+    auto stem = fixtures_.stems.find(call.captures.at(0));
+    if (stem == fixtures_.stems.end()) return Reply::notFound();
+    std::string html = "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>" +
+                       escapedHTML(stem->value("title", "")) + "</title></head>\n<body>\n";
+    if (stem->value("audio", false)) {
+        html += "<audio controls src=\"" + origin_ + "/static/audio/" + call.captures.at(0) + ".mp3\"></audio>\n";
+    }
+    for (const auto& paragraph : stem->value("paragraphs", Json::array())) {
+        html += "<p>" + escapedHTML(paragraph.get<std::string>()) + "</p>\n";
+    }
+    html += "</body></html>\n";
+    return Reply::bytes("text/html; charset=utf-8", html);
+}
+
+Reply StaticFiles::page(const Call& call) const {
+    std::ifstream file(directory_ / call.captures.at(0) / (call.captures.at(1) + ".html"));
+    if (!file) return Reply::notFound();
+    std::stringstream text;
+    text << file.rdbuf();
+    return Reply::bytes("text/html; charset=utf-8", text.str());
+}
+
+Reply StaticFiles::expressIcon(const Call& call) const {
+    const std::string& code = call.captures.at(0);
+    for (const auto& company : fixtures_.courier.at("companies")) {
+        std::string companyCode = company.at("com_code").get<std::string>();
+        for (auto& c : companyCode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (companyCode != code) continue;
+        PngImage icon(48, 48, {255, 255, 255});
+        icon.fillCircle(24, 24, 23, PngImage::colorFor(code));
+        std::string label = code.substr(0, 3);
+        int scale = 3;
+        int width = static_cast<int>(label.size()) * 4 * scale - scale;
+        icon.drawText(24 - width / 2, 24 - 5 * scale / 2, label, scale, {255, 255, 255});
+        return Reply::bytes(kPNG, icon.encoded());
+    }
+    return Reply::notFound();
+}
+
+Reply StaticFiles::avatar(const Call& call) const {
+    const std::string& name = call.captures.at(0);
+    if (auto stored = store_.avatar(name)) return Reply::bytes(stored->first, stored->second);
+    if (name != "default") return Reply::notFound();
+    PngImage picture(64, 64, {226, 232, 240});
+    picture.fillCircle(32, 24, 12, {148, 163, 184});
+    picture.fillCircle(32, 64, 26, {148, 163, 184});
+    return Reply::bytes(kPNG, picture.encoded());
+}
+
+Reply StaticFiles::captchaPicture(const Call& call) const {
+    // The picture shows the first four hex digits of the challenge, upper-cased.
+    std::string text = call.captures.at(0).substr(0, 4);
+    PngImage picture(100, 40, {250, 246, 232});
+    for (int line = 0; line < 5; ++line) picture.fillRect(0, 6 + line * 7, 100, 1, {214, 204, 170});
+    picture.drawText(14, 8, text, 5, {90, 60, 20});
+    return Reply::bytes(kPNG, picture.encoded());
+}
+
+Reply StaticFiles::shopPicture(const Call& call) const {
+    const std::string& name = call.captures.at(0);
+    PngImage picture(200, 300, {248, 248, 248});
+    picture.fillRect(20, 20, 160, 200, PngImage::colorFor(name));
+    picture.fillRect(20, 240, 160, 12, {200, 200, 200});
+    picture.fillRect(20, 262, 100, 12, {220, 120, 120});
+    return Reply::bytes(kPNG, picture.encoded());
+}
+
+}  // namespace sampleservice
