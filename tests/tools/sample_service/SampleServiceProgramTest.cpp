@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "tests/tools/sample_service/SampleServiceTestSupport.h"
 
@@ -131,4 +133,32 @@ TEST_F(SampleServiceProgram, TheRunWrapperLeavesNoProcessBehind) {
     EXPECT_EQ(run(prefix + "bash -c 'exit 3'"), 3) << "the command's status";
     EXPECT_TRUE(processesMentioning(folder.path().string()).empty());
     EXPECT_NE(run(prefix), 0) << "no command";
+}
+
+TEST_F(SampleServiceProgram, StoppingTheRunWrapperStopsTheCommandAndTheService) {
+    std::string script = std::string(LZ_SOURCE_DIR) + "/scripts/with_sample_service";
+    std::string database = path("state.sqlite"), log = path("requests.log"), started = path("started");
+    // The command marks that it runs (the service is up by then) and waits for ever.
+    std::string command = "touch " + started + " && exec tail -f " + started;
+    const char* arguments[] = {"bash", script.c_str(), LZ_SAMPLE_SERVICE_PROGRAM, database.c_str(), log.c_str(), "--",
+                               "bash", "-c",           command.c_str(),           nullptr};
+    pid_t wrapper = 0;
+    ASSERT_EQ(posix_spawnp(&wrapper, "bash", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(std::filesystem::exists(started));
+    EXPECT_GE(processesMentioning(folder.path().string()).size(), 3u) << "the wrapper, the service and the command";
+
+    ASSERT_EQ(kill(wrapper, SIGTERM), 0);
+    int status = 0;
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(wrapper, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto left = processesMentioning(folder.path().string());
+    EXPECT_TRUE(left.empty()) << "the wrapper waited for its command instead of stopping it";
+    for (int pid : left) kill(pid, SIGKILL);
+    waitpid(wrapper, &status, 0);
 }
