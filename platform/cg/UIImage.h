@@ -41,6 +41,10 @@ public:
     // only, as the platform does (ImageSource reads the others). Empty on failure.
     static ns::Ref<Image> withData(const ns::Data& data, double scale = 1);
     static ns::Ref<Image> withContentsOfFile(const std::string& path);
+    // The image of the file `name` in the main bundle's resource folder ("png" taken when the name
+    // has no extension); on a screen of scale 2 or more its "@2x" file, at scale 2, comes first.
+    // Images are kept in one process-wide cache, so a name answers the same image every time.
+    static ns::Ref<Image> imageNamed(const std::string& name);
     // An animated image of the frames; the image itself shows the first one. Loop count 0 plays for ever.
     static ns::Ref<Image> animated(std::vector<Frame> frames, std::uint64_t loopCount, double scale = 1);
 

@@ -29,6 +29,10 @@ struct DeviceProfile {
     std::optional<std::string> mobileCountryCode;
     std::optional<std::string> mobileNetworkCode;
 
+    // How the device is held, in the platform's numbering: 0 unknown, 1 portrait, 2 portrait
+    // upside down, 3 landscape left, 4 landscape right, 5 face up, 6 face down.
+    int orientation = 1;
+
     bool canMakeCall = true;
     bool canSendText = true;
     bool hasTorch = true;

@@ -46,23 +46,39 @@ std::vector<ns::Ref<ViewController>> TabBarController::childrenFollowingAppearan
     return {};
 }
 
+ns::Ref<View> TabBarController::tabBar() {
+    view();
+    return tabBar_;
+}
+
+ns::Ref<View> TabBarController::transitionView() {
+    view();
+    return transitionView_;
+}
+
 void TabBarController::loadView() {
     ViewController::loadView();
+    const cg::Rect b = view()->bounds();
+    transitionView_ = ns::make<View>(cg::Rect{{0, 0}, {b.size.width, b.size.height - kTabBarHeight}});
+    transitionView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+    tabBar_ = ns::make<View>(cg::Rect{{0, b.size.height - kTabBarHeight}, {b.size.width, kTabBarHeight}});
+    tabBar_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleTopMargin);
+    view()->addSubview(transitionView_);
+    view()->addSubview(tabBar_);
     showSelected({});
 }
 
 void TabBarController::showSelected(const ns::Ref<ViewController>& previous) {
     if (!isViewLoaded()) return;
     auto current = selectedViewController();
-    if (previous == current && current && current->isViewLoaded() && current->view()->superview() == view()) return;
+    if (previous == current && current && current->isViewLoaded() && current->view()->superview() == transitionView_) return;
     bool visible = isAppearedOrAppearing();
     if (visible && previous && previous != current) previous->beginAppearanceTransition(false, false);
     if (current) {
-        auto b = view()->bounds();
-        current->view()->setFrame({{0, 0}, {b.size.width, b.size.height - kTabBarHeight}});
+        current->view()->setFrame(transitionView_->bounds());
         current->view()->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
         if (visible && previous != current) current->beginAppearanceTransition(true, false);
-        view()->addSubview(current->view());
+        transitionView_->addSubview(current->view());
     }
     if (previous && previous != current && previous->isViewLoaded()) previous->view()->removeFromSuperview();
     if (visible && previous && previous != current) previous->endAppearanceTransition();
