@@ -4,6 +4,7 @@
 #include "platform/dispatch/Timer.h"
 
 #include <algorithm>
+#include <utility>
 #include <unistd.h>
 
 namespace ns {
@@ -87,8 +88,27 @@ void RunLoop::wakeUp() {
 void RunLoop::wakeLocked(std::unique_lock<std::mutex>& lock) {
     if (!sleeping_) return;
     sleeping_ = false;
+    auto source = eventSource_;
     lock.unlock();
-    wake_.signal();
+    if (source) {
+        source->wake();
+    } else {
+        wake_.signal();
+    }
+}
+
+void RunLoop::setEventSource(std::shared_ptr<RunLoopEventSource> source) {
+    std::unique_lock lock(mutex_);
+    // A sleep under way waits on the way it started with: ending it makes the next one use the new.
+    auto previous = std::exchange(eventSource_, std::move(source));
+    if (!sleeping_) return;
+    sleeping_ = false;
+    lock.unlock();
+    if (previous) {
+        previous->wake();
+    } else {
+        wake_.signal();
+    }
 }
 
 void RunLoop::addTimer(const Ref<Timer>& timer) {
@@ -166,6 +186,14 @@ void RunLoop::moveTimer(Timer& timer, Clock::Duration fire) {
 bool RunLoop::runOnce() {
     bool ranTasks = runTasks();
     bool ranTimers = runTimers();
+    // The source's work is not counted: a source that always has something ready (an idle
+    // handler) would otherwise keep callers that run the loop until idle from ever stopping.
+    std::shared_ptr<RunLoopEventSource> source;
+    {
+        std::lock_guard lock(mutex_);
+        source = eventSource_;
+    }
+    if (source) source->dispatchReady();
     return ranTasks || ranTimers;
 }
 
@@ -217,6 +245,7 @@ bool RunLoop::runTimers() {
 
 void RunLoop::sleep(std::chrono::steady_clock::time_point until) {
     std::uint32_t seen;
+    std::shared_ptr<RunLoopEventSource> source;
     {
         std::lock_guard lock(mutex_);
         if (!timers_.empty()) until = std::min(until, realTimeOf(timers_.begin()->first.fire));
@@ -226,8 +255,13 @@ void RunLoop::sleep(std::chrono::steady_clock::time_point until) {
         }
         sleeping_ = true;
         seen = wake_.prepare();
+        source = eventSource_;
     }
-    wake_.waitUntil(seen, until);
+    if (source) {
+        source->waitUntil(until);
+    } else {
+        wake_.waitUntil(seen, until);
+    }
     std::lock_guard lock(mutex_);
     sleeping_ = false;
     woken_ = false;

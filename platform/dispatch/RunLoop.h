@@ -11,6 +11,7 @@
 // A task or timer block must not throw: one that does ends the process, since the loop could
 // not tell which of the remaining work to keep.
 
+#include "platform/dispatch/RunLoopEventSource.h"
 #include "platform/dispatch/WakeSignal.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/Object.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -68,6 +70,9 @@ public:
     bool runUntil(const std::function<bool()>& done, std::chrono::duration<double> realTimeout);
     // Makes a sleeping loop look at its work again.
     void wakeUp();
+    // Makes the loop run the source's ready work on every pass and sleep in the source's wait
+    // (which the loop's wake-ups end); nil goes back to the loop's own sleep.
+    void setEventSource(std::shared_ptr<RunLoopEventSource> source);
 
     // Delayed messages (performSelector:withObject:afterDelay:): runs `action` on this loop after
     // `delay` seconds. The request keeps `target` and `argument` alive until it has run or been
@@ -118,6 +123,7 @@ private:
     bool sleeping_ = false;
     bool woken_ = false;
     bool stopRequested_ = false;
+    std::shared_ptr<RunLoopEventSource> eventSource_;
 };
 
 // performSelector:withObject:afterDelay: and cancelPreviousPerformRequestsWithTarget: on the

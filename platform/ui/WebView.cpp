@@ -87,6 +87,37 @@ private:
 
 namespace {
 
+WebEngineFactory& engineFactory() {
+    static WebEngineFactory factory;
+    return factory;
+}
+
+// The page's scroll view tells the engine where the page is scrolled to.
+class PageScrollView : public ScrollView {
+public:
+    PageScrollView(const cg::Rect& frame, ns::Weak<WebEngine> engine) : ScrollView(frame), engine_(std::move(engine)) {}
+
+    void setContentOffset(const cg::Point& offset) override {
+        ScrollView::setContentOffset(offset);
+        if (auto engine = engine_.lock()) engine->scrollTo(contentOffset());
+    }
+
+private:
+    ns::Weak<WebEngine> engine_;
+};
+
+// A script that follows a link the way a tap on it does, so the page reports a link navigation.
+std::string linkClickScript(const ns::URL& url) {
+    std::string quoted = "'";
+    for (char c : url.absoluteString()) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    quoted += "'";
+    return "(function(){var a=document.createElement('a');a.href=" + quoted +
+           ";document.documentElement.appendChild(a);a.click();a.remove();})()";
+}
+
 // The request as the page loads it: a request without a main-document URL is its own main
 // document.
 ns::Ref<ns::URLRequest> mainDocumentRequest(const ns::Ref<ns::URLRequest>& request) {
@@ -117,10 +148,21 @@ WebView::WebView(const cg::Rect& frame) : View(frame) { setUp(); }
 
 WebView::~WebView() {
     if (load_) load_->cancel();
+    if (engine_) {
+        engine_->setClient(nullptr);
+        engine_->stop();
+    }
 }
 
+void WebView::setEngineFactory(WebEngineFactory factory) { engineFactory() = std::move(factory); }
+
 void WebView::setUp() {
-    scrollView_ = ns::make<ScrollView>(bounds());
+    if (engineFactory()) engine_ = engineFactory()();
+    if (engine_) {
+        engine_->setClient(this);
+        engine_->setViewportSize(bounds().size);
+    }
+    scrollView_ = ns::make<PageScrollView>(bounds(), ns::Weak<WebEngine>(engine_.get()));
     scrollView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     addSubview(scrollView_);
 }
@@ -129,20 +171,27 @@ void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) { de
 
 void WebView::loadRequest(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
+    if (engine_) return engine_->load(mainDocumentRequest(request));
     navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::Other, std::nullopt);
 }
 
 void WebView::loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& baseURL) {
     auto url = baseURL ? baseURL : ns::URL::withString("about:blank");
+    if (engine_) return engine_->loadHTML(html, url);
     navigate({mainDocumentRequest(ns::URLRequest::withURL(url)), html}, WebViewNavigationType::Other, std::nullopt);
 }
 
 void WebView::followLink(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
+    if (engine_) {
+        if (request->URL()) engine_->evaluateScript(linkClickScript(*request->URL()));
+        return;
+    }
     navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked, std::nullopt);
 }
 
 void WebView::reload() {
+    if (engine_) return engine_->reload();
     if (current_) {
         navigate(history_[*current_], WebViewNavigationType::Reload, current_);
     } else if (request_) {
@@ -150,24 +199,41 @@ void WebView::reload() {
     }
 }
 
-void WebView::stopLoading() { cancelLoad(); }
+void WebView::stopLoading() {
+    if (engine_) return engine_->stop();
+    cancelLoad();
+}
 
 void WebView::goBack() {
+    if (engine_) return engine_->goBack();
     if (!canGoBack()) return;
     navigate(history_[*current_ - 1], WebViewNavigationType::BackForward, *current_ - 1);
 }
 
 void WebView::goForward() {
+    if (engine_) return engine_->goForward();
     if (!canGoForward()) return;
     navigate(history_[*current_ + 1], WebViewNavigationType::BackForward, *current_ + 1);
 }
 
-bool WebView::canGoBack() const { return current_ && *current_ > 0; }
+bool WebView::canGoBack() const {
+    if (engine_) return engine_->canGoBack();
+    return current_ && *current_ > 0;
+}
 
-bool WebView::canGoForward() const { return current_ && *current_ + 1 < history_.size(); }
+bool WebView::canGoForward() const {
+    if (engine_) return engine_->canGoForward();
+    return current_ && *current_ + 1 < history_.size();
+}
+
+bool WebView::isLoading() const {
+    if (engine_) return engine_->isLoading();
+    return static_cast<bool>(load_);
+}
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
     scripts_.push_back(script);
+    if (engine_) return engine_->evaluateScript(script);
     if (trimmedScript(script) == "document.title") return title_;
     return "";
 }
@@ -228,6 +294,40 @@ void WebView::loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error) {
     auto self = ns::retained(this);
     load_.reset();
     if (auto delegate = delegate_.lock()) delegate->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::boundsSizeDidChange(const cg::Size& oldSize) {
+    View::boundsSizeDidChange(oldSize);
+    if (engine_) engine_->setViewportSize(bounds().size);
+}
+
+bool WebView::engineShouldStartLoad(const ns::Ref<ns::URLRequest>& request, WebViewNavigationType type) {
+    auto self = ns::retained(this);
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->webViewShouldStartLoadWithRequest(*this, request, type);
+}
+
+void WebView::engineDidStartLoad(const ns::Ref<ns::URLRequest>& request) {
+    auto self = ns::retained(this);
+    request_ = request;
+    if (auto delegate = delegate_.lock()) delegate->webViewDidStartLoad(*this);
+}
+
+void WebView::engineDidFinishLoad() {
+    auto self = ns::retained(this);
+    if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
+}
+
+void WebView::engineDidFailLoad(const ns::Ref<ns::Error>& error) {
+    auto self = ns::retained(this);
+    if (auto delegate = delegate_.lock()) delegate->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::engineDidDraw(const ns::Ref<cg::Image>& snapshot, const cg::Size& contentSize) {
+    layer()->setContents(snapshot);
+    if (contentSize.width != scrollView_->contentSize().width || contentSize.height != scrollView_->contentSize().height) {
+        scrollView_->setContentSize(contentSize);
+    }
 }
 
 }  // namespace ui

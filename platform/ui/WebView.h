@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ns/WeakProtocol.h"
+#include "platform/ui/WebEngine.h"
 
 namespace ui {
 
@@ -46,16 +47,23 @@ public:
     virtual void webViewDidFailLoadWithError(WebView&, const ns::Ref<ns::Error>&) {}
 };
 
-// A page of the web. The headless engine fetches the main document over the URL loading system,
-// reports the load through the delegate, keeps the back/forward list and answers scripts that
-// read the document's title; every other script answers the empty text. Every script asked for
-// is recorded, so callers' scripts can be checked.
-class WebView : public View {
+// A page of the web, shown by the engine the process's factory makes (a real one lays the page
+// out, draws it as the view's contents and runs its scripts). Without one, the built-in fetcher
+// fetches the main document over the URL loading system, reports the load through the delegate,
+// keeps the back/forward list and answers scripts that read the document's title; every other
+// script answers the empty text. Every script asked for is recorded, so callers' scripts can be
+// checked.
+class WebView : public View, private WebEngineClient {
     NS_OBJECT_NAMED(WebView, "UIWebView", View)
 public:
     WebView();
     explicit WebView(const cg::Rect& frame);
     ~WebView() override;
+
+    // The engine of the web views made from now on; an empty factory brings back the fetcher.
+    static void setEngineFactory(WebEngineFactory factory);
+    // The view's engine; nil when the view uses the built-in fetcher.
+    const ns::Ref<WebEngine>& engine() const { return engine_; }
 
     template <class T>
     void setDelegate(const ns::Ref<T>& delegate) {
@@ -76,7 +84,7 @@ public:
     void goForward();
     bool canGoBack() const;
     bool canGoForward() const;
-    virtual bool isLoading() const { return static_cast<bool>(load_); }
+    virtual bool isLoading() const;
     // The request of the page shown or being loaded; nil before the first load.
     const ns::Ref<ns::URLRequest>& request() const { return request_; }
 
@@ -89,6 +97,9 @@ public:
     void setScalesPageToFit(bool value) { scalesPageToFit_ = value; }
     unsigned dataDetectorTypes() const { return dataDetectorTypes_; }
     void setDataDetectorTypes(unsigned types) { dataDetectorTypes_ = types; }
+
+protected:
+    void boundsSizeDidChange(const cg::Size& oldSize) override;
 
 private:
     friend class WebPageLoad;
@@ -107,7 +118,14 @@ private:
     void loadDidFinish(WebPageLoad& load, const std::string& html);
     void loadDidFail(WebPageLoad& load, const ns::Ref<ns::Error>& error);
 
+    bool engineShouldStartLoad(const ns::Ref<ns::URLRequest>& request, WebViewNavigationType type) override;
+    void engineDidStartLoad(const ns::Ref<ns::URLRequest>& request) override;
+    void engineDidFinishLoad() override;
+    void engineDidFailLoad(const ns::Ref<ns::Error>& error) override;
+    void engineDidDraw(const ns::Ref<cg::Image>& snapshot, const cg::Size& contentSize) override;
+
     ns::WeakProtocol<WebViewDelegate> delegate_;
+    ns::Ref<WebEngine> engine_;
     ns::Ref<ScrollView> scrollView_;
     ns::Ref<ns::URLRequest> request_;
     ns::Ref<WebPageLoad> load_;

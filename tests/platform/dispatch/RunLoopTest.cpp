@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +226,58 @@ TEST_F(RunLoopTest, RealClockTimersFireWhenDue) {
     bool fired = false;
     ns::Timer::scheduled(0.02, false, [&](ns::Timer&) { fired = true; });
     EXPECT_TRUE(loop->runUntil([&] { return fired; }, 10s));
+}
+
+// Stands for another library's event loop: it records how the run loop uses it and gives up a
+// wait that nothing ends after a few seconds, so a lost wake-up fails instead of hanging.
+class RecordingEventSource : public ns::RunLoopEventSource {
+public:
+    void dispatchReady() override { ++dispatches; }
+    void waitUntil(std::chrono::steady_clock::time_point until) override {
+        std::unique_lock lock(mutex);
+        ++waits;
+        auto limit = std::min(until, std::chrono::steady_clock::now() + 5s);
+        if (!changed.wait_until(lock, limit, [&] { return woken; })) timedOut = true;
+        woken = false;
+    }
+    void wake() override {
+        std::lock_guard lock(mutex);
+        woken = true;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool woken = false;
+    std::atomic<int> dispatches = 0;
+    std::atomic<int> waits = 0;
+    std::atomic<bool> timedOut = false;
+};
+
+TEST_F(RunLoopTest, AnEventSourceRunsOnEveryPassAndItsWaitEndsWhenWorkArrives) {
+    auto source = std::make_shared<RecordingEventSource>();
+    loop->setEventSource(source);
+    bool ran = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(20ms);
+        loop->perform([&] {
+            ran = true;
+            loop->stop();
+        });
+    });
+    loop->run();
+    poster.join();
+    loop->setEventSource(nullptr);
+
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(source->timedOut);
+    EXPECT_GE(source->waits, 1);
+    EXPECT_GE(source->dispatches, 2);
+
+    // Back on the loop's own sleep, the source hears nothing more.
+    int waits = source->waits;
+    EXPECT_FALSE(loop->runUntil([] { return false; }, 20ms));
+    EXPECT_EQ(source->waits, waits);
 }
 
 TEST_F(RunLoopTest, ThreadWithRunLoopRunsPostedWorkUntilStopped) {

@@ -1,0 +1,328 @@
+#include "platform/web/WebKitEngine.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/ns/Check.h"
+#include "platform/ui/WebView.h"
+#include "platform/web/GLibEventSource.h"
+#include "platform/web/WebKitCookies.h"
+#include "platform/web/WebKitErrors.h"
+
+namespace web {
+
+namespace {
+
+// A page whose script never answers must not hang the screen that asked.
+constexpr guint kScriptTimeoutMilliseconds = 10000;
+
+// The engine's loop is polled by the main run loop while any engine is alive.
+int& liveEngines() {
+    static int count = 0;
+    return count;
+}
+
+bool displayAvailable() {
+    static const bool available = gtk_init_check(nullptr, nullptr);
+    return available;
+}
+
+ns::Ref<ns::URLRequest> requestFor(WebKitURIRequest* request) {
+    auto url = ns::URL::withString(webkit_uri_request_get_uri(request));
+    if (!url) return {};
+    auto copy = ns::MutableURLRequest::withURL(url);
+    copy->setMainDocumentURL(url);
+    if (const char* method = webkit_uri_request_get_http_method(request)) copy->setHTTPMethod(method);
+    return copy;
+}
+
+// The pixels of a snapshot as an image the renderer draws.
+ns::Ref<cg::Image> imageOf(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * width + x] = opaque ? (row[x] | 0xFF000000u) : row[x];
+        }
+    }
+    return cg::Image::create(width, height, std::move(pixels), opaque);
+}
+
+// The result of a script as the platform answers it: undefined and null are the empty text.
+std::string textOf(JSCValue* value) {
+    if (!value || jsc_value_is_undefined(value) || jsc_value_is_null(value)) return "";
+    char* text = jsc_value_to_string(value);
+    std::string result = text ? text : "";
+    g_free(text);
+    return result;
+}
+
+// An asynchronous call's link back to its engine, which may be gone when the answer comes.
+struct Callback {
+    ns::Weak<WebKitEngine> engine;
+    cg::Size contentSize;
+};
+
+}  // namespace
+
+struct WebKitEngine::Signals {
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        auto request = requestFor(webkit_navigation_action_get_request(action));
+        auto navigation = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
+        const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+        // The question waits for the main loop's turn, so the delegate never answers from inside
+        // the engine (a script evaluation spinning it, say).
+        g_object_ref(decision);
+        ns::Weak<WebKitEngine> weak(static_cast<WebKitEngine*>(data));
+        ns::RunLoop::main()->perform([weak, decision, request, navigation, newWindow] {
+            auto engine = weak.lock();
+            bool allowed = engine && request && (!engine->client_ || engine->client_->engineShouldStartLoad(request, navigation));
+            // A page coming back from the back/forward list is restored, not fetched: changing
+            // the engine's cookies under it would hold the restore up.
+            if (allowed && !newWindow && navigation != ui::WebViewNavigationType::BackForward) {
+                // The page goes out with the cookies the rest of the application has now.
+                WebKitCookies::push(engine->cancellable_, [decision] {
+                    webkit_policy_decision_use(decision);
+                    g_object_unref(decision);
+                });
+                return;
+            }
+            if (allowed && !newWindow) {
+                webkit_policy_decision_use(decision);
+                g_object_unref(decision);
+                return;
+            }
+            webkit_policy_decision_ignore(decision);
+            g_object_unref(decision);
+            // A page of its own window opens in this view, which is the only window there is.
+            if (allowed) engine->load(request);
+        });
+        return TRUE;
+    }
+
+    static void loadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+        auto* engine = static_cast<WebKitEngine*>(data);
+        if (event == WEBKIT_LOAD_STARTED) {
+            engine->failed_ = false;
+            const char* uri = webkit_web_view_get_uri(view);
+            auto url = ns::URL::withString(uri ? uri : "about:blank");
+            auto request = url ? ns::MutableURLRequest::withURL(url) : ns::Ref<ns::MutableURLRequest>();
+            if (request) request->setMainDocumentURL(url);
+            engine->post([request](ui::WebEngineClient& client) { client.engineDidStartLoad(request); });
+        } else if (event == WEBKIT_LOAD_FINISHED) {
+            // What the page set is in the shared storage by the time the delegate hears of the load.
+            const char* uri = webkit_web_view_get_uri(view);
+            ns::Weak<WebKitEngine> weak(engine);
+            WebKitCookies::pull(uri ? uri : "", engine->cancellable_, [weak, failed = engine->failed_] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!failed) self->post([](ui::WebEngineClient& client) { client.engineDidFinishLoad(); });
+                self->scheduleRedraw();
+            });
+        }
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* failure, gpointer data) {
+        auto* engine = static_cast<WebKitEngine*>(data);
+        engine->failed_ = true;
+        if (!isPolicyInterruption(*failure)) {
+            auto error = urlErrorForLoadFailure(*failure, ns::URL::withString(uri ? uri : ""));
+            engine->post([error](ui::WebEngineClient& client) { client.engineDidFailLoad(error); });
+        }
+        // The engine's own error page would be a load of its own.
+        return TRUE;
+    }
+
+    static void scriptFinished(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<std::pair<bool, std::string>>> answer(
+            static_cast<std::shared_ptr<std::pair<bool, std::string>>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        (*answer)->second = textOf(value);
+        (*answer)->first = true;
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+    }
+
+    static void measured(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Callback> callback(static_cast<Callback*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        auto size = textOf(value);
+        if (value) g_object_unref(value);
+        if (error) {
+            g_error_free(error);
+            if (auto engine = callback->engine.lock()) engine->redrawFinished();
+            return;
+        }
+        double width = 0;
+        double height = 0;
+        if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) callback->contentSize = {width, height};
+        auto engine = callback->engine.lock();
+        if (!engine) return;
+        webkit_web_view_get_snapshot(engine->view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                     engine->cancellable_, snapshotTaken, callback.release());
+    }
+
+    static void snapshotTaken(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Callback> callback(static_cast<Callback*>(data));
+        GError* error = nullptr;
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (error) g_error_free(error);
+        auto engine = callback->engine.lock();
+        if (engine) engine->redrawFinished();
+        if (!surface) return;
+        auto image = imageOf(surface);
+        cairo_surface_destroy(surface);
+        if (!engine || !image) return;
+        auto contentSize = callback->contentSize;
+        engine->post([image, contentSize](ui::WebEngineClient& client) { client.engineDidDraw(image, contentSize); });
+    }
+};
+
+ns::Ref<WebKitEngine> WebKitEngine::create() {
+    NS_ASSERT_MAIN_THREAD();
+    if (!displayAvailable()) return {};
+    return ns::make<WebKitEngine>();
+}
+
+bool WebKitEngine::becomeDefault() {
+    if (!displayAvailable()) return false;
+    ui::WebView::setEngineFactory([]() -> ns::Ref<ui::WebEngine> { return create(); });
+    return true;
+}
+
+WebKitEngine::WebKitEngine() {
+    if (liveEngines()++ == 0) ns::RunLoop::main()->setEventSource(std::make_shared<GLibEventSource>());
+    cancellable_ = g_cancellable_new();
+    window_ = gtk_offscreen_window_new();
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
+    gtk_widget_show_all(window_);
+}
+
+WebKitEngine::~WebKitEngine() {
+    g_cancellable_cancel(cancellable_);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(window_);
+    g_object_unref(cancellable_);
+    if (--liveEngines() == 0) ns::RunLoop::main()->setEventSource(nullptr);
+}
+
+void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {
+    ns::Weak<WebKitEngine> weak(this);
+    ns::RunLoop::main()->perform([weak, message = std::move(message)] {
+        auto engine = weak.lock();
+        if (engine && engine->client_) message(*engine->client_);
+    });
+}
+
+void WebKitEngine::load(const ns::Ref<ns::URLRequest>& request) {
+    if (!request || !request->URL()) return;
+    WebKitURIRequest* page = webkit_uri_request_new(request->URL()->absoluteString().c_str());
+    webkit_web_view_load_request(view_, page);
+    g_object_unref(page);
+}
+
+void WebKitEngine::loadHTML(const std::string& html, const ns::Ref<ns::URL>& baseURL) {
+    webkit_web_view_load_html(view_, html.c_str(), baseURL ? baseURL->absoluteString().c_str() : nullptr);
+}
+
+void WebKitEngine::reload() { webkit_web_view_reload(view_); }
+
+void WebKitEngine::stop() { webkit_web_view_stop_loading(view_); }
+
+void WebKitEngine::goBack() { webkit_web_view_go_back(view_); }
+
+void WebKitEngine::goForward() { webkit_web_view_go_forward(view_); }
+
+bool WebKitEngine::canGoBack() const { return webkit_web_view_can_go_back(view_); }
+
+bool WebKitEngine::canGoForward() const { return webkit_web_view_can_go_forward(view_); }
+
+bool WebKitEngine::isLoading() const { return webkit_web_view_is_loading(view_); }
+
+std::string WebKitEngine::evaluateScript(const std::string& script) {
+    NS_ASSERT_MAIN_THREAD();
+    auto answer = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        cancellable_, Signals::scriptFinished,
+                                        new std::shared_ptr<std::pair<bool, std::string>>(answer));
+    bool timedOut = false;
+    guint timeout = g_timeout_add(kScriptTimeoutMilliseconds, [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &timedOut);
+    // Only the engine's own context turns here: load events and policy questions it raises wait
+    // for the main loop, so nothing of the page's delegate runs inside this call.
+    while (!answer->first && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timeout);
+    scheduleRedraw();
+    return answer->second;
+}
+
+void WebKitEngine::setViewportSize(const cg::Size& size) {
+    const int width = std::max(1, static_cast<int>(size.width));
+    const int height = std::max(1, static_cast<int>(size.height));
+    gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    scheduleRedraw();
+}
+
+void WebKitEngine::scrollTo(const cg::Point& offset) {
+    auto script = "window.scrollTo(" + std::to_string(offset.x) + "," + std::to_string(offset.y) + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        cancellable_, nullptr, nullptr);
+    scheduleRedraw();
+}
+
+void WebKitEngine::scheduleRedraw() {
+    if (redrawScheduled_) return;
+    redrawScheduled_ = true;
+    ns::Weak<WebKitEngine> weak(this);
+    ns::RunLoop::main()->perform([weak] {
+        if (auto engine = weak.lock()) engine->redraw();
+    });
+}
+
+void WebKitEngine::redraw() {
+    redrawScheduled_ = false;
+    if (redrawing_) {
+        redrawAgain_ = true;
+        return;
+    }
+    redrawing_ = true;
+    static const std::string measure =
+        "[Math.max(document.documentElement.scrollWidth,document.body?document.body.scrollWidth:0),"
+        "Math.max(document.documentElement.scrollHeight,document.body?document.body.scrollHeight:0)].join(',')";
+    webkit_web_view_evaluate_javascript(view_, measure.c_str(), static_cast<gssize>(measure.size()), nullptr, nullptr,
+                                        cancellable_, Signals::measured, new Callback{ns::Weak<WebKitEngine>(this), {}});
+}
+
+void WebKitEngine::redrawFinished() {
+    redrawing_ = false;
+    if (std::exchange(redrawAgain_, false)) scheduleRedraw();
+}
+
+}  // namespace web

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/WebEngine.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GCancellable GCancellable;
+
+namespace web {
+
+// A web view's pages in WebKitGTK: an offscreen window of the view's size holding the engine's
+// view, whose load events, policy questions and snapshots reach the client on the main run
+// loop's turns. Every engine of the process shares one engine context.
+class WebKitEngine : public ui::WebEngine {
+public:
+    // Nil when the engine cannot run here (no display).
+    static ns::Ref<WebKitEngine> create();
+    // Makes every web view made from now on use this engine, when it can run; answers whether it can.
+    static bool becomeDefault();
+
+    WebKitEngine();
+    ~WebKitEngine() override;
+
+    void setClient(ui::WebEngineClient* client) override { client_ = client; }
+    void load(const ns::Ref<ns::URLRequest>& request) override;
+    void loadHTML(const std::string& html, const ns::Ref<ns::URL>& baseURL) override;
+    void reload() override;
+    void stop() override;
+    void goBack() override;
+    void goForward() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    bool isLoading() const override;
+    std::string evaluateScript(const std::string& script) override;
+    void setViewportSize(const cg::Size& size) override;
+    void scrollTo(const cg::Point& offset) override;
+
+private:
+    struct Signals;
+    friend struct Signals;
+
+    // Runs `message` for the client on the main run loop's next turn, if engine and client are
+    // still there then.
+    void post(std::function<void(ui::WebEngineClient&)> message);
+    // Measures the page and takes a snapshot of what is visible; several requests make one picture.
+    void scheduleRedraw();
+    void redraw();
+    void redrawFinished();
+
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GCancellable* cancellable_ = nullptr;
+    ui::WebEngineClient* client_ = nullptr;
+    bool failed_ = false;
+    bool redrawScheduled_ = false;
+    bool redrawing_ = false;
+    bool redrawAgain_ = false;
+};
+
+}  // namespace web

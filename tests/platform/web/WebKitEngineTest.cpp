@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/cg/Codecs.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/URLError.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebKitEngine.h"
+#include "tests/support/TestServer.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using ns::make;
+using ns::Ref;
+
+std::string typeName(ui::WebViewNavigationType type) {
+    switch (type) {
+        case ui::WebViewNavigationType::LinkClicked: return "link";
+        case ui::WebViewNavigationType::BackForward: return "backforward";
+        case ui::WebViewNavigationType::Reload: return "reload";
+        case ui::WebViewNavigationType::Other: return "other";
+        default: return "form";
+    }
+}
+
+class Recorder : public ns::Object, public ui::WebViewDelegate {
+public:
+    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request, ui::WebViewNavigationType type) override {
+        log.push_back("should " + typeName(type) + " " + request->URL()->path());
+        return request->URL()->path() != refusedPath;
+    }
+    void webViewDidStartLoad(ui::WebView&) override { log.push_back("start"); }
+    void webViewDidFinishLoad(ui::WebView& view) override {
+        // A script inside a load event: the spin must not deliver the next event in here.
+        log.push_back("finish " + view.stringByEvaluatingJavaScriptFromString("document.title"));
+        ++finished;
+    }
+    void webViewDidFailLoadWithError(ui::WebView&, const Ref<ns::Error>& error) override {
+        log.push_back("fail " + std::to_string(error->code()));
+        ++failed;
+    }
+
+    std::vector<std::string> log;
+    std::string refusedPath;
+    int finished = 0;
+    int failed = 0;
+};
+
+// A second of silence, enough for an audio element to have something to play.
+std::string silentWave() {
+    const std::uint32_t rate = 8000;
+    const std::uint32_t samples = rate;
+    std::string wave = "RIFF";
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    put32(36 + samples);
+    wave += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate);
+    put16(1);
+    put16(8);
+    wave += "data";
+    put32(samples);
+    wave.append(samples, static_cast<char>(0x80));
+    return wave;
+}
+
+const char* const kStemPage =
+    "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Question 7</title></head>"
+    "<body style='margin:0;background:#fff;font-size:20px'>"
+    "<p id='stem'>Lisez le texte et choisissez la bonne réponse. 请阅读下面的短文，然后选择正确答案。"
+    "Le musée est ouvert du mardi au dimanche, de dix heures à dix-huit heures.</p>"
+    "<img src='/square.svg' width='60' height='60'>"
+    "<audio id='listening' src='/tone.wav' preload='auto'></audio>"
+    "<a id='next' href='/next'>Suivant</a>"
+    "</body></html>";
+
+testsupport::Reply html(std::string body) {
+    auto reply = testsupport::Reply::text(std::move(body));
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+class WebKitEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
+        ASSERT_TRUE(web::WebKitEngine::becomeDefault());
+        server.route("GET", "/stem", html(kStemPage));
+        server.route("GET", "/next", html("<html><head><title>Next</title></head><body>suite</body></html>"));
+        auto svg = testsupport::Reply::text("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect width='60' height='60' fill='#1060c0'/></svg>");
+        svg.contentType = "image/svg+xml";
+        server.route("GET", "/square.svg", svg);
+        auto wave = testsupport::Reply::text(silentWave());
+        wave.contentType = "audio/wav";
+        server.route("GET", "/tone.wav", wave);
+        auto slow = html("<html><head><title>Slow</title></head></html>");
+        slow.delay = 3s;
+        server.route("GET", "/slow", slow);
+
+        window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+        webView = make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+        ASSERT_TRUE(webView->engine());
+        webView->setDelegate(recorder);
+        window->addSubview(webView);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override { ui::WebView::setEngineFactory({}); }
+
+    Ref<ns::URLRequest> requestFor(const std::string& path) const {
+        return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
+    }
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 20s); }
+    bool open(const std::string& path) {
+        int before = recorder->finished;
+        webView->loadRequest(requestFor(path));
+        return waitFor([&] { return recorder->finished > before; });
+    }
+
+    host::Host host{host::ClockMode::Real};
+    testsupport::TestServer server;
+    Ref<ui::Window> window;
+    Ref<ui::WebView> webView;
+    Ref<Recorder> recorder = make<Recorder>();
+};
+
+// Share of the pixels in a rectangle of the image that are not near white.
+double inkIn(const cg::Image& image, int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    int total = 0;
+    for (int y = y0; y < std::min(y1, image.height()); ++y) {
+        for (int x = x0; x < std::min(x1, image.width()); ++x) {
+            auto p = image.pixelAt(x, y);
+            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r + g + b < 600) ++ink;
+            ++total;
+        }
+    }
+    return total ? static_cast<double>(ink) / total : 0;
+}
+
+TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
+    ASSERT_TRUE(open("/stem"));
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /stem", "start", "finish Question 7"}));
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].naturalWidth"), "60");
+    ASSERT_TRUE(waitFor([&] { return webView->layer()->contents() && webView->scrollView()->contentSize().height >= 667; }));
+
+    auto path = (std::filesystem::temp_directory_path() / ("stem-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(host.writePNG(*window, path, 1));
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    std::string error;
+    auto png = cg::codec::decodePng(cg::codec::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+    ASSERT_TRUE(png);
+    // The text block at the top has glyphs on it; the empty bottom of the page does not.
+    EXPECT_GT(inkIn(*png, 0, 0, 375, 100), 0.03);
+    EXPECT_LT(inkIn(*png, 0, 500, 375, 667), 0.01);
+}
+
+TEST_F(WebKitEngineTest, ScriptsAnswerAsTextAndThePauseScriptPausesPlayingAudio) {
+    ASSERT_TRUE(open("/stem"));
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {"1 + 2", "3"},
+        {"undefined", ""},
+        {"null", ""},
+        {"'中文 é'", "中文 é"},
+        {"throw new Error('x')", ""},
+    };
+    for (const auto& [script, answer] : answers) EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(script), answer) << script;
+
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("var a=document.getElementById('listening');a.muted=true;a.play();String(a.paused)"), "false");
+    webView->stringByEvaluatingJavaScriptFromString(
+        "var audios=document.getElementsByTagName('audio');for(var i=0;i<audios.length;i++){audios[i].pause();}");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(document.getElementById('listening').paused)"), "true");
+
+    webView->stringByEvaluatingJavaScriptFromString(
+        "var r=document.createRange();r.selectNodeContents(document.getElementById('next'));"
+        "var s=window.getSelection();s.removeAllRanges();s.addRange(r);");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("window.getSelection().toString()"), "Suivant");
+}
+
+TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlatformsCodes) {
+    ASSERT_TRUE(open("/stem"));
+    recorder->log.clear();
+    recorder->refusedPath = "/next";
+    webView->followLink(requestFor("/next"));
+    ASSERT_TRUE(waitFor([&] { return !recorder->log.empty(); }));
+    ns::RunLoop::current()->runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should link /next"}));
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+
+    recorder->refusedPath.clear();
+    recorder->log.clear();
+    webView->followLink(requestFor("/next"));
+    ASSERT_TRUE(waitFor([&] { return recorder->finished == 2; }));
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should link /next", "start", "finish Next"}));
+    EXPECT_TRUE(webView->canGoBack());
+    webView->goBack();
+    ASSERT_TRUE(waitFor([&] { return recorder->finished == 3; })) << ::testing::PrintToString(recorder->log);
+    EXPECT_EQ(recorder->log.back(), "finish Question 7");
+
+    std::string deadURL;
+    {
+        testsupport::TestServer gone;
+        deadURL = gone.url("/missing");
+    }
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(deadURL)));
+    ASSERT_TRUE(waitFor([&] { return recorder->failed == 1; }));
+    EXPECT_EQ(recorder->log.back(), "fail " + std::to_string(ns::URLErrorCannotConnectToHost));
+
+    webView->loadRequest(requestFor("/slow"));
+    ASSERT_TRUE(waitFor([&] { return recorder->log.back() == "start"; }));
+    webView->stopLoading();
+    ASSERT_TRUE(waitFor([&] { return recorder->failed == 2; }));
+    EXPECT_EQ(recorder->log.back(), "fail " + std::to_string(ns::URLErrorCancelled));
+}
+
+TEST_F(WebKitEngineTest, TwoWebViewsShowTheirOwnPages) {
+    auto other = make<ui::WebView>(cg::makeRect(0, 0, 200, 200));
+    auto otherRecorder = make<Recorder>();
+    other->setDelegate(otherRecorder);
+    other->loadRequest(requestFor("/next"));
+    ASSERT_TRUE(open("/stem"));
+    ASSERT_TRUE(waitFor([&] { return otherRecorder->finished == 1; }));
+    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "Next");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+}
+
+TEST_F(WebKitEngineTest, PagesShareTheURLLoadingSystemsCookies) {
+    auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
+    storage->deleteAllCookies();
+    auto url = ns::URL::withString(server.url("/"));
+    storage->setCookie(ns::HTTPCookie::fromSetCookie("session=from-app; Path=/", *url));
+    auto setter = html("<html><head><title>Set</title></head></html>");
+    setter.headers.emplace_back("Set-Cookie", "visited=page; Path=/; Max-Age=3600");
+    server.route("GET", "/set", setter);
+
+    ASSERT_TRUE(open("/set"));
+    auto sent = server.requests().back().header("Cookie");
+    ASSERT_TRUE(sent);
+    EXPECT_NE(sent->find("session=from-app"), std::string::npos) << *sent;
+    // By the time the delegate hears of the load, what the page set is in the shared storage.
+    auto header = storage->cookieHeaderForURL(*url);
+    ASSERT_TRUE(header);
+    EXPECT_NE(header->find("visited=page"), std::string::npos) << *header;
+
+    // Cookies the application removes are gone from the pages too.
+    storage->deleteCookiesForURL(*url);
+    ASSERT_TRUE(open("/next"));
+    EXPECT_FALSE(server.requests().back().header("Cookie")) << *server.requests().back().header("Cookie");
+    storage->deleteAllCookies();
+}
+
+// The engine's helper processes end with the application: run a page in a child of this test and
+// look for its helpers once it has gone.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        pid_t ppid;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+bool alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(WebKitEngineTest, ChildPageForTheExitCheck) {
+    const char* report = std::getenv("LZ_ENGINE_CHILD_REPORT");
+    if (!report) GTEST_SKIP() << "run by LeavesNoEngineProcessBehindAtExit";
+    ASSERT_TRUE(open("/stem"));
+    std::ofstream out(report);
+    for (pid_t child : childrenOf(::getpid())) out << child << "\n";
+}
+
+TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {
+    if (std::getenv("LZ_ENGINE_CHILD_REPORT")) GTEST_SKIP();
+    auto report = (std::filesystem::temp_directory_path() / ("engine-children-" + std::to_string(::getpid()))).string();
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    environment.push_back("LZ_ENGINE_CHILD_REPORT=" + report);
+    std::vector<char*> envp;
+    for (auto& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=WebKitEngineTest.ChildPageForTheExitCheck";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(report);
+    std::vector<pid_t> helpers;
+    for (pid_t pid; in >> pid;) helpers.push_back(pid);
+    std::filesystem::remove(report);
+    EXPECT_FALSE(helpers.empty());
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (pid_t pid : helpers) {
+        while (alive(pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        EXPECT_FALSE(alive(pid)) << "engine helper " << pid << " outlived the application";
+    }
+}
+
+}  // namespace
