@@ -1,6 +1,5 @@
 #include "platform/net/HTTPCookieStorage.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <libpsl.h>
 
@@ -43,9 +42,17 @@ std::string requestPathOf(const URL& url) {
     return path.empty() ? std::string("/") : path;
 }
 
-bool isIPAddress(const std::string& host) {
-    in6_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 || ::inet_pton(AF_INET6, host.c_str(), &address) == 1;
+// An address rather than a name: IPv6, or a host ending in a number, which resolvers read as
+// IPv4 in any of its forms ("10.0.0.1", "0.0.1", "0x0a000001") and no registry gives as a name.
+bool isIPAddress(std::string_view host) {
+    if (host.find(':') != std::string_view::npos) return true;
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    auto label = host.substr(host.rfind('.') + 1);
+    bool hex = label.starts_with("0x") || label.starts_with("0X");
+    if (hex) label.remove_prefix(2);
+    return (hex || !label.empty()) && std::all_of(label.begin(), label.end(), [hex](unsigned char c) {
+        return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+    });
 }
 
 // The cookie's domain for a Domain attribute, as curl and browsers judge it: a domain cookie only
@@ -74,8 +81,9 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     cookie->value_ = std::string(trim(pair.substr(equals + 1)));
     if (cookie->name_.empty()) return {};
     cookie->domain_ = lowercased(url.host());
-    // A URL without host has no server that could be sent the cookie.
-    if (cookie->domain_.empty()) return {};
+    // A URL without host has no server that could be sent the cookie; a host starting with "."
+    // names none either, and would read as a domain cookie for every host ending like it.
+    if (cookie->domain_.empty() || cookie->domain_.front() == '.') return {};
     cookie->path_ = defaultPath(requestPathOf(url));
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {

@@ -212,6 +212,8 @@ Ref<URL> URL::withString(std::string_view text, const Ref<URL>& base) {
     auto target = resolve(*parts, base->parts_);
     keepPathUnambiguous(target);
     auto absolute = compose(target);
+    // As no text makes an empty URL, no resolution does.
+    if (absolute.empty()) return {};
     return make<URL>(std::move(absolute), std::string(text), base, std::move(target));
 }
 

@@ -29,8 +29,12 @@ TEST(HTTPCookieTest, DomainAttributesAreHeldToTheHostsOwnRegistrableDomain) {
         {"http://10.0.0.1/", "a=1; Domain=0.0.1", std::nullopt},
         {"http://10.0.0.1/", "a=1; Domain=.0.1", std::nullopt},
         {"http://10.0.0.1/", "a=1; Domain=10.0.0.1", "10.0.0.1"},
+        {"http://0.0.1/", "a=1; Domain=0.0.1", "0.0.1"},  // 0.0.0.1 to a resolver
+        {"http://a.0x1/", "a=1; Domain=0x1", std::nullopt},
         {"http://[::1]/", "a=1; Domain=::1", "::1"},
         {"http://[::1]/", "a=1; Domain=:1", std::nullopt},
+        {"http://user@.1/", "a=1", std::nullopt},
+        {"file:///tmp/x", "a=1", std::nullopt},
     };
     for (const auto& c : cases) {
         auto cookie = ns::HTTPCookie::fromSetCookie(c.setCookie, *ns::URL::withString(c.url));

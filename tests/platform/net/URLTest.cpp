@@ -83,6 +83,7 @@ TEST(URLTest, ResolvesAgainstABase) {
         EXPECT_EQ(url->relativeString(), c.relative);
     }
     EXPECT_FALSE(URL::withString("a b", URL::withString("http://h/")));
+    EXPECT_FALSE(URL::withString("..", URL::withString("a?q")));
     EXPECT_EQ(URL::withString("http://h:65535/")->port(), 65535);
 }
 
