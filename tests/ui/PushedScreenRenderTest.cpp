@@ -12,11 +12,11 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "ui/ApplicationChrome.h"
-#include "ui/BarButtonItemHelper.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZContentImageView.h"
 #include "ui/LZProgressHUD.h"
+#include "ui/LZViewController.h"
 
 namespace {
 
@@ -59,17 +59,15 @@ protected:
 TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
     host::Host host;
     auto window = ns::make<ui::Window>(cg::Rect{{0, 0}, host.application()->screenSize()});
-    auto home = ns::make<ui::ViewController>();
+    auto home = ns::make<LZViewController>();
     home->setTitle(std::string("首页"));
+    home->addDefaultBackBarButtonItem();
     auto navigation = ns::make<DrawerNavigationController>(home);
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
 
-    // The image back button the base screen puts on a pushed screen.
-    auto profile = ns::make<ui::ViewController>();
+    auto profile = ns::make<LZViewController>();
     profile->setTitle(std::string("个人资料"));
-    profile->navigationItem()->setLeftBarButtonItem(buttonWithImage(
-        skinImageNamed("navigationbar_back.png"), skinImageNamed("navigationbar_back_highlighted.png"), {}, {}));
     navigation->pushViewController(profile, false);
     host.runFor(0.5);
     auto view = profile->view();
@@ -88,6 +86,7 @@ TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
     window->layoutIfNeeded();
 
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(profile->navigationItem()->leftBarButtonItem()) << "the image back button";
     EXPECT_EQ(avatar->loadState(), LZContentImageLoadStateLoaded);
     EXPECT_GT(hud->viewHeight(), 96) << "two lines of text";
 
