@@ -53,7 +53,17 @@ struct FontDescription {
     FontDescription& operator=(const FontDescription&) = delete;
 };
 
-bool isSingleLine(LineBreakMode mode) { return mode != LineBreakMode::WordWrap && mode != LineBreakMode::CharWrap; }
+bool isTruncating(LineBreakMode mode) {
+    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail || mode == LineBreakMode::TruncateMiddle;
+}
+
+// Truncating text limited to several lines wraps, and only its last line is cut short.
+bool wrapsBeforeTruncating(const TextStyle& style) { return isTruncating(style.lineBreakMode) && style.numberOfLines > 1; }
+
+bool isSingleLine(const TextStyle& style) {
+    return style.lineBreakMode != LineBreakMode::WordWrap && style.lineBreakMode != LineBreakMode::CharWrap &&
+           !wrapsBeforeTruncating(style);
+}
 
 // A layout of the text with its measured extent: the lines that count and the box they fill.
 struct Layout {
@@ -65,7 +75,7 @@ struct Layout {
     Layout(std::string_view text, const TextStyle& style, Size constraint) {
         layout = pango_layout_new(threadContext());
         std::string content(text);
-        if (isSingleLine(style.lineBreakMode)) content = content.substr(0, content.find('\n'));
+        if (isSingleLine(style)) content = content.substr(0, content.find('\n'));
         pango_layout_set_text(layout, content.c_str(), static_cast<int>(content.size()));
         FontDescription font(style.font);
         pango_layout_set_font_description(layout, font.desc);
@@ -79,6 +89,11 @@ struct Layout {
             case LineBreakMode::TruncateHead: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_START); break;
             case LineBreakMode::TruncateTail: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END); break;
             case LineBreakMode::TruncateMiddle: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_MIDDLE); break;
+        }
+        if (wrapsBeforeTruncating(style)) {
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+            // A negative height counts lines: at most that many, the last one ellipsized.
+            pango_layout_set_height(layout, -style.numberOfLines);
         }
         if (limitedWidth) {
             pango_layout_set_alignment(layout, style.alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER

@@ -95,6 +95,9 @@ void BM_CurlMultiConcurrentGets(benchmark::State& state) {
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURLM* multi = curl_multi_init();
+    // The cache would otherwise shrink with the handles removed at the end of a round, and the
+    // next round would pay for new connections.
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
     std::vector<CURL*> handles;
     std::size_t received = 0;
     for (int i = 0; i < kInFlight; ++i) {

@@ -75,6 +75,20 @@ TEST(TextTest, TruncationKeepsOneLineWithinTheWidth) {
     }
 }
 
+TEST(TextTest, TruncationLimitedToSeveralLinesWrapsAndCutsTheLastLine) {
+    cg::TextEngine& engine = cg::TextEngine::pango();
+    for (const auto mode : {cg::LineBreakMode::TruncateTail, cg::LineBreakMode::TruncateHead,
+                            cg::LineBreakMode::TruncateMiddle}) {
+        const cg::TextStyle style{cg::Font::system(14), mode, cg::TextAlignment::Left, 2};
+        const double line = std::ceil(engine.metrics(style.font).lineHeight);
+        const cg::Size two = engine.measure(kChinese, style, {70, 0});
+        EXPECT_LE(two.width, 70);
+        EXPECT_NEAR(two.height, 2 * line, 2) << "two lines, the rest cut off";
+        const cg::Size fits = engine.measure("短", style, {70, 0});
+        EXPECT_EQ(fits.height, line);
+    }
+}
+
 TEST(TextTest, DrawingUsesTheMeasuredSize) {
     cg::TextEngine& engine = cg::TextEngine::pango();
     struct Case {
