@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"

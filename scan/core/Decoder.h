@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Object.h"
 #include "scan/core/DecoderDelegate.h"

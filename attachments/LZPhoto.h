@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/attachments/LZFileManager.h"
+#include "attachments/LZFileManager.h"
 #include "platform/cg/UIImage.h"
 
 class LZPhoto;

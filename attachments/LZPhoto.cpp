@@ -1,4 +1,4 @@
-#include "foundation/attachments/LZPhoto.h"
+#include "attachments/LZPhoto.h"
 
 #include <algorithm>
 #include <cctype>
