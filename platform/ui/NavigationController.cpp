@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scheduler.h"
 
 namespace ui {
@@ -92,7 +94,16 @@ void NavigationController::layoutContent() {
     if (auto controller = topViewController(); controller && controller->isViewLoaded()) {
         if (controller->extendedLayoutIncludesOpaqueBars()) top = 0;
         controller->view()->setFrame({{0, top}, {b.size.width, bottom - top}});
+        adjustScrollViewInsets(*controller, navigationBarHidden_ ? 0 : std::max(0.0, statusBar + NavigationBar::kHeight - top));
     }
+}
+
+void NavigationController::adjustScrollViewInsets(ViewController& controller, double covered) {
+    if (!controller.automaticallyAdjustsScrollViewInsets() || ns::DeviceProfile::current().systemVersionNumber() < 7) return;
+    const ns::Ref<View> view = controller.view();
+    ns::Ref<ScrollView> scrollView = ns::cast<ScrollView>(view);
+    if (!scrollView && !view->subviews().empty()) scrollView = ns::cast<ScrollView>(view->subviews().front());
+    if (scrollView) scrollView->setAutomaticTopInset(covered);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
