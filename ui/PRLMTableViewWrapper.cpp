@@ -23,9 +23,9 @@ ns::Ref<PRLMFooterView> PRLMTableViewWrapper::footerView() { return ns::make<PRL
 void PRLMTableViewWrapper::initialize() {
     NS_CHECK(tableView_);
     tableView_->setOwner(this);
-    if (const auto delegate = delegate_.lock()) {
-        tableView_->setTableDelegate(delegate_.object().get(), delegate.get());
-        tableView_->setDataSource(delegate_.object().get(), delegate.get());
+    if (const ns::Id delegate = delegate_.object()) {
+        tableView_->setTableDelegate(delegate.get(), tableDelegateRole_);
+        tableView_->setDataSource(delegate.get(), dataSourceRole_);
     }
     restoreLastPullRefreshTime();
     const cg::Size size = tableView_->frame().size;
@@ -98,6 +98,11 @@ bool PRLMTableViewWrapper::isPullRefreshing() const {
 
 bool PRLMTableViewWrapper::isLoadingMore() const {
     return supportLoadMore_ && loading_ && loadMoreFooterView_ && loadMoreFooterView_->prlmState() == PRLMStateLoading;
+}
+
+std::optional<bool> PRLMTableViewWrapper::delegateHasNoData() {
+    const auto delegate = delegate_.lock();
+    return delegate ? delegate->hasNoDataInWrapper(*this) : std::nullopt;
 }
 
 bool PRLMTableViewWrapper::delegateShowsHeaderWhenRefresh() {
@@ -274,6 +279,8 @@ void PRLMTableViewWrapper::playSoundForAction(int action) {
 
 void PRLMTableViewWrapper::destroy() {
     delegate_.reset();
+    tableDelegateRole_ = nullptr;
+    dataSourceRole_ = nullptr;
     wrapperID_.reset();
     if (tableView_) {
         if (tableView_->owner().get() == this || !tableView_->owner()) tableView_->setOwner(nullptr);

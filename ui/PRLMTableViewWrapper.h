@@ -19,10 +19,11 @@
 
 class PRLMTableViewWrapper;
 
-// What a list screen answers to its wrapper; the wrapper also makes it its table's delegate and
-// data source.
-class PRLMTableViewWrapperDelegate : public ui::TableViewDelegate, public ui::TableViewDataSource {
+// What a list screen answers to its wrapper. The screen also plays the table's delegate and data
+// source, which the wrapper makes it in initialize.
+class PRLMTableViewWrapperDelegate {
 public:
+    virtual ~PRLMTableViewWrapperDelegate() = default;
     virtual void didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {}
     virtual void didTriggerLoadMoreInWrapper(PRLMTableViewWrapper&) {}
     // Asked by the table's empty view; nil when the screen does not say.
@@ -46,8 +47,13 @@ public:
     ~PRLMTableViewWrapper() override;
 
     const ns::Ref<PRLMTableView>& tableView() const { return tableView_; }
+    // The delegate plays the wrapper's role and the table's delegate and data source.
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+        tableDelegateRole_ = delegate.get();
+        dataSourceRole_ = delegate.get();
+    }
     ns::Id delegate() const { return delegate_.object(); }
     const std::optional<std::string>& wrapperID() const { return wrapperID_; }
     void setWrapperID(std::optional<std::string> identifier) { wrapperID_ = std::move(identifier); }
@@ -81,6 +87,8 @@ public:
     // Attaches the wrapper; once, after the delegate and the switches are set.
     void initialize();
 
+    // The delegate's answer to hasNoDataInWrapper.
+    std::optional<bool> delegateHasNoData();
     bool isPullRefreshing() const;
     bool isLoadingMore() const;
     void triggerPullRefresh() { triggerPullRefresh(true); }
@@ -112,8 +120,6 @@ public:
 protected:
     virtual void _setEnablePullRefresh(bool enable);
     void _setEnableLoadMore(bool enable);
-    void setEnablePullRefreshFlag(bool enable) { enablePullRefresh_ = enable; }
-    ns::WeakProtocol<PRLMTableViewWrapperDelegate>::Locked lockedDelegate() const { return delegate_.lock(); }
 
 private:
     bool pullRefreshActive() const { return supportPullRefresh_ && enablePullRefresh_; }
@@ -124,6 +130,8 @@ private:
 
     ns::Ref<PRLMTableView> tableView_;
     ns::WeakProtocol<PRLMTableViewWrapperDelegate> delegate_;
+    ui::TableViewDelegate* tableDelegateRole_ = nullptr;
+    ui::TableViewDataSource* dataSourceRole_ = nullptr;
     std::optional<std::string> wrapperID_;
     ns::Ref<PRLMHeaderView> pullRefreshHeaderView_;
     ns::Ref<PRLMFooterView> loadMoreFooterView_;

@@ -28,7 +28,10 @@ using ns::Ref;
 
 // A list screen as the screens are written: rows of 40 points, loads counted, scrolling
 // forwarded to the wrapper.
-class ListScreen : public ns::Object, public PRLMTableViewWrapperDelegate {
+class ListScreen : public ns::Object,
+                   public PRLMTableViewWrapperDelegate,
+                   public ui::TableViewDelegate,
+                   public ui::TableViewDataSource {
 public:
     std::int64_t rows = 0;
     int refreshes = 0;
