@@ -52,7 +52,7 @@ public:
     void loadView() override;
     bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const override;
     // Places the bars and the top controller's view. From system 7 a scroll view that is the
-    // view or its first subview gets the height the bars cover as its automatic top inset
+    // view or its first subview gets the height of the bars over it as its automatic top inset
     // (status bar and navigation bar under a translucent bar: 64 points).
     void layoutContent();
 
