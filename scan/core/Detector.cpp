@@ -14,6 +14,10 @@ namespace zxing::qrcode {
 namespace {
 
 constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
+// How far from its expected place, in modules, the alignment square is looked for, and how many of
+// the squares found there, likeliest first, are tried.
+constexpr float kAlignmentAllowance = 16;
+constexpr std::size_t kAlignmentTries = 4;
 
 // The dimensions (17 + 4 × version) within one version of the measured one, nearest first.
 std::vector<int> plausibleDimensions(const ResultPoint& topLeft, const ResultPoint& topRight,
@@ -62,21 +66,12 @@ std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatte
             const float bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
             // The alignment square's centre lies three modules in from the bottom-right corner square's.
             const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
-            const int estimatedX = static_cast<int>(topLeft.x() + correction * (bottomRightX - topLeft.x()));
-            const int estimatedY = static_cast<int>(topLeft.y() + correction * (bottomRightY - topLeft.y()));
-            for (float allowance = 4; allowance <= 16; allowance *= 2) {
-                try {
-                    auto found = findAlignmentInRegion(moduleSize, estimatedX, estimatedY, allowance);
-                    const bool seen = std::any_of(alignments.begin(), alignments.end(), [&](const auto& a) {
-                        return a && a->x() == found->x() && a->y() == found->y();
-                    });
-                    if (!seen) alignments.push_back(std::move(found));
-                } catch (const ReaderException&) {
-                }
-            }
+            const float estimatedX = topLeft.x() + correction * (bottomRightX - topLeft.x());
+            const float estimatedY = topLeft.y() + correction * (bottomRightY - topLeft.y());
+            alignments = findAlignmentsNear(moduleSize, estimatedX, estimatedY);
         }
         // Without an alignment square the fourth corner completes the parallelogram; tried after
-        // the nearest square found, before the ones found further out.
+        // the likeliest square found, before the others.
         alignments.insert(alignments.begin() + (alignments.empty() ? 0 : 1), nullptr);
         for (const auto& alignment : alignments) {
             try {
@@ -190,17 +185,17 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
     return kNotFound;
 }
 
-std::shared_ptr<AlignmentPattern> Detector::findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
-                                                                  float allowanceFactor) const {
-    const int allowance = static_cast<int>(allowanceFactor * moduleSize);
-    const int left = std::max(0, estimatedX - allowance);
-    const int right = std::min(image_->width() - 1, estimatedX + allowance);
-    if (static_cast<float>(right - left) < moduleSize * 3) throw ReaderException("Alignment region too small");
-    const int top = std::max(0, estimatedY - allowance);
-    const int bottom = std::min(image_->height() - 1, estimatedY + allowance);
-    if (static_cast<float>(bottom - top) < moduleSize * 3) throw ReaderException("Alignment region too small");
+std::vector<std::shared_ptr<AlignmentPattern>> Detector::findAlignmentsNear(float moduleSize, float estimatedX,
+                                                                              float estimatedY) const {
+    const int allowance = static_cast<int>(kAlignmentAllowance * moduleSize);
+    const int x = static_cast<int>(estimatedX), y = static_cast<int>(estimatedY);
+    const int left = std::max(0, x - allowance), right = std::min(image_->width() - 1, x + allowance);
+    const int top = std::max(0, y - allowance), bottom = std::min(image_->height() - 1, y + allowance);
+    if (static_cast<float>(right - left) < moduleSize * 3 || static_cast<float>(bottom - top) < moduleSize * 3) return {};
     AlignmentPatternFinder finder(image_, left, top, right - left, bottom - top, moduleSize, callback_);
-    return finder.find();
+    std::vector<std::shared_ptr<AlignmentPattern>> found = finder.findLikeliest(estimatedX, estimatedY);
+    if (found.size() > kAlignmentTries) found.resize(kAlignmentTries);
+    return found;
 }
 
 std::shared_ptr<const BitMatrix> Detector::sampleGrid(const PerspectiveTransform& transform, int dimension) const {

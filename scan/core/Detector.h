@@ -18,7 +18,7 @@ namespace zxing::qrcode {
 // the perspective those four points give. Tilt and blur make the dimension estimate miss by a
 // version and let data modules pass for the alignment square, so the detector gives every
 // plausible reading, best first: the nearest dimension before the next ones, and for each the
-// alignment square found nearest its expected place, then none, then those found further out.
+// likeliest alignment square found around its expected place, then none, then the other squares.
 class Detector {
 public:
     explicit Detector(std::shared_ptr<const BitMatrix> image) : image_(std::move(image)) {}
@@ -33,8 +33,8 @@ private:
     float calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const;
     float sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const;
     float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
-    std::shared_ptr<AlignmentPattern> findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
-                                                            float allowanceFactor) const;
+    std::vector<std::shared_ptr<AlignmentPattern>> findAlignmentsNear(float moduleSize, float estimatedX,
+                                                                      float estimatedY) const;
     DetectorResult sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
                           const AlignmentPattern* alignment, int dimension) const;
     std::shared_ptr<const BitMatrix> sampleGrid(const PerspectiveTransform& transform, int dimension) const;
