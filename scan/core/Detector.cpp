@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "scan/core/AlignmentPatternFinder.h"
 #include "scan/core/EnhancedFinderPatternFinder.h"
@@ -42,14 +43,14 @@ float distance(int ax, int ay, int bx, int by) {
 
 }  // namespace
 
-std::vector<DetectorResult> Detector::detect(const DecodeHints& hints) {
+DetectorResult Detector::detect(const DecodeHints& hints, const AcceptReading& accept) {
     callback_ = hints.resultPointCallback();
     EnhancedFinderPatternFinder finder(image_, callback_);
     const std::unique_ptr<FinderPatternInfo> info = finder.locateFinderPatterns(hints);
-    return processFinderPatternInfo(*info);
+    return processFinderPatternInfo(*info, accept);
 }
 
-std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
+DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info, const AcceptReading& accept) {
     const FinderPattern& topLeft = *info.topLeft();
     const FinderPattern& topRight = *info.topRight();
     const FinderPattern& bottomLeft = *info.bottomLeft();
@@ -57,7 +58,6 @@ std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatte
     const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
     if (!(moduleSize >= 1.0f)) throw ReaderException("Module size below one pixel");
 
-    std::vector<DetectorResult> readings;
     for (const int dimension : plausibleDimensions(topLeft, topRight, bottomLeft, moduleSize)) {
         std::vector<std::shared_ptr<AlignmentPattern>> alignments;
         if (dimension >= 25) {
@@ -74,14 +74,16 @@ std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatte
         // the likeliest square found, before the others.
         alignments.insert(alignments.begin() + (alignments.empty() ? 0 : 1), nullptr);
         for (const auto& alignment : alignments) {
+            std::optional<DetectorResult> reading;
             try {
-                readings.push_back(sample(topLeft, topRight, bottomLeft, alignment.get(), dimension));
+                reading = sample(topLeft, topRight, bottomLeft, alignment.get(), dimension);
             } catch (const ReaderException&) {
+                continue;
             }
+            if (accept(*reading)) return std::move(*reading);
         }
     }
-    if (readings.empty()) throw ReaderException("No reading of the code's geometry holds");
-    return readings;
+    throw ReaderException("No reading of the code's geometry holds");
 }
 
 DetectorResult Detector::sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,

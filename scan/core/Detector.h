@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,12 @@ class Detector {
 public:
     explicit Detector(std::shared_ptr<const BitMatrix> image) : image_(std::move(image)) {}
 
-    // Throws ReaderException when no code is found or no reading of its geometry holds.
-    std::vector<DetectorResult> detect(const DecodeHints& hints);
-    std::vector<DetectorResult> processFinderPatternInfo(const FinderPatternInfo& info);
+    // Readings are sampled one at a time, best first, until `accept` takes one; each costs a
+    // perspective sampling of the grid. Throws ReaderException when no code is found or no
+    // reading is taken.
+    using AcceptReading = std::function<bool(const DetectorResult&)>;
+    DetectorResult detect(const DecodeHints& hints, const AcceptReading& accept);
+    DetectorResult processFinderPatternInfo(const FinderPatternInfo& info, const AcceptReading& accept);
 
 private:
     float calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,

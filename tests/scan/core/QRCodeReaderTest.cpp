@@ -90,7 +90,7 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
         std::copy(frame.pixels.begin(), frame.pixels.end(), bytes.data());
         auto source = std::make_shared<const zxing::GreyscaleLuminanceSource>(bytes, 640, 480, 0, 0, 640, 480);
         zxing::qrcode::Detector detector(zxing::HybridBinarizer(source).blackMatrix());
-        const zxing::DetectorResult detected = detector.detect(zxing::DecodeHints()).front();
+        const zxing::DetectorResult detected = detector.detect(zxing::DecodeHints(), [](const auto&) { return true; });
         const zxing::BitMatrix truth = modulesOf(symbol);
         ASSERT_EQ(detected.bits->width(), truth.width()) << "version " << c.version;
         int wrong = 0;
