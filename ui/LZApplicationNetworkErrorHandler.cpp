@@ -4,7 +4,9 @@
 
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/Localization.h"
+#include "foundation/SafeBlockObjectHandler.h"
 #include "foundation/StringUtils.h"
+#include "network/LZHTTPRequestOperationWrapper.h"
 #include "network/LZUniversalNetworkClient.h"
 #include "platform/cg/UIImage.h"
 #include "platform/dispatch/Queue.h"
@@ -12,6 +14,7 @@
 #include "platform/ns/String.h"
 #include "ui/LZAlertView.h"
 #include "ui/LZApplicationWindow.h"
+#include "ui/LZCustomCaptchaModalView.h"
 #include "ui/LZOpenUrlRouter.h"
 
 namespace {
@@ -50,7 +53,7 @@ void LZApplicationNetworkErrorHandler::install() {
 }
 
 ns::Ref<ns::Error> LZApplicationNetworkErrorHandler::handleError(const ns::Ref<ns::Error>& error,
-                                                                 const ns::Ref<RVHTTPRequestOperationWrapper>&) {
+                                                                 const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) {
     if (!error) return error;
     if (error->domain() == LZParseErrorDomain) return withDescription(error, kParseErrorText);
     if (error->domain() != LZBussinessErrorDomain) return withDescription(error, kNetworkErrorText);
@@ -59,6 +62,13 @@ ns::Ref<ns::Error> LZApplicationNetworkErrorHandler::handleError(const ns::Ref<n
     auto errorURL = lz_stringForKey(reply, "errurl");
     if (errorURL && !trimmedString(*errorURL).empty()) {
         dispatch::async(dispatch::mainQueue(), [reply] { sharedHandler()->alertErrorUrlWithErrorInfo(reply); });
+        return error;
+    }
+    auto annotations = ns::cast<ns::Dictionary>(lz_objectForKey(reply, "annotations"));
+    if (annotations && annotations->objectForKey("cpt") && ns::cast<LZHTTPRequestOperationWrapper>(wrapper)) {
+        auto context = ns::Dictionary::of({{"error", error}, {"wrapper", wrapper}});
+        dispatch::async(dispatch::mainQueue(), [context] { sharedHandler()->alertCaptchaWithErrorContext(context); });
+        return nullptr;
     }
     return error;
 }
@@ -79,6 +89,45 @@ void LZApplicationNetworkErrorHandler::alertErrorUrlWithErrorInfo(const ns::Ref<
     alert->setTag(kErrorURLAlertTag);
     alert->setUserInfo(reply);
     alert->show();
+}
+
+void LZApplicationNetworkErrorHandler::alertCaptchaWithErrorContext(const ns::Ref<ns::Dictionary>& context) {
+    auto error = ns::cast<ns::Error>(lz_objectForKey(context, "error"));
+    auto reply = error ? lz_dictForKey(error->userInfo(), LZBussinessErrorInfoKey) : nullptr;
+    auto errorMessage = lz_objectForKey(reply, "errmsg");
+    auto sheet = ns::make<LZCustomCaptchaModalView>(
+        errorMessage ? std::optional<std::string>(errorMessage->description()) : std::nullopt,
+        lz_intForKey(reply, "errno") == -1006, ns::cast<ns::Dictionary>(lz_objectForKey(reply, "annotations")));
+    auto self = ns::retained(this);
+    sheet->setActionDelegate(self);
+    sheet->setDelegate(static_cast<ns::Object*>(this), static_cast<LZCustomModalViewDelegate*>(this));
+    sheet->setTag(kCaptchaModalViewTag);
+    sheet->setModalViewUserInfo(context);
+    sheet->show();
+}
+
+std::optional<bool> LZApplicationNetworkErrorHandler::didPressOkButtonInCustomTextInputModalView(
+    LZCustomTextInputModalView& view) {
+    if (view.inputedText().empty()) {
+        view.showError(localizedStringNoComment(kEmptyAnswerText));
+        return false;
+    }
+    auto* sheet = dynamic_cast<LZCustomCaptchaModalView*>(&view);
+    auto wrapper = ns::cast<LZHTTPRequestOperationWrapper>(lz_objectForKey(view.modalViewUserInfo(), "wrapper"));
+    if (sheet && wrapper) wrapper->resendWithCaptchaInfo(sheet->captchaInfoWithUserInput());
+    return true;
+}
+
+std::optional<bool> LZApplicationNetworkErrorHandler::didPressCancelButtonInCustomTextInputModalView(
+    LZCustomTextInputModalView& view) {
+    auto wrapper = ns::cast<LZHTTPRequestOperationWrapper>(lz_objectForKey(view.modalViewUserInfo(), "wrapper"));
+    auto error = ns::cast<ns::Error>(lz_objectForKey(view.modalViewUserInfo(), "error"));
+    // A screen that has gone since the request failed hears nothing of it.
+    if (!wrapper || !error || !isSafeBlockObjectAlive(wrapper->safeBlockObjectIdentifier())) return true;
+    auto userInfo = error->userInfo() ? error->userInfo()->mutableCopy() : ns::make<ns::MutableDictionary>();
+    userInfo->setObject(ns::Number::withBool(true), LZNetworkErrorHandlerIgnoreShowingErrorKey);
+    wrapper->callbackFailureBlockInFailureQueueWithError(ns::Error::make(error->domain(), error->code(), userInfo));
+    return true;
 }
 
 void LZApplicationNetworkErrorHandler::alertAccountKickoutWithError(const ns::Ref<ns::Error>& error) {

@@ -16,13 +16,16 @@
 #include "network/RVHTTPRequestOperationWrapper.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
+#include "ui/LZCustomTextInputModalView.h"
 #include "ui/LZProgressHUD.h"
 
 inline constexpr const char* LZNetworkErrorHandlerIgnoreShowingErrorKey = "LZNetworkErrorHandlerIgnoreShowingErrorKey";
 
 class LZApplicationNetworkErrorHandler : public ns::Object,
                                          public LZNetworkErrorHandler,
-                                         public ui::AlertViewDelegate {
+                                         public ui::AlertViewDelegate,
+                                         public LZCustomTextInputModalViewDelegate,
+                                         public LZCustomModalViewDelegate {
     NS_OBJECT(LZApplicationNetworkErrorHandler, ns::Object)
 public:
     static constexpr std::int64_t kErrorURLAlertTag = 10102;
@@ -31,7 +34,7 @@ public:
 
     using HUDBlock = std::function<void(const ns::Ref<LZProgressHUD>& hud)>;
 
-    // The error to report for a failed request, or nil when the handler took it over.
+    // The error to report for a failed request, or nil when the captcha sheet took it over.
     static ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>& error,
                                           const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper);
     // The instance that the dialogs report to; made on first use, never released. Main thread only.
@@ -41,9 +44,13 @@ public:
 
     // The alert offering the reply's "errurl".
     void alertErrorUrlWithErrorInfo(const ns::Ref<ns::Dictionary>& reply);
+    // The captcha sheet for the context {"error", "wrapper"} of a request held back.
+    void alertCaptchaWithErrorContext(const ns::Ref<ns::Dictionary>& context);
     // One kick-out alert at a time.
     void alertAccountKickoutWithError(const ns::Ref<ns::Error>& error);
 
+    std::optional<bool> didPressOkButtonInCustomTextInputModalView(LZCustomTextInputModalView& view) override;
+    std::optional<bool> didPressCancelButtonInCustomTextInputModalView(LZCustomTextInputModalView& view) override;
     void alertViewDidDismissWithButtonIndex(ui::AlertView& alertView, std::int64_t buttonIndex) override;
 
     // A HUD with the error's description (the error icon unless the block gave an image or a
@@ -56,6 +63,7 @@ public:
 
     static constexpr const char* kParseErrorText = "服务器数据异常！";
     static constexpr const char* kNetworkErrorText = "哎呀，网络不给力，稍后再试试吧";
+    static constexpr const char* kEmptyAnswerText = "输入不能为空";
 
 private:
     bool kickoutAlertShown_ = false;
