@@ -33,6 +33,7 @@
 #include "tests/platform/ns/TemporaryHome.h"
 #include "tools/sample_service/SampleService.h"
 #include "ui/ApplicationChrome.h"
+#include "ui/ColorSkin.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/LZAlertView.h"
 
@@ -113,7 +114,11 @@ protected:
         home_screen_ = ns::make<KVNMainTableViewController>();
         home_screen_->setBasicType(0);
         panel_ = ns::make<KVNLeftPanelViewController>();
-        drawer_ = ns::make<ui::DrawerController>(ns::make<DrawerNavigationController>(home_screen_), panel_);
+        // As launch wraps the home: an opaque bar in the skin's navigation colour.
+        auto homeNavigation = ns::make<DrawerNavigationController>(home_screen_);
+        homeNavigation->navigationBar()->setTranslucent(false);
+        homeNavigation->navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
+        drawer_ = ns::make<ui::DrawerController>(homeNavigation, panel_);
         drawer_->setMaximumLeftDrawerWidth(KVNLeftPanelViewController::drawerWidth());
         window_->setRootViewController(drawer_);
         window_->makeKeyAndVisible();

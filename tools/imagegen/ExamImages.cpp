@@ -116,13 +116,14 @@ void levelPictogram(cg::Context& context, double cx) {
     }
 }
 
-// An icon at the left of a drawer row with its word after it.
+// An icon at the left of a drawer row with its word after it, narrow enough for the room the
+// 240-point drawer leaves beside the button's inset.
 void drawerIcon(cg::Context& context, const char* text, void (*pictogram)(cg::Context&)) {
     pictogram(context);
-    const ns::Ref<ui::Font> font = ui::Font::boldSystemFontOfSize(16);
+    const ns::Ref<ui::Font> font = ui::Font::boldSystemFontOfSize(13);
     ui::TextStyle style;
     style.font = font.get();
-    ui::drawText(text, {{32, 4}, {90, 22}}, style, rgb(228, 236, 246), &context);
+    ui::drawText(text, {{26, 6}, {54, 18}}, style, rgb(228, 236, 246), &context);
 }
 
 void guidePictogram(cg::Context& context) {
@@ -168,8 +169,8 @@ const bool registered = addImages({
     {"icon_collection_drawer.png", {80, 54},
      [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "我的收藏", collectionPictogram); }},
     {"ico_leveltest_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "水平测试", levelPictogram); }},
-    {"ico_guide.png", {110, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "考试指南", guidePictogram); }},
-    {"ico_personal.png", {110, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "个人信息", personalPictogram); }},
+    {"ico_guide.png", {80, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "考试指南", guidePictogram); }},
+    {"ico_personal.png", {80, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "个人信息", personalPictogram); }},
 });
 
 }  // namespace
