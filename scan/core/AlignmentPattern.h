@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <memory>
 
 #include "scan/core/ResultPoint.h"
 
@@ -19,10 +18,6 @@ public:
         if (std::abs(i - y()) > moduleSize || std::abs(j - x()) > moduleSize) return false;
         const float difference = std::abs(moduleSize - estimatedModuleSize_);
         return difference <= 1.0f || difference <= estimatedModuleSize_;
-    }
-    std::shared_ptr<AlignmentPattern> combineEstimate(float i, float j, float newModuleSize) const {
-        return std::make_shared<AlignmentPattern>((x() + j) / 2.0f, (y() + i) / 2.0f,
-                                                  (estimatedModuleSize_ + newModuleSize) / 2.0f);
     }
 
 private:

@@ -1,9 +1,8 @@
 #include "scan/core/AlignmentPatternFinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "scan/core/ReaderException.h"
 
 namespace zxing::qrcode {
 
@@ -26,12 +25,9 @@ AlignmentPatternFinder::AlignmentPatternFinder(std::shared_ptr<const BitMatrix> 
       moduleSize_(moduleSize),
       callback_(std::move(callback)) {}
 
-std::shared_ptr<AlignmentPattern> AlignmentPatternFinder::find() {
+std::vector<std::shared_ptr<AlignmentPattern>> AlignmentPatternFinder::findLikeliest(float x, float y) {
     const int maxJ = startX_ + width_;
-    const int middleI = startY_ + (height_ / 2);
-    for (int iGen = 0; iGen < height_; ++iGen) {
-        const int offset = (iGen + 1) / 2;
-        const int i = middleI + ((iGen & 1) == 0 ? offset : -offset);
+    for (int i = startY_; i < startY_ + height_; ++i) {
         std::array<int, 3> counts{0, 0, 0};
         int j = startX_;
         // A light run cut by the region's edge has no meaningful length: start at the first dark pixel.
@@ -42,8 +38,7 @@ std::shared_ptr<AlignmentPattern> AlignmentPatternFinder::find() {
                 if (state == 1) {
                     ++counts[1];
                 } else if (state == 2) {
-                    if (foundPatternCross(counts))
-                        if (auto confirmed = handlePossibleCenter(counts, i, j)) return confirmed;
+                    if (foundPatternCross(counts)) handlePossibleCenter(counts, i, j);
                     counts = {counts[2], 1, 0};
                     state = 1;
                 } else {
@@ -55,11 +50,34 @@ std::shared_ptr<AlignmentPattern> AlignmentPatternFinder::find() {
             }
             ++j;
         }
-        if (foundPatternCross(counts))
-            if (auto confirmed = handlePossibleCenter(counts, i, maxJ)) return confirmed;
+        if (foundPatternCross(counts)) handlePossibleCenter(counts, i, maxJ);
     }
-    if (!possibleCenters_.empty()) return possibleCenters_.front();
-    throw ReaderException("Could not find alignment pattern");
+    // Data modules pass the centre's 1:1:1 test easily, the rings around a real square's centre less so.
+    std::vector<std::pair<int, const Hits*>> ordered;
+    for (const Hits& hits : possibleCenters_) ordered.emplace_back(ringsAround(hits.mean()), &hits);
+    const ResultPoint point(x, y);
+    std::stable_sort(ordered.begin(), ordered.end(), [&point](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return ResultPoint::distance(a.second->mean(), point) < ResultPoint::distance(b.second->mean(), point);
+    });
+    std::vector<std::shared_ptr<AlignmentPattern>> found;
+    for (const auto& [rings, hits] : ordered) found.push_back(std::make_shared<AlignmentPattern>(hits->mean()));
+    return found;
+}
+
+int AlignmentPatternFinder::ringsAround(const AlignmentPattern& centre) const {
+    const float module = centre.estimatedModuleSize();
+    int matching = 0;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        for (const int ring : {1, 2}) {
+            const int x = static_cast<int>(std::lround(centre.x() + static_cast<float>(dx * ring) * module));
+            const int y = static_cast<int>(std::lround(centre.y() + static_cast<float>(dy * ring) * module));
+            if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) continue;
+            // The light ring one module out, the dark ring two modules out.
+            if (image_->get(x, y) == (ring == 2)) ++matching;
+        }
+    }
+    return matching;
 }
 
 bool AlignmentPatternFinder::foundPatternCross(const std::array<int, 3>& counts) const {
@@ -88,18 +106,20 @@ float AlignmentPatternFinder::crossCheckVertical(int startI, int centerJ, int ma
     return foundPatternCross(counts) ? centerFromEnd(counts, i) : kNotFound;
 }
 
-std::shared_ptr<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& counts, int i,
-                                                                               int j) {
+void AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& counts, int i, int j) {
     const int total = counts[0] + counts[1] + counts[2];
     const float centerJ = centerFromEnd(counts, j);
     const float centerI = crossCheckVertical(i, static_cast<int>(centerJ), 2 * counts[1], total);
-    if (std::isnan(centerI)) return nullptr;
+    if (std::isnan(centerI)) return;
     const float moduleSize = static_cast<float>(total) / 3.0f;
-    for (const auto& center : possibleCenters_)
-        if (center->aboutEquals(moduleSize, centerI, centerJ)) return center->combineEstimate(centerI, centerJ, moduleSize);
-    possibleCenters_.push_back(std::make_shared<AlignmentPattern>(centerJ, centerI, moduleSize));
-    if (callback_) callback_->foundPossibleResultPoint(*possibleCenters_.back());
-    return nullptr;
+    for (Hits& hits : possibleCenters_) {
+        if (hits.mean().aboutEquals(moduleSize, centerI, centerJ)) {
+            hits.add(centerJ, centerI, moduleSize);
+            return;
+        }
+    }
+    possibleCenters_.emplace_back().add(centerJ, centerI, moduleSize);
+    if (callback_) callback_->foundPossibleResultPoint(possibleCenters_.back().mean());
 }
 
 }  // namespace zxing::qrcode

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "scan/core/AlignmentPatternFinder.h"
 #include "scan/core/EnhancedFinderPatternFinder.h"
@@ -14,6 +15,10 @@ namespace zxing::qrcode {
 namespace {
 
 constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
+// How far from its expected place, in modules, the alignment square is looked for, and how many of
+// the squares found there, likeliest first, are tried.
+constexpr float kAlignmentAllowance = 16;
+constexpr std::size_t kAlignmentTries = 4;
 
 // The dimensions (17 + 4 × version) within one version of the measured one, nearest first.
 std::vector<int> plausibleDimensions(const ResultPoint& topLeft, const ResultPoint& topRight,
@@ -38,14 +43,14 @@ float distance(int ax, int ay, int bx, int by) {
 
 }  // namespace
 
-std::vector<DetectorResult> Detector::detect(const DecodeHints& hints) {
+DetectorResult Detector::detect(const DecodeHints& hints, const AcceptReading& accept) {
     callback_ = hints.resultPointCallback();
     EnhancedFinderPatternFinder finder(image_, callback_);
     const std::unique_ptr<FinderPatternInfo> info = finder.locateFinderPatterns(hints);
-    return processFinderPatternInfo(*info);
+    return processFinderPatternInfo(*info, accept);
 }
 
-std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
+DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info, const AcceptReading& accept) {
     const FinderPattern& topLeft = *info.topLeft();
     const FinderPattern& topRight = *info.topRight();
     const FinderPattern& bottomLeft = *info.bottomLeft();
@@ -53,7 +58,6 @@ std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatte
     const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
     if (!(moduleSize >= 1.0f)) throw ReaderException("Module size below one pixel");
 
-    std::vector<DetectorResult> readings;
     for (const int dimension : plausibleDimensions(topLeft, topRight, bottomLeft, moduleSize)) {
         std::vector<std::shared_ptr<AlignmentPattern>> alignments;
         if (dimension >= 25) {
@@ -62,31 +66,24 @@ std::vector<DetectorResult> Detector::processFinderPatternInfo(const FinderPatte
             const float bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
             // The alignment square's centre lies three modules in from the bottom-right corner square's.
             const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
-            const int estimatedX = static_cast<int>(topLeft.x() + correction * (bottomRightX - topLeft.x()));
-            const int estimatedY = static_cast<int>(topLeft.y() + correction * (bottomRightY - topLeft.y()));
-            for (float allowance = 4; allowance <= 16; allowance *= 2) {
-                try {
-                    auto found = findAlignmentInRegion(moduleSize, estimatedX, estimatedY, allowance);
-                    const bool seen = std::any_of(alignments.begin(), alignments.end(), [&](const auto& a) {
-                        return a && a->x() == found->x() && a->y() == found->y();
-                    });
-                    if (!seen) alignments.push_back(std::move(found));
-                } catch (const ReaderException&) {
-                }
-            }
+            const float estimatedX = topLeft.x() + correction * (bottomRightX - topLeft.x());
+            const float estimatedY = topLeft.y() + correction * (bottomRightY - topLeft.y());
+            alignments = findAlignmentsNear(moduleSize, estimatedX, estimatedY);
         }
         // Without an alignment square the fourth corner completes the parallelogram; tried after
-        // the nearest square found, before the ones found further out.
+        // the likeliest square found, before the others.
         alignments.insert(alignments.begin() + (alignments.empty() ? 0 : 1), nullptr);
         for (const auto& alignment : alignments) {
+            std::optional<DetectorResult> reading;
             try {
-                readings.push_back(sample(topLeft, topRight, bottomLeft, alignment.get(), dimension));
+                reading = sample(topLeft, topRight, bottomLeft, alignment.get(), dimension);
             } catch (const ReaderException&) {
+                continue;
             }
+            if (accept(*reading)) return std::move(*reading);
         }
     }
-    if (readings.empty()) throw ReaderException("No reading of the code's geometry holds");
-    return readings;
+    throw ReaderException("No reading of the code's geometry holds");
 }
 
 DetectorResult Detector::sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
@@ -190,17 +187,17 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
     return kNotFound;
 }
 
-std::shared_ptr<AlignmentPattern> Detector::findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
-                                                                  float allowanceFactor) const {
-    const int allowance = static_cast<int>(allowanceFactor * moduleSize);
-    const int left = std::max(0, estimatedX - allowance);
-    const int right = std::min(image_->width() - 1, estimatedX + allowance);
-    if (static_cast<float>(right - left) < moduleSize * 3) throw ReaderException("Alignment region too small");
-    const int top = std::max(0, estimatedY - allowance);
-    const int bottom = std::min(image_->height() - 1, estimatedY + allowance);
-    if (static_cast<float>(bottom - top) < moduleSize * 3) throw ReaderException("Alignment region too small");
+std::vector<std::shared_ptr<AlignmentPattern>> Detector::findAlignmentsNear(float moduleSize, float estimatedX,
+                                                                              float estimatedY) const {
+    const int allowance = static_cast<int>(kAlignmentAllowance * moduleSize);
+    const int x = static_cast<int>(estimatedX), y = static_cast<int>(estimatedY);
+    const int left = std::max(0, x - allowance), right = std::min(image_->width() - 1, x + allowance);
+    const int top = std::max(0, y - allowance), bottom = std::min(image_->height() - 1, y + allowance);
+    if (static_cast<float>(right - left) < moduleSize * 3 || static_cast<float>(bottom - top) < moduleSize * 3) return {};
     AlignmentPatternFinder finder(image_, left, top, right - left, bottom - top, moduleSize, callback_);
-    return finder.find();
+    std::vector<std::shared_ptr<AlignmentPattern>> found = finder.findLikeliest(estimatedX, estimatedY);
+    if (found.size() > kAlignmentTries) found.resize(kAlignmentTries);
+    return found;
 }
 
 std::shared_ptr<const BitMatrix> Detector::sampleGrid(const PerspectiveTransform& transform, int dimension) const {

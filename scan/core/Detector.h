@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,14 +19,17 @@ namespace zxing::qrcode {
 // the perspective those four points give. Tilt and blur make the dimension estimate miss by a
 // version and let data modules pass for the alignment square, so the detector gives every
 // plausible reading, best first: the nearest dimension before the next ones, and for each the
-// alignment square found nearest its expected place, then none, then those found further out.
+// likeliest alignment square found around its expected place, then none, then the other squares.
 class Detector {
 public:
     explicit Detector(std::shared_ptr<const BitMatrix> image) : image_(std::move(image)) {}
 
-    // Throws ReaderException when no code is found or no reading of its geometry holds.
-    std::vector<DetectorResult> detect(const DecodeHints& hints);
-    std::vector<DetectorResult> processFinderPatternInfo(const FinderPatternInfo& info);
+    // Readings are sampled one at a time, best first, until `accept` takes one; each costs a
+    // perspective sampling of the grid. Throws ReaderException when no code is found or no
+    // reading is taken.
+    using AcceptReading = std::function<bool(const DetectorResult&)>;
+    DetectorResult detect(const DecodeHints& hints, const AcceptReading& accept);
+    DetectorResult processFinderPatternInfo(const FinderPatternInfo& info, const AcceptReading& accept);
 
 private:
     float calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
@@ -33,8 +37,8 @@ private:
     float calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const;
     float sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const;
     float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
-    std::shared_ptr<AlignmentPattern> findAlignmentInRegion(float moduleSize, int estimatedX, int estimatedY,
-                                                            float allowanceFactor) const;
+    std::vector<std::shared_ptr<AlignmentPattern>> findAlignmentsNear(float moduleSize, float estimatedX,
+                                                                      float estimatedY) const;
     DetectorResult sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
                           const AlignmentPattern* alignment, int dimension) const;
     std::shared_ptr<const BitMatrix> sampleGrid(const PerspectiveTransform& transform, int dimension) const;

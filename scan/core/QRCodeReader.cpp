@@ -10,7 +10,6 @@
 
 #include "scan/core/BarcodeFormats.h"
 #include "scan/core/Detector.h"
-#include "scan/core/ReaderException.h"
 
 namespace zxing::qrcode {
 
@@ -62,14 +61,11 @@ bool QRCodeReader::decodeGrid(const BitMatrix& modules, Result& result) {
 }
 
 Result QRCodeReader::decode(BinaryBitmap& image, const DecodeHints& hints) const {
-    Detector detector(image.blackMatrix());
-    for (const DetectorResult& reading : detector.detect(hints)) {
-        Result result;
-        if (!decodeGrid(*reading.bits, result)) continue;
-        result.points = reading.points;
-        return result;
-    }
-    throw ReaderException("QR code did not decode");
+    Result result;
+    const DetectorResult reading = Detector(image.blackMatrix()).detect(
+        hints, [&result](const DetectorResult& candidate) { return decodeGrid(*candidate.bits, result); });
+    result.points = reading.points;
+    return result;
 }
 
 }  // namespace zxing::qrcode

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/ns/Bundle.h"
+#include "platform/ns/DataFile.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/PropertyList.h"
@@ -97,13 +98,22 @@ TEST_F(SkinColorTableTest, FollowsTheBundleAndCopesWithoutATable) {
     EXPECT_TRUE(skinColorForKey("Key")->isEqual(*ui::Color::whiteColor()));
 }
 
-TEST_F(SkinColorTableTest, TheApplicationTableGivesEveryKeyAColour) {
-    ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-    std::set<std::string_view> distinct(LZSkinColorKeys.begin(), LZSkinColorKeys.end());
-    EXPECT_EQ(distinct.size(), LZSkinColorKeys.size());
+TEST_F(SkinColorTableTest, TheApplicationTableGivesEveryKeyAColourAndHoldsNoOtherKey) {
+    const std::string resources = std::string(LZ_SOURCE_DIR) + "/resources";
+    ns::Bundle::setMainResourcePath(resources);
+    std::set<std::string> keys(LZSkinColorKeys.begin(), LZSkinColorKeys.end());
+    EXPECT_EQ(keys.size(), LZSkinColorKeys.size());
     for (std::string_view key : LZSkinColorKeys) {
         EXPECT_TRUE(skinColorForKey(key, ns::Ref<ui::Color>())) << key;
     }
+    // A key renamed in the code but not in the file would leave its old entry behind, unread.
+    const ns::Ref<ns::Data> file = ns::dataWithContentsOfFile(resources + "/config.plist");
+    ASSERT_TRUE(file);
+    const auto table = ns::cast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(*file));
+    ASSERT_TRUE(table);
+    std::set<std::string> stored;
+    for (const auto& entry : *table) stored.insert(ns::cast<ns::String>(entry.first)->str());
+    EXPECT_EQ(stored, keys);
 }
 
 TEST(ColorSkinTest, MaybeNilColour) {

@@ -97,6 +97,15 @@ TEST_F(ContentImageViewTest, SkinImageNameShowsAtOnceWithoutARequest) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(ContentImageViewTest, NameReachingOutOfTheBundleIsALinkThatFails) {
+    // The file exists, one folder up and back: a skin name may not walk there.
+    view->setImageUrl(std::string("../resources/default_avatar_icon.png"));
+    ASSERT_TRUE(runUntil([&] { return view->loadState() != LZContentImageLoadStateLoading; }));
+    EXPECT_EQ(view->loadState(), LZContentImageLoadStateFailed);
+    EXPECT_FALSE(view->imageLoaded());
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(ContentImageViewTest, ProgressRingFromFirstProgressToCompletion) {
     Reply paced = pngReply(kRed);
     paced.chunked = true;

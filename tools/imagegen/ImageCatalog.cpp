@@ -24,4 +24,10 @@ std::vector<CatalogImage> catalog() {
     return images;
 }
 
+ns::Ref<ui::Image> drawImage(const CatalogImage& entry) {
+    const ns::Ref<cg::Context> context = cg::Context::createImageContext(entry.size, false, 1);
+    entry.draw(*context, entry.size);
+    return ui::Image::withCGImage(context->makeImage());
+}
+
 }  // namespace imagegen

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cg/Context.h"
+#include "platform/cg/UIImage.h"
 
 namespace imagegen {
 
@@ -21,5 +22,7 @@ struct CatalogImage {
 bool addImages(std::vector<CatalogImage> images);
 // Every image added, in the order of their names.
 std::vector<CatalogImage> catalog();
+// The image as the generator writes it: drawn once at one pixel per point.
+ns::Ref<ui::Image> drawImage(const CatalogImage& entry);
 
 }  // namespace imagegen

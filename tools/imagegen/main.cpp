@@ -17,12 +17,6 @@ constexpr double kSheetZoom = 4;
 constexpr double kSheetGap = 12;
 constexpr double kSheetWidth = 1400;
 
-ns::Ref<ui::Image> drawn(const imagegen::CatalogImage& entry) {
-    const ns::Ref<cg::Context> context = cg::Context::createImageContext(entry.size, false, 1);
-    entry.draw(*context, entry.size);
-    return ui::Image::withCGImage(context->makeImage());
-}
-
 bool writePng(const ui::Image& image, const std::string& path) {
     const ns::Ref<ns::Data> png = ui::pngRepresentation(image);
     ns::Ref<ns::Error> error;
@@ -50,7 +44,7 @@ int writeSheet(const std::string& path) {
     sheet->setFillColor(cg::Color::white(0.78));
     sheet->fillRect({{0, 0}, sheetSize});
     sheet->setInterpolationQuality(cg::InterpolationQuality::None);
-    for (std::size_t i = 0; i < images.size(); ++i) drawn(images[i])->drawInRect(places[i], *sheet);
+    for (std::size_t i = 0; i < images.size(); ++i) imagegen::drawImage(images[i])->drawInRect(places[i], *sheet);
     if (!writePng(*ui::Image::withCGImage(sheet->makeImage()), path)) {
         std::fprintf(stderr, "%s: not written\n", path.c_str());
         return 1;
@@ -71,7 +65,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const imagegen::CatalogImage& entry : imagegen::catalog()) {
         if (!wanted.empty() && !wanted.contains(entry.name)) continue;
-        const ns::Ref<ui::Image> image = drawn(entry);
+        const ns::Ref<ui::Image> image = imagegen::drawImage(entry);
         if (!image || !writePng(*image, folder + "/" + entry.name)) {
             std::fprintf(stderr, "%s: not written\n", entry.name.c_str());
             ++failures;

@@ -88,30 +88,49 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void* total) {
     return size * count;
 }
 
+// The multi handle and its easy handles live as long as the process, as the operation layer's
+// network thread does: each repetition is a new call of the benchmark function, and a multi made
+// per call would open 16 new connections every round (where the small listen backlog of the test
+// server drops connection attempts and costs a second's retry) while the other side reuses its own.
+struct CurlMultiClient {
+    CURLM* multi = nullptr;
+    std::vector<CURL*> handles;
+    std::size_t received = 0;
+};
+
+CurlMultiClient& curlMultiClient() {
+    static CurlMultiClient* const client = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        auto* made = new CurlMultiClient;
+        made->multi = curl_multi_init();
+        // The cache would otherwise shrink with the handles removed at the end of a round, and the
+        // next round would pay for new connections.
+        curl_multi_setopt(made->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
+        for (int i = 0; i < kInFlight; ++i) {
+            CURL* easy = curl_easy_init();
+            curl_easy_setopt(easy, CURLOPT_URL, serverURL().c_str());
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &made->received);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            made->handles.push_back(easy);
+        }
+        return made;
+    }();
+    return *client;
+}
+
 void BM_CurlMultiConcurrentGets(benchmark::State& state) {
     if (serverURL().empty()) {
         state.SkipWithError("no server");
         return;
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = curl_multi_init();
-    // The cache would otherwise shrink with the handles removed at the end of a round, and the
-    // next round would pay for new connections.
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
-    std::vector<CURL*> handles;
-    std::size_t received = 0;
-    for (int i = 0; i < kInFlight; ++i) {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, serverURL().c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        handles.push_back(easy);
-    }
+    CurlMultiClient& client = curlMultiClient();
+    CURLM* multi = client.multi;
+    client.received = 0;
     measure(state, [&] {
         int started = 0, finished = 0;
         bool ok = true;
-        for (CURL* easy : handles) {
+        for (CURL* easy : client.handles) {
             curl_multi_add_handle(multi, easy);
             ++started;
         }
@@ -134,9 +153,7 @@ void BM_CurlMultiConcurrentGets(benchmark::State& state) {
         }
         return ok;
     });
-    for (CURL* easy : handles) curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    state.counters["bytes"] = static_cast<double>(received) / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(client.received) / static_cast<double>(state.iterations());
 }
 
 void BM_OperationLayerConcurrentGets(benchmark::State& state) {

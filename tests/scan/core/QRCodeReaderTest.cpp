@@ -74,6 +74,9 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
     } cases[] = {
         {1, 0, 0, 5, 3},   {1, 90, 0, 4, 3},    {2, 180, 0, 4, 4},  {4, 270, 0, 3, 4},
         {7, 33, 0, 3, 4},  {3, 200, 0.2, 4, 4}, {10, 12, 0.1, 3, 4},
+        // Tilted so far that the alignment square lies modules away from where the corner squares
+        // put it, with data modules nearer that pass for one on a single row.
+        {7, 105, 0.2, 4, 4}, {7, 265, 0.2, 3.5, 4},
     };
     for (const auto& c : cases) {
         std::mt19937 random(static_cast<unsigned>(c.version * 1000 + c.angle));
@@ -87,7 +90,7 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
         std::copy(frame.pixels.begin(), frame.pixels.end(), bytes.data());
         auto source = std::make_shared<const zxing::GreyscaleLuminanceSource>(bytes, 640, 480, 0, 0, 640, 480);
         zxing::qrcode::Detector detector(zxing::HybridBinarizer(source).blackMatrix());
-        const zxing::DetectorResult detected = detector.detect(zxing::DecodeHints()).front();
+        const zxing::DetectorResult detected = detector.detect(zxing::DecodeHints(), [](const auto&) { return true; });
         const zxing::BitMatrix truth = modulesOf(symbol);
         ASSERT_EQ(detected.bits->width(), truth.width()) << "version " << c.version;
         int wrong = 0;
