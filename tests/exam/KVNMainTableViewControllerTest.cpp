@@ -80,6 +80,7 @@ protected:
 
 TEST_F(KVNMainTableViewControllerTest, LoadsTheStatusWithTheTokenAndShowsItsFigures) {
     logIn(kFixedStatusPhone, kFixedStatusPassword);
+    service_->setFault(kStatusRoute, Fault::delayed(std::chrono::milliseconds(300)));
     launchHome();
     EXPECT_EQ(home_screen_->title(), "TCF");
     EXPECT_TRUE(home_screen_->isLoadingStatus());
@@ -147,6 +148,8 @@ TEST_F(KVNMainTableViewControllerTest, TheDrawerSwitchesTheExamAtOnceAndClosesIt
     EXPECT_EQ(width(*panel_->view()) > 0, true);
     EXPECT_EQ(drawer_->maximumLeftDrawerWidth(), 276);
 
+    // Late enough that the TCF counts can be seen on the TEF rows first.
+    service_->setFault(kStatusRoute, Fault::delayed(std::chrono::milliseconds(1500)));
     openDrawerAndTap(panel_->tefButton());
     EXPECT_EQ(home_screen_->basicType(), 1u);
     EXPECT_EQ(home_screen_->title(), "TEF");
