@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scheduler.h"
 
 namespace ui {
@@ -92,7 +94,21 @@ void NavigationController::layoutContent() {
     if (auto controller = topViewController(); controller && controller->isViewLoaded()) {
         if (controller->extendedLayoutIncludesOpaqueBars()) top = 0;
         controller->view()->setFrame({{0, top}, {b.size.width, bottom - top}});
+        adjustScrollViewInsets(*controller, navigationBarHidden_ ? 0 : statusBar + NavigationBar::kHeight - top);
     }
+}
+
+void NavigationController::adjustScrollViewInsets(ViewController& controller, double covered) {
+    if (!controller.automaticallyAdjustsScrollViewInsets() || ns::DeviceProfile::current().systemVersionNumber() < 7) return;
+    const ns::Ref<View> view = controller.view();
+    ns::Ref<ScrollView> scrollView = ns::cast<ScrollView>(view);
+    double top = 0;
+    if (!scrollView && !view->subviews().empty()) {
+        scrollView = ns::cast<ScrollView>(view->subviews().front());
+        if (scrollView) top = scrollView->frame().origin.y;
+    }
+    // Only the part of the bars that lies over the scroll view; one placed below them needs none.
+    if (scrollView) scrollView->setAutomaticTopInset(std::max(0.0, covered - top));
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {

@@ -51,13 +51,16 @@ public:
 
     void loadView() override;
     bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const override;
-    // Places the bars and the top controller's view.
+    // Places the bars and the top controller's view. From system 7 a scroll view that is the
+    // view or its first subview gets the height of the bars over it as its automatic top inset
+    // (status bar and navigation bar under a translucent bar: 64 points).
     void layoutContent();
 
 protected:
     std::vector<ns::Ref<ViewController>> childrenFollowingAppearance() const override;
 
 private:
+    void adjustScrollViewInsets(ViewController& controller, double covered);
     void transition(const ns::Ref<ViewController>& from, const ns::Ref<ViewController>& to, bool animated,
                     std::function<void()> done);
     void syncBar();

@@ -54,8 +54,24 @@ void ScrollView::setContentOffset(const cg::Point& offset, bool animated) {
 }
 
 void ScrollView::setContentInset(const cg::EdgeInsets& insets) {
+    const double oldTop = contentInset_.top;
     contentInset_ = insets;
     setNeedsLayout();
+    if (insets.top < oldTop && !dragging_ && !decelerating_ && contentOffset().y < -insets.top) {
+        setContentOffset({contentOffset().x, -insets.top});
+    }
+}
+
+void ScrollView::setAutomaticTopInset(double top) {
+    const double change = top - automaticTopInset_;
+    if (change == 0) return;
+    automaticTopInset_ = top;
+    const bool atTop = contentOffset().y == -contentInset_.top;
+    cg::EdgeInsets insets = contentInset_;
+    insets.top += change;
+    setContentInset(insets);
+    scrollIndicatorInsets_.top += change;
+    if (atTop) setContentOffset({contentOffset().x, -insets.top});
 }
 
 void ScrollView::setScrollEnabled(bool enabled) {

@@ -41,7 +41,13 @@ public:
     // Animated: the offset is set at once and the scrolling animation ends on the clock.
     void setContentOffset(const cg::Point& offset, bool animated);
     cg::EdgeInsets contentInset() const { return contentInset_; }
+    // A scroll view at rest that shows more above its content than a smaller new top inset
+    // allows moves down to the new top, as the platform's does.
     virtual void setContentInset(const cg::EdgeInsets& insets);
+    // The share of the top inset that a navigation stack gives for the bars over the view;
+    // changing it moves the top inset by the difference, and a view resting at its top stays there.
+    double automaticTopInset() const { return automaticTopInset_; }
+    void setAutomaticTopInset(double top);
     cg::EdgeInsets scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
     void setScrollIndicatorInsets(const cg::EdgeInsets& insets) { scrollIndicatorInsets_ = insets; }
     // The offsets the content may rest at, insets included.
@@ -104,6 +110,7 @@ private:
     cg::Size contentSize_;
     cg::EdgeInsets contentInset_;
     cg::EdgeInsets scrollIndicatorInsets_;
+    double automaticTopInset_ = 0;
     bool pagingEnabled_ = false;
     bool bounces_ = true;
     bool alwaysBounceVertical_ = false;
