@@ -1,5 +1,6 @@
 #include "network/LZServiceRoots.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
@@ -75,6 +76,22 @@ bool LZServiceRoots::allowsHTTPFallback(std::string_view url) {
         std::string configured = root(name);
         if (configured.empty() || configured.find("://") == std::string::npos) continue;
         if (withoutScheme(url).starts_with(withoutScheme(configured))) return fallbackAllowed(name);
+    }
+    return false;
+}
+
+bool LZServiceRoots::isServiceHost(std::string_view host) {
+    auto lowered = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return result;
+    };
+    if (host.empty()) return false;
+    std::string wanted = lowered(host);
+    for (const char* name : kRootNames) {
+        std::string configured(withoutScheme(root(name)));
+        std::string configuredHost = configured.substr(0, configured.find_first_of("/:"));
+        if (!configuredHost.empty() && lowered(configuredHost) == wanted) return true;
     }
     return false;
 }

@@ -20,6 +20,8 @@ inline constexpr const char* OriginAPIHost = "OriginAPIHost";
 inline constexpr const char* TestServer212 = "TestServer212";
 inline constexpr const char* TestServer80 = "TestServer80";
 inline constexpr const char* ProductionHost = "ProductionHost";
+// The microblog service's short-link prefix (an http URL of its link shortener, with a "/").
+inline constexpr const char* MicroblogShortLink = "MicroblogShortLink";
 
 // The configured root ("" when none is configured).
 std::string root(std::string_view name);
@@ -27,6 +29,8 @@ std::string root(std::string_view name);
 // failure: only when the root's configuration says so (LZ_SERVICE_ROOT_<name>_ALLOWS_HTTP_FALLBACK=1
 // overrides). Off by default.
 bool allowsHTTPFallback(std::string_view url);
+// Whether the host (any case) is the host of one of the configured service roots.
+bool isServiceHost(std::string_view host);
 
 }  // namespace LZServiceRoots
 
