@@ -8,14 +8,22 @@
 
 namespace {
 
-// A fresh, uninitialised instance of the named class as a routed screen; nil when the class is
-// unknown or its instances are no routed screens.
-ns::Ref<ui::ViewController> freshScreen(const std::optional<std::string>& className,
-                                        LZOpenUrlUiResponseManagerProtocol** role) {
+// A routed screen together with its answers to the router; both empty when there is none.
+struct RoutedScreen {
+    ns::Ref<ui::ViewController> screen;
+    LZOpenUrlUiResponseManagerProtocol* role = nullptr;
+    explicit operator bool() const { return role != nullptr; }
+};
+
+RoutedScreen asRoutedScreen(const ns::Ref<ui::ViewController>& controller) {
+    auto* role = dynamic_cast<LZOpenUrlUiResponseManagerProtocol*>(controller.get());
+    return role ? RoutedScreen{controller, role} : RoutedScreen{};
+}
+
+// A fresh, uninitialised instance of the named class, when its instances are routed screens.
+RoutedScreen freshScreen(const std::optional<std::string>& className) {
     const ns::ClassInfo* info = className ? ns::ClassRegistry::classNamed(*className) : nullptr;
-    const ns::Ref<ui::ViewController> screen = info ? ns::cast<ui::ViewController>(info->create()) : nullptr;
-    *role = dynamic_cast<LZOpenUrlUiResponseManagerProtocol*>(screen.get());
-    return *role ? screen : nullptr;
+    return info ? asRoutedScreen(ns::cast<ui::ViewController>(info->create())) : RoutedScreen{};
 }
 
 ns::Ref<ui::ViewController> lastPresented(ns::Ref<ui::ViewController> controller) {
@@ -47,18 +55,17 @@ ns::Ref<ui::ViewController> LZUniversalOpenUrlUiResponseManager::responseDefault
         return {};
     }
 
-    LZOpenUrlUiResponseManagerProtocol* role = nullptr;
     std::optional<std::string> chosen = className;
-    if (freshScreen(chosen, &role)) {
-        const std::optional<std::string> replacement = role->classNameWillCreateWithOpenUrlLink(data->url(), data->para());
+    if (const RoutedScreen probe = freshScreen(chosen)) {
+        const std::optional<std::string> replacement = probe.role->classNameWillCreateWithOpenUrlLink(data->url(), data->para());
         if (replacement && replacement->size() >= 2) chosen = replacement;
     }
-    ns::Ref<ui::ViewController> screen = freshScreen(chosen, &role);
-    if (screen) screen = role->generateWithOpenUrlLink(data->url(), data->para());
-    role = dynamic_cast<LZOpenUrlUiResponseManagerProtocol*>(screen.get());
-    if (!screen || (role && !role->allowShowMe())) return {};
-    if (oneShot && role) {
-        const std::int64_t forced = role->forceEjectMeType(data);
+    const RoutedScreen fresh = freshScreen(chosen);
+    ns::Ref<ui::ViewController> screen = fresh ? fresh.role->generateWithOpenUrlLink(data->url(), data->para()) : nullptr;
+    const RoutedScreen made = asRoutedScreen(screen);
+    if (!screen || (made && !made.role->allowShowMe())) return {};
+    if (oneShot && made) {
+        const std::int64_t forced = made.role->forceEjectMeType(data);
         if (forced == LZOpenUrlEjectViewTypePush || forced == LZOpenUrlEjectViewTypePresent) {
             data->setEjectViewType(static_cast<int>(forced));
         }
@@ -110,7 +117,6 @@ bool LZUniversalOpenUrlUiResponseManager::isAllowShowViewController(LZUniversalO
                                                                     LZUniversalOpenUrlContextBase& context) {
     const ns::Ref<LZOpenUrlData>& data = context.contextData();
     if (!data || !data->responseUIKey()) return false;
-    LZOpenUrlUiResponseManagerProtocol* role = nullptr;
-    if (!freshScreen(data->responseUIKey(), &role)) return false;
-    return role->isAllowShowViewControllerWithOpenUrlLink(data->url(), data->para());
+    const RoutedScreen probe = freshScreen(data->responseUIKey());
+    return probe && probe.role->isAllowShowViewControllerWithOpenUrlLink(data->url(), data->para());
 }
