@@ -38,6 +38,8 @@ ns::Ref<BarButtonItem> BarButtonItem::withCustomView(ns::Ref<View> view) {
     return item;
 }
 
+void BarButtonItem::setCustomView(ns::Ref<View> view) { customView_ = std::move(view); }
+
 void BarButtonItem::setTarget(const ns::Id& target, Action action) {
     target_ = ns::Weak<ns::Object>(target.get());
     hasTarget_ = static_cast<bool>(target);

@@ -63,7 +63,7 @@ public:
     void setStyle(BarButtonItemStyle style) { style_ = style; }
     std::optional<BarButtonSystemItem> systemItem() const { return systemItem_; }
     const ns::Ref<View>& customView() const { return customView_; }
-    void setCustomView(ns::Ref<View> view) { customView_ = std::move(view); }
+    void setCustomView(ns::Ref<View> view);
     double width() const { return width_; }
     void setWidth(double width) { width_ = width; }
     bool isEnabled() const { return enabled_; }

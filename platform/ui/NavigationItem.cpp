@@ -12,6 +12,7 @@ NavigationItem::TitleSetter& titleSetter() {
 }  // namespace
 
 NavigationItem::NavigationItem() = default;
+NavigationItem::NavigationItem(std::optional<std::string> title) : title_(std::move(title)) {}
 NavigationItem::~NavigationItem() = default;
 
 void NavigationItem::setTitleSetter(TitleSetter setter) { titleSetter() = std::move(setter); }

@@ -26,7 +26,7 @@ public:
     // Out of line: the members hold types this header only declares.
     NavigationItem();
     ~NavigationItem() override;
-    explicit NavigationItem(std::optional<std::string> title) : title_(std::move(title)) {}
+    explicit NavigationItem(std::optional<std::string> title);
 
     const std::optional<std::string>& title() const { return title_; }
     // Goes through the installed title setter when there is one.
