@@ -8,18 +8,25 @@
 
 namespace host {
 
-bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
-    auto context = cg::Context::createImageContext(root.bounds().size, true, scale);
-    if (!context) return false;
-    context->setFillColor(cg::Color::white());
-    context->fillRect({{0, 0}, root.bounds().size});
-    ui::renderViewTree(root, *context);
-    auto image = context->makeImage();
+void drawWindow(ui::Window& root, cg::Context& context) {
+    context.setFillColor(cg::Color::white());
+    context.fillRect({{0, 0}, root.bounds().size});
+    ui::renderViewTree(root, context);
+}
+
+bool writeImagePNG(const ns::Ref<cg::Image>& image, const std::string& path) {
     auto bytes = image ? cg::codec::encodePng(*image) : std::nullopt;
     if (!bytes) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return false;
     return std::fwrite(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
+}
+
+bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
+    auto context = cg::Context::createImageContext(root.bounds().size, true, scale);
+    if (!context) return false;
+    drawWindow(root, *context);
+    return writeImagePNG(context->makeImage(), path);
 }
 
 }  // namespace host
