@@ -68,7 +68,12 @@ DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info,
             const float correction = 1.0f - 3.0f / static_cast<float>(modulesBetweenCentres);
             const float estimatedX = topLeft.x() + correction * (bottomRightX - topLeft.x());
             const float estimatedY = topLeft.y() + correction * (bottomRightY - topLeft.y());
-            alignments = findAlignmentsNear(moduleSize, estimatedX, estimatedY);
+            // A tilted code's modules grow or shrink across it: the square takes the size its
+            // corner squares' sizes extend to at the fourth corner.
+            const float tl = topLeft.estimatedModuleSize(), tr = topRight.estimatedModuleSize(),
+                        bl = bottomLeft.estimatedModuleSize();
+            const float growth = std::clamp((tr + bl - tl) * 3.0f / (tl + tr + bl), 0.5f, 2.0f);
+            alignments = findAlignmentsNear(moduleSize * growth, estimatedX, estimatedY);
         }
         // Without an alignment square the fourth corner completes the parallelogram; tried after
         // the likeliest square found, before the others.

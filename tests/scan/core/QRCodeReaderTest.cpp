@@ -77,6 +77,9 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
         // Tilted so far that the alignment square lies modules away from where the corner squares
         // put it, with data modules nearer that pass for one on a single row.
         {7, 105, 0.2, 4, 4}, {7, 265, 0.2, 3.5, 4},
+        // Tilted so that the modules around the alignment square are a fifth larger than at the
+        // top-left corner.
+        {4, 210, 0.2, 4, 4},
     };
     for (const auto& c : cases) {
         std::mt19937 random(static_cast<unsigned>(c.version * 1000 + c.angle));
