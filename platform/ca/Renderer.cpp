@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/ca/FrameDamage.h"
 #include "platform/ca/ShapeLayer.h"
 #include "platform/ca/TiledLayer.h"
 #include "platform/cg/ImageSource.h"
@@ -144,6 +145,41 @@ void drawShape(const ShapeLayer& shape, cg::Context& c) {
     }
 }
 
+// Tells the frame being measured what this layer paints by itself (its sublayers report their own).
+void recordLayer(Layer& layer, cg::Context& c, FrameDamage& damage, const cg::Rect& local, double opacity, double radius,
+                 double shadowOpacity, const cg::Color& background, const AnimationValue& contents) {
+    cairo_t* cr = c.cairo();
+    // Shapes and tiles draw what their own state says; they count as changed every frame.
+    if (dynamic_cast<const ShapeLayer*>(&layer) || dynamic_cast<const TiledLayer*>(&layer)) {
+        damage.recordChanging(&layer, cr, local);
+        return;
+    }
+    PaintDigest digest(damage.inherited());
+    digest.add(cr).add(local.size.width).add(local.size.height).add(opacity).add(radius);
+    digest.add(background.red).add(background.green).add(background.blue).add(background.alpha);
+    digest.add(layer.masksToBounds());
+    const auto* image = std::get_if<ns::Ref<cg::Image>>(&contents);
+    digest.add(image ? static_cast<const void*>(image->get()) : nullptr);
+    digest.add(static_cast<std::uint64_t>(layer.contentsGravity())).add(layer.contentsScale());
+    const double borderWidth = presented(layer, "borderWidth", layer.borderWidth());
+    const cg::Color border = presented(layer, "borderColor", layer.borderColor());
+    digest.add(borderWidth).add(border.red).add(border.green).add(border.blue).add(border.alpha);
+    cg::Rect extent = local;
+    if (shadowOpacity > 0) {
+        const cg::Color shadow = layer.shadowColor();
+        const cg::Size offset = layer.shadowOffset();
+        digest.add(shadowOpacity).add(layer.shadowRadius()).add(offset.width).add(offset.height);
+        digest.add(shadow.red).add(shadow.green).add(shadow.blue).add(shadow.alpha);
+        if (layer.shadowPath()) {
+            damage.recordChanging(&layer, cr, cg::inset(local, -local.size.width, -local.size.height));
+            return;
+        }
+        const double spread = 2 * layer.shadowRadius() + 1;
+        extent = cg::unionRect(local, cg::inset(cg::offset(local, offset.width, offset.height), -spread, -spread));
+    }
+    damage.record(&layer, cr, extent, digest, shadowOpacity > 0);
+}
+
 void drawLayer(Layer& layer, cg::Context& c) {
     if (layer.isHidden()) return;
     const double opacity = presented(layer, "opacity", layer.opacity());
@@ -166,9 +202,13 @@ void drawLayer(Layer& layer, cg::Context& c) {
     if (group) cairo_push_group(cr);
 
     const double shadowOpacity = presented(layer, "shadowOpacity", layer.shadowOpacity());
+    const cg::Color background = presented(layer, "backgroundColor", layer.backgroundColor().value_or(cg::Color::clear()));
+    const AnimationValue contentsValue = layer.presentationValueForKey("contents");
+    FrameDamage* damage = FrameDamage::measuring();
+    if (damage) recordLayer(layer, c, *damage, local, opacity, radius, shadowOpacity, background, contentsValue);
+
     if (shadowOpacity > 0) drawShadow(layer, c, layer.shadowPath().value_or(outline(local, radius)), shadowOpacity);
 
-    const cg::Color background = presented(layer, "backgroundColor", layer.backgroundColor().value_or(cg::Color::clear()));
     if (background.alpha > 0) {
         c.setFillColor(background);
         c.beginPath();
@@ -178,10 +218,16 @@ void drawLayer(Layer& layer, cg::Context& c) {
 
     c.saveGState();
     if (layer.masksToBounds()) c.clipToPath(outline(local, radius));
-    const AnimationValue contentsValue = layer.presentationValueForKey("contents");
     if (const auto* contents = std::get_if<ns::Ref<cg::Image>>(&contentsValue); contents && *contents) {
         const cg::Size natural{(*contents)->width() / layer.contentsScale(), (*contents)->height() / layer.contentsScale()};
         drawContents(**contents, c, gravityRect(layer.contentsGravity(), local, natural));
+    }
+    const std::uint64_t inherited = damage ? damage->inherited() : 0;
+    if (damage) {
+        PaintDigest below(inherited);
+        below.add(opacity).add(layer.masksToBounds());
+        if (layer.masksToBounds()) below.addDeviceRect(c.cairo(), local).add(radius);
+        damage->setInherited(below.value());
     }
     c.translateCTM(-bounds.origin.x, -bounds.origin.y);
     if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) drawShape(*shape, c);
@@ -192,6 +238,7 @@ void drawLayer(Layer& layer, cg::Context& c) {
         return presented(*a, "zPosition", a->zPosition()) < presented(*b, "zPosition", b->zPosition());
     });
     for (Layer* child : children) drawLayer(*child, c);
+    if (damage) damage->setInherited(inherited);
     c.restoreGState();
 
     const double borderWidth = presented(layer, "borderWidth", layer.borderWidth());

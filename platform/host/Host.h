@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cg/Context.h"
 #include "platform/cg/Geometry.h"
 #include "platform/ns/Clock.h"
 #include "platform/ui/Application.h"
@@ -12,6 +13,10 @@
 namespace host {
 
 enum class ClockMode { Manual, Real };
+
+// A window's frame as the host shows it: white behind the window's views, which are drawn on it.
+void drawWindow(ui::Window& window, cg::Context& context);
+bool writeImagePNG(const ns::Ref<cg::Image>& image, const std::string& path);
 
 // Runs an application without a screen: starts its delegate, turns the main run loop on the
 // manual or the real clock, delivers taps, drags and typing to views, and renders windows.

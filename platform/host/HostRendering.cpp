@@ -8,10 +8,13 @@
 
 namespace host {
 
-namespace {
+void drawWindow(ui::Window& root, cg::Context& context) {
+    context.setFillColor(cg::Color::white());
+    context.fillRect({{0, 0}, root.bounds().size});
+    ui::renderViewTree(root, context);
+}
 
-bool writeImage(const cg::Context& context, const std::string& path) {
-    auto image = context.makeImage();
+bool writeImagePNG(const ns::Ref<cg::Image>& image, const std::string& path) {
     auto bytes = image ? cg::codec::encodePng(*image) : std::nullopt;
     if (!bytes) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
@@ -19,15 +22,11 @@ bool writeImage(const cg::Context& context, const std::string& path) {
     return std::fwrite(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
 
-}  // namespace
-
 bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
     auto context = cg::Context::createImageContext(root.bounds().size, true, scale);
     if (!context) return false;
-    context->setFillColor(cg::Color::white());
-    context->fillRect({{0, 0}, root.bounds().size});
-    ui::renderViewTree(root, *context);
-    return writeImage(*context, path);
+    drawWindow(root, *context);
+    return writeImagePNG(context->makeImage(), path);
 }
 
 bool Host::writeScreenPNG(const std::string& path, double scale) {
@@ -44,7 +43,7 @@ bool Host::writeScreenPNG(const std::string& path, double scale) {
         ui::renderViewTree(*window, *context);
         context->restoreGState();
     }
-    return writeImage(*context, path);
+    return writeImagePNG(context->makeImage(), path);
 }
 
 }  // namespace host

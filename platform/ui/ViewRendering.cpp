@@ -1,12 +1,15 @@
 #include "platform/ui/ViewRendering.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/ca/FrameDamage.h"
 #include "platform/ca/Renderer.h"
 #include "platform/ca/TiledLayer.h"
 #include "platform/cg/GraphicsContext.h"
 #include "platform/cg/Path.h"
 #include "platform/ui/DisplayPass.h"
+#include "platform/ui/ViewBackingStore.h"
 
 namespace ui {
 
@@ -17,6 +20,28 @@ View* viewOf(ca::Layer& layer) {
     auto delegate = layer.delegateObject();
     auto* view = dynamic_cast<View*>(delegate.get());
     return view && view->layer().get() == &layer ? view : nullptr;
+}
+
+// What the view paints by itself, for the frame being measured; `kept` is its own drawing.
+void recordView(View& view, cg::Context& context, ca::FrameDamage& damage, const std::optional<KeptDrawing>& kept) {
+    const auto& b = view.bounds();
+    auto& layer = *view.layer();
+    cairo_t* cr = context.cairo();
+    if ((kept && !kept->kept) || dynamic_cast<ca::TiledLayer*>(&layer)) {
+        damage.recordChanging(&view, cr, b);
+        return;
+    }
+    ca::PaintDigest digest(damage.inherited());
+    digest.add(cr).add(b.size.width).add(b.size.height).add(context.alpha()).add(layer.cornerRadius());
+    digest.add(view.clipsToBounds() || layer.masksToBounds());
+    if (const auto& background = view.backgroundColor()) {
+        const cg::Color color = background->cgColor();
+        digest.add(color.red).add(color.green).add(color.blue).add(color.alpha);
+    }
+    digest.add(static_cast<const void*>(layer.contents().get())).add(kept ? kept->version : 0);
+    const cg::Color border = layer.borderColor();
+    digest.add(layer.borderWidth()).add(border.red).add(border.green).add(border.blue).add(border.alpha);
+    damage.record(&view, cr, b, digest);
 }
 
 void renderContent(View& view, cg::Context& context) {
@@ -41,6 +66,7 @@ void renderContent(View& view, cg::Context& context) {
         }
     }
     // Contents set on the layer directly (drawn elsewhere) stand in for the view's own drawing.
+    std::optional<KeptDrawing> kept;
     if (const auto& contents = layer.contents()) {
         // The bitmap's first row goes at the top: the view's space has y pointing down.
         const cg::AffineTransform toBounds{b.size.width / contents->width(), 0, 0, b.size.height / contents->height(),
@@ -49,11 +75,21 @@ void renderContent(View& view, cg::Context& context) {
     } else if (auto* tiled = dynamic_cast<ca::TiledLayer*>(&layer)) {
         tiled->drawTilesInRect(context, context.clipBoundingBox());
     } else if (!displaysThroughLayer(view)) {
-        cg::pushContext(ns::retained(&context));
-        context.saveGState();
-        view.displayContent();
-        context.restoreGState();
-        cg::popContext();
+        kept = drawKeptContent(view, context);
+        if (!kept->kept) {
+            cg::pushContext(ns::retained(&context));
+            context.saveGState();
+            view.displayContent();
+            context.restoreGState();
+            cg::popContext();
+        }
+    }
+    if (auto* measuring = ca::FrameDamage::measuring()) recordView(view, context, *measuring, kept);
+    // What the clip does to the views below.
+    auto* damage = ca::FrameDamage::measuring();
+    const std::uint64_t inherited = damage ? damage->inherited() : 0;
+    if (damage && (view.clipsToBounds() || layer.masksToBounds())) {
+        damage->setInherited(ca::PaintDigest(inherited).addDeviceRect(context.cairo(), b).add(radius).value());
     }
     // Sublayers in their order: those of subviews as views, the others as layers.
     auto sublayers = layer.sublayers();
@@ -64,6 +100,7 @@ void renderContent(View& view, cg::Context& context) {
             ca::Renderer::render(*sublayer, context);
         }
     }
+    if (damage) damage->setInherited(inherited);
     if (layer.borderWidth() > 0) {
         double w = layer.borderWidth();
         auto edge = cg::inset(b, w / 2, w / 2);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/RunLoop.h"
+
 namespace web {
 
 namespace {
@@ -12,6 +14,20 @@ namespace {
 constexpr int kMostDispatchesPerPass = 64;
 
 }  // namespace
+
+std::shared_ptr<void> GLibEventSource::attachToMainRunLoop() {
+    struct Attachment {
+        Attachment() { ns::RunLoop::main()->setEventSource(std::make_shared<GLibEventSource>()); }
+        ~Attachment() { ns::RunLoop::main()->setEventSource(nullptr); }
+    };
+    static std::weak_ptr<Attachment> current;
+    auto attachment = current.lock();
+    if (!attachment) {
+        attachment = std::make_shared<Attachment>();
+        current = attachment;
+    }
+    return attachment;
+}
 
 GLibEventSource::GLibEventSource() : context_(g_main_context_default()), fds_(8) {}
 

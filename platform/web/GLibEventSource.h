@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/dispatch/RunLoopEventSource.h"
@@ -16,6 +17,11 @@ namespace web {
 class GLibEventSource : public ns::RunLoopEventSource {
 public:
     GLibEventSource();
+
+    // Keeps the context polled by the main run loop while any answer of this call is held: the
+    // web engines and the desktop window each hold one, and the last to go gives the loop its own
+    // sleep back.
+    static std::shared_ptr<void> attachToMainRunLoop();
 
     void dispatchReady() override;
     void waitUntil(std::chrono::steady_clock::time_point until) override;

@@ -22,12 +22,6 @@ namespace {
 // A page whose script never answers must not hang the screen that asked.
 constexpr guint kScriptTimeoutMilliseconds = 10000;
 
-// The engine's loop is polled by the main run loop while any engine is alive.
-int& liveEngines() {
-    static int count = 0;
-    return count;
-}
-
 bool displayAvailable() {
     static const bool available = gtk_init_check(nullptr, nullptr);
     return available;
@@ -211,7 +205,7 @@ bool WebKitEngine::becomeDefault() {
 }
 
 WebKitEngine::WebKitEngine() {
-    if (liveEngines()++ == 0) ns::RunLoop::main()->setEventSource(std::make_shared<GLibEventSource>());
+    glib_ = GLibEventSource::attachToMainRunLoop();
     cancellable_ = g_cancellable_new();
     window_ = gtk_offscreen_window_new();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
@@ -227,7 +221,6 @@ WebKitEngine::~WebKitEngine() {
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(window_);
     g_object_unref(cancellable_);
-    if (--liveEngines() == 0) ns::RunLoop::main()->setEventSource(nullptr);
 }
 
 void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/WebEngine.h"
@@ -49,6 +50,7 @@ private:
     void redraw();
     void redrawFinished();
 
+    std::shared_ptr<void> glib_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GCancellable* cancellable_ = nullptr;

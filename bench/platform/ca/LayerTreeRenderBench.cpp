@@ -1,12 +1,15 @@
 // One frame of a 375 x 667 point screen made of 200 layers with text and images: backgrounds,
 // rounded corners, borders, image contents and text drawn by layer delegates. Text and images
-// are drawn into the layers' contents once, as on the platform; a frame composites the tree.
+// are drawn into the layers' contents once, as on the platform. A full frame composites the whole
+// tree; a steady frame keeps the last picture and draws again where one text layer changed.
+// Compare with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true (medians).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/ca/Renderer.h"
+#include "platform/ca/RetainedFrame.h"
 #include "platform/cg/TextEngine.h"
 
 namespace {
@@ -31,6 +34,7 @@ ns::Ref<cg::Image> thumbnail() {
 struct Screen {
     ns::Ref<ca::Layer> root = ns::make<ca::Layer>();
     std::vector<ns::Ref<TextDrawer>> drawers;
+    std::vector<ns::Ref<ca::Layer>> texts;
 
     Screen() {
         root->setFrame(cg::makeRect(0, 0, 375, 667));
@@ -63,6 +67,7 @@ struct Screen {
                 text->setDelegate(drawer);
                 text->setNeedsDisplay();
                 drawers.push_back(drawer);
+                texts.push_back(text);
                 cell->addSublayer(text);
             }
 
@@ -90,3 +95,24 @@ void RenderLayerTree(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RenderLayerTree)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void RetainedFrameOneLayerChanged(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0));
+    ca::Transaction::begin();
+    ca::Transaction::setDisableActions(true);
+    Screen screen;
+    ca::RetainedFrame frame({375, 667}, scale, [&](cg::Context& c) { ca::Renderer::render(*screen.root, c); });
+    frame.update();
+    std::size_t frameNumber = 0;
+    for (auto _ : state) {
+        // A counter on one row of the middle of the screen moves on.
+        auto& drawer = *screen.drawers[40];
+        drawer.text = "法语考试练习 " + std::to_string(++frameNumber);
+        screen.texts[40]->setNeedsDisplay();
+        benchmark::DoNotOptimize(frame.update());
+    }
+    ca::Transaction::commit();
+    state.counters["layers"] = 201;
+}
+
+BENCHMARK(RetainedFrameOneLayerChanged)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

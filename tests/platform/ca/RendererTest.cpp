@@ -8,18 +8,13 @@
 
 #include "platform/ca/ShapeLayer.h"
 #include "platform/cg/ImageSource.h"
+#include "tests/platform/ca/LayerFixtures.h"
 #include "tests/platform/cg/PixelTestSupport.h"
 
+using layertest::layerAt;
 using namespace pixeltest;
 
 namespace {
-
-ns::Ref<ca::Layer> layerAt(const cg::Rect& frame, std::optional<cg::Color> background) {
-    auto layer = ns::make<ca::Layer>();
-    layer->setFrame(frame);
-    layer->setBackgroundColor(background);
-    return layer;
-}
 
 // Built with no transaction open on a detached root, so nothing animates.
 ns::Ref<ca::Layer> sampleTree() {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "platform/cg/Image.h"
+#include "platform/host/Host.h"
+#include "platform/ca/RetainedFrame.h"
+
+namespace host {
+
+// A window on the desktop that shows one of the application's windows at the device's scale:
+// frames come from the same renderer as the PNGs, and only what changed since the last frame is
+// drawn again. The mouse's left button is a finger (down, drag, up); keys type into the first
+// responder, Return is the keyboard's return key. Frames are checked on every tick of the
+// window's frame clock and presented only when something changed.
+class DesktopWindow {
+public:
+    // Whether windows can be opened here (a display is set and answers).
+    static bool displayAvailable();
+
+    DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, double scale);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Shows the window and presents the first frame.
+    void show();
+    // Runs the main run loop until the person closes the window.
+    void runUntilClosed();
+
+    // The frame as last composed, and as the desktop shows it (read back from the window).
+    ns::Ref<cg::Image> frame() const { return frame_.context().makeImage(); }
+    ns::Ref<cg::Image> capture() const;
+    // How many frames the window has put on screen.
+    int framesPresented() const { return framesPresented_; }
+    // Composes the frame if the tree changed and asks the desktop to show what changed.
+    void update();
+
+    GtkWidget* canvas() const { return canvas_; }
+
+private:
+    struct Signals;
+    friend struct Signals;
+
+    cg::Point pointAt(double x, double y) const;
+    // Input reaches the screens on the main run loop's own turn, as the platform delivers it.
+    void post(std::function<void()> work);
+
+    Host& host_;
+    ns::Ref<ui::Window> window_;
+    ca::RetainedFrame frame_;
+    std::shared_ptr<void> glib_;
+    GtkWidget* toplevel_ = nullptr;
+    GtkWidget* canvas_ = nullptr;
+    guint tick_ = 0;
+    bool touching_ = false;
+    bool closed_ = false;
+    int framesPresented_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/DemoScreen.h"
+#include "platform/host/desktop/DesktopWindow.h"
+#include "platform/ui/TextField.h"
+
+// Last: Xlib's macros would rename the names above.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The demonstration screen in a desktop window under the test display, at scale 1 so that the
+// whole window fits on the display's screen.
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || !host::DesktopWindow::displayAvailable()) {
+            GTEST_SKIP() << "the desktop window needs a display (scripts/test starts Xvfb)";
+        }
+        demo = host::buildDemoScreen(host);
+        window = std::make_unique<host::DesktopWindow>(host, demo.window, 1);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->framesPresented() > 0; }));
+        settle();
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
+    // Lets events, frame ticks and drawing run for a moment.
+    void settle() { ns::RunLoop::main()->runUntil([] { return false; }, 150ms); }
+
+    // The window's frame drawn from scratch by the renderer.
+    ns::Ref<cg::Image> rendered() {
+        auto context = cg::Context::createImageContext(demo.window->bounds().size, true, 1);
+        host::drawWindow(*demo.window, *context);
+        return context->makeImage();
+    }
+
+    // Pixels where the desktop's copy of the window differs from a fresh rendering.
+    long differingPixels() {
+        gdk_display_sync(gdk_display_get_default());
+        auto captured = window->capture();
+        auto expected = rendered();
+        if (!captured || captured->width() != expected->width() || captured->height() != expected->height()) return -1;
+        long differing = 0;
+        for (int y = 0; y < expected->height(); ++y) {
+            for (int x = 0; x < expected->width(); ++x) {
+                const std::uint32_t a = captured->pixelAt(x, y), b = expected->pixelAt(x, y);
+                for (int shift = 0; shift < 24; shift += 8) {
+                    // Edges drawn again under a clip may round one step differently.
+                    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        return differing;
+    }
+
+    // Input as the X server's test extension makes it: real pointer and key events.
+    void click(const cg::Point& point, bool press) {
+        gint left = 0, top = 0;
+        gdk_window_get_origin(gtk_widget_get_window(window->canvas()), &left, &top);
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        XTestFakeMotionEvent(display, -1, left + static_cast<int>(point.x), top + static_cast<int>(point.y), CurrentTime);
+        XTestFakeButtonEvent(display, 1, press, CurrentTime);
+        XFlush(display);
+    }
+    void key(KeySym symbol, bool shift = false) {
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+        XFlush(display);
+    }
+
+    host::Host host{host::ClockMode::Real};
+    host::DemoScreen demo;
+    std::unique_ptr<host::DesktopWindow> window;
+};
+
+TEST_F(DesktopWindowTest, ShowsWhatTheRendererDrawsBeforeAndAfterAScroll) {
+    EXPECT_EQ(differingPixels(), 0);
+    // A drag moves the table; only what changed is drawn again, and the result is the same.
+    host.drag(demo.window, {180, 400}, {180, 250}, 8);
+    ASSERT_TRUE(waitFor([&] { return demo.table->contentOffset().y > 50; }));
+    settle();
+    EXPECT_EQ(differingPixels(), 0);
+}
+
+TEST_F(DesktopWindowTest, AClickOnTheButtonDeliversTheTouchSequence) {
+    std::vector<std::string> events;
+    demo.button->addTarget(nullptr, "down", [&](const ns::Id&, ui::Event*) { events.push_back("down"); },
+                           ui::ControlEventTouchDown);
+    demo.button->addTarget(nullptr, "up", [&](const ns::Id&, ui::Event*) { events.push_back("up inside"); },
+                           ui::ControlEventTouchUpInside);
+    const auto& b = demo.button->bounds();
+    auto centre = demo.button->convertPointToView({b.size.width / 2, b.size.height / 2}, demo.window.get());
+    click(centre, true);
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_TRUE(demo.button->isHighlighted());
+    click(centre, false);
+    ASSERT_TRUE(waitFor([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up inside"}));
+    EXPECT_FALSE(demo.button->isHighlighted());
+}
+
+TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
+    auto field = ns::make<ui::TextField>(cg::makeRect(16, 80, 343, 40));
+    demo.window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    int returns = 0;
+    field->addTarget(nullptr, "return", [&](const ns::Id&, ui::Event*) { ++returns; },
+                     ui::ControlEventEditingDidEndOnExit);
+    // The pointer over the window gives it the keyboard (no window manager runs under the test display).
+    click({100, 300}, false);
+    key(XK_b, true);
+    for (KeySym symbol : {XK_o, XK_n, XK_x, XK_BackSpace, XK_s}) key(symbol);
+    ASSERT_TRUE(waitFor([&] { return field->text() == "Bons"; })) << field->text();
+    key(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return returns == 1; }));
+    settle();
+    EXPECT_EQ(differingPixels(), 0);
+}
+
+}  // namespace
