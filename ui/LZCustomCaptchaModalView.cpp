@@ -79,6 +79,12 @@ void LZCustomCaptchaModalView::setAnnotations(const ns::Ref<ns::Dictionary>& ann
 }
 
 void LZCustomCaptchaModalView::showPicture(const ns::Ref<ui::Image>& image) {
+    fitPicture(image);
+    imageView_->setImage(image);
+    setNeedsDisplay();
+}
+
+void LZCustomCaptchaModalView::fitPicture(const ns::Ref<ui::Image>& image) {
     cg::Size box = imageContainerView_->bounds().size;
     cg::Size picture = image->size();
     cg::Size size = picture;
@@ -89,8 +95,6 @@ void LZCustomCaptchaModalView::showPicture(const ns::Ref<ui::Image>& image) {
     }
     setSize(*imageView_, size);
     imageView_->setCenter({std::floor(box.width / 2), std::floor(box.height / 2)});
-    imageView_->setImage(image);
-    setNeedsDisplay();
 }
 
 void LZCustomCaptchaModalView::refreshButtonPressed(const ns::Id&) {
@@ -135,7 +139,12 @@ void LZCustomCaptchaModalView::drawCursomViewBasedOnRect(const cg::Rect& rect) {
     textInputTitleLabel()->setFrame({{x + 5, y}, {w - 10, 22}});
     questionLabel_->setFrame({{x + 5, y + 22}, {w - 10, 19}});
     imageContainerView_->setFrame({{x + 5, y + 43}, {w - 10, 30}});
-    imageView_->setFrame(imageContainerView_->bounds());
+    // A picture already shown keeps its fitted size: stretched to the box it would be distorted.
+    if (auto picture = imageView_->image()) {
+        fitPicture(picture);
+    } else {
+        imageView_->setFrame(imageContainerView_->bounds());
+    }
     std::vector<ns::Ref<ui::View>> views{textInputTitleLabel(), questionLabel_, imageContainerView_};
     if (disableRefresh_) {
         textInputTextField()->setFrame({{x + 5, y + 80}, {w - 10, 32}});

@@ -44,6 +44,8 @@ protected:
 
 private:
     void showPicture(const ns::Ref<ui::Image>& image);
+    // The picture's own size, or the largest of its shape inside the box, centred in the box.
+    void fitPicture(const ns::Ref<ui::Image>& image);
 
     ns::Ref<ns::Dictionary> annotations_;
     ns::Ref<LZNetworkV3Client> client_;

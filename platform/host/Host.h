@@ -74,6 +74,8 @@ public:
 
     // Renders the window (laid out first) and writes it as a PNG at the given scale.
     bool writePNG(ui::Window& window, const std::string& path, double scale = 2);
+    // Renders the screen: every shown window, lowest level first, each at its frame.
+    bool writeScreenPNG(const std::string& path, double scale = 2);
 
 private:
     void send(ui::TouchPhase phase, const cg::Point& point);

@@ -29,4 +29,21 @@ bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
     return writeImagePNG(context->makeImage(), path);
 }
 
+bool Host::writeScreenPNG(const std::string& path, double scale) {
+    cg::Size screen = application()->screenSize();
+    auto context = cg::Context::createImageContext(screen, true, scale);
+    if (!context) return false;
+    context->setFillColor(cg::Color::white());
+    context->fillRect({{0, 0}, screen});
+    for (const auto& window : application()->windows()) {
+        if (window->isHidden()) continue;
+        window->layoutIfNeeded();
+        context->saveGState();
+        context->translateCTM(window->frame().origin.x, window->frame().origin.y);
+        ui::renderViewTree(*window, *context);
+        context->restoreGState();
+    }
+    return writeImagePNG(context->makeImage(), path);
+}
+
 }  // namespace host

@@ -92,6 +92,11 @@ TEST_F(CaptchaModalViewTest, PicturesShrinkToTheBoxKeepingTheirShape) {
         ASSERT_TRUE(runMainLoopUntil([&] { return view->imageView()->image() != nullptr; }));
         EXPECT_EQ(view->imageView()->frame().size, c.shown);
         EXPECT_EQ(view->imageView()->center(), (cg::Point{132, 15}));
+        view->show();
+        host.runFor(0.5);
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->imageView()->frame().size, c.shown) << "a later layout keeps the fitted size";
+        view->dismissWithClickedButtonIndex(0, false);
     }
 }
 

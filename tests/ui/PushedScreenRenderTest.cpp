@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
-#include "platform/cg/Codecs.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "tests/ui/ReferenceImageSupport.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/ImageSkin.h"
@@ -22,26 +17,7 @@ namespace {
 
 // A pushed screen in the application's look: skinned bar and title, the image back button, a
 // round avatar and a two-line HUD with its icon, rendered at scale 2 and compared with the
-// reference image: at most 0.5 % of the pixels may differ by more than 16 in any channel (room
-// for font rasterisation, none for a misplaced view).
-constexpr int kChannelTolerance = 16;
-constexpr double kDifferingShare = 0.005;
-
-ns::Ref<cg::Image> readPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    return cg::codec::decodePng(bytes, error);
-}
-
-int channelDifference(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return worst;
-}
-
+// reference image.
 class PushedScreenRenderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -92,20 +68,9 @@ TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
 
     const auto path = testing::TempDir() + "pushed_screen.png";
     ASSERT_TRUE(host.writePNG(*window, path));
-    auto rendered = readPng(path);
-    auto reference = readPng(std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png");
-    ASSERT_TRUE(rendered);
-    ASSERT_TRUE(reference) << "rendered to " << path;
-    ASSERT_EQ(reference->width(), rendered->width());
-    ASSERT_EQ(reference->height(), rendered->height());
-    long differing = 0;
-    for (int y = 0; y < rendered->height(); ++y) {
-        for (int x = 0; x < rendered->width(); ++x) {
-            if (channelDifference(rendered->pixelAt(x, y), reference->pixelAt(x, y)) > kChannelTolerance) ++differing;
-        }
-    }
-    const double share = static_cast<double>(differing) / (rendered->width() * rendered->height());
-    EXPECT_LE(share, kDifferingShare) << differing << " pixels differ; rendered to " << path;
+    auto share = referenceimage::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png");
+    ASSERT_TRUE(share) << "rendered to " << path;
+    EXPECT_LE(*share, referenceimage::kDifferingShare) << "rendered to " << path;
 }
 
 }  // namespace
