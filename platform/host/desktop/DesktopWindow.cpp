@@ -122,8 +122,9 @@ DesktopWindow::~DesktopWindow() {
     g_signal_handlers_disconnect_by_data(canvas_, this);
     g_signal_handlers_disconnect_by_data(toplevel_, this);
     gtk_widget_destroy(toplevel_);
-    // Whatever the window's events left for the loop goes before the loop stops polling GLib.
-    while (g_main_context_iteration(nullptr, FALSE)) {
+    // Whatever the window's events left for the loop goes before the loop stops polling GLib (a
+    // bounded number of passes: a source that is always ready must not hold the exit).
+    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
 }
 

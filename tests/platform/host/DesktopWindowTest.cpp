@@ -23,6 +23,9 @@ using namespace std::chrono_literals;
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No accessibility bridge: it talks to a D-Bus session the tests do not have and keeps
+        // what it allocated until the process ends.
+        ::setenv("NO_AT_BRIDGE", "1", 0);
         if (!std::getenv("DISPLAY") || !host::DesktopWindow::displayAvailable()) {
             GTEST_SKIP() << "the desktop window needs a display (scripts/test starts Xvfb)";
         }

@@ -69,9 +69,11 @@ protected:
     Ref<ns::URLRequest> requestFor(const std::string& path) const {
         return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
     }
-    // Real I/O on loopback: waits, within a bound, for the page to stop loading.
+    // Real I/O on loopback: waits, within a bound, for the page to stop loading. The bound is
+    // generous because one case streams 64 MiB, which a sanitizer build on a busy machine needs
+    // several seconds for.
     bool settle() {
-        return ns::RunLoop::current()->runUntil([this] { return !web->isLoading(); }, 10s);
+        return ns::RunLoop::current()->runUntil([this] { return !web->isLoading(); }, 30s);
     }
     void open(const std::string& path) {
         web->loadRequest(requestFor(path));

@@ -153,7 +153,8 @@ TEST_F(SampleServiceProgram, StoppingTheRunWrapperStopsTheCommandAndTheService) 
 
     ASSERT_EQ(kill(wrapper, SIGTERM), 0);
     int status = 0;
-    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The wrapper waits for the service to stop; on a busy machine that can take seconds.
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (waitpid(wrapper, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
