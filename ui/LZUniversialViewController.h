@@ -10,6 +10,7 @@
 
 #include "platform/ns/Dictionary.h"
 #include "platform/ui/ViewController.h"
+#include "ui/LZOpenUrlUiResponseManagerProtocol.h"
 
 // Set by the base class's life-cycle call of that name before a subclass's code after its base call.
 enum LZViewControllerState : std::uint64_t {
@@ -23,7 +24,7 @@ enum LZViewControllerState : std::uint64_t {
     LZViewControllerStateViewDidUnload = 7,
 };
 
-class LZUniversialViewController : public ui::ViewController {
+class LZUniversialViewController : public ui::ViewController, public LZOpenUrlUiResponseManagerProtocol {
     NS_OBJECT(LZUniversialViewController, ui::ViewController)
 public:
     LZUniversialViewController();
@@ -63,6 +64,28 @@ public:
 
     // The main screen's width.
     static double appScreenWidth();
+
+    // The open-URL router's initialiser: keeps the link, its query ("schemeParaDict" of the in-app
+    // parameters) and the parameters, hides the bottom bar when pushed and loads the link's
+    // analysis data, now and once more after the subclass's own initialisation.
+    ns::Ref<ui::ViewController> generateWithOpenUrlLink(const std::optional<std::string>& link,
+                                                        const ns::Ref<ns::MutableDictionary>& inAppParas) override;
+    bool isAllowShowViewControllerWithOpenUrlLink(const std::optional<std::string>& link,
+                                                  const ns::Ref<ns::MutableDictionary>& inAppParas) const override;
+    std::optional<std::string> classNameWillCreateWithOpenUrlLink(
+        const std::optional<std::string>& link, const ns::Ref<ns::MutableDictionary>& inAppParas) const override;
+    // The owner's first; then the link's "extwm" becomes the analysis parameter "wm".
+    void loadAnalysisDataFromOpenUrl();
+    // The owner's codes for a routed link, or a new empty dictionary without an owner.
+    virtual ns::Ref<ns::MutableDictionary> uiCode4OpenURL() const;
+    // The owner fills the parameters first, then this screen's codes are added.
+    void setAnalysisData4OpenURL(const ns::Ref<ns::MutableDictionary>& parameters);
+    // The value in the link's query.
+    ns::Id openUrlParameterValue(std::string_view key) const;
+    // The first of the link's query, the in-app parameters and their catalogue item
+    // ("createUrlParaDict") that has the key; else the default.
+    ns::Id generalOpenUrlParameterValue(std::string_view key, const ns::Ref<ns::Dictionary>& inAppParas,
+                                        const ns::Id& defaultValue = {}) const;
 
     const std::optional<std::string>& schemeLink() const { return schemeLink_; }
     void setSchemeLink(std::optional<std::string> link) { schemeLink_ = std::move(link); }

@@ -135,12 +135,13 @@ cg::Rect align(const cg::Rect& area, cg::Size size, ControlContentHorizontalAlig
 cg::Rect Button::imageRectForContentRect(const cg::Rect& contentRect) const {
     auto image = imageSize();
     auto title = titleSize();
-    // Image and title sit side by side, the pair aligned as a whole.
-    auto pair = align(contentRect, {image.width + title.width, std::max(image.height, title.height)},
-                      contentHorizontalAlignment(), contentVerticalAlignment());
-    cg::Rect rect{{pair.origin.x, contentRect.origin.y}, {image.width, contentRect.size.height}};
-    auto placed = align(rect, image, ControlContentHorizontalAlignment::Left, contentVerticalAlignment());
-    return cg::offset(placed, imageEdgeInsets_.left - imageEdgeInsets_.right, imageEdgeInsets_.top - imageEdgeInsets_.bottom);
+    // Image and title sit side by side, the pair aligned as a whole. As for the title, the insets
+    // narrow the area the pair is aligned in, so a centred image moves by half a one-sided inset.
+    auto area = cg::inset(contentRect, imageEdgeInsets_);
+    auto pair = align(area, {image.width + title.width, std::max(image.height, title.height)}, contentHorizontalAlignment(),
+                      contentVerticalAlignment());
+    cg::Rect rect{{pair.origin.x, area.origin.y}, {image.width, area.size.height}};
+    return align(rect, image, ControlContentHorizontalAlignment::Left, contentVerticalAlignment());
 }
 
 cg::Rect Button::titleRectForContentRect(const cg::Rect& contentRect) const {

@@ -51,6 +51,19 @@ DrawerController::DrawerController(const ns::Ref<ViewController>& center, const 
     pan_->addTarget({}, [weak](GestureRecognizer& r) {
         if (auto self = weak.lock()) self->handlePan(r);
     });
+    updateGestureRecognizers();
+}
+
+void DrawerController::updateGestureRecognizers() {
+    if (!tap_ || !pan_) return;
+    const bool open = openSide_ != DrawerSide::None;
+    constexpr unsigned tapModes = CloseDrawerGestureModeTapCenterView | CloseDrawerGestureModeTapNavigationBar;
+    constexpr unsigned closePanModes = CloseDrawerGestureModePanningCenterView | CloseDrawerGestureModePanningNavigationBar |
+                                       CloseDrawerGestureModeBezelPanningCenterView;
+    constexpr unsigned openPanModes = OpenDrawerGestureModePanningCenterView | OpenDrawerGestureModePanningNavigationBar |
+                                      OpenDrawerGestureModeBezelPanningCenterView;
+    tap_->setEnabled(open && (closeMask_ & tapModes) != 0);
+    pan_->setEnabled(open ? (closeMask_ & closePanModes) != 0 : (openMask_ & openPanModes) != 0);
 }
 
 ns::Ref<DrawerController> DrawerController::containing(const ViewController& controller) {
@@ -130,6 +143,7 @@ ns::Ref<ViewController> DrawerController::drawerFor(DrawerSide side) const {
 }
 
 void DrawerController::layoutContent() {
+    updateGestureRecognizers();
     if (!isViewLoaded()) return;
     const auto& b = view()->bounds();
     double x = openSide_ == DrawerSide::Left ? maximumLeftDrawerWidth_ : openSide_ == DrawerSide::Right ? -maximumRightDrawerWidth_ : 0;

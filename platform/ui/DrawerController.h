@@ -71,9 +71,15 @@ public:
     bool showsStatusBarBackgroundView() const { return showsStatusBarBackgroundView_; }
     void setShowsStatusBarBackgroundView(bool shows) { showsStatusBarBackgroundView_ = shows; }
     unsigned openDrawerGestureModeMask() const { return openMask_; }
-    void setOpenDrawerGestureModeMask(unsigned mask) { openMask_ = mask; }
+    void setOpenDrawerGestureModeMask(unsigned mask) {
+        openMask_ = mask;
+        updateGestureRecognizers();
+    }
     unsigned closeDrawerGestureModeMask() const { return closeMask_; }
-    void setCloseDrawerGestureModeMask(unsigned mask) { closeMask_ = mask; }
+    void setCloseDrawerGestureModeMask(unsigned mask) {
+        closeMask_ = mask;
+        updateGestureRecognizers();
+    }
     void setDrawerVisualStateBlock(DrawerVisualStateBlock block) { visualState_ = std::move(block); }
     const DrawerVisualStateBlock& drawerVisualStateBlock() const { return visualState_; }
 
@@ -92,6 +98,9 @@ protected:
 
 private:
     ns::Ref<ViewController> drawerFor(DrawerSide side) const;
+    // The centre's recognizers take touches only where the masks ask for a gesture in the current
+    // state, so that taps and drags on a closed centre reach its own views.
+    void updateGestureRecognizers();
     void handleTap(GestureRecognizer& recognizer);
     void handlePan(GestureRecognizer& recognizer);
     void updateVisualState(DrawerSide side, double percent);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/ExpandableTableView.h"
 #include "platform/ui/NavigationController.h"
@@ -81,6 +82,29 @@ TEST(DrawerController, APanOnTheCentreOpensTheDrawerPastHalfItsWidth) {
     s.host.drag(s.window, {20, 300}, {220, 300});
     s.host.runFor(1);
     EXPECT_EQ(s.drawer->openSide(), ui::DrawerSide::Left);
+}
+
+TEST(DrawerController, TapsOnAClosedCentreReachItsViewsAndATapOnAnOpenOneClosesTheDrawer) {
+    DrawerStage s;
+    int taps = 0;
+    auto button = make<ui::Button>(cg::makeRect(100, 300, 120, 44));
+    button->addTarget({}, "tap", [&](const ns::Id&, ui::Event*) { ++taps; }, ui::ControlEventTouchUpInside);
+    s.home->view()->addSubview(button);
+    s.host.runOnce();
+    ASSERT_TRUE(s.host.tap(*button));
+    EXPECT_EQ(taps, 1);
+
+    s.drawer->openDrawerSide(ui::DrawerSide::Left, false);
+    ASSERT_TRUE(s.host.tapAt(s.window, {320, 320}));
+    s.host.runFor(1);
+    EXPECT_EQ(s.drawer->openSide(), ui::DrawerSide::None);
+    EXPECT_EQ(taps, 1);
+
+    s.drawer->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureModeNone);
+    s.drawer->openDrawerSide(ui::DrawerSide::Left, false);
+    s.host.tapAt(s.window, {320, 320});
+    s.host.runFor(1);
+    EXPECT_EQ(s.drawer->openSide(), ui::DrawerSide::Left) << "no closing tap without its mode";
 }
 
 // Sections of rows with sub-rows, as the catalogue screens use them.

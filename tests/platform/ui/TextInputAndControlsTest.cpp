@@ -5,6 +5,9 @@
 
 #include "platform/host/Host.h"
 #include "platform/ns/NotificationCenter.h"
+#include "platform/cg/Context.h"
+#include "platform/cg/UIImage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SearchBar.h"
@@ -158,3 +161,15 @@ TEST(PickerView, SelectionIsClampedToTheRowsAfterAReloadAndOnlySpinsTellTheDeleg
 }
 
 }  // namespace
+
+TEST(Button, EdgeInsetsNarrowTheAreaImageAndTitleAreCentredIn) {
+    auto button = ns::make<ui::Button>(cg::makeRect(0, 0, 200, 40));
+    auto context = cg::Context::createImageContext({20, 20}, false, 1);
+    button->setImage(ui::Image::withCGImage(context->makeImage()), ui::ControlStateNormal);
+    button->setImageEdgeInsets({0, 0, 0, 100});
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->imageView()->frame(), cg::makeRect(40, 10, 20, 20)) << "centred in the left 100 points";
+    button->setImageEdgeInsets({0, 60, 0, 0});
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->imageView()->frame().origin.x, 120);
+}

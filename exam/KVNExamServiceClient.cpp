@@ -1,0 +1,11 @@
+#include "exam/KVNExamServiceClient.h"
+
+#include "network/LZServiceRoots.h"
+#include "shell/KQAccountManager.h"
+
+ns::Ref<LZNetworkClient> makeExamServiceClient() {
+    auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
+    const ns::Ref<KQAccount>& account = KQAccountManager::sharedManager()->currentAccount();
+    client->setAuthorizationHeaderWithToken(account ? account->token() : std::nullopt);
+    return client;
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+// What the exam screen tests share: a fresh application home whose bundle holds the skin and the
+// database template, the sample service as the exam service, an account logged in on it, the
+// headless host on the manual clock, and the drawer root built as the application builds it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exam/KVNLeftPanelViewController.h"
+#include "exam/KVNMainTableViewController.h"
+#include "exam/KVNScreenOpener.h"
+#include "network/LZNetworkClient.h"
+#include "network/LZServiceRoots.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ns/Bundle.h"
+#include "platform/ns/DeviceProfile.h"
+#include "platform/ns/String.h"
+#include "platform/ns/UserDefaults.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+#include "shell/KQAccountManager.h"
+#include "tests/platform/ns/TemporaryHome.h"
+#include "tools/sample_service/SampleService.h"
+#include "ui/ApplicationChrome.h"
+#include "ui/ColorSkin.h"
+#include "ui/DrawerNavigationController.h"
+#include "ui/LZAlertView.h"
+
+class ExamHomeFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(resources_.path()) / entry.path().filename());
+        }
+        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
+        ns::Bundle::setMainResourcePath(resources_.path());
+        ns::UserDefaults::resetStandardUserDefaults();
+        KQAccountManager::resetSharedManager();
+        service_ = std::make_unique<sampleservice::SampleService>(
+            sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
+        setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
+        installApplicationChrome();
+    }
+
+    void TearDown() override {
+        ui::DialogWindow::closeAll();
+        for (const char* name : {KVNExamViewControllerClass, KVNAllTestViewControllerClass, KVNQuestionListViewControllerClass,
+                                 KVNAnalyzeViewControllerClass, KQSettingViewControllerClass,
+                                 KVNExamNotifycationListTableViewControllerClass, KQLoginViewControllerClass}) {
+            registerScreenMaker(name, {});
+        }
+        window_.reset();
+        drawer_.reset();
+        panel_.reset();
+        home_screen_.reset();
+        host_.reset();
+        service_->stop();
+        unsetenv(rootVariable().c_str());
+        ui::NavigationItem::setTitleSetter({});
+        ui::NavigationBar::setDrawHook({});
+        ui::Toolbar::setDrawHook({});
+        KQAccountManager::resetSharedManager();
+        ns::UserDefaults::resetStandardUserDefaults();
+        ns::Bundle::setMainResourcePath(std::nullopt);
+        ns::DeviceProfile::reset();
+    }
+
+    static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
+
+    static bool runUntil(const std::function<bool()>& done) {
+        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
+    }
+
+    // Logs the fixture account in on the service and makes it the current, logged-in account.
+    void logIn(const std::string& phone, const std::string& password) {
+        auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
+        ns::Id reply;
+        bool done = false;
+        client->postPath("user/login",
+                         ns::Dictionary::of({{"phone_number", ns::str(phone)}, {"password", ns::str(password)}}),
+                         [&](const auto&, const ns::Id& answer, const ns::Ref<ns::Error>&) {
+                             reply = answer;
+                             done = true;
+                         });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        auto account = ns::cast<ns::Dictionary>(reply);
+        ASSERT_TRUE(account && account->objectForKey("access_token")) << (reply ? reply->description() : "no reply");
+        KQAccountManager::sharedManager()->saveAccountDict(account, false);
+        KQAccountManager::sharedManager()->markAsIfLogin(true);
+        token_ = account->objectForKey("access_token")->description();
+        service_->log().clear();
+    }
+
+    // The root as launch builds it: the drawer panel on the left, the home in a navigation
+    // controller in the centre.
+    void launchHome(double screenWidth = 375, double screenHeight = 667) {
+        ns::DeviceProfile profile;
+        profile.screenWidth = screenWidth;
+        profile.screenHeight = screenHeight;
+        ns::DeviceProfile::setCurrent(profile);
+        host_ = std::make_unique<host::Host>();
+        window_ = ns::make<ui::Window>(cg::Rect{{0, 0}, host_->application()->screenSize()});
+        home_screen_ = ns::make<KVNMainTableViewController>();
+        home_screen_->setBasicType(0);
+        panel_ = ns::make<KVNLeftPanelViewController>();
+        // As launch wraps the home: an opaque bar in the skin's navigation colour.
+        auto homeNavigation = ns::make<DrawerNavigationController>(home_screen_);
+        homeNavigation->navigationBar()->setTranslucent(false);
+        homeNavigation->navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
+        drawer_ = ns::make<ui::DrawerController>(homeNavigation, panel_);
+        drawer_->setMaximumLeftDrawerWidth(KVNLeftPanelViewController::drawerWidth());
+        window_->setRootViewController(drawer_);
+        window_->makeKeyAndVisible();
+        host_->runOnce();
+    }
+
+    // Runs the loop until the home's status request has finished.
+    void waitForStatus() {
+        ASSERT_TRUE(runUntil([&] { return !home_screen_->isLoadingStatus(); }));
+        host_->runOnce();
+    }
+
+    std::vector<sampleservice::LoggedRequest> statusRequests() const {
+        std::vector<sampleservice::LoggedRequest> found;
+        for (auto& request : service_->log().entries()) {
+            if (request.path.ends_with("/exercise_status")) found.push_back(request);
+        }
+        return found;
+    }
+
+    static std::optional<std::string> header(const sampleservice::LoggedRequest& request, const std::string& name) {
+        for (const auto& [key, value] : request.headers) {
+            if (key == name) return value;
+        }
+        return std::nullopt;
+    }
+
+    static ns::Ref<LZAlertView> shownAlert() {
+        auto shown = ui::DialogWindow::shown();
+        if (shown.empty()) return {};
+        return ns::Ref<LZAlertView>(dynamic_cast<LZAlertView*>(shown.back()->dialog().get()));
+    }
+
+    // Registers a maker that records what it was asked for and makes a plain screen.
+    std::shared_ptr<std::vector<KVNScreenInputs>> recordScreens(const char* className) {
+        auto made = std::make_shared<std::vector<KVNScreenInputs>>();
+        registerScreenMaker(className, [made](const KVNScreenInputs& inputs) {
+            made->push_back(inputs);
+            auto screen = ns::make<ui::ViewController>();
+            screen->setTitle(inputs.className);
+            return screen;
+        });
+        return made;
+    }
+
+    TemporaryHome home_;
+    TemporaryFolder resources_;
+    std::unique_ptr<sampleservice::SampleService> service_;
+    std::string token_;
+    std::unique_ptr<host::Host> host_;
+    ns::Ref<ui::Window> window_;
+    ns::Ref<KVNMainTableViewController> home_screen_;
+    ns::Ref<KVNLeftPanelViewController> panel_;
+    ns::Ref<ui::DrawerController> drawer_;
+};
