@@ -9,7 +9,7 @@
 
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ui/Color.h"
 

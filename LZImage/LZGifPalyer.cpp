@@ -29,15 +29,9 @@ ns::Ref<LZGifPalyer> LZGifPalyer::playerWithImage(const ns::Ref<LZImage>& image)
     return ns::make<LZGifPalyer>(image);
 }
 
-LZGifPalyerDelegate* LZGifPalyer::delegate(ns::Ref<ns::Object>& holder) const {
-    holder = delegate_.lock();
-    return dynamic_cast<LZGifPalyerDelegate*>(holder.get());
-}
-
 void LZGifPalyer::startPlay() {
     playing_ = true;
-    ns::Ref<ns::Object> holder;
-    if (auto* d = delegate(holder)) d->gifPlayerStartPlay(*this);
+    if (auto d = delegate_.lock()) d->gifPlayerStartPlay(*this);
     nextFrame();
 }
 
@@ -56,8 +50,7 @@ void LZGifPalyer::nextFrame() {
     }
     float delay = 0;
     const ns::Ref<ui::Image> frame = image_->imageAtIndex(currentImageIndex_, &delay);
-    ns::Ref<ns::Object> holder;
-    if (auto* d = delegate(holder); frame && d) {
+    if (auto d = delegate_.lock(); frame && d) {
         d->gifPlayerDidUpdateImage(*this, frame, static_cast<std::uint64_t>(currentImageIndex_));
     }
     if (timer_) timer_->cancel();
@@ -85,6 +78,5 @@ void LZGifPalyer::halt(bool rewind) {
         currentImageIndex_ = 0;
         currentLoop_ = 0;
     }
-    ns::Ref<ns::Object> holder;
-    if (auto* d = delegate(holder)) d->gifPlayerDidStopPlay(*this);
+    if (auto d = delegate_.lock()) d->gifPlayerDidStopPlay(*this);
 }

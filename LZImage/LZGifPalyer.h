@@ -7,6 +7,7 @@
 
 #include "LZImage/LZImage.h"
 #include "platform/dispatch/TimerSource.h"
+#include "platform/ns/WeakProtocol.h"
 
 class LZGifPalyer;
 
@@ -36,17 +37,16 @@ public:
     void nextFrame();
 
     // The delegate must be an ns::Object that implements LZGifPalyerDelegate; it is not retained.
-    void setDelegate(const ns::Ref<ns::Object>& delegate) { delegate_ = ns::Weak<ns::Object>(delegate); }
+    void setDelegate(const ns::Ref<ns::Object>& delegate) { delegate_.setObject(delegate); }
     const ns::Ref<LZImage>& image() const { return image_; }
     std::int64_t currentImageIndex() const { return currentImageIndex_; }
     std::uint64_t currentLoop() const { return currentLoop_; }
 
 private:
     void halt(bool rewind);
-    LZGifPalyerDelegate* delegate(ns::Ref<ns::Object>& holder) const;
 
     ns::Ref<LZImage> image_;
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LZGifPalyerDelegate> delegate_;
     bool playing_ = false;
     std::int64_t currentImageIndex_ = 0;
     std::uint64_t currentLoop_ = 0;

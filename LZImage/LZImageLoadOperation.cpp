@@ -47,25 +47,21 @@ void LZImageLoadOperation::setMinNotifiProgressInterval(float interval) {
 
 void LZImageLoadOperation::setDelegate(const ns::Ref<ns::Object>& delegate) {
     std::lock_guard lock(mutex_);
-    delegate_ = ns::Weak<ns::Object>(delegate);
+    delegate_.setObject(delegate);
 }
 
-LZImageLoadOperationDelegate* LZImageLoadOperation::delegate(ns::Ref<ns::Object>& holder) const {
-    {
-        std::lock_guard lock(mutex_);
-        holder = delegate_.lock();
-    }
-    return dynamic_cast<LZImageLoadOperationDelegate*>(holder.get());
+ns::WeakProtocol<LZImageLoadOperationDelegate>::Locked LZImageLoadOperation::delegate() const {
+    std::lock_guard lock(mutex_);
+    return delegate_.lock();
 }
 
 void LZImageLoadOperation::start() {
     assert(!imageUrl_.empty() && "_imageUrl.length");
     progress_ = 0;
     lastNotifiedProgress_ = 0;
-    ns::Ref<ns::Object> holder;
     if (isCancelled()) {
         setFinished(true);
-        if (auto* d = delegate(holder)) d->imageLoadCompleted(*this, {}, {}, cancelledError(), false);
+        if (auto d = delegate()) d->imageLoadCompleted(*this, {}, {}, cancelledError(), false);
         return;
     }
     setExecuting(true);
@@ -73,8 +69,7 @@ void LZImageLoadOperation::start() {
         dispatch::async(dispatch::mainQueue(), [self = ns::retained(this), cached] {
             self->finish();
             self->progress_ = 1.0f;
-            ns::Ref<ns::Object> owner;
-            if (auto* d = self->delegate(owner)) {
+            if (auto d = self->delegate()) {
                 d->imageLoadOperationDidReceivedSize(*self, 1, 1, cached);
                 d->imageLoadCompleted(*self, cached, {}, {}, true);
             }
@@ -128,18 +123,16 @@ void LZImageLoadOperation::cancel() {
 }
 
 void LZImageLoadOperation::refuseOversized() {
-    ns::Ref<ns::Object> holder;
     const auto error = ns::makeURLError(ns::URLErrorDataLengthExceedsMaximum, ns::URL::withString(imageUrl_),
                                         "The image is larger than the loader accepts.");
-    if (auto* d = delegate(holder)) d->imageLoadCompleted(*this, {}, {}, error, false);
+    if (auto d = delegate()) d->imageLoadCompleted(*this, {}, {}, error, false);
     finish();
 }
 
 void LZImageLoadOperation::connectionDidReceiveResponse(ns::URLConnection&, const ns::Ref<ns::URLResponse>& response) {
-    ns::Ref<ns::Object> holder;
     if (auto http = ns::cast<ns::HTTPURLResponse>(response); http && http->statusCode() > 399) {
         const auto error = ns::Error::make(ns::kURLErrorDomain, http->statusCode());
-        if (auto* d = delegate(holder)) d->imageLoadCompleted(*this, {}, {}, error, false);
+        if (auto d = delegate()) d->imageLoadCompleted(*this, {}, {}, error, false);
         finish();
         return;
     }
@@ -151,7 +144,7 @@ void LZImageLoadOperation::connectionDidReceiveResponse(ns::URLConnection&, cons
     }
     expectedSize_ = announced >= 1 ? announced : 0;
     progress_ = 0;
-    if (auto* d = delegate(holder)) d->imageLoadOperationDidReceivedSize(*this, 0, static_cast<std::uint64_t>(expectedSize_), {});
+    if (auto d = delegate()) d->imageLoadOperationDidReceivedSize(*this, 0, static_cast<std::uint64_t>(expectedSize_), {});
     imageData_ = ns::make<ns::MutableData>();
     imageData_->mutableBytes().reserve(static_cast<std::size_t>(expectedSize_));
 }
@@ -167,8 +160,7 @@ void LZImageLoadOperation::connectionDidReceiveData(ns::URLConnection&, const ns
     progress_ = expectedSize_ > 0 ? static_cast<float>(total) / static_cast<float>(expectedSize_) : 0.0f;
     newDataLength_ += static_cast<std::int64_t>(data->length());
     if (progress_ - lastNotifiedProgress_ <= minNotifiProgressInterval_) return;
-    ns::Ref<ns::Object> holder;
-    auto* d = delegate(holder);
+    auto d = delegate();
     ns::Ref<ui::Image> partial;
     if (d && d->imageLoadOperationShouldHandleProgressImage(*this)) {
         partial = progressImage();
@@ -225,8 +217,7 @@ void LZImageLoadOperation::connectionDidFinishLoading(ns::URLConnection&) {
     }
     ns::Ref<ns::Data> data = imageData_ ? ns::Ref<ns::Data>(imageData_) : ns::make<ns::Data>();
     const auto image = ns::cast<LZImage>(finalImage(*data));
-    ns::Ref<ns::Object> holder;
-    auto* d = delegate(holder);
+    auto d = delegate();
     if (!image || image->size().width == 0 || image->size().height == 0) {
         if (d) d->imageLoadCompleted(*this, {}, data,
                                      ns::Error::make(LZImageRequestErrorDomainBadImageData, LZImageRequestErrorBadImageData),
@@ -240,7 +231,6 @@ void LZImageLoadOperation::connectionDidFinishLoading(ns::URLConnection&) {
 }
 
 void LZImageLoadOperation::connectionDidFailWithError(ns::URLConnection&, const ns::Ref<ns::Error>& error) {
-    ns::Ref<ns::Object> holder;
-    if (auto* d = delegate(holder)) d->imageLoadCompleted(*this, {}, {}, error, false);
+    if (auto d = delegate()) d->imageLoadCompleted(*this, {}, {}, error, false);
     finish();
 }

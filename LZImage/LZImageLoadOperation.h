@@ -15,6 +15,7 @@
 #include "platform/net/URLConnection.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Error.h"
+#include "platform/ns/WeakProtocol.h"
 
 class LZImageLoadOperation;
 
@@ -65,11 +66,11 @@ private:
     void connectionDidStart();
     void finish();
     void refuseOversized();
-    LZImageLoadOperationDelegate* delegate(ns::Ref<ns::Object>& holder) const;
+    ns::WeakProtocol<LZImageLoadOperationDelegate>::Locked delegate() const;
 
     const std::string imageUrl_;
     mutable std::mutex mutex_;
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LZImageLoadOperationDelegate> delegate_;
     ns::Ref<ns::URLConnection> connection_;
     ns::Ref<ns::MutableData> imageData_;
     std::int64_t expectedSize_ = 0;

@@ -2,6 +2,68 @@
 # Sources are picked up by folder so that people working on different files never edit the
 # same list.
 
+# The layers, lowest first: one folder each, one library each. A library may link only libraries
+# of the layers before its own; lz_check_layers() stops the configure when one links upward. The
+# top-level CMakeLists.txt adds the folders in this order.
+set(LZ_LAYERS
+  platform/geometry platform/ns platform/dispatch platform/cg platform/av platform/db platform/cl
+  platform/net platform/ca platform/ui platform/kits platform/web platform/host
+  foundation network LZImage attachments ui shell exam navigation scan/core scan courier
+  app tools)
+
+# The layer of a folder: the longest entry of LZ_LAYERS that is the folder or one of its parents.
+# Test and benchmark support sits above every layer.
+function(lz_layer_of folder out)
+  if(folder MATCHES "^(tests|bench)(/|$)")
+    list(LENGTH LZ_LAYERS top)
+    set(${out} ${top} PARENT_SCOPE)
+    return()
+  endif()
+  set(found -1)
+  set(found_length 0)
+  set(index 0)
+  foreach(layer IN LISTS LZ_LAYERS)
+    string(LENGTH "${layer}" length)
+    if((folder STREQUAL layer OR folder MATCHES "^${layer}/") AND length GREATER found_length)
+      set(found ${index})
+      set(found_length ${length})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Records a library's layer and the project libraries it links, for lz_check_layers().
+function(lz_record_layer target folder)
+  lz_layer_of("${folder}" layer)
+  if(layer EQUAL -1)
+    message(FATAL_ERROR "${folder} (library ${target}) has no place in LZ_LAYERS (cmake/Targets.cmake)")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LZ_LAYERED_LIBRARIES ${target})
+  set_property(GLOBAL PROPERTY LZ_LAYER_${target} ${layer})
+  set_property(GLOBAL PROPERTY LZ_LINKS_${target} ${ARGN})
+endfunction()
+
+# Fails the configure when a library links a library of a higher layer. Run once
+# every folder has been added, so that links to libraries defined later are seen too.
+function(lz_check_layers)
+  get_property(libraries GLOBAL PROPERTY LZ_LAYERED_LIBRARIES)
+  set(faults "")
+  foreach(library IN LISTS libraries)
+    get_property(layer GLOBAL PROPERTY LZ_LAYER_${library})
+    get_property(links GLOBAL PROPERTY LZ_LINKS_${library})
+    foreach(link IN LISTS links)
+      get_property(link_layer GLOBAL PROPERTY LZ_LAYER_${link})
+      if(NOT "${link_layer}" STREQUAL "" AND NOT link STREQUAL library AND link_layer GREATER layer)
+        string(APPEND faults "\n  ${library} links upward to ${link}")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "Libraries link against the layer order of cmake/Targets.cmake:${faults}")
+  endif()
+endfunction()
+
 # lz_library(<target> DEPS <targets or imported libraries...>)
 # Builds every .cpp of the calling folder (not of its subfolders) into one static library.
 function(lz_library target)
@@ -11,6 +73,32 @@ function(lz_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  lz_record_layer(${target} "${folder}" ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  if(LZ_HEADER_CHECK)
+    lz_header_check(${target} "${folder}")
+  endif()
+endfunction()
+
+# Compiles each header of a library's folder on its own, as the first include of a file, so that a
+# header that leans on what its includers happened to include before it fails the build.
+function(lz_header_check target folder)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(units "")
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER "${header}" name)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  add_library(${target}_header_check OBJECT ${units})
+  target_include_directories(${target}_header_check PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target}_header_check PRIVATE ${LZ_WARNINGS})
+  get_target_property(links ${target} LINK_LIBRARIES)
+  target_link_libraries(${target}_header_check PRIVATE ${links})
 endfunction()
 
 # lz_tests(DEPS <targets...>)

@@ -126,8 +126,7 @@ void LZLocationManager::markAsFinishedWithLocation(const ns::Ref<cl::Location>& 
     enqueue(LZLocationManagerDidFinishLocatingNotification, ns::retained(this), userInfo);
     auto self = ns::retained(this);
     dispatch::async(dispatch::mainQueue(), [self] {
-        ns::Id delegate = self->delegate();
-        if (auto* receiver = dynamic_cast<LZLocationManagerDelegate*>(delegate.get())) {
+        if (auto receiver = self->delegate_.lock()) {
             receiver->locationManagerDidUpdateToLocation(*self, self->currentLocation_, self->previousLocation_);
         }
     });
@@ -140,8 +139,7 @@ void LZLocationManager::markAsErrorOccurredWithError(const ns::Ref<ns::Error>& e
             ns::Dictionary::of({{LZLocationManagerNotificationErrorKey, reported}}));
     auto self = ns::retained(this);
     dispatch::async(dispatch::mainQueue(), [self, reported] {
-        ns::Id delegate = self->delegate();
-        if (auto* receiver = dynamic_cast<LZLocationManagerDelegate*>(delegate.get())) {
+        if (auto receiver = self->delegate_.lock()) {
             receiver->locationManagerDidFailWithError(*self, reported);
         }
     });

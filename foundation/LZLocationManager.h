@@ -11,6 +11,7 @@
 #include "platform/cl/LocationManager.h"
 #include "platform/ns/Error.h"
 #include "platform/ns/Object.h"
+#include "platform/ns/WeakProtocol.h"
 
 inline constexpr const char* LZLocationManagerErrorDomain = "LZLocationManagerErrorDomain";
 inline constexpr const char* LZLocationManagerDidFinishLocatingNotification = "LZLocationManagerDidFinishLocatingNotification";
@@ -46,8 +47,8 @@ public:
     static const ns::Ref<LZLocationManager>& sharedManager();
 
     // Held weakly; must be an LZLocationManagerDelegate.
-    void setDelegate(const ns::Id& delegate) { delegate_ = ns::Weak<ns::Object>(delegate); }
-    ns::Id delegate() const { return delegate_.lock(); }
+    void setDelegate(const ns::Id& delegate) { delegate_.setObject(delegate); }
+    ns::Id delegate() const { return delegate_.object(); }
     std::uint64_t locationManagerMode() const { return locationManagerMode_; }
     void setLocationManagerMode(std::uint64_t mode) { locationManagerMode_ = mode; }
     const ns::Ref<cl::LocationManager>& locationManager() const { return locationManager_; }
@@ -87,7 +88,7 @@ public:
     void locationManagerDidFailWithError(cl::LocationManager& manager, const ns::Ref<ns::Error>& error) override;
 
 private:
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LZLocationManagerDelegate> delegate_;
     std::uint64_t locationManagerMode_ = 0;
     ns::Ref<cl::LocationManager> locationManager_;
     bool locating_ = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Date.h"

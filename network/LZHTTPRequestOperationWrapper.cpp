@@ -21,6 +21,9 @@ std::string lowercased(std::string text) {
 
 }  // namespace
 
+LZHTTPRequestOperationWrapper::LZHTTPRequestOperationWrapper() = default;
+LZHTTPRequestOperationWrapper::~LZHTTPRequestOperationWrapper() = default;
+
 bool LZHTTPRequestOperationWrapper::isHTTPS() const {
     auto current = operation();
     if (!current || !current->request() || !current->request()->URL()) return false;

@@ -21,7 +21,9 @@ class LZHTTPRequestOperationWrapper : public RVHTTPRequestOperationWrapper {
     NS_OBJECT(LZHTTPRequestOperationWrapper, RVHTTPRequestOperationWrapper)
 public:
     using RVHTTPRequestOperationWrapper::RVHTTPRequestOperationWrapper;
-    LZHTTPRequestOperationWrapper() = default;
+    // Out of line: the members hold types this header only declares.
+    LZHTTPRequestOperationWrapper();
+    ~LZHTTPRequestOperationWrapper() override;
 
     bool isHTTPS() const;
     bool shouldRetryHTTP() const;

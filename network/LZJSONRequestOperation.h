@@ -9,7 +9,7 @@
 
 #include "platform/net/JSONRequestOperation.h"
 
-class LZJSONRequestOperation : public net::JSONRequestOperation {
+class LZJSONRequestOperation final : public net::JSONRequestOperation {
     NS_OBJECT(LZJSONRequestOperation, net::JSONRequestOperation)
 public:
     explicit LZJSONRequestOperation(ns::Ref<ns::URLRequest> request) : net::JSONRequestOperation(std::move(request)) {}

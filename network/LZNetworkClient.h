@@ -41,7 +41,7 @@ public:
     static ns::Ref<LZNetworkV3Client> sharedClient();
 };
 
-class LZNetworkV3ADClient : public LZNetworkV3Client {
+class LZNetworkV3ADClient final : public LZNetworkV3Client {
     NS_OBJECT(LZNetworkV3ADClient, LZNetworkV3Client)
 public:
     LZNetworkV3ADClient() = default;
@@ -54,7 +54,7 @@ protected:
     bool observesBackupDomainNotification() const override { return false; }
 };
 
-class LZNetworkUploadClient : public LZNetworkClient {
+class LZNetworkUploadClient final : public LZNetworkClient {
     NS_OBJECT(LZNetworkUploadClient, LZNetworkClient)
 public:
     LZNetworkUploadClient() = default;

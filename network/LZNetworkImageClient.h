@@ -4,7 +4,7 @@
 
 // The application's image client: image loads run as the application's image operation, and
 // the loads of an owner that goes away are cancelled. It adds nothing else to the base client.
-class LZNetworkImageClient : public RVNetworkClient {
+class LZNetworkImageClient final : public RVNetworkClient {
     NS_OBJECT(LZNetworkImageClient, RVNetworkClient)
 public:
     LZNetworkImageClient() = default;

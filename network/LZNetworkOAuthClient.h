@@ -4,7 +4,7 @@
 
 // The application's signing client: JSON replies checked, the application's error handler, and
 // requests of an owner that goes away cancelled. It keeps the base wrapper (no http retry).
-class LZNetworkOAuthClient : public RVNetworkOAuthClient {
+class LZNetworkOAuthClient final : public RVNetworkOAuthClient {
     NS_OBJECT(LZNetworkOAuthClient, RVNetworkOAuthClient)
 public:
     LZNetworkOAuthClient() = default;

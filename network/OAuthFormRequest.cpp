@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/net/QueryString.h"
+
 NS_REGISTER_CLASS(OAuthFormRequest);
 
 namespace {
@@ -26,25 +28,15 @@ void OAuthFormRequest::buildAuthorizationHeader() {
 void OAuthFormRequest::parseReturnedToken() {
     returnedTokenKey_.reset();
     returnedTokenSecret_.reset();
-    std::string text = responseString().value_or("");
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        std::string piece = text.substr(start, end - start);
-        std::size_t equals = piece.find('=');
-        if (equals != std::string::npos && piece.find('=', equals + 1) == std::string::npos) {
-            std::string name = piece.substr(0, equals);
-            std::string value = piece.substr(equals + 1);
-            if (name == "oauth_token") {
-                returnedTokenKey_ = value;
-            } else if (name == "oauth_token_secret") {
-                returnedTokenSecret_ = value;
-            } else if (name == "user_id") {
-                returnedUserID_ = ns::Number::withInt(std::strtoll(value.c_str(), nullptr, 10));
-            }
+    const std::string text = responseString().value_or("");
+    for (const auto& [name, value] : ns::queryPairs(text)) {
+        if (name == "oauth_token") {
+            returnedTokenKey_ = std::string(value);
+        } else if (name == "oauth_token_secret") {
+            returnedTokenSecret_ = std::string(value);
+        } else if (name == "user_id") {
+            returnedUserID_ = ns::Number::withInt(std::strtoll(std::string(value).c_str(), nullptr, 10));
         }
-        start = end + 1;
     }
 }
 

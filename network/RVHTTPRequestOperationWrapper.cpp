@@ -4,6 +4,7 @@
 #include "network/RVNetworkBaseClient.h"
 #include "network/RVNetworkClient.h"
 #include "platform/net/PercentEncoding.h"
+#include "platform/net/QueryString.h"
 #include "platform/ns/Json.h"
 #include "platform/ns/String.h"
 
@@ -23,23 +24,16 @@ std::string withQuery(const std::string& text, const std::string& query) {
 ns::Ref<ns::MutableDictionary> dictionaryOfQuery(const std::optional<std::string>& query) {
     auto dictionary = ns::make<ns::MutableDictionary>();
     if (!query) return dictionary;
-    std::string_view rest = *query;
-    while (true) {
-        std::size_t end = rest.find('&');
-        std::string_view piece = rest.substr(0, end);
-        std::size_t equals = piece.find('=');
-        if (equals != std::string_view::npos && piece.find('=', equals + 1) == std::string_view::npos) {
-            if (auto value = ns::percentDecode(piece.substr(equals + 1))) {
-                dictionary->setObject(ns::str(std::move(*value)), piece.substr(0, equals));
-            }
-        }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
+    for (const auto& [name, escapedValue] : ns::queryPairs(*query)) {
+        if (auto value = ns::percentDecode(escapedValue)) dictionary->setObject(ns::str(std::move(*value)), name);
     }
     return dictionary;
 }
 
 }  // namespace
+
+RVHTTPRequestOperationWrapper::RVHTTPRequestOperationWrapper() = default;
+RVHTTPRequestOperationWrapper::~RVHTTPRequestOperationWrapper() = default;
 
 RVHTTPRequestOperationWrapper::RVHTTPRequestOperationWrapper(ns::Ref<ns::MutableURLRequest> request,
                                                              RVWrapperSuccessBlock success,

@@ -44,7 +44,9 @@ struct RVMultipartConstructingValues {
 class RVHTTPRequestOperationWrapper : public ns::Object {
     NS_OBJECT(RVHTTPRequestOperationWrapper, ns::Object)
 public:
-    RVHTTPRequestOperationWrapper() = default;
+    // Out of line: the members hold types this header only declares.
+    RVHTTPRequestOperationWrapper();
+    ~RVHTTPRequestOperationWrapper() override;
     RVHTTPRequestOperationWrapper(ns::Ref<ns::MutableURLRequest> request, RVWrapperSuccessBlock success,
                                   RVWrapperFailureBlock failure);
 

@@ -48,7 +48,7 @@ private:
 };
 
 // The application's image operation: the same behaviour under a class of its own.
-class LZImageRequestOperation : public RVImageRequestOperation {
+class LZImageRequestOperation final : public RVImageRequestOperation {
     NS_OBJECT(LZImageRequestOperation, RVImageRequestOperation)
 public:
     explicit LZImageRequestOperation(ns::Ref<ns::URLRequest> request) : RVImageRequestOperation(std::move(request)) {}

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "network/NSData+RVNetworkingBase64.h"
+#include "platform/net/QueryString.h"
 #include "platform/ns/Digest.h"
 #include "platform/ns/Text.h"
 
@@ -89,18 +90,8 @@ RVOAuthPairs rvoauth_protocolParameters(const RVOAuthCredentials& credentials, s
 
 RVOAuthPairs rvoauth_queryParameters(std::string_view query) {
     RVOAuthPairs pairs;
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string_view::npos) end = query.size();
-        std::string_view piece = query.substr(start, end - start);
-        std::size_t equals = piece.find('=');
-        if (equals != std::string_view::npos && piece.find('=', equals + 1) == std::string_view::npos) {
-            if (auto value = percentDecode(piece.substr(equals + 1))) {
-                pairs.emplace_back(std::string(piece.substr(0, equals)), std::move(*value));
-            }
-        }
-        start = end + 1;
+    for (const auto& [name, escapedValue] : ns::queryPairs(query)) {
+        if (auto value = percentDecode(escapedValue)) pairs.emplace_back(std::string(name), std::move(*value));
     }
     return pairs;
 }

@@ -49,7 +49,7 @@ private:
 
 // The application's XML operation: only requests to the captcha interfaces, no HTML pages, and
 // the same reply checks as JSON replies.
-class LZV3XMLRequestOperation : public RVXMLRequestOperation {
+class LZV3XMLRequestOperation final : public RVXMLRequestOperation {
     NS_OBJECT(LZV3XMLRequestOperation, RVXMLRequestOperation)
 public:
     explicit LZV3XMLRequestOperation(ns::Ref<ns::URLRequest> request) : RVXMLRequestOperation(std::move(request)) {}

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 // Horizontal: 0 centre, 1 left, 2 right, other values keep the rectangle's x. Vertical: 0 centre,
 // 1 top, 2 bottom, other values keep its y.

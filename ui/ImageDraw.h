@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Array.h"
 #include "platform/ui/Color.h"

@@ -32,7 +32,7 @@ void LZAlertView::alertWithTitle(std::optional<std::string> title, std::optional
 
 void LZAlertView::setDelegate(const ns::Ref<ns::Object>& delegate) {
     ui::AlertView::setDelegate(this, this);
-    realDelegate_.set(delegate.get(), dynamic_cast<ui::AlertViewDelegate*>(delegate.get()));
+    realDelegate_.setObject(delegate);
 }
 
 bool LZAlertView::ownerAlive() const { return isSafeBlockObjectAlive(safeBlockObjectIdentifier_); }

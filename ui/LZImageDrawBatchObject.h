@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Object.h"
 #include "platform/ui/Color.h"

@@ -40,11 +40,11 @@ void RVPopoverWindow::setFrame(const cg::Rect& frame) {
 }
 
 void RVPopoverWindow::setDelegate(const ns::Ref<ns::Object>& delegate) {
-    delegate_.set(delegate.get(), dynamic_cast<RVPopoverWindowDelegate*>(delegate.get()));
+    delegate_.setObject(delegate);
 }
 
 void RVPopoverWindow::setDismissDelegate(const ns::Ref<ns::Object>& delegate) {
-    dismissDelegate_.set(delegate.get(), dynamic_cast<RVPopoverWindowDismissDelegate*>(delegate.get()));
+    dismissDelegate_.setObject(delegate);
 }
 
 ns::Ref<ui::Window> RVPopoverWindow::applicationWindow() const {

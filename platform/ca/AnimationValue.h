@@ -4,7 +4,7 @@
 
 #include "platform/ca/Transform3D.h"
 #include "platform/cg/Color.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/Image.h"
 #include "platform/cg/Path.h"
 

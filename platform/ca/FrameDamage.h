@@ -7,7 +7,7 @@
 
 #include <cairo.h>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace ca {
 

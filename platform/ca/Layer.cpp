@@ -128,8 +128,7 @@ void Layer::displayIfNeeded() {
 
 void Layer::display() {
     needsDisplay_ = false;
-    const ns::Ref<ns::Object> object = delegate_.lock();
-    auto* delegate = dynamic_cast<LayerDelegate*>(object.get());
+    const auto delegate = delegate_.lock();
     if (delegate && delegate->respondsToDisplayLayer()) {
         delegate->displayLayer(*this);
         return;
@@ -145,8 +144,7 @@ void Layer::display() {
 }
 
 void Layer::drawInContext(cg::Context& context) {
-    const ns::Ref<ns::Object> object = delegate_.lock();
-    if (auto* delegate = dynamic_cast<LayerDelegate*>(object.get())) delegate->drawLayer(*this, context);
+    if (auto delegate = delegate_.lock()) delegate->drawLayer(*this, context);
 }
 
 void Layer::layoutIfNeeded() {
@@ -159,15 +157,13 @@ void Layer::layoutIfNeeded() {
 }
 
 void Layer::layoutSublayers() {
-    const ns::Ref<ns::Object> object = delegate_.lock();
-    if (auto* delegate = dynamic_cast<LayerDelegate*>(object.get())) delegate->layoutSublayersOfLayer(*this);
+    if (auto delegate = delegate_.lock()) delegate->layoutSublayersOfLayer(*this);
 }
 
 void Layer::willChange(const std::string& key, const AnimationValue& oldValue) {
     // A layer outside any tree has nothing on screen to animate from.
     if (!superlayer_ || Transaction::disableActions()) return;
-    const ns::Ref<ns::Object> object = delegate_.lock();
-    if (auto* delegate = dynamic_cast<LayerDelegate*>(object.get())) {
+    if (auto delegate = delegate_.lock()) {
         if (auto action = delegate->actionForLayer(*this, key)) {
             if (*action) addAnimation(*action, key);
             return;

@@ -11,9 +11,10 @@
 #include "platform/ca/Transform3D.h"
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/Image.h"
 #include "platform/ns/Object.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ca {
 
@@ -107,8 +108,8 @@ public:
     void removeFromSuperlayer();
 
     // Drawing and layout.
-    void setDelegate(const ns::Ref<ns::Object>& delegate) { delegate_ = delegate; }
-    ns::Ref<ns::Object> delegateObject() const { return delegate_.lock(); }
+    void setDelegate(const ns::Ref<ns::Object>& delegate) { delegate_.setObject(delegate); }
+    ns::Ref<ns::Object> delegateObject() const { return delegate_.object(); }
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay() { needsDisplay_ = true; }
     void displayIfNeeded();
@@ -172,7 +173,7 @@ private:
     double contentsScale_ = 1;
     Layer* superlayer_ = nullptr;
     std::vector<ns::Ref<Layer>> sublayers_;
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LayerDelegate> delegate_;
     bool needsDisplay_ = false;
     bool needsLayout_ = false;
     std::vector<Running> animations_;

@@ -1,5 +1,7 @@
 #include "platform/ca/Renderer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>

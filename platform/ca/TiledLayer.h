@@ -4,7 +4,7 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace ca {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace ca {
 

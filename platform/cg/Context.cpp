@@ -1,5 +1,7 @@
 #include "platform/cg/Context.h"
 
+#include <cairo.h>
+
 #include <cmath>
 #include <cstring>
 

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/cg/Color.h"
-#include "platform/cg/Geometry.h"
 #include "platform/cg/Gradient.h"
 #include "platform/cg/Image.h"
 #include "platform/cg/Path.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Object.h"
+
+// Cairo stays an implementation detail of the drawing code: includers see only the handle types.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace cg {
 

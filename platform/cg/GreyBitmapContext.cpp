@@ -1,5 +1,7 @@
 #include "platform/cg/GreyBitmapContext.h"
 
+#include <cairo.h>
+
 #include "platform/cg/PixelBudget.h"
 
 namespace cg {

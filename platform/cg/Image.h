@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cg/Color.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Object.h"
 
 namespace cg {

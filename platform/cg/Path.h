@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace cg {
 

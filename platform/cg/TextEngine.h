@@ -7,7 +7,7 @@
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
 #include "platform/cg/Font.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace cg {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/Image.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Object.h"

@@ -15,7 +15,7 @@ bool LocationManager::locationServicesEnabled() {
 }
 
 void LocationManager::setDelegate(const ns::Id& delegate) {
-    delegate_ = ns::Weak<ns::Object>(delegate);
+    delegate_.setObject(delegate);
 }
 
 void LocationManager::startUpdatingLocation() {
@@ -36,8 +36,7 @@ void LocationManager::deliverLocation(const ns::Ref<Location>& location) {
         if (!self->updating_) return;
         ns::Ref<Location> previous = self->location_;
         self->location_ = location;
-        ns::Id delegate = self->delegate();
-        if (auto* receiver = dynamic_cast<LocationManagerDelegate*>(delegate.get())) {
+        if (auto receiver = self->delegate_.lock()) {
             receiver->locationManagerDidUpdateToLocation(*self, location, previous);
         }
     };
@@ -53,8 +52,7 @@ void LocationManager::deliverError(const ns::Ref<ns::Error>& error) {
     auto self = ns::retained(this);
     auto deliver = [self, error] {
         if (!self->updating_) return;
-        ns::Id delegate = self->delegate();
-        if (auto* receiver = dynamic_cast<LocationManagerDelegate*>(delegate.get())) {
+        if (auto receiver = self->delegate_.lock()) {
             receiver->locationManagerDidFailWithError(*self, error);
         }
     };

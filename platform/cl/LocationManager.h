@@ -7,6 +7,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ns/Error.h"
 #include "platform/ns/Object.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace cl {
 
@@ -38,7 +39,7 @@ public:
 
     // Held weakly; must be a LocationManagerDelegate.
     void setDelegate(const ns::Id& delegate);
-    ns::Id delegate() const { return delegate_.lock(); }
+    ns::Id delegate() const { return delegate_.object(); }
     double distanceFilter() const { return distanceFilter_; }
     void setDistanceFilter(double metres) { distanceFilter_ = metres; }
     double desiredAccuracy() const { return desiredAccuracy_; }
@@ -56,7 +57,7 @@ public:
     void deliverError(const ns::Ref<ns::Error>& error);
 
 private:
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LocationManagerDelegate> delegate_;
     double distanceFilter_ = kCLDistanceFilterNone;
     double desiredAccuracy_ = kCLLocationAccuracyBest;
     bool updating_ = false;

@@ -25,6 +25,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace ns {
+class RunLoop;
+}
+
 namespace dispatch {
 
 using Task = std::function<void()>;
@@ -36,6 +40,10 @@ class Queue : public ns::Object {
 public:
     // A new serial queue; its label reads back unchanged.
     static ns::Ref<Queue> createSerial(std::string label);
+    // A serial queue over a thread that runs its own loop of tasks: `post` hands a task to that
+    // loop (from any thread), `onThread` tells whether the calling thread is the loop's.
+    static ns::Ref<Queue> createOnThread(std::string label, std::function<void(Task)> post,
+                                         std::function<bool()> onThread);
 
     const std::string& label() const { return label_; }
     // True while the calling thread runs a block of this queue (for the main queue: on the main
@@ -56,6 +64,9 @@ private:
 
 // The queue of the main thread's run loop.
 const ns::Ref<Queue>& mainQueue();
+// The queue whose work runs as tasks of a run loop, on the loop's thread; the main queue for the
+// main loop.
+ns::Ref<Queue> queueOf(const ns::Ref<ns::RunLoop>& runLoop);
 // The shared concurrent queue of a priority.
 const ns::Ref<Queue>& globalQueue(Priority priority = Priority::Default);
 // The queue whose block the calling thread is running. Outside any block: the main queue on the

@@ -1,6 +1,6 @@
 #pragma once
 
-// The three kinds of queue behind dispatch::Queue.
+// The kinds of queue behind dispatch::Queue.
 
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
@@ -21,6 +21,23 @@ private:
 
     ns::RunLoop* loop_;  // the main loop lives for the process
 };
+
+// Work runs as tasks of a loop that one thread runs: a run loop, or the network thread's.
+class ThreadQueue final : public Queue {
+public:
+    ThreadQueue(std::string label, std::function<void(Task)> post, std::function<bool()> onThread)
+        : Queue(std::move(label)), post_(std::move(post)), onThread_(std::move(onThread)) {}
+
+private:
+    void submit(Task task) override;
+    void runSync(const std::function<void()>& block) override;
+
+    std::function<void(Task)> post_;
+    std::function<bool()> onThread_;
+};
+
+// Hands the block to a thread's loop with `post` and waits until it has run there.
+void postAndWait(const std::function<void(Task)>& post, const std::function<void()>& block);
 
 // Work runs on the pool, one block at a time. While a block runs, or a `sync` caller holds the
 // queue, `active_` is set and nothing else starts.

@@ -11,7 +11,7 @@ namespace {
 constexpr double kButtonBarHeight = 64;
 
 // The rows of the demonstration list.
-class PracticeList : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class PracticeList final : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     void loadView() override {
         ui::ViewController::loadView();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"

@@ -172,7 +172,7 @@ void FormDataRequest::startAttempt(const ns::Ref<ns::URLRequest>& request) {
         return;
     }
     if (synchronous) {
-        connection->setDelegateExecutor(ns::URLConnection::runsInPlace());
+        connection->setDelegateQueue(ns::URLConnection::networkThreadQueue());
     } else {
         connection->scheduleInRunLoop(ns::RunLoop::main());
     }
@@ -231,8 +231,7 @@ void FormDataRequest::receiveData(ns::URLConnection& connection, const ns::Data&
         end(true);
         return;
     }
-    ns::Ref<ns::Object> holder = progressDelegate_.lock();
-    if (auto* receiver = dynamic_cast<FormDataRequestProgressDelegate*>(holder.get())) {
+    if (auto receiver = progressDelegate_.lock()) {
         receiver->requestDidReceiveBytes(*this, static_cast<std::int64_t>(data.length()));
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/net/URLResponse.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Error.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ns {
 class URLConnection;
@@ -84,7 +85,7 @@ public:
     bool allowCompressedResponse() const { return allowCompressedResponse_; }
     void setAllowCompressedResponse(bool allow) { allowCompressedResponse_ = allow; }
     // Not retained; must implement FormDataRequestProgressDelegate. Hears every piece of the body.
-    void setDownloadProgressDelegate(const ns::Id& receiver) { progressDelegate_ = ns::Weak<ns::Object>(receiver); }
+    void setDownloadProgressDelegate(const ns::Id& receiver) { progressDelegate_.setObject(receiver); }
     // From a will-redirect block: go on to this URL.
     void redirectToURL(ns::Ref<ns::URL> url);
 
@@ -138,7 +139,7 @@ private:
     int numberOfTimesToRetryOnTimeout_ = 0;
     std::optional<std::string> downloadDestinationPath_;
     bool allowCompressedResponse_ = true;
-    ns::Weak<ns::Object> progressDelegate_;
+    ns::WeakProtocol<FormDataRequestProgressDelegate> progressDelegate_;
 
     mutable std::mutex mutex_;
     std::condition_variable ended_;

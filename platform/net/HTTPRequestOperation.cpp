@@ -282,7 +282,7 @@ void HTTPRequestOperation::setResponseData(const ns::Data& data) {
 
 void HTTPRequestOperation::startConnection() {
     auto connection = ns::URLConnection::withRequest(request_, self(), false);
-    connection->setDelegateExecutor(ns::URLConnection::runsInPlace());
+    connection->setDelegateQueue(ns::URLConnection::networkThreadQueue());
     {
         std::lock_guard lock(mutex_);
         startTime_ = ns::Clock::current().wallSeconds();

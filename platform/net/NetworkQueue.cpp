@@ -3,16 +3,6 @@
 #include "platform/ns/Check.h"
 
 namespace net {
-namespace {
-
-// The queue's delegate of the moment, held for the call.
-template <class Message>
-void tell(const ns::Ref<NetworkQueue>& queue, Message message) {
-    ns::Id holder = queue->delegate();
-    if (auto* delegate = dynamic_cast<NetworkQueueDelegate*>(holder.get())) message(*delegate);
-}
-
-}  // namespace
 
 void NetworkQueue::addOperation(const ns::Ref<FormDataRequest>& request) {
     NS_ASSERT_MAIN_THREAD();
@@ -37,14 +27,13 @@ void NetworkQueue::start(const ns::Ref<FormDataRequest>& request) {
     auto self = ns::retained(this);
     FormDataRequest::Callbacks callbacks;
     callbacks.finished = [self](const ns::Ref<FormDataRequest>& finished) {
-        tell(self, [&](NetworkQueueDelegate& delegate) { delegate.requestDidFinish(finished); });
+        if (auto delegate = self->delegate_.lock()) delegate->requestDidFinish(finished);
     };
     callbacks.failed = [self](const ns::Ref<FormDataRequest>& failed) {
-        tell(self, [&](NetworkQueueDelegate& delegate) { delegate.requestDidFail(failed); });
+        if (auto delegate = self->delegate_.lock()) delegate->requestDidFail(failed);
     };
     callbacks.willRedirect = [self](const ns::Ref<FormDataRequest>& redirected, const ns::Ref<ns::URL>& url) {
-        ns::Id holder = self->delegate();
-        if (auto* delegate = dynamic_cast<NetworkQueueDelegate*>(holder.get())) {
+        if (auto delegate = self->delegate_.lock()) {
             delegate->requestWillRedirectToURL(redirected, url);
         } else {
             redirected->redirectToURL(url);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/net/FormDataRequest.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace net {
 
@@ -26,8 +27,8 @@ class NetworkQueue : public ns::Object {
     NS_OBJECT(NetworkQueue, ns::Object)
 public:
     // Not retained; must implement NetworkQueueDelegate.
-    void setDelegate(const ns::Id& delegate) { delegate_ = ns::Weak<ns::Object>(delegate); }
-    ns::Id delegate() const { return delegate_.lock(); }
+    void setDelegate(const ns::Id& delegate) { delegate_.setObject(delegate); }
+    ns::Id delegate() const { return delegate_.object(); }
 
     // Starts the request at once when the queue goes, else when it is told to go.
     void addOperation(const ns::Ref<FormDataRequest>& request);
@@ -36,7 +37,7 @@ public:
 private:
     void start(const ns::Ref<FormDataRequest>& request);
 
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<NetworkQueueDelegate> delegate_;
     bool suspended_ = true;
     std::vector<ns::Ref<FormDataRequest>> waiting_;
 };

@@ -133,6 +133,8 @@ NetworkThread::NetworkThread() : impl_(new Impl()) {
     std::thread worker([impl = impl_] { impl->run(); });
     impl_->threadId = worker.get_id();
     worker.detach();
+    queue_ = dispatch::Queue::createOnThread(
+        "network", [this](dispatch::Task task) { post(std::move(task)); }, [this] { return isCurrent(); });
 }
 
 NetworkThread::TransferId NetworkThread::start(TransferRequest request, std::shared_ptr<TransferClient> client) {

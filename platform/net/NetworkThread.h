@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/Queue.h"
 #include "platform/net/HeaderFields.h"
 #include "platform/ns/Data.h"
 
@@ -45,8 +46,8 @@ public:
     // Stops a transfer; its client hears nothing more once the network thread has taken the
     // cancel (callers guard against a callback already on its way).
     void cancel(TransferId id);
-    // Runs a task on the network thread.
-    void post(std::function<void()> task);
+    // The network thread as a serial queue. Its work must not block: it holds up every transfer.
+    const Ref<dispatch::Queue>& queue() const { return queue_; }
     bool isCurrent() const;
 
     // Certificates (a PEM file) trusted in addition to the system's store, for servers made by
@@ -57,7 +58,10 @@ public:
 
 private:
     NetworkThread();
+    void post(std::function<void()> task);
+
     Impl* impl_;
+    Ref<dispatch::Queue> queue_;
 };
 
 }  // namespace ns::detail

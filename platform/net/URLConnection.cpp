@@ -230,30 +230,16 @@ private:
     bool redirectRefused_ = false;
 };
 
-URLConnection::URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate)
-    : original_(request ? request->copy() : make<URLRequest>()), current_(original_), delegateOwner_(std::move(delegateOwner)),
-      delegate_(delegate) {}
+URLConnection::URLConnection(Ref<URLRequest> request, WeakProtocol<URLConnectionDelegate> delegate)
+    : original_(request ? request->copy() : make<URLRequest>()), current_(original_), delegate_(std::move(delegate)),
+      delegateHold_(delegate_.object()) {}
 
-void URLConnection::setDelegateExecutor(Executor executor) {
+void URLConnection::setDelegateQueue(const Ref<dispatch::Queue>& queue) {
     std::lock_guard lock(mutex_);
-    executor_ = std::move(executor);
+    delegateQueue_ = queue;
 }
 
-void URLConnection::scheduleInRunLoop(const Ref<RunLoop>& runLoop) {
-    setDelegateExecutor([runLoop](std::function<void()> task) { runLoop->perform(std::move(task)); });
-}
-
-URLConnection::Executor URLConnection::runsInPlace() {
-    return [](std::function<void()> task) { task(); };
-}
-
-void URLConnection::setDelegateQueue(const Ref<OperationQueue>& queue) {
-    if (!queue) {
-        setDelegateExecutor(nullptr);
-        return;
-    }
-    setDelegateExecutor([queue](std::function<void()> task) { queue->addOperationWithBlock(std::move(task)); });
-}
+const Ref<dispatch::Queue>& URLConnection::networkThreadQueue() { return detail::NetworkThread::shared().queue(); }
 
 Ref<URLRequest> URLConnection::currentRequest() const {
     std::lock_guard lock(mutex_);
@@ -271,16 +257,14 @@ void URLConnection::start() {
         std::lock_guard lock(mutex_);
         if (started_ || cancelled_) return;
         started_ = true;
-        if (!executor_) {
-            executor_ = [runLoop = RunLoop::current()](std::function<void()> task) { runLoop->perform(std::move(task)); };
-        }
+        if (!delegateQueue_) delegateQueue_ = dispatch::queueOf(RunLoop::current());
     }
     if (!original_->URL()) {
         fail(URLErrorBadURL);
     } else if (!canHandleRequest(*original_)) {
         fail(URLErrorUnsupportedURL);
     } else if (original_->URL()->isFileURL()) {
-        detail::NetworkThread::shared().post([self = retained(this)] { self->loadFile(); });
+        dispatch::async(detail::NetworkThread::shared().queue(), [self = retained(this)] { self->loadFile(); });
     } else {
         beginTransfer(original_);
     }
@@ -350,36 +334,33 @@ void URLConnection::cancel() {
         if (cancelled_) return;
         cancelled_ = true;
         transfer = transfer_;
-        owner = std::move(delegateOwner_);
-        delegateOwner_.reset();
+        owner = std::move(delegateHold_);
+        delegateHold_.reset();
     }
     if (transfer != 0) detail::NetworkThread::shared().cancel(transfer);
 }
 
 void URLConnection::deliver(std::function<void(URLConnectionDelegate&)> message, bool last) {
-    Executor executor;
+    Ref<dispatch::Queue> queue;
     bool startDrain;
     {
         std::lock_guard lock(mutex_);
         pending_.push_back([this, message = std::move(message), last] {
-            Id owner;
-            URLConnectionDelegate* delegate;
+            WeakProtocol<URLConnectionDelegate>::Locked delegate;
             {
                 std::lock_guard inner(mutex_);
-                if (cancelled_ || !delegateOwner_) return;
-                owner = delegateOwner_;
-                delegate = delegate_;
-                if (last) delegateOwner_.reset();
+                if (cancelled_ || !delegateHold_) return;
+                delegate = delegate_.lock();
+                if (last) delegateHold_.reset();
             }
-            message(*delegate);
+            if (delegate) message(*delegate);
         });
         startDrain = !draining_;
         draining_ = true;
-        executor = executor_;
+        queue = delegateQueue_;
     }
     if (!startDrain) return;
-    auto task = [self = retained(this)] { self->drain(); };
-    executor(std::move(task));
+    dispatch::async(queue, [self = retained(this)] { self->drain(); });
 }
 
 void URLConnection::drain() {
@@ -440,7 +421,7 @@ Ref<Data> URLConnection::sendSynchronousRequest(const Ref<URLRequest>& request, 
     }
     auto collector = make<SynchronousLoad>();
     auto connection = withRequest(request, collector, false);
-    connection->setDelegateExecutor(runsInPlace());
+    connection->setDelegateQueue(networkThreadQueue());
     connection->start();
     collector->wait();
     if (response) *response = collector->response_;

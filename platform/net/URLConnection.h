@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/net/OperationQueue.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Error.h"
+#include "platform/ns/WeakProtocol.h"
 
 namespace ns {
 
@@ -47,26 +48,23 @@ inline constexpr std::int64_t kMaximumInMemoryBodyLength = 64ll * 1024 * 1024;
 class URLConnection : public Object {
     NS_OBJECT_NAMED(URLConnection, "NSURLConnection", Object)
 public:
-    // Runs a delegate message somewhere: on a run loop, on a queue, or in place.
-    using Executor = std::function<void(std::function<void()>)>;
-
     template <class D>
     static Ref<URLConnection> withRequest(Ref<URLRequest> request, const Ref<D>& delegate, bool startImmediately = true) {
-        auto connection = make<URLConnection>(std::move(request), Id(delegate), static_cast<URLConnectionDelegate*>(delegate.get()));
+        WeakProtocol<URLConnectionDelegate> held;
+        held.set(delegate);
+        auto connection = make<URLConnection>(std::move(request), std::move(held));
         if (startImmediately) connection->start();
         return connection;
     }
     // For make(); use withRequest.
-    URLConnection(Ref<URLRequest> request, Id delegateOwner, URLConnectionDelegate* delegate);
+    URLConnection(Ref<URLRequest> request, WeakProtocol<URLConnectionDelegate> delegate);
 
     // Where delegate messages run, one at a time and in order; set before `start`. Without a
-    // choice they go to the run loop of the thread that starts the connection.
-    void scheduleInRunLoop(const Ref<RunLoop>& runLoop);
-    void setDelegateQueue(const Ref<OperationQueue>& queue);
-    // Any other place; `runsInPlace` has them run on the network thread itself, which suits
-    // delegates that only hand work on.
-    void setDelegateExecutor(Executor executor);
-    static Executor runsInPlace();
+    // choice (or with nil) they go to the run loop of the thread that starts the connection.
+    void setDelegateQueue(const Ref<dispatch::Queue>& queue);
+    void scheduleInRunLoop(const Ref<RunLoop>& runLoop) { setDelegateQueue(dispatch::queueOf(runLoop)); }
+    // The network thread itself: suits delegates that only hand work on, and must not block.
+    static const Ref<dispatch::Queue>& networkThreadQueue();
 
     void start();
     // Stops the load; the delegate hears nothing more and is let go.
@@ -93,9 +91,10 @@ private:
     Ref<URLRequest> original_;
     mutable std::mutex mutex_;
     Ref<URLRequest> current_;
-    Id delegateOwner_;
-    URLConnectionDelegate* delegate_;
-    Executor executor_;
+    WeakProtocol<URLConnectionDelegate> delegate_;
+    // The load keeps its delegate alive until it ends or is cancelled.
+    Id delegateHold_;
+    Ref<dispatch::Queue> delegateQueue_;
     std::uint64_t transfer_ = 0;
     int redirects_ = 0;
     bool started_ = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Object.h"
 #include "platform/ns/Range.h"
 

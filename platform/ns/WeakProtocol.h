@@ -40,6 +40,8 @@ public:
         object_ = Weak<Object>(object);
         role_ = object ? role : nullptr;
     }
+    // For setters that take any object: the object is held, and called only if it plays the role.
+    void setObject(const Id& object) { set(object.get(), dynamic_cast<P*>(object.get())); }
     void reset() {
         object_.reset();
         role_ = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Data.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Error.h"

@@ -4,6 +4,9 @@
 
 namespace ui {
 
+BarButtonItem::BarButtonItem() = default;
+BarButtonItem::~BarButtonItem() = default;
+
 ns::Ref<BarButtonItem> BarButtonItem::withTitle(std::optional<std::string> title, BarButtonItemStyle style,
                                                 const ns::Id& target, Action action) {
     auto item = ns::make<BarButtonItem>();

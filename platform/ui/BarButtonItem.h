@@ -45,7 +45,9 @@ class BarButtonItem : public ns::Object {
 public:
     using Action = std::function<void(const ns::Id& sender)>;
 
-    BarButtonItem() = default;
+    // Out of line: the members hold types this header only declares.
+    BarButtonItem();
+    ~BarButtonItem() override;
     static ns::Ref<BarButtonItem> withTitle(std::optional<std::string> title, BarButtonItemStyle style,
                                             const ns::Id& target, Action action);
     static ns::Ref<BarButtonItem> withImage(ns::Ref<Image> image, BarButtonItemStyle style, const ns::Id& target,

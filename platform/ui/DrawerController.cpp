@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 // The container view lays the drawers out whenever its size changes.
-class DrawerView : public View {
+class DrawerView final : public View {
 public:
     DrawerView(const cg::Rect& frame, DrawerController* owner) : View(frame), owner_(owner) {}
     void layoutSubviews() override {

@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 // The default indicator: a small chevron that points down.
-class ExpansionIndicator : public View {
+class ExpansionIndicator final : public View {
 public:
     ExpansionIndicator() : View(cg::makeRect(0, 0, 14, 8)) {
         setOpaque(false);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/Touch.h"

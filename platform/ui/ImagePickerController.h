@@ -30,7 +30,7 @@ public:
 // The platform's picker of stills from the camera or the photo library. No camera or library
 // stands behind it: which sources exist is a setting, and the picture the user picks is handed
 // in (an image or an image file) by whoever plays the user.
-class ImagePickerController : public NavigationController {
+class ImagePickerController final : public NavigationController {
     NS_OBJECT_NAMED(ImagePickerController, "UIImagePickerController", NavigationController)
 public:
     ImagePickerController() = default;

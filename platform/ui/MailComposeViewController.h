@@ -23,7 +23,7 @@ public:
 // The platform's mail sheet. Nothing is sent anywhere: the sheet keeps what it was given and
 // reports the user's choice, made by whoever plays the user. Whether mail can be sent at all is
 // a setting (no mail account by default).
-class MailComposeViewController : public NavigationController {
+class MailComposeViewController final : public NavigationController {
     NS_OBJECT_NAMED(MailComposeViewController, "MFMailComposeViewController", NavigationController)
 public:
     MailComposeViewController() = default;

@@ -40,7 +40,7 @@ private:
 };
 
 // The map's annotation of the user's own place.
-class UserLocation : public PointAnnotation {
+class UserLocation final : public PointAnnotation {
     NS_OBJECT_NAMED(UserLocation, "MKUserLocation", PointAnnotation)
 };
 
@@ -68,7 +68,7 @@ private:
 
 enum class PinAnnotationColor { Red = 0, Green = 1, Purple = 2 };
 
-class PinAnnotationView : public AnnotationView {
+class PinAnnotationView final : public AnnotationView {
     NS_OBJECT_NAMED(PinAnnotationView, "MKPinAnnotationView", AnnotationView)
 public:
     using AnnotationView::AnnotationView;

@@ -44,7 +44,7 @@ private:
 
 // The full-screen viewer around a player: it starts the movie when it appears (unless told not
 // to autoplay), and its Done control closes it.
-class MoviePlayerViewController : public ViewController {
+class MoviePlayerViewController final : public ViewController {
     NS_OBJECT_NAMED(MoviePlayerViewController, "MPMoviePlayerViewController", ViewController)
 public:
     explicit MoviePlayerViewController(ns::Ref<ns::URL> contentURL);

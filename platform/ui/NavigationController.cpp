@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 // The container view lays out the bars and the top view whenever its size changes.
-class NavigationView : public View {
+class NavigationView final : public View {
 public:
     explicit NavigationView(const cg::Rect& frame, NavigationController* owner) : View(frame), owner_(owner) {}
     void layoutSubviews() override {

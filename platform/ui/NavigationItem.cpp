@@ -11,6 +11,9 @@ NavigationItem::TitleSetter& titleSetter() {
 }
 }  // namespace
 
+NavigationItem::NavigationItem() = default;
+NavigationItem::~NavigationItem() = default;
+
 void NavigationItem::setTitleSetter(TitleSetter setter) { titleSetter() = std::move(setter); }
 
 const ns::Ref<BarButtonItem>& NavigationItem::none() {

@@ -23,7 +23,9 @@ public:
     using TitleSetter = std::function<void(NavigationItem& item, const std::optional<std::string>& title)>;
     static void setTitleSetter(TitleSetter setter);
 
-    NavigationItem() = default;
+    // Out of line: the members hold types this header only declares.
+    NavigationItem();
+    ~NavigationItem() override;
     explicit NavigationItem(std::optional<std::string> title) : title_(std::move(title)) {}
 
     const std::optional<std::string>& title() const { return title_; }

@@ -60,7 +60,7 @@ public:
 
 // The platform's chooser of a contact. The contacts come from whoever plays the user (or a
 // file); the chooser passes the choice to its delegate as the platform would.
-class PeoplePickerNavigationController : public NavigationController {
+class PeoplePickerNavigationController final : public NavigationController {
     NS_OBJECT_NAMED(PeoplePickerNavigationController, "ABPeoplePickerNavigationController", NavigationController)
 public:
     PeoplePickerNavigationController() = default;

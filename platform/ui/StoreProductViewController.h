@@ -23,7 +23,7 @@ public:
 // The platform's page of a store item. No store stands behind it: it keeps the parameters it
 // was asked to load, answers the load on the next turn of the main loop, and reports the user's
 // Done (played by whoever drives it) to its delegate.
-class StoreProductViewController : public ViewController {
+class StoreProductViewController final : public ViewController {
     NS_OBJECT_NAMED(StoreProductViewController, "SKStoreProductViewController", ViewController)
 public:
     using LoadCompletion = std::function<void(bool loaded, const ns::Ref<ns::Error>& error)>;

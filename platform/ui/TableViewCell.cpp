@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 // The drawn accessories: a chevron or a checkmark.
-class AccessoryGlyph : public View {
+class AccessoryGlyph final : public View {
 public:
     explicit AccessoryGlyph(TableViewCellAccessoryType type) : View(cg::makeRect(0, 0, 14, 14)), type_(type) {
         setOpaque(false);

@@ -4,7 +4,7 @@
 
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ui/Font.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ns/Object.h"
 #include "platform/ui/Responder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ca/Layer.h"
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Responder.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/ViewBackingStore.h"
 
+#include <cairo.h>
+
 #include <cmath>
 #include <unordered_map>
 

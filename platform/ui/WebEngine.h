@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/Image.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ns/Error.h"

@@ -93,7 +93,7 @@ WebEngineFactory& engineFactory() {
 }
 
 // The page's scroll view tells the engine where the page is scrolled to.
-class PageScrollView : public ScrollView {
+class PageScrollView final : public ScrollView {
 public:
     PageScrollView(const cg::Rect& frame, ns::Weak<WebEngine> engine) : ScrollView(frame), engine_(std::move(engine)) {}
 

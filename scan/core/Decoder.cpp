@@ -37,14 +37,8 @@ Decoder::Decoder(barcode::IxBarCodeScanner* scanner) : scanner_(scanner) {}
 
 Decoder::~Decoder() { releaseBarCodeScanner(&scanner_); }
 
-DecoderDelegate* Decoder::currentDelegate(ns::Id& keepAlive) const {
-    keepAlive = delegate_.lock();
-    return dynamic_cast<DecoderDelegate*>(keepAlive.get());
-}
-
 void Decoder::willDecode() {
-    ns::Id keepAlive;
-    if (DecoderDelegate* delegate = currentDelegate(keepAlive)) delegate->willDecodeImage(*this);
+    if (auto delegate = delegate_.lock()) delegate->willDecodeImage(*this);
 }
 
 bool Decoder::decodeImage(const std::uint8_t* bgra, std::int64_t type, std::int64_t /*pixelFormat*/, double width,
@@ -85,8 +79,7 @@ bool Decoder::decodeImage(const ui::Image& image, std::int64_t type) { return de
 bool Decoder::decodeImage(const ui::Image& image) { return decodeImage(image, 0); }
 
 bool Decoder::report(int found, const barcode::ScanResult& result) {
-    ns::Id keepAlive;
-    DecoderDelegate* delegate = currentDelegate(keepAlive);
+    const auto delegate = delegate_.lock();
     if (found) {
         auto decoded = ns::make<DecoderResult>();
         if (ns::utf8::isValid(result.text)) decoded->setResultString(result.text);

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/cg/UIImage.h"
 #include "platform/ns/Object.h"
+#include "platform/ns/WeakProtocol.h"
 #include "scan/core/DecoderDelegate.h"
 #include "scan/core/DecoderResult.h"
 #include "scan/core/IxBarCodeScanner.h"
@@ -40,16 +41,15 @@ public:
     bool decoding() const { return decoding_.load(); }
     void setDecoding(bool decoding) { decoding_.store(decoding); }
     // Not retained; told only when it implements DecoderDelegate.
-    ns::Id delegate() const { return delegate_.lock(); }
-    void setDelegate(const ns::Id& delegate) { delegate_ = ns::Weak<ns::Object>(delegate); }
+    ns::Id delegate() const { return delegate_.object(); }
+    void setDelegate(const ns::Id& delegate) { delegate_.setObject(delegate); }
 
 private:
-    DecoderDelegate* currentDelegate(ns::Id& keepAlive) const;
     void willDecode();
     bool report(int found, const barcode::ScanResult& result);
 
     barcode::IxBarCodeScanner* scanner_;
     std::array<int, 3> decodeTypes_{262076, 4096, 262072};
     std::atomic<bool> decoding_{false};
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<DecoderDelegate> delegate_;
 };

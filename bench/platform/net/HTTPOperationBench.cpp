@@ -12,6 +12,7 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/OperationQueue.h"
 #include "tests/support/TestServer.h"
 
 namespace {

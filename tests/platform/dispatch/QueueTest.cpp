@@ -216,6 +216,26 @@ TEST_F(QueueTest, GlobalQueueBlocksRunConcurrently) {
     EXPECT_TRUE(loop->runUntil([&] { return finished == 2; }, 10s));
 }
 
+TEST_F(QueueTest, ARunLoopsQueueRunsItsWorkOnTheLoopsThreadInOrder) {
+    EXPECT_EQ(dispatch::queueOf(loop), dispatch::mainQueue());
+    auto thread = ns::Thread::startWithRunLoop("queue.loop");
+    auto queue = dispatch::queueOf(thread->runLoop());
+    std::vector<int> ran;
+    std::atomic<int> offLoop = 0;
+    for (int i = 0; i < 200; ++i) {
+        dispatch::async(queue, [&, i, runLoop = thread->runLoop()] {
+            if (!runLoop->isCurrent() || !queue->isCurrent()) ++offLoop;
+            ran.push_back(i);
+        });
+    }
+    const std::size_t count = dispatch::sync(queue, [&] { return ran.size(); });
+    EXPECT_EQ(count, 200u);
+    EXPECT_EQ(offLoop, 0);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
+    EXPECT_FALSE(queue->isCurrent());
+    thread->runLoop()->stop();
+}
+
 using QueueDeathTest = QueueTest;
 
 TEST_F(QueueDeathTest, SyncOntoTheQueueAlreadyHeldEndsTheProcessInsteadOfHanging) {
@@ -223,6 +243,10 @@ TEST_F(QueueDeathTest, SyncOntoTheQueueAlreadyHeldEndsTheProcessInsteadOfHanging
     EXPECT_DEATH(dispatch::sync(dispatch::mainQueue(), [] {}), "main queue from the main thread");
     auto queue = dispatch::Queue::createSerial("held");
     EXPECT_DEATH(dispatch::sync(queue, [&] { dispatch::sync(queue, [] {}); }), "its own block");
+    auto thread = ns::Thread::startWithRunLoop("held.loop");
+    auto loopQueue = dispatch::queueOf(thread->runLoop());
+    EXPECT_DEATH(dispatch::sync(loopQueue, [&] { dispatch::sync(loopQueue, [] {}); }), "from that thread");
+    thread->runLoop()->stop();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/net/JSONRequestOperation.h"
 #include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/net/NetworkThread.h"
+#include "platform/net/OperationQueue.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/NotificationCenter.h"
 #include "tests/support/TestServer.h"

@@ -300,7 +300,7 @@ TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     reply.chunked = true;
     reply.chunkSize = 500;
     server.route("GET", "/x", reply);
-    auto queue = ns::make<ns::OperationQueue>();
+    auto queue = dispatch::Queue::createSerial("connection.delegate");
     auto recorder = ns::make<Recorder>();
     auto connection = ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/x"))), recorder, false);
     connection->setDelegateQueue(queue);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/PercentEncoding.h"
+#include "platform/net/QueryString.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ TEST(PercentEncodingTest, DecodesOnlyWellFormedUTF8) {
     for (const char* bad : {"%", "%4", "%G0", "%FF", "%C3", "%C0%80", "%ED%A0%80"}) {
         EXPECT_FALSE(ns::percentDecode(bad)) << bad;
     }
+}
+
+TEST(QueryStringTest, KeepsOnlyPiecesWithExactlyOneEquals) {
+    using Pairs = std::vector<std::pair<std::string_view, std::string_view>>;
+    const std::vector<std::pair<std::string_view, Pairs>> cases = {
+        {"", {}},
+        {"a=1", {{"a", "1"}}},
+        {"a=1&b=%20&a=2", {{"a", "1"}, {"b", "%20"}, {"a", "2"}}},
+        {"flag&a=1=2&=x&d=&&", {{"", "x"}, {"d", ""}}},
+    };
+    for (const auto& [query, expected] : cases) EXPECT_EQ(ns::queryPairs(query), expected) << query;
 }
 
 }  // namespace

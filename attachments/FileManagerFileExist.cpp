@@ -1,10 +1,10 @@
-#include "foundation/attachments/FileManagerFileExist.h"
+#include "attachments/FileManagerFileExist.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "foundation/Utilities.h"
-#include "foundation/attachments/DirectoryPaths.h"
+#include "attachments/DirectoryPaths.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/String.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/attachments/DirectoryPaths.h"
+#include "attachments/DirectoryPaths.h"
 
 #include "platform/ns/Paths.h"
 

@@ -1,10 +1,10 @@
-#include "foundation/attachments/LZFileManager.h"
+#include "attachments/LZFileManager.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/attachments/DirectoryPaths.h"
-#include "foundation/attachments/FileManagerFileExist.h"
+#include "attachments/DirectoryPaths.h"
+#include "attachments/FileManagerFileExist.h"
 #include "platform/ns/FileManager.h"
 #include "platform/ns/Paths.h"
 #include "platform/ns/Uuid.h"

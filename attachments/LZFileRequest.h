@@ -7,7 +7,7 @@
 
 #include "network/OAuthFormRequest.h"
 
-class LZFileRequest : public OAuthFormRequest {
+class LZFileRequest final : public OAuthFormRequest {
     NS_OBJECT(LZFileRequest, OAuthFormRequest)
 public:
     LZFileRequest(ns::Ref<ns::URL> url, std::string key) : OAuthFormRequest(std::move(url)), key_(std::move(key)) {}

@@ -1,4 +1,4 @@
-#include "platform/cg/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

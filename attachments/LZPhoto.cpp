@@ -1,4 +1,4 @@
-#include "foundation/attachments/LZPhoto.h"
+#include "attachments/LZPhoto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +14,6 @@ bool endsWithGifIgnoringCase(const std::optional<std::string>& text) {
     std::string tail = text->substr(text->size() - 3);
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
     return tail == "gif";
-}
-
-LZPhotoDelegate* asDelegate(const ns::Id& object) {
-    return dynamic_cast<LZPhotoDelegate*>(object.get());
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ bool LZPhoto::isGIF() const {
 
 void LZPhoto::obtainImageInBackgroundAndNotify(const ns::Id& delegate) {
     if (photoImage_) return;
-    delegate_ = ns::Weak<ns::Object>(delegate);
+    delegate_.setObject(delegate);
     auto self = ns::retained(this);
     if (photoPath_) {
         dispatch::async(dispatch::globalQueue(dispatch::Priority::Default), [self, path = *photoPath_] {
@@ -89,16 +85,16 @@ void LZPhoto::obtainImageInBackgroundAndNotify(const ns::Id& delegate) {
 }
 
 void LZPhoto::imageObtainedWithImage(const ns::Ref<ui::Image>& image) {
-    ns::Id delegate = delegate_.lock();
+    auto delegate = delegate_.lock();
     auto self = ns::retained(this);
     if (image) {
         photoImage_ = image;
         dispatch::async(dispatch::mainQueue(), [delegate, self] {
-            if (auto* receiver = asDelegate(delegate)) receiver->photoDidFinishLoading(*self);
+            if (delegate) delegate->photoDidFinishLoading(*self);
         });
     } else {
         dispatch::async(dispatch::mainQueue(), [delegate, self] {
-            if (auto* receiver = asDelegate(delegate)) receiver->photoDidFailToLoad(*self, {});
+            if (delegate) delegate->photoDidFailToLoad(*self, {});
         });
     }
     delegate_.reset();
@@ -117,7 +113,7 @@ void LZPhoto::fileManagerDidFinishWithFile(LZFileManager&, const std::string& pa
 void LZPhoto::fileManagerDidFailWithKey(LZFileManager&, const std::string&, const ns::Ref<ns::Error>& error) {
     auto queue = dispatch::currentQueue();
     dispatch::async(dispatch::mainQueue(), [self = ns::retained(this), error, queue] {
-        if (auto* receiver = asDelegate(self->delegate())) receiver->photoDidFailToLoad(*self, error);
+        if (auto delegate = self->delegate_.lock()) delegate->photoDidFailToLoad(*self, error);
         dispatch::async(queue, [self] { self->delegate_.reset(); });
     });
 }
@@ -128,7 +124,6 @@ void LZPhoto::fileManagerDidUpdateDownloadProgressForKey(LZFileManager&, const s
 }
 
 void LZPhoto::tellProgress(double receivedBytes, double totalBytes, double progress) {
-    ns::Id delegate = delegate_.lock();
-    auto* receiver = asDelegate(delegate);
-    if (receiver && receiver->respondsToDidReceiveBytes()) receiver->photoDidReceiveBytes(*this, receivedBytes, totalBytes, progress);
+    const auto delegate = delegate_.lock();
+    if (delegate && delegate->respondsToDidReceiveBytes()) delegate->photoDidReceiveBytes(*this, receivedBytes, totalBytes, progress);
 }

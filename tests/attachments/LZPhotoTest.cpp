@@ -1,4 +1,4 @@
-#include "foundation/attachments/LZPhoto.h"
+#include "attachments/LZPhoto.h"
 
 #include <gtest/gtest.h>
 

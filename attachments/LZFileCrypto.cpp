@@ -1,4 +1,4 @@
-#include "foundation/attachments/LZFileCrypto.h"
+#include "attachments/LZFileCrypto.h"
 
 #include "foundation/Hash.h"
 

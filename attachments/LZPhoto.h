@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "foundation/attachments/LZFileManager.h"
+#include "attachments/LZFileManager.h"
 #include "platform/cg/UIImage.h"
+#include "platform/ns/WeakProtocol.h"
 
 class LZPhoto;
 
@@ -43,7 +44,7 @@ public:
     const std::optional<std::string>& photoURL() const { return photoURL_; }
     const std::optional<std::string>& fileID() const { return fileID_; }
     const std::optional<std::string>& fileKey() const { return fileKey_; }
-    ns::Id delegate() const { return delegate_.lock(); }
+    ns::Id delegate() const { return delegate_.object(); }
 
     // Drops the image when the photo can fetch it again from its file or URL.
     void releasePhoto();
@@ -71,5 +72,5 @@ private:
     std::optional<std::string> photoURL_;
     std::optional<std::string> fileID_;
     std::optional<std::string> fileKey_;
-    ns::Weak<ns::Object> delegate_;
+    ns::WeakProtocol<LZPhotoDelegate> delegate_;
 };

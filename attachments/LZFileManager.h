@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/attachments/LZFileRequest.h"
+#include "attachments/LZFileRequest.h"
 #include "platform/net/NetworkQueue.h"
 
 class LZFileManager;

@@ -1,11 +1,11 @@
-#include "foundation/attachments/FileManagerFileExist.h"
+#include "attachments/FileManagerFileExist.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "foundation/attachments/DirectoryPaths.h"
-#include "foundation/attachments/LZFileCrypto.h"
+#include "attachments/DirectoryPaths.h"
+#include "attachments/LZFileCrypto.h"
 #include "platform/ns/Paths.h"
 #include "tests/platform/ns/TemporaryHome.h"
 

@@ -1,11 +1,11 @@
-#include "foundation/attachments/LZFileManager.h"
+#include "attachments/LZFileManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/attachments/DirectoryPaths.h"
+#include "attachments/DirectoryPaths.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
 #include "platform/net/URLError.h"
