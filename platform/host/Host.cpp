@@ -103,6 +103,33 @@ bool Host::tap(const ui::View& view, int taps) {
     return tapAt(window, point, taps);
 }
 
+bool Host::tapWithFingers(const ui::View& view, int fingers) {
+    auto window = view.window();
+    if (!window || fingers < 1) return false;
+    window->layoutIfNeeded();
+    const auto& b = view.bounds();
+    const auto center = view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, window.get());
+    ui::TouchSet touches;
+    for (int i = 0; i < fingers; ++i) {
+        auto touch = ns::make<ui::Touch>();
+        touch->setWindow(window);
+        touch->setTapCount(1);
+        touch->moveTo({center.x + 10 * i, center.y});
+        touches.push_back(touch);
+    }
+    for (auto phase : {ui::TouchPhase::Began, ui::TouchPhase::Ended}) {
+        double now = std::chrono::duration<double>(ns::Clock::current().monotonic()).count();
+        for (auto& touch : touches) {
+            touch->setPhase(phase);
+            touch->setTimestamp(now);
+        }
+        ui::Event event(touches, now);
+        application()->sendEvent(event);
+        runFor(0.05);
+    }
+    return true;
+}
+
 bool Host::drag(const ns::Ref<ui::Window>& window, const cg::Point& from, const cg::Point& to, int steps, bool cancel) {
     if (!window) return false;
     window->layoutIfNeeded();

@@ -53,6 +53,9 @@ public:
     // at the view's centre; a double tap does it twice with tap counts 1 and 2.
     bool tap(const ui::View& view, int taps = 1);
     bool tapAt(const ns::Ref<ui::Window>& window, const cg::Point& point, int taps = 1);
+    // Several fingers touching down together at the view's centre, 10 points apart, and
+    // lifting together: a two-finger tap with 2.
+    bool tapWithFingers(const ui::View& view, int fingers);
     // A drag from one point to another in `steps` moves; the lift-off can be replaced by a
     // cancel.
     bool drag(const ns::Ref<ui::Window>& window, const cg::Point& from, const cg::Point& to, int steps = 4,
