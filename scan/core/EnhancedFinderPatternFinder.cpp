@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "scan/core/ReaderException.h"
@@ -17,6 +18,20 @@ constexpr int kFullPattern = 0b01010;  // black, white, black, white, black
 constexpr int kCorePattern = 0b101;    // white, black, white
 
 std::atomic<EnhancedFinderPatternFinder::LocateObserver> locateObserver{nullptr};
+
+// A code's corners are among its best-confirmed candidates; trying only this many keeps the
+// triples few (560) when noise on the paper around the code gives hundreds of small candidates.
+constexpr std::size_t kMostTriedCandidates = 16;
+// Perspective and the size estimate's own error leave the three squares' module sizes within
+// half of one another; the paper's speckle is far smaller than a readable code's modules.
+constexpr float kMostModuleSizeRatio = 1.5f;
+// Corner centres are 14 to 170 modules apart, less or more under a tilted view.
+constexpr float kFewestModulesBetweenCorners = 10;
+constexpr float kMostModulesBetweenCorners = 200;
+// The two sides from the top-left corner are equal and square to each other when seen head on;
+// a tilted view stretches one side and opens or closes the angle, within these bounds.
+constexpr float kMostLegRatio = 1.6f;
+constexpr float kMostCornerCosine = 0.45f;
 
 int columnFrom(float estimate) { return estimate < 0 ? 0 : static_cast<int>(estimate); }
 
@@ -34,13 +49,15 @@ std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatt
     if (LocateObserver observer = locateObserver.load()) observer(*image_);
     buildRowRuns();
     searchFullPatterns();
-    Candidates best;
-    try {
-        best = chooseBestThree(candidates_);
-    } catch (const ReaderException&) {
+    Candidates fullPatterns = std::move(candidates_);
+    Candidates best = fullPatterns.size() == 3 ? fullPatterns : chooseCornerTriangle(fullPatterns);
+    if (best.empty()) {
+        // Blur or noise may have spoilt the outer rings of some corners: look for their cores too
+        // before settling for three that do not lie like a code's corners.
         candidates_.clear();
         searchCorePatterns();
-        best = chooseBestThree(candidates_);
+        best = chooseCornerTriangle(candidates_);
+        if (best.empty()) best = chooseBestThree(fullPatterns.size() >= 3 ? std::move(fullPatterns) : candidates_);
     }
     auto ordered = orderThreePatterns(best);
     return std::make_unique<FinderPatternInfo>(ordered[0], ordered[1], ordered[2]);
@@ -276,34 +293,87 @@ float EnhancedFinderPatternFinder::verifyCorePatternRow(int startColumn, int row
 
 EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestThree(Candidates candidates) {
     if (candidates.size() < 3) throw ReaderException("Could not find three finder patterns");
-    if (candidates.size() > 3) {
-        float total = 0, square = 0;
-        for (const auto& c : candidates) {
-            const float size = c->estimatedModuleSize();
-            total += size;
-            square += size * size;
-        }
-        const float count = static_cast<float>(candidates.size());
-        const float average = total / count;
-        const float deviation = std::sqrt(square / count - average * average);
-        std::sort(candidates.begin(), candidates.end(), [average](const auto& a, const auto& b) {
-            return std::abs(a->estimatedModuleSize() - average) > std::abs(b->estimatedModuleSize() - average);
-        });
-        const float limit = 0.2f * average < deviation ? deviation : 0.2f * average;
-        for (std::size_t i = 0; i < candidates.size() && candidates.size() > 3;) {
-            if (std::abs(candidates[i]->estimatedModuleSize() - average) > limit)
-                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                ++i;
-        }
+    if (candidates.size() == 3) return candidates;
+    if (auto corners = chooseCornerTriangle(candidates); !corners.empty()) return corners;
+    return chooseTypicalSizes(std::move(candidates));
+}
+
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(const Candidates& candidates) {
+    Candidates seenTwice;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(seenTwice),
+                 [](const auto& c) { return c->count() >= 2; });
+    if (seenTwice.size() >= 3 && seenTwice.size() < candidates.size())
+        if (auto corners = bestCornerTriangle(std::move(seenTwice)); !corners.empty()) return corners;
+    return bestCornerTriangle(candidates);
+}
+
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::bestCornerTriangle(Candidates tried) {
+    std::stable_sort(tried.begin(), tried.end(), [](const auto& a, const auto& b) {
+        if (a->count() != b->count()) return a->count() > b->count();
+        return a->estimatedModuleSize() > b->estimatedModuleSize();
+    });
+    if (tried.size() > kMostTriedCandidates) tried.resize(kMostTriedCandidates);
+
+    float bestMisfit = std::numeric_limits<float>::infinity();
+    Candidates best;
+    const std::size_t n = tried.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            for (std::size_t k = j + 1; k < n; ++k) {
+                // Speckle seen on one row each forms a fitting triangle somewhere in almost any noisy
+                // frame; a code's corners are seen on several rows, all but one of them at least.
+                if ((tried[i]->count() >= 2) + (tried[j]->count() >= 2) + (tried[k]->count() >= 2) < 2) continue;
+                const float misfit = cornerTriangleMisfit(*tried[i], *tried[j], *tried[k]);
+                if (misfit < bestMisfit) bestMisfit = misfit, best = {tried[i], tried[j], tried[k]};
+            }
+    return best;
+}
+
+float EnhancedFinderPatternFinder::cornerTriangleMisfit(const FinderPattern& a, const FinderPattern& b,
+                                                        const FinderPattern& c) {
+    constexpr float kNoFit = std::numeric_limits<float>::infinity();
+    const float smallest = std::min({a.estimatedModuleSize(), b.estimatedModuleSize(), c.estimatedModuleSize()});
+    const float largest = std::max({a.estimatedModuleSize(), b.estimatedModuleSize(), c.estimatedModuleSize()});
+    if (smallest <= 0 || largest > kMostModuleSizeRatio * smallest) return kNoFit;
+
+    std::array<float, 3> sides{ResultPoint::distance(a, b), ResultPoint::distance(b, c), ResultPoint::distance(a, c)};
+    std::sort(sides.begin(), sides.end());
+    const float shortLeg = sides[0], longLeg = sides[1], diagonal = sides[2];
+    const float module = (a.estimatedModuleSize() + b.estimatedModuleSize() + c.estimatedModuleSize()) / 3;
+    if (shortLeg < kFewestModulesBetweenCorners * module || longLeg > kMostModulesBetweenCorners * module) return kNoFit;
+    if (longLeg > kMostLegRatio * shortLeg) return kNoFit;
+    const float cosine = (shortLeg * shortLeg + longLeg * longLeg - diagonal * diagonal) / (2 * shortLeg * longLeg);
+    if (std::abs(cosine) > kMostCornerCosine) return kNoFit;
+    return (largest / smallest - 1) + (longLeg / shortLeg - 1) + std::abs(cosine);
+}
+
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseTypicalSizes(Candidates candidates) {
+    float total = 0, square = 0;
+    for (const auto& c : candidates) {
+        const float size = c->estimatedModuleSize();
+        total += size;
+        square += size * size;
+    }
+    const float count = static_cast<float>(candidates.size());
+    const float average = total / count;
+    const float deviation = std::sqrt(square / count - average * average);
+    std::sort(candidates.begin(), candidates.end(), [average](const auto& a, const auto& b) {
+        return std::abs(a->estimatedModuleSize() - average) > std::abs(b->estimatedModuleSize() - average);
+    });
+    const float limit = 0.2f * average < deviation ? deviation : 0.2f * average;
+    for (std::size_t i = 0; i < candidates.size() && candidates.size() > 3;) {
+        if (std::abs(candidates[i]->estimatedModuleSize() - average) > limit)
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
     }
     if (candidates.size() > 3) {
-        float total = 0;
-        for (const auto& c : candidates) total += c->estimatedModuleSize();
-        const float average = total / static_cast<float>(candidates.size());
-        std::sort(candidates.begin(), candidates.end(), [average](const auto& a, const auto& b) {
+        float kept = 0;
+        for (const auto& c : candidates) kept += c->estimatedModuleSize();
+        const float keptAverage = kept / static_cast<float>(candidates.size());
+        std::sort(candidates.begin(), candidates.end(), [keptAverage](const auto& a, const auto& b) {
             if (a->count() != b->count()) return a->count() > b->count();
-            return std::abs(a->estimatedModuleSize() - average) < std::abs(b->estimatedModuleSize() - average);
+            return std::abs(a->estimatedModuleSize() - keptAverage) < std::abs(b->estimatedModuleSize() - keptAverage);
         });
     }
     candidates.resize(3);

@@ -15,9 +15,10 @@ namespace zxing::qrcode {
 
 // Finds the three corner squares of a QR code in a binarized image. Every row is turned into runs
 // of equal pixels once; a first pass looks on every row for the whole dark-light-dark-light-dark
-// cross-section (1:1:3:1:1) and, when that gives fewer than three squares, a second pass looks on
-// every second row for the light ring around the dark core alone (1:3:1), which survives blur that
-// merges the outer ring into its surroundings. Made for one detection and used once.
+// cross-section (1:1:3:1:1) and, when no three of the squares found lie like a code's corners, a
+// second pass looks on every second row for the light ring around the dark core alone (1:3:1),
+// which survives blur that merges the outer ring into its surroundings. Made for one detection and
+// used once.
 class EnhancedFinderPatternFinder {
 public:
     struct RunLength {
@@ -46,12 +47,21 @@ public:
     static std::vector<RunLength> runsOfRow(const BitMatrix& image, int y);
     static bool isFullPatternRatio(const std::array<int, 5>& counts);
     static bool isCorePatternRatio(const std::array<int, 3>& counts);
-    // Keeps the three most alike candidates, in list order; throws ReaderException below three.
+    // The three candidates most like a code's corners: among the best-confirmed ones (those seen on
+    // one row only are tried last when three were seen on more), the three of about equal module
+    // size, at least two of them seen on more than one row, that come nearest to a right-angled
+    // isosceles triangle. When no three form such a triangle, the three most alike in size, the most
+    // confirmed first. Exactly three are kept as given; throws ReaderException below three.
     static Candidates chooseBestThree(Candidates candidates);
     // Bottom-left, top-left, top-right of three centres given in any order.
     static std::array<std::shared_ptr<FinderPattern>, 3> orderThreePatterns(const Candidates& three);
 
 private:
+    static Candidates chooseCornerTriangle(const Candidates& candidates);
+    static Candidates bestCornerTriangle(Candidates tried);
+    // How far three centres are from a code's corners; infinite when they cannot be its corners.
+    static float cornerTriangleMisfit(const FinderPattern& a, const FinderPattern& b, const FinderPattern& c);
+    static Candidates chooseTypicalSizes(Candidates candidates);
     void buildRowRuns();
     void searchFullPatterns();
     bool confirmFullPattern(const std::array<int, 5>& counts, int y, int endColumn);

@@ -136,7 +136,8 @@ TEST(EnhancedFinderPatternFinderTest, CandidatesMatchWithinAModuleAndCombineByCo
     EXPECT_FLOAT_EQ(combined->estimatedModuleSize(), 5);
 }
 
-TEST(EnhancedFinderPatternFinderTest, BestThreeDropOutliersThenPreferConfirmedAndTypicalSizes) {
+TEST(EnhancedFinderPatternFinderTest, BestThreeWithoutACornerTriangleDropOutliersThenPreferConfirmedAndTypicalSizes) {
+    // Centres on one line form no corner triangle, so these fall back to the sizes alone.
     auto a = pattern(0, 0, 4, 5), b = pattern(1, 0, 4, 3), c = pattern(2, 0, 4, 2), d = pattern(3, 0, 4, 4);
     auto big = pattern(4, 0, 12, 9);
     // a = 5.6, d = 3.2: the 12 goes although it was seen most, and the least seen of the 4s follows.
@@ -157,6 +158,57 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeDropOutliersThenPreferConfirmedAn
     } catch (const zxing::ReaderException& error) {
         EXPECT_STREQ(error.what(), "Could not find three finder patterns");
     }
+}
+
+TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingSizes) {
+    // The code's corners: top-left (100, 100), 100 px sides, module 4, each seen on several rows.
+    const auto corner = [](float x, float y, float size = 4, int count = 6) { return pattern(x, y, size, count); };
+    const struct {
+        const char* name;
+        EnhancedFinderPatternFinder::Candidates candidates;
+        std::vector<std::size_t> chosen;  // indices into candidates, any order
+    } cases[] = {
+        {"square corner beats a skewed one", {corner(100, 100), corner(200, 100), corner(100, 200), corner(230, 230)}, {0, 1, 2}},
+        {"tilted view still fits",
+         {corner(100, 100, 4.4f), corner(215, 110, 4), corner(90, 190, 3.6f), corner(400, 400)}, {0, 1, 2}},
+        {"sizes disagreeing by more than half",
+         {corner(100, 100, 4), corner(200, 100, 4), corner(100, 200, 6.5f), corner(200, 195, 4)}, {0, 1, 3}},
+        {"sides unequal beyond a tilt",
+         {corner(100, 100), corner(270, 100), corner(100, 200), corner(200, 205)}, {0, 2, 3}},
+        {"corner angle far from square",
+         {corner(100, 100), corner(200, 100), corner(160, 180), corner(105, 198)}, {0, 1, 3}},
+        {"corners closer than the smallest code",
+         {corner(100, 100), corner(130, 100), corner(100, 130), corner(100, 200), corner(200, 100)}, {0, 3, 4}},
+        {"two of three seen on one row only",
+         {corner(100, 100, 4, 1), corner(200, 100, 4, 1), corner(100, 200), corner(320, 300), corner(420, 305),
+          corner(318, 400, 4, 1)},
+         {3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        const auto best = EnhancedFinderPatternFinder::chooseBestThree(c.candidates);
+        std::vector<std::size_t> chosen;
+        for (const auto& p : best)
+            chosen.push_back(static_cast<std::size_t>(std::find(c.candidates.begin(), c.candidates.end(), p) - c.candidates.begin()));
+        std::sort(chosen.begin(), chosen.end());
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
+TEST(EnhancedFinderPatternFinderTest, SpeckleAroundACodeDoesNotCrowdOutItsCorners) {
+    // Noise on the paper binarizes to speckle that the search takes for many small squares; there
+    // are more of them than corners, so their size is the typical one and the corners' the outlier.
+    BitMatrix matrix(130, 120);
+    drawFinder(matrix, 5, 5, 3);
+    drawFinder(matrix, 60, 5, 3);
+    drawFinder(matrix, 5, 60, 3);
+    for (int left = 5; left < 120; left += 12) drawFinder(matrix, left, 100, 1);
+    const auto info = locate(matrix);
+    EXPECT_NEAR(info->bottomLeft()->x(), 15.5f, 1);
+    EXPECT_NEAR(info->bottomLeft()->y(), 70.5f, 1);
+    EXPECT_NEAR(info->topLeft()->x(), 15.5f, 1);
+    EXPECT_NEAR(info->topLeft()->y(), 15.5f, 1);
+    EXPECT_NEAR(info->topRight()->x(), 70.5f, 1);
+    EXPECT_NEAR(info->topRight()->y(), 15.5f, 1);
 }
 
 TEST(EnhancedFinderPatternFinderTest, ThreeCentresComeOutBottomLeftTopLeftTopRightFromAnyOrder) {

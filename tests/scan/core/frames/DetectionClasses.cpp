@@ -67,7 +67,7 @@ std::vector<DetectionClass> qrClasses() {
         qr("QR clean", 0.98, [](FrameLook&, std::mt19937&) {}),
         qr("QR blur 1", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1; }),
         qr("QR blur 1.5, 4-6 px", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1.5; }, 4, 6),
-        qr("QR noise 15", 0.98, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 15; }, 3, 6, true),
+        qr("QR noise 15", 0.98, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 15; }),
         qr("QR keystone 20%, +-30 deg", 0.98,
            [](FrameLook& l, std::mt19937& r) {
                l.keystone = 0.2;

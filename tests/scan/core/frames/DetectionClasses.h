@@ -17,9 +17,9 @@ struct DetectionClass {
     bool linear = false;
     int formatMask = 0;
     double target = 0;
-    // Noise on a flat background binarizes to speckle there, and the speckle's small square-like
-    // shapes outnumber the code's corners in the corner search's choice: the scanner falls short
-    // of the target on such classes.
+    // Blur, noise and keystone together leave some corners of the code unseen by the corner search
+    // (their rings broken, only speckle of the paper in their place): the scanner falls short of
+    // the target on such classes.
     bool belowTarget = false;
     std::function<CodeSymbol(std::mt19937&)> symbol;
     std::function<FrameLook(std::mt19937&)> look;
