@@ -13,7 +13,7 @@
 #include "platform/ui/Window.h"
 #include "tests/network/NetworkTestSupport.h"
 #include "tests/ui/ModalViewTestSupport.h"
-#include "tests/ui/ReferenceImageSupport.h"
+#include "tests/support/ReferenceImage.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/LZCustomActionSheet.h"
@@ -67,9 +67,10 @@ protected:
     void expectMatches(const std::string& name) {
         const auto path = testing::TempDir() + name;
         ASSERT_TRUE(host.writeScreenPNG(path));
-        auto share = referenceimage::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name);
-        ASSERT_TRUE(share) << "rendered to " << path;
-        EXPECT_LE(*share, referenceimage::kDifferingShare) << "rendered to " << path;
+        std::string problem;
+        auto share = testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name, problem);
+        ASSERT_TRUE(share) << problem << ", rendered to " << path;
+        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
     }
 
     host::Host host;

@@ -5,7 +5,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
-#include "tests/ui/ReferenceImageSupport.h"
+#include "tests/support/ReferenceImage.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/ImageSkin.h"
@@ -68,9 +68,10 @@ TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
 
     const auto path = testing::TempDir() + "pushed_screen.png";
     ASSERT_TRUE(host.writePNG(*window, path));
-    auto share = referenceimage::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png");
-    ASSERT_TRUE(share) << "rendered to " << path;
-    EXPECT_LE(*share, referenceimage::kDifferingShare) << "rendered to " << path;
+    std::string problem;
+    auto share = testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png", problem);
+    ASSERT_TRUE(share) << problem << ", rendered to " << path;
+    EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
 }
 
 }  // namespace
