@@ -45,8 +45,8 @@ ns::Ref<ui::Image> drawIntoBitmap(const ui::Image& image, const cg::Size& newSiz
 ns::Ref<ui::Image> transparentBorderImage(const ui::Image& image, std::uint64_t border) {
     const auto& bitmap = image.cgImage();
     const double b = static_cast<double>(border);
-    const ns::Ref<cg::Context> context =
-        cg::Context::createBitmap(bitmap->width() + 2 * static_cast<int>(border), bitmap->height() + 2 * static_cast<int>(border));
+    const ns::Ref<cg::Context> context = cg::Context::createBitmap(bitmap->width() + 2 * static_cast<int>(border),
+                                                                   bitmap->height() + 2 * static_cast<int>(border));
     if (!context) return {};
     context->drawImage(cg::makeRect(b, b, bitmap->width(), bitmap->height()), *bitmap);
     return imageOf(context);
@@ -68,8 +68,8 @@ ns::Ref<ui::Image> roundedCornerImage(const ui::Image& image, std::uint64_t radi
 
 ns::Ref<ui::Image> croppedImage(const ui::Image& image, const cg::Rect& bounds) {
     const double s = image.scale();
-    const cg::Rect pixelRect = cg::makeRect(bounds.origin.x * s, bounds.origin.y * s, bounds.size.width * s,
-                                            bounds.size.height * s);
+    const cg::Rect pixelRect =
+        cg::makeRect(bounds.origin.x * s, bounds.origin.y * s, bounds.size.width * s, bounds.size.height * s);
     return ui::Image::withCGImage(image.cgImage()->cropped(pixelRect));
 }
 
@@ -80,7 +80,8 @@ ns::Ref<ui::Image> thumbnailImage(const ui::Image& image, std::int64_t thumbnail
         resizedImageWithContentMode(image, LZContentModeScaleAspectFill, cg::makeSize(side, side), quality);
     if (!resized) return {};
     const cg::Size size = resized->size();
-    const cg::Rect square = cg::makeRect(std::round((size.width - side) / 2), std::round((size.height - side) / 2), side, side);
+    const cg::Rect square =
+        cg::makeRect(std::round((size.width - side) / 2), std::round((size.height - side) / 2), side, side);
     ns::Ref<ui::Image> cropped = croppedImage(*resized, square);
     if (!cropped) return {};
     if (borderSize) cropped = transparentBorderImage(*cropped, borderSize);
@@ -164,13 +165,9 @@ cg::AffineTransform transformForOrientation(const ui::Image& image, const cg::Si
     }
     switch (image.imageOrientation()) {
         case ui::ImageOrientation::UpMirrored:
-        case ui::ImageOrientation::DownMirrored:
-            transform = cg::scale(cg::translate(transform, w, 0), -1, 1);
-            break;
+        case ui::ImageOrientation::DownMirrored: transform = cg::scale(cg::translate(transform, w, 0), -1, 1); break;
         case ui::ImageOrientation::LeftMirrored:
-        case ui::ImageOrientation::RightMirrored:
-            transform = cg::scale(cg::translate(transform, h, 0), -1, 1);
-            break;
+        case ui::ImageOrientation::RightMirrored: transform = cg::scale(cg::translate(transform, h, 0), -1, 1); break;
         default: break;
     }
     return transform;
@@ -234,9 +231,8 @@ ns::Ref<ui::Image> imageFitsUserSettingWithTargetOrientation(const ui::Image& im
 
 ns::Ref<ui::Image> resizedImageWithCompressionLevelHighResolution(const ui::Image& image) {
     const cg::Size size = image.size();
-    const cg::Size bounds = size.width > kUserSettingSide || size.height > kUserSettingSide
-                                ? maximumImageSizeToFitUserSetting()
-                                : size;
+    const cg::Size bounds =
+        size.width > kUserSettingSide || size.height > kUserSettingSide ? maximumImageSizeToFitUserSetting() : size;
     return resizedImageWithContentMode(image, LZContentModeScaleAspectFit, bounds, cg::InterpolationQuality::Default);
 }
 
@@ -283,8 +279,8 @@ ns::Ref<ui::Image> imageWithSize(const ui::Image& image, const cg::Size& size) {
     const double ratio = std::min(own.width / size.width, own.height / size.height);
     const cg::Size drawn = cg::makeSize(own.width / ratio, own.height / ratio);
     cg::beginImageContext(size, false, scale);
-    image.drawInRect(cg::makeRect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width,
-                                  drawn.height));
+    image.drawInRect(
+        cg::makeRect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width, drawn.height));
     ns::Ref<ui::Image> result = cg::imageFromCurrentImageContext();
     cg::endImageContext();
     return result;

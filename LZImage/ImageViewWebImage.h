@@ -8,7 +8,8 @@
 
 #include "platform/ui/ImageView.h"
 
-using ImageViewLoadedBlock = std::function<void(const ns::Ref<ui::ImageView>& view, const ns::Ref<ui::Image>& image, bool finished)>;
+using ImageViewLoadedBlock =
+    std::function<void(const ns::Ref<ui::ImageView>& view, const ns::Ref<ui::Image>& image, bool finished)>;
 
 // A cached image shows (or goes to the block) at once; otherwise the placeholder shows and the
 // loaded image follows. A failed load changes nothing.

@@ -68,7 +68,8 @@ ns::Ref<LZImage> LZImage::imageWithWebPData(const ns::Data& data) {
         const std::uint8_t* row = rgba.rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba.stride);
         std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x, row += 4) {
-            out[x] = (std::uint32_t{row[3]} << 24) | (std::uint32_t{row[0]} << 16) | (std::uint32_t{row[1]} << 8) | row[2];
+            out[x] =
+                (std::uint32_t{row[3]} << 24) | (std::uint32_t{row[0]} << 16) | (std::uint32_t{row[1]} << 8) | row[2];
         }
     }
     const bool opaque = !config.input.has_alpha;
@@ -87,7 +88,8 @@ void LZImage::setUpFrames(const ns::Ref<cg::ImageSource>& source) {
     const ns::Ref<ns::Dictionary> properties = source->properties();
     const auto gif = properties ? ns::cast<ns::Dictionary>(properties->objectForKey(cg::kImagePropertyGIFDictionary))
                                 : ns::Ref<ns::Dictionary>();
-    const auto loop = gif ? ns::cast<ns::Number>(gif->objectForKey(cg::kImagePropertyLoopCount)) : ns::Ref<ns::Number>();
+    const auto loop =
+        gif ? ns::cast<ns::Number>(gif->objectForKey(cg::kImagePropertyLoopCount)) : ns::Ref<ns::Number>();
     loopCount_ = loop ? loop->unsignedLongLongValue() : 1;
     imageSource_ = source;
 }
@@ -100,8 +102,9 @@ ns::Ref<ui::Image> LZImage::imageAtIndex(std::int64_t index, float* delay) const
     if (!frame) return {};
     if (delay) {
         const ns::Ref<ns::Dictionary> properties = imageSource_->propertiesAtIndex(at);
-        const auto gif = properties ? ns::cast<ns::Dictionary>(properties->objectForKey(cg::kImagePropertyGIFDictionary))
-                                    : ns::Ref<ns::Dictionary>();
+        const auto gif = properties
+                             ? ns::cast<ns::Dictionary>(properties->objectForKey(cg::kImagePropertyGIFDictionary))
+                             : ns::Ref<ns::Dictionary>();
         double seconds = numberIn(gif, cg::kImagePropertyUnclampedDelayTime);
         if (seconds == 0) seconds = numberIn(gif, cg::kImagePropertyDelayTime);
         *delay = seconds > 0 ? static_cast<float>(seconds) : kDefaultFrameDelay;

@@ -37,9 +37,8 @@ std::uint64_t bitmapBytes(const ui::Image& image) {
 // Only a key of the MD5 form names a file: any other text could hold "/" or "..", and the file
 // would land outside the cache folder.
 bool isFileKey(std::string_view key) {
-    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
+    return key.size() == 32 &&
+           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 struct CachedFile {
@@ -57,21 +56,21 @@ void LZImageCache::declareProperties(ns::Properties<LZImageCache>& properties) {
 }
 
 LZImageCache::LZImageCache()
-    : memoryCache_(ns::make<ns::Cache>()),
-      maxCacheAge_(kDefaultMaxCacheAge),
-      maxCacheSize_(kDefaultMaxCacheSize) {
+    : memoryCache_(ns::make<ns::Cache>()), maxCacheAge_(kDefaultMaxCacheAge), maxCacheSize_(kDefaultMaxCacheSize) {
     memoryCache_->setName("com.tolv.imageCache.mivraCache");
     memoryCache_->setTotalCostLimit(kDefaultMaxMemoryCost);
     maxMemorySize_ = kDefaultMaxMemorySize;
     memoryCache_->setCountLimit(kDefaultMaxMemorySize);
-    const auto caches = ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Caches, ns::UserDomainMask, true);
+    const auto caches =
+        ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Caches, ns::UserDomainMask, true);
     cachePath_ = (caches.empty() ? ns::TemporaryDirectory() : caches.front()) + "/ImageCache";
     ioQueue_ = dispatch::Queue::createSerial("com.tolv.LZImageCache.ioQueue");
     ns::Weak<LZImageCache> weak(this);
-    ns::NotificationCenter::defaultCenter()->addObserver(
-        this, kMemoryWarningNotification, {}, [weak](const ns::Ref<ns::Notification>& notification) {
-            if (auto self = weak.lock()) self->receiveMemoryWarning(notification);
-        });
+    ns::NotificationCenter::defaultCenter()->addObserver(this, kMemoryWarningNotification, {},
+                                                         [weak](const ns::Ref<ns::Notification>& notification) {
+                                                             if (auto self = weak.lock())
+                                                                 self->receiveMemoryWarning(notification);
+                                                         });
     dispatch::after(kFirstCleanUpDelay, dispatch::mainQueue(), [weak] {
         if (auto self = weak.lock()) self->cleanDiskCache();
     });
@@ -134,9 +133,8 @@ void LZImageCache::cleanDiskCacheNow() {
     const std::uint64_t limit = maxCacheSize_.load();
     if (limit == 0 || total <= limit) return;
     const std::uint64_t target = limit / 2;
-    std::stable_sort(kept.begin(), kept.end(), [](const CachedFile& a, const CachedFile& b) {
-        return a.accessed < b.accessed;
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const CachedFile& a, const CachedFile& b) { return a.accessed < b.accessed; });
     for (const CachedFile& file : kept) {
         if (total < target) break;
         if (files->removeItemAtPath(file.path)) total -= file.allocated;
@@ -283,7 +281,8 @@ std::uint64_t LZImageCache::cacheSize() const {
     if (!walk) return 0;
     while (walk->nextObject()) {
         const ns::Ref<ns::Dictionary> attributes = walk->fileAttributes();
-        const auto size = attributes ? ns::cast<ns::Number>(attributes->objectForKey(ns::kFileSize)) : ns::Ref<ns::Number>();
+        const auto size =
+            attributes ? ns::cast<ns::Number>(attributes->objectForKey(ns::kFileSize)) : ns::Ref<ns::Number>();
         if (size) total += size->unsignedLongLongValue();
     }
     return total;

@@ -27,7 +27,8 @@ inline constexpr LZImageCacheType LZImageCacheTypeMemory = 2;
 
 using ImageCacheQueryBlock = std::function<void(const ns::Ref<ui::Image>& image, LZImageCacheType cacheType)>;
 
-inline constexpr const char* LZImageCacheDidCacheImageToDiskNotification = "LZImageCacheDidCacheImageToDiskNotification";
+inline constexpr const char* LZImageCacheDidCacheImageToDiskNotification =
+    "LZImageCacheDidCacheImageToDiskNotification";
 
 class LZImageCache : public ns::Object {
     NS_OBJECT(LZImageCache, ns::Object)

@@ -144,7 +144,8 @@ void LZImageLoadOperation::connectionDidReceiveResponse(ns::URLConnection&, cons
     }
     expectedSize_ = announced >= 1 ? announced : 0;
     progress_ = 0;
-    if (auto d = delegate()) d->imageLoadOperationDidReceivedSize(*this, 0, static_cast<std::uint64_t>(expectedSize_), {});
+    if (auto d = delegate())
+        d->imageLoadOperationDidReceivedSize(*this, 0, static_cast<std::uint64_t>(expectedSize_), {});
     imageData_ = ns::make<ns::MutableData>();
     imageData_->mutableBytes().reserve(static_cast<std::size_t>(expectedSize_));
 }
@@ -166,8 +167,9 @@ void LZImageLoadOperation::connectionDidReceiveData(ns::URLConnection&, const ns
         partial = progressImage();
         newDataLength_ = 0;
     }
-    if (d) d->imageLoadOperationDidReceivedSize(*this, static_cast<std::uint64_t>(total),
-                                                static_cast<std::uint64_t>(expectedSize_), partial);
+    if (d)
+        d->imageLoadOperationDidReceivedSize(*this, static_cast<std::uint64_t>(total),
+                                             static_cast<std::uint64_t>(expectedSize_), partial);
     lastNotifiedProgress_ = progress_;
 }
 
@@ -183,8 +185,10 @@ ns::Ref<ui::Image> LZImageLoadOperation::progressImage() {
         if (bytes[i + 1] == 0xD9) {
             boundary = true;
         } else if (bytes[i + 1] == 0xC4) {
-            if (blockCount_ >= 1) boundary = true;
-            else blockCount_ = 1;
+            if (blockCount_ >= 1)
+                boundary = true;
+            else
+                blockCount_ = 1;
         }
     }
     if (!boundary) return {};
@@ -219,9 +223,10 @@ void LZImageLoadOperation::connectionDidFinishLoading(ns::URLConnection&) {
     const auto image = ns::cast<LZImage>(finalImage(*data));
     auto d = delegate();
     if (!image || image->size().width == 0 || image->size().height == 0) {
-        if (d) d->imageLoadCompleted(*this, {}, data,
-                                     ns::Error::make(LZImageRequestErrorDomainBadImageData, LZImageRequestErrorBadImageData),
-                                     false);
+        if (d)
+            d->imageLoadCompleted(
+                *this, {}, data,
+                ns::Error::make(LZImageRequestErrorDomainBadImageData, LZImageRequestErrorBadImageData), false);
     } else {
         // A WebP download keeps no bytes: the cache stores a JPEG of the picture instead.
         if (image->isWebP()) data.reset();

@@ -26,7 +26,8 @@ public:
                                     const ns::Ref<ns::Data>& data, const ns::Ref<ns::Error>& error, bool isCache) = 0;
     virtual bool imageLoadOperationShouldHandleProgressImage(LZImageLoadOperation&) { return false; }
     virtual void imageLoadOperationDidReceivedSize(LZImageLoadOperation&, std::uint64_t /*receivedSize*/,
-                                                   std::uint64_t /*expectedSize*/, const ns::Ref<ui::Image>& /*image*/) {}
+                                                   std::uint64_t /*expectedSize*/,
+                                                   const ns::Ref<ui::Image>& /*image*/) {}
 };
 
 // Downloads larger than this are refused before their bytes are kept.

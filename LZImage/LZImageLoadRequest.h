@@ -16,11 +16,11 @@
 
 class LZImageLoadRequest;
 
-using ImageLoadCompletedBlock = std::function<void(const ns::Ref<LZImageLoadRequest>& request,
-                                                   const ns::Ref<ui::Image>& image, const ns::Ref<ns::Data>& data,
-                                                   const ns::Ref<ns::Error>& error)>;
-using ImageLoadProgressBlock =
-    std::function<void(float progress, std::uint64_t receivedSize, std::uint64_t expectedSize, const ns::Ref<ui::Image>& image)>;
+using ImageLoadCompletedBlock =
+    std::function<void(const ns::Ref<LZImageLoadRequest>& request, const ns::Ref<ui::Image>& image,
+                       const ns::Ref<ns::Data>& data, const ns::Ref<ns::Error>& error)>;
+using ImageLoadProgressBlock = std::function<void(float progress, std::uint64_t receivedSize,
+                                                  std::uint64_t expectedSize, const ns::Ref<ui::Image>& image)>;
 
 inline constexpr const char* LZImageRequestErrorDomainCanceled = "LZImageRequestErrorDomainCanceled";
 inline constexpr const char* LZImageRequestErrorDomainBadImageData = "LZImageRequestErrorDomainBadImageData";
@@ -82,7 +82,8 @@ public:
     // Sets the cancel error and lets go of both blocks without calling them.
     void requestDidCancel();
     bool shouldHandleProgressImage() const;
-    void didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize, const ns::Ref<ui::Image>& progressImage);
+    void didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize,
+                            const ns::Ref<ui::Image>& progressImage);
     void addOwnerDeallocedCallback();
 
 private:

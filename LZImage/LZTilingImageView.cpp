@@ -37,12 +37,13 @@ void LZTilingImageView::drawRect(const cg::Rect& rect) {
     const double tileWidth = tiled->tileSize().width / scale, tileHeight = tiled->tileSize().height / scale;
     if (!(tileWidth > 0) || !(tileHeight > 0) || !std::isfinite(tileWidth) || !std::isfinite(tileHeight)) return;
     const cg::Rect& b = bounds();
-    const auto [firstColumn, lastColumn] = tileRange(cg::minX(rect), cg::maxX(rect), tileWidth, cg::minX(b), cg::maxX(b));
+    const auto [firstColumn, lastColumn] =
+        tileRange(cg::minX(rect), cg::maxX(rect), tileWidth, cg::minX(b), cg::maxX(b));
     const auto [firstRow, lastRow] = tileRange(cg::minY(rect), cg::maxY(rect), tileHeight, cg::minY(b), cg::maxY(b));
     for (double row = firstRow; row <= lastRow; ++row) {
         for (double column = firstColumn; column <= lastColumn; ++column) {
-            const cg::Rect tile = cg::intersection(
-                cg::makeRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight), bounds());
+            const cg::Rect tile =
+                cg::intersection(cg::makeRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight), bounds());
             image_->drawInRect(tile, *context);
         }
     }

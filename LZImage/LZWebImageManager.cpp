@@ -27,8 +27,9 @@ ns::Ref<LZWebImageManager> LZWebImageManager::sharedManager() {
 
 ns::Ref<LZImageLoadRequest> LZWebImageManager::loadImage(const std::string& url, const ns::Ref<ns::Object>& owner,
                                                          std::vector<std::string> alternativeUrls,
-                                                         ImageLoadCompletedBlock complete, ImageLoadProgressBlock progress,
-                                                         bool autoCancel, std::int64_t options) {
+                                                         ImageLoadCompletedBlock complete,
+                                                         ImageLoadProgressBlock progress, bool autoCancel,
+                                                         std::int64_t options) {
     if (url.empty()) return {};
     auto request = ns::make<LZImageLoadRequest>(url);
     request->setMinNotifiProgressInterval(0.05f);
@@ -44,19 +45,20 @@ ns::Ref<LZImageLoadRequest> LZWebImageManager::loadImage(const std::string& url,
 
 ns::Ref<LZImageLoadRequest> LZWebImageManager::loadImage(const std::string& url, const ns::Ref<ns::Object>& owner,
                                                          std::vector<std::string> alternativeUrls,
-                                                         ImageLoadCompletedBlock complete, ImageLoadProgressBlock progress,
-                                                         bool autoCancel) {
+                                                         ImageLoadCompletedBlock complete,
+                                                         ImageLoadProgressBlock progress, bool autoCancel) {
     return loadImage(url, owner, std::move(alternativeUrls), std::move(complete), std::move(progress), autoCancel, 0);
 }
 
 ns::Ref<LZImageLoadRequest> LZWebImageManager::loadImage(const std::string& url, const ns::Ref<ns::Object>& owner,
-                                                         ImageLoadCompletedBlock complete, ImageLoadProgressBlock progress,
-                                                         bool autoCancel) {
+                                                         ImageLoadCompletedBlock complete,
+                                                         ImageLoadProgressBlock progress, bool autoCancel) {
     return loadImage(url, owner, {}, std::move(complete), std::move(progress), autoCancel);
 }
 
 ns::Ref<LZImageLoadRequest> LZWebImageManager::loadImage(const std::string& url, const ns::Ref<ns::Object>& owner,
-                                                         ImageLoadCompletedBlock complete, ImageLoadProgressBlock progress) {
+                                                         ImageLoadCompletedBlock complete,
+                                                         ImageLoadProgressBlock progress) {
     return loadImage(url, owner, std::move(complete), std::move(progress), true);
 }
 
@@ -91,7 +93,8 @@ void LZWebImageManager::addRequest(const ns::Ref<LZImageLoadRequest>& request) {
             std::min(operation->minNotifiProgressInterval(), request->minNotifiProgressInterval()));
     }
     if (created) {
-        ((request->options() & LZImageLoadOptionHighPriority) ? highPriorityQueue_ : loadQueue_)->addOperation(operation);
+        ((request->options() & LZImageLoadOptionHighPriority) ? highPriorityQueue_ : loadQueue_)
+            ->addOperation(operation);
     }
 }
 
@@ -169,7 +172,8 @@ ns::Ref<LZImageLoadOperation> LZWebImageManager::operationForURL(const std::stri
 }
 
 void LZWebImageManager::imageLoadCompleted(LZImageLoadOperation& operation, const ns::Ref<ui::Image>& image,
-                                           const ns::Ref<ns::Data>& data, const ns::Ref<ns::Error>& error, bool isCache) {
+                                           const ns::Ref<ns::Data>& data, const ns::Ref<ns::Error>& error,
+                                           bool isCache) {
     const std::string& url = operation.imageUrl();
     if (image) {
         if (isCache) {
@@ -206,7 +210,8 @@ bool LZWebImageManager::imageLoadOperationShouldHandleProgressImage(LZImageLoadO
         std::lock_guard lock(mutex_);
         if (const auto found = requests_.find(operation.imageUrl()); found != requests_.end()) list = found->second;
     }
-    return std::any_of(list.begin(), list.end(), [](const auto& request) { return request->shouldHandleProgressImage(); });
+    return std::any_of(list.begin(), list.end(),
+                       [](const auto& request) { return request->shouldHandleProgressImage(); });
 }
 
 void LZWebImageManager::imageLoadOperationDidReceivedSize(LZImageLoadOperation& operation, std::uint64_t receivedSize,

@@ -107,7 +107,8 @@ void LZFileManager::downloadWithFileID(const std::optional<std::string>& fileID,
 }
 
 bool LZFileManager::isListed(const LZFileRequest* request) const {
-    return std::any_of(requests_.begin(), requests_.end(), [request](const Waiter& waiter) { return waiter.request.get() == request; });
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [request](const Waiter& waiter) { return waiter.request.get() == request; });
 }
 
 void LZFileManager::cancelForDelegate(const ns::Object* delegate) {
@@ -133,7 +134,8 @@ std::vector<ns::Id> LZFileManager::takeDelegates(const LZFileRequest* request) {
     return delegates;
 }
 
-void LZFileManager::requestWillRedirectToURL(const ns::Ref<net::FormDataRequest>& request, const ns::Ref<ns::URL>& url) {
+void LZFileManager::requestWillRedirectToURL(const ns::Ref<net::FormDataRequest>& request,
+                                             const ns::Ref<ns::URL>& url) {
     auto fileRequest = ns::cast<LZFileRequest>(request);
     if (!fileRequest) return;
     for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {

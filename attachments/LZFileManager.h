@@ -32,9 +32,7 @@ public:
     virtual bool respondsToDidUpdateDownloadProgress() const { return false; }
 };
 
-class LZFileManager : public ns::Object,
-                      public net::NetworkQueueDelegate,
-                      public net::FormDataRequestProgressDelegate {
+class LZFileManager : public ns::Object, public net::NetworkQueueDelegate, public net::FormDataRequestProgressDelegate {
     NS_OBJECT(LZFileManager, ns::Object)
 public:
     LZFileManager();

@@ -69,16 +69,18 @@ void LZPhoto::obtainImageInBackgroundAndNotify(const ns::Id& delegate) {
     } else {
         // The loader cancels the load when the photo goes, so its blocks must not keep it.
         ns::Weak<LZPhoto> weak(self);
-        auto complete = [weak](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image, const ns::Ref<ns::Data>&,
-                               const ns::Ref<ns::Error>&) {
+        auto complete = [weak](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image,
+                               const ns::Ref<ns::Data>&, const ns::Ref<ns::Error>&) {
             if (auto photo = weak.lock()) photo->imageObtainedWithImage(image);
         };
-        auto progress = [weak](float fraction, std::uint64_t received, std::uint64_t expected, const ns::Ref<ui::Image>&) {
+        auto progress = [weak](float fraction, std::uint64_t received, std::uint64_t expected,
+                               const ns::Ref<ui::Image>&) {
             if (auto photo = weak.lock()) {
                 photo->tellProgress(static_cast<double>(received), static_cast<double>(expected), fraction);
             }
         };
-        auto load = LZWebImageManager::sharedManager()->loadImage(photoURL_.value_or(""), self, complete, progress, true);
+        auto load =
+            LZWebImageManager::sharedManager()->loadImage(photoURL_.value_or(""), self, complete, progress, true);
         // Without a URL nothing is loaded and no block would ever answer.
         if (!load) imageObtainedWithImage({});
     }
@@ -125,5 +127,6 @@ void LZPhoto::fileManagerDidUpdateDownloadProgressForKey(LZFileManager&, const s
 
 void LZPhoto::tellProgress(double receivedBytes, double totalBytes, double progress) {
     const auto delegate = delegate_.lock();
-    if (delegate && delegate->respondsToDidReceiveBytes()) delegate->photoDidReceiveBytes(*this, receivedBytes, totalBytes, progress);
+    if (delegate && delegate->respondsToDidReceiveBytes())
+        delegate->photoDidReceiveBytes(*this, receivedBytes, totalBytes, progress);
 }

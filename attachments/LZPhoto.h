@@ -59,9 +59,10 @@ public:
     void cancelConnectionAndRemoveDelegate();
 
     void fileManagerDidFinishWithFile(LZFileManager& manager, const std::string& path, const std::string& key) override;
-    void fileManagerDidFailWithKey(LZFileManager& manager, const std::string& key, const ns::Ref<ns::Error>& error) override;
-    void fileManagerDidUpdateDownloadProgressForKey(LZFileManager& manager, const std::string& key, double receivedBytes,
-                                                    double totalBytes, double progress) override;
+    void fileManagerDidFailWithKey(LZFileManager& manager, const std::string& key,
+                                   const ns::Ref<ns::Error>& error) override;
+    void fileManagerDidUpdateDownloadProgressForKey(LZFileManager& manager, const std::string& key,
+                                                    double receivedBytes, double totalBytes, double progress) override;
     bool respondsToDidUpdateDownloadProgress() const override { return true; }
 
 private:

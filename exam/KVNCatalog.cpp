@@ -61,17 +61,30 @@ ns::Ref<ns::Array> kindCatalog(std::initializer_list<Section> sections) {
 }
 
 ns::Ref<ns::Array> tcfCatalog() {
-    return ns::Array::of({tcfRow("听力", "C/L/30", "30"), tcfRow("语法", "C/G/31", "31"), tcfRow("阅读", "C/R/32", "32")});
+    return ns::Array::of(
+        {tcfRow("听力", "C/L/30", "30"), tcfRow("语法", "C/G/31", "31"), tcfRow("阅读", "C/R/32", "32")});
 }
 
 ns::Ref<ns::Array> tefCatalog() {
     return kindCatalog({
-        {"听力", "E/L",
-         {{"图片题", "1"}, {"电话留言题", "2"}, {"公共场所题", "3"}, {"广播题", "4"}, {"意见调查题", "5"}, {"长听力", "6"},
+        {"听力",
+         "E/L",
+         {{"图片题", "1"},
+          {"电话留言题", "2"},
+          {"公共场所题", "3"},
+          {"广播题", "4"},
+          {"意见调查题", "5"},
+          {"长听力", "6"},
           {"辨音题", "7"}}},
         {"语法", "E/G", {{"交际词汇题", "17"}, {"近义词题", "18"}, {"普通语法题", "9"}, {"改错题", "10"}}},
-        {"阅读", "E/R",
-         {{"短阅读", "11"}, {"图表题", "16"}, {"长阅读", "12"}, {"完形填空", "13"}, {"排序题", "14"}, {"同义句", "15"}}},
+        {"阅读",
+         "E/R",
+         {{"短阅读", "11"},
+          {"图表题", "16"},
+          {"长阅读", "12"},
+          {"完形填空", "13"},
+          {"排序题", "14"},
+          {"同义句", "15"}}},
     });
 }
 
@@ -97,17 +110,21 @@ ns::Ref<ns::Dictionary> merged(const ns::Ref<ns::Dictionary>& row, const ns::Ref
 ns::Ref<ns::Array> catalogForExamType(std::uint64_t type) {
     ns::Ref<ns::Array> rows;
     switch (type) {
-    case 0: rows = tcfCatalog(); break;
-    case 1: rows = tefCatalog(); break;
-    case 2: rows = s4Catalog(); break;
-    default: return nullptr;
+        case 0: rows = tcfCatalog(); break;
+        case 1: rows = tefCatalog(); break;
+        case 2: rows = s4Catalog(); break;
+        default: return nullptr;
     }
     return ns::Array::of({rows});
 }
 
 std::optional<std::string> sectionLetterForTitle(std::string_view title) {
     static constexpr std::array<std::pair<std::string_view, const char*>, 5> kLetters = {{
-        {"听力", "L"}, {"语法", "G"}, {"阅读", "R"}, {"作文", "C"}, {"词汇", "W"},
+        {"听力", "L"},
+        {"语法", "G"},
+        {"阅读", "R"},
+        {"作文", "C"},
+        {"词汇", "W"},
     }};
     for (const auto& [sectionTitle, letter] : kLetters) {
         if (sectionTitle == title) return std::string(letter);

@@ -39,18 +39,18 @@ std::optional<KVNPracticeSetEntry> practiceSetEntry(KVNPracticeSetKind kind, std
     const char* route = "";
     const char* name = "";
     switch (kind) {
-    case KVNPracticeSetKind::PastPapers:
-        route = "real_exercise";
-        name = "真题模考";
-        break;
-    case KVNPracticeSetKind::LevelTest:
-        route = "exercise";
-        name = "水平测试";
-        break;
-    case KVNPracticeSetKind::Forecast:
-        route = "forecast_exercise";
-        name = "押题宝典";
-        break;
+        case KVNPracticeSetKind::PastPapers:
+            route = "real_exercise";
+            name = "真题模考";
+            break;
+        case KVNPracticeSetKind::LevelTest:
+            route = "exercise";
+            name = "水平测试";
+            break;
+        case KVNPracticeSetKind::Forecast:
+            route = "forecast_exercise";
+            name = "押题宝典";
+            break;
     }
     return KVNPracticeSetEntry{std::string("q/") + exam.letter + "/" + route, std::string(exam.setTitlePrefix) + name};
 }

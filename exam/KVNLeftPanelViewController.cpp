@@ -72,14 +72,22 @@ void KVNLeftPanelViewController::postExamType(std::int64_t type) {
         ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(type)}}));
 }
 
-void KVNLeftPanelViewController::tcfButtonDidPressed(const ns::Id&) { postExamType(0); }
-void KVNLeftPanelViewController::tefButtonDidPressed(const ns::Id&) { postExamType(1); }
-void KVNLeftPanelViewController::s4ButtonDidPressed(const ns::Id&) { postExamType(2); }
+void KVNLeftPanelViewController::tcfButtonDidPressed(const ns::Id&) {
+    postExamType(0);
+}
+void KVNLeftPanelViewController::tefButtonDidPressed(const ns::Id&) {
+    postExamType(1);
+}
+void KVNLeftPanelViewController::s4ButtonDidPressed(const ns::Id&) {
+    postExamType(2);
+}
 
 void KVNLeftPanelViewController::profileButtonDidPressed(const ns::Id&) {
-    ns::NotificationCenter::defaultCenter()->postNotificationName(KVNProfileButtonDidPressedNotification, ns::retained(this));
+    ns::NotificationCenter::defaultCenter()->postNotificationName(KVNProfileButtonDidPressedNotification,
+                                                                  ns::retained(this));
 }
 
 void KVNLeftPanelViewController::guideButtonDidPressed(const ns::Id&) {
-    ns::NotificationCenter::defaultCenter()->postNotificationName(KVNGuideButtonDidPressedNotification, ns::retained(this));
+    ns::NotificationCenter::defaultCenter()->postNotificationName(KVNGuideButtonDidPressedNotification,
+                                                                  ns::retained(this));
 }

@@ -36,7 +36,8 @@ constexpr const char* kHideTrialButtonKey = "hide_trial_button";
 constexpr const char* kMoreFunctionsMessage = "当前为游客模式，请登录以使用更多功能";
 constexpr const char* kProfileMessage = "当前为游客模式，请登录以查看更多个人信息";
 
-ns::Ref<ui::BarButtonItem> barButton(const char* normal, const char* highlighted, const ns::Ref<KVNMainTableViewController>& target,
+ns::Ref<ui::BarButtonItem> barButton(const char* normal, const char* highlighted,
+                                     const ns::Ref<KVNMainTableViewController>& target,
                                      void (KVNMainTableViewController::*action)(const ns::Id&)) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setBackgroundColor(ui::Color::clearColor());
@@ -74,10 +75,10 @@ void KVNMainTableViewController::viewDidLoad() {
     LZViewController::viewDidLoad();
     addDefaultBackBarButtonItem();
     const auto self = ns::retained(this);
-    navigationItem()->setLeftBarButtonItem(
-        barButton("btn_menu_nav_normal.png", "btn_menu_nav_active.png", self, &KVNMainTableViewController::openLeftAction));
-    navigationItem()->setRightBarButtonItem(
-        barButton("btn_popup_nav_normal.png", "btn_popup_nav_active.png", self, &KVNMainTableViewController::openMoreAction));
+    navigationItem()->setLeftBarButtonItem(barButton("btn_menu_nav_normal.png", "btn_menu_nav_active.png", self,
+                                                     &KVNMainTableViewController::openLeftAction));
+    navigationItem()->setRightBarButtonItem(barButton("btn_popup_nav_normal.png", "btn_popup_nav_active.png", self,
+                                                      &KVNMainTableViewController::openMoreAction));
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
 
     setupBasicData();
@@ -90,8 +91,10 @@ void KVNMainTableViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     topPanelView_ = ns::make<KVNHomeTopPanelView>(cg::makeRect(0, 0, width(*view()), kTopPanelHeight));
-    topPanelView_->detailButton()->addTarget(self, &KVNMainTableViewController::openAnalyze, ui::ControlEventTouchUpInside);
-    topPanelView_->quickTestButton()->addTarget(self, &KVNMainTableViewController::levelTest, ui::ControlEventTouchUpInside);
+    topPanelView_->detailButton()->addTarget(self, &KVNMainTableViewController::openAnalyze,
+                                             ui::ControlEventTouchUpInside);
+    topPanelView_->quickTestButton()->addTarget(self, &KVNMainTableViewController::levelTest,
+                                                ui::ControlEventTouchUpInside);
     tableView_->setTableHeaderView(topPanelView_);
 
     configMenuButtonViews();
@@ -117,20 +120,20 @@ void KVNMainTableViewController::loadData() {
     const StatusOwner owner = currentStatusOwner();
     const ns::Weak<KVNMainTableViewController> weak(ns::retained(this));
     const ns::Weak<LZNetworkClient> weakClient(client);
-    const auto wrapper = client->getPath(
-        "q/" + examPathLetter(basicType_) + "/exercise_status", nullptr,
-        [weak, weakClient, generation, owner](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply,
-                                              const ns::Ref<ns::Error>& error) {
-            const ns::Ref<KVNMainTableViewController> self = weak.lock();
-            if (!self) return;
-            std::erase(self->statusClients_, weakClient.lock());
-            self->statusDidArrive(generation, owner, reply, static_cast<bool>(error));
-        });
+    const auto wrapper =
+        client->getPath("q/" + examPathLetter(basicType_) + "/exercise_status", nullptr,
+                        [weak, weakClient, generation, owner](const ns::Ref<RVHTTPRequestOperationWrapper>&,
+                                                              const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+                            const ns::Ref<KVNMainTableViewController> self = weak.lock();
+                            if (!self) return;
+                            std::erase(self->statusClients_, weakClient.lock());
+                            self->statusDidArrive(generation, owner, reply, static_cast<bool>(error));
+                        });
     if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));
 }
 
-void KVNMainTableViewController::statusDidArrive(std::uint64_t generation, const StatusOwner& owner, const ns::Id& reply,
-                                                 bool failed) {
+void KVNMainTableViewController::statusDidArrive(std::uint64_t generation, const StatusOwner& owner,
+                                                 const ns::Id& reply, bool failed) {
     if (generation != statusGeneration_) return;
     if (!failed) {
         // Whatever the reply holds replaces the status, an "error" reply included; nothing is shown.
@@ -157,11 +160,16 @@ void KVNMainTableViewController::configMenuButtonViews() {
 
     homeMenuButtonView_ = ns::make<KVNHomeMenuButtonView>(cg::makeRect(0, 0, width(*view()), kMenuHeight));
     tipsButton_->addSubview(homeMenuButtonView_);
-    homeMenuButtonView_->zhentiButton()->addTarget(self, &KVNMainTableViewController::zhentiTest, ui::ControlEventTouchUpInside);
-    homeMenuButtonView_->wrongButton()->addTarget(self, &KVNMainTableViewController::openWrong, ui::ControlEventTouchUpInside);
-    homeMenuButtonView_->favButton()->addTarget(self, &KVNMainTableViewController::openFav, ui::ControlEventTouchUpInside);
-    homeMenuButtonView_->levelButton()->addTarget(self, &KVNMainTableViewController::levelTest, ui::ControlEventTouchUpInside);
-    homeMenuButtonView_->yatiButton()->addTarget(self, &KVNMainTableViewController::yatiTest, ui::ControlEventTouchUpInside);
+    homeMenuButtonView_->zhentiButton()->addTarget(self, &KVNMainTableViewController::zhentiTest,
+                                                   ui::ControlEventTouchUpInside);
+    homeMenuButtonView_->wrongButton()->addTarget(self, &KVNMainTableViewController::openWrong,
+                                                  ui::ControlEventTouchUpInside);
+    homeMenuButtonView_->favButton()->addTarget(self, &KVNMainTableViewController::openFav,
+                                                ui::ControlEventTouchUpInside);
+    homeMenuButtonView_->levelButton()->addTarget(self, &KVNMainTableViewController::levelTest,
+                                                  ui::ControlEventTouchUpInside);
+    homeMenuButtonView_->yatiButton()->addTarget(self, &KVNMainTableViewController::yatiTest,
+                                                 ui::ControlEventTouchUpInside);
     tipsButton_->setHidden(true);
     homeMenuButtonView_->setHidden(true);
 }
@@ -189,11 +197,12 @@ bool KVNMainTableViewController::stopsGuest(bool alsoWhenTrialShown, const char*
     if (KQAccountManager::sharedManager()->hasLogin()) return false;
     if (!alsoWhenTrialShown && !ns::UserDefaults::standardUserDefaults()->boolForKey(kHideTrialButtonKey)) return false;
     const ns::Weak<KVNMainTableViewController> weak(ns::retained(this));
-    LZAlertView::alertWithTitle(localizedString("提示", ""), localizedString(message, ""), localizedString("取消", ""),
-                                localizedString("确定", ""), [] {},
-                                [weak] {
-                                    if (auto self = weak.lock()) self->openLoginVC();
-                                });
+    LZAlertView::alertWithTitle(
+        localizedString("提示", ""), localizedString(message, ""), localizedString("取消", ""),
+        localizedString("确定", ""), [] {},
+        [weak] {
+            if (auto self = weak.lock()) self->openLoginVC();
+        });
     return true;
 }
 
@@ -231,11 +240,21 @@ void KVNMainTableViewController::pushQuestionList(bool isWrong) {
     if (auto screen = makeScreen(inputs)) navigationController()->pushViewController(screen, true);
 }
 
-void KVNMainTableViewController::zhentiTest(const ns::Id&) { pushPracticeSet(static_cast<int>(KVNPracticeSetKind::PastPapers)); }
-void KVNMainTableViewController::levelTest(const ns::Id&) { pushPracticeSet(static_cast<int>(KVNPracticeSetKind::LevelTest)); }
-void KVNMainTableViewController::yatiTest(const ns::Id&) { pushPracticeSet(static_cast<int>(KVNPracticeSetKind::Forecast)); }
-void KVNMainTableViewController::openWrong(const ns::Id&) { pushQuestionList(true); }
-void KVNMainTableViewController::openFav(const ns::Id&) { pushQuestionList(false); }
+void KVNMainTableViewController::zhentiTest(const ns::Id&) {
+    pushPracticeSet(static_cast<int>(KVNPracticeSetKind::PastPapers));
+}
+void KVNMainTableViewController::levelTest(const ns::Id&) {
+    pushPracticeSet(static_cast<int>(KVNPracticeSetKind::LevelTest));
+}
+void KVNMainTableViewController::yatiTest(const ns::Id&) {
+    pushPracticeSet(static_cast<int>(KVNPracticeSetKind::Forecast));
+}
+void KVNMainTableViewController::openWrong(const ns::Id&) {
+    pushQuestionList(true);
+}
+void KVNMainTableViewController::openFav(const ns::Id&) {
+    pushQuestionList(false);
+}
 
 void KVNMainTableViewController::openAnalyze(const ns::Id&) {
     KVNScreenInputs inputs;
@@ -304,7 +323,7 @@ std::int64_t KVNMainTableViewController::tableViewNumberOfRowsInSection(ui::Tabl
 }
 
 std::int64_t KVNMainTableViewController::tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView&,
-                                                                            const ui::IndexPathRef& indexPath) {
+                                                                             const ui::IndexPathRef& indexPath) {
     const ns::Ref<ns::Array> row = rowAt(indexPath);
     return row && row->count() > 0 ? static_cast<std::int64_t>(row->count()) - 1 : 0;
 }
@@ -314,8 +333,8 @@ bool KVNMainTableViewController::tableViewShouldExpandSubRowsOfCellAtIndexPath(u
     return indexPath->section() == 1 && indexPath->row() == 0;
 }
 
-ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                     const ui::IndexPathRef& indexPath) {
+ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
     auto cell = ns::cast<KVNHomeTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kRowCellIdentifier));
     if (!cell) cell = ns::make<KVNHomeTableViewCell>(ui::TableViewCellStyle::Default, std::string(kRowCellIdentifier));
     cell->setExpandable(true);
@@ -326,11 +345,13 @@ ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtInde
     return cell;
 }
 
-ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView& tableView,
-                                                                                        const ui::IndexPathRef& indexPath) {
-    auto cell = ns::cast<KVNHomeDetailTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kSubRowCellIdentifier));
+ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForSubRowAtIndexPath(
+    ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) {
+    auto cell =
+        ns::cast<KVNHomeDetailTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kSubRowCellIdentifier));
     if (!cell) {
-        cell = ns::make<KVNHomeDetailTableViewCell>(ui::TableViewCellStyle::Default, std::string(kSubRowCellIdentifier));
+        cell =
+            ns::make<KVNHomeDetailTableViewCell>(ui::TableViewCellStyle::Default, std::string(kSubRowCellIdentifier));
     }
     setWidth(*cell, width(tableView));
     const ns::Ref<ns::Array> row = rowAt(indexPath);
@@ -344,20 +365,23 @@ double KVNMainTableViewController::tableViewHeightForRowAtIndexPath(ui::TableVie
     return rowHeight();
 }
 
-double KVNMainTableViewController::tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) {
+double KVNMainTableViewController::tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView&,
+                                                                       const ui::IndexPathRef&) {
     return rowHeight();
 }
 
 void KVNMainTableViewController::tableViewWillDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell,
                                                           const ui::IndexPathRef&) {
-    if (auto* expandable = dynamic_cast<ui::ExpandableTableView*>(&tableView)) attachExerciseOpenHandler(*expandable, cell);
+    if (auto* expandable = dynamic_cast<ui::ExpandableTableView*>(&tableView))
+        attachExerciseOpenHandler(*expandable, cell);
 }
 
 void KVNMainTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPathRef& indexPath) {
     ns::log::debug("Section: {}, Row:{}, Subrow:{}", indexPath->section(), indexPath->row(), 0);
 }
 
-void KVNMainTableViewController::tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef& indexPath) {
+void KVNMainTableViewController::tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView&,
+                                                                     const ui::IndexPathRef& indexPath) {
     ns::log::debug("Section: {}, Row:{}, Subrow:{}", indexPath->section(), indexPath->row(),
                    indexPath->length() > 2 ? indexPath->indexAtPosition(2) : 0);
 }

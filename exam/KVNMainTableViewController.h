@@ -67,15 +67,20 @@ public:
     // The expandable table's questions.
     std::int64_t numberOfSectionsInTableView(ui::TableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
-    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
-    void tableViewWillDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPathRef& indexPath) override;
+    void tableViewWillDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell,
+                                  const ui::IndexPathRef& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
-    std::int64_t tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) override;
+    std::int64_t tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView& tableView,
+                                                     const ui::IndexPathRef& indexPath) override;
     ns::Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView& tableView,
-                                                               const ui::IndexPathRef& indexPath) override;
-    double tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) override;
-    void tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) override;
+                                                                 const ui::IndexPathRef& indexPath) override;
+    double tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView& tableView,
+                                               const ui::IndexPathRef& indexPath) override;
+    void tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView& tableView,
+                                             const ui::IndexPathRef& indexPath) override;
     bool tableViewShouldExpandSubRowsOfCellAtIndexPath(ui::ExpandableTableView& tableView,
                                                        const ui::IndexPathRef& indexPath) override;
 

@@ -76,8 +76,10 @@ void attachExerciseOpenHandler(ui::ExpandableTableView& tableView, ui::TableView
     const ns::Weak<ui::ExpandableTableView> table(ns::retained(&tableView));
     if (isKindOfClassNamed(cell, KVNQuestionListTableViewCellClass) ||
         isKindOfClassNamed(cell, KVNQuestionListDetailTableViewCellClass)) {
-        rowCell->setClickEditButtonHandler([table](const ns::Ref<ns::Dictionary>& data) { openQuestionListExercise(table, data); });
+        rowCell->setClickEditButtonHandler(
+            [table](const ns::Ref<ns::Dictionary>& data) { openQuestionListExercise(table, data); });
         return;
     }
-    rowCell->setClickEditButtonHandler([table](const ns::Ref<ns::Dictionary>& data) { openCatalogExercise(table, data); });
+    rowCell->setClickEditButtonHandler(
+        [table](const ns::Ref<ns::Dictionary>& data) { openCatalogExercise(table, data); });
 }

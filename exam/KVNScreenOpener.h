@@ -18,7 +18,8 @@ inline constexpr const char* KVNAllTestViewControllerClass = "KVNAllTestViewCont
 inline constexpr const char* KVNQuestionListViewControllerClass = "KVNQuestionListViewController";
 inline constexpr const char* KVNAnalyzeViewControllerClass = "KVNAnalyzeViewController";
 inline constexpr const char* KQSettingViewControllerClass = "KQSettingViewController";
-inline constexpr const char* KVNExamNotifycationListTableViewControllerClass = "KVNExamNotifycationListTableViewController";
+inline constexpr const char* KVNExamNotifycationListTableViewControllerClass =
+    "KVNExamNotifycationListTableViewController";
 inline constexpr const char* KQLoginViewControllerClass = "KQLoginViewController";
 
 // The screen to make and what is set on it before it shows; unset members are left alone.

@@ -8,7 +8,8 @@ void lz_enumerateObjectsWithOptions(ArrayReceiver array, EnumerationOptions opti
 void lz_enumerateObjectsUsingBlock(ArrayReceiver array, const ArrayElementBlock& block,
                                    std::initializer_list<const ns::ClassInfo*> classes) {
     if (!typeCastListsClasses(classes)) return;
-    lz_enumerateObjectsWithOptions(array, EnumerationOptions{}, [&](const ns::Id& element, std::size_t index, bool& stop) {
-        if (typeCastIsKindOfListedClass(*element, classes)) block(element, index, stop);
-    });
+    lz_enumerateObjectsWithOptions(array, EnumerationOptions{},
+                                   [&](const ns::Id& element, std::size_t index, bool& stop) {
+                                       if (typeCastIsKindOfListedClass(*element, classes)) block(element, index, stop);
+                                   });
 }

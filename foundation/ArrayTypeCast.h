@@ -26,23 +26,28 @@ inline ns::Id lz_objectAtIndex(ArrayReceiver array, std::size_t index) {
     return lz_safeObjectAtIndex(array, index);
 }
 
-inline ns::Ref<ns::Number> lz_numberAtIndex(ArrayReceiver array, std::size_t index, const ns::Ref<ns::Number>& defaultValue = {}) {
+inline ns::Ref<ns::Number> lz_numberAtIndex(ArrayReceiver array, std::size_t index,
+                                            const ns::Ref<ns::Number>& defaultValue = {}) {
     return typeCastNumber(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
-inline std::optional<std::string> lz_stringAtIndex(ArrayReceiver array, std::size_t index, const std::optional<std::string>& defaultValue = std::nullopt) {
+inline std::optional<std::string> lz_stringAtIndex(ArrayReceiver array, std::size_t index,
+                                                   const std::optional<std::string>& defaultValue = std::nullopt) {
     return typeCastString(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
-inline ns::Ref<ns::Array> lz_stringArrayAtIndex(ArrayReceiver array, std::size_t index, const ns::Ref<ns::Array>& defaultValue = {}) {
+inline ns::Ref<ns::Array> lz_stringArrayAtIndex(ArrayReceiver array, std::size_t index,
+                                                const ns::Ref<ns::Array>& defaultValue = {}) {
     return typeCastStringArray(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
-inline ns::Ref<ns::Dictionary> lz_dictAtIndex(ArrayReceiver array, std::size_t index, const ns::Ref<ns::Dictionary>& defaultValue = {}) {
+inline ns::Ref<ns::Dictionary> lz_dictAtIndex(ArrayReceiver array, std::size_t index,
+                                              const ns::Ref<ns::Dictionary>& defaultValue = {}) {
     return typeCastDictionary(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
-inline ns::Ref<ns::Array> lz_arrayAtIndex(ArrayReceiver array, std::size_t index, const ns::Ref<ns::Array>& defaultValue = {}) {
+inline ns::Ref<ns::Array> lz_arrayAtIndex(ArrayReceiver array, std::size_t index,
+                                          const ns::Ref<ns::Array>& defaultValue = {}) {
     return typeCastArray(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
@@ -87,7 +92,8 @@ inline std::int64_t lz_longLongAtIndex(ArrayReceiver array, std::size_t index, s
     return typeCastLongLong(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 
-inline std::uint64_t lz_unsignedLongLongAtIndex(ArrayReceiver array, std::size_t index, std::uint64_t defaultValue = 0) {
+inline std::uint64_t lz_unsignedLongLongAtIndex(ArrayReceiver array, std::size_t index,
+                                                std::uint64_t defaultValue = 0) {
     return typeCastUnsignedLongLong(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 

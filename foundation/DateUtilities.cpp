@@ -139,11 +139,13 @@ std::string lz_detailedrelativeFormattedString(const ns::Date& date) {
 }
 
 std::string lz_relativeFormattedString(const ns::Date& date) {
-    return relative(date.timeIntervalSince1970(), withThreadFormatter, "'今天 'HH:mm", "MM-dd' 'HH:mm", "yyyy-MM-dd' 'HH:mm");
+    return relative(date.timeIntervalSince1970(), withThreadFormatter, "'今天 'HH:mm", "MM-dd' 'HH:mm",
+                    "yyyy-MM-dd' 'HH:mm");
 }
 
 std::string lz_readableRelativeFormattedString(const ns::Date& date) {
-    return relative(date.timeIntervalSince1970(), withFreshFormatter, "'今天 'HH点mm分", "MM月dd日' 'HH点mm分", "yyyy年MM月dd日' 'HH点mm分");
+    return relative(date.timeIntervalSince1970(), withFreshFormatter, "'今天 'HH点mm分", "MM月dd日' 'HH点mm分",
+                    "yyyy年MM月dd日' 'HH点mm分");
 }
 
 std::string lz_dateTimeString(const ns::Date& date) {

@@ -22,7 +22,8 @@ void lz_enumerateKeysAndObjectsWithOptions(DictionaryReceiver dict, EnumerationO
 void lz_enumerateKeysAndObjectsUsingBlock(DictionaryReceiver dict, const DictionaryEntryBlock& block,
                                           std::initializer_list<const ns::ClassInfo*> classes) {
     if (!typeCastListsClasses(classes)) return;
-    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, [&](const ns::Id& key, const ns::Id& value, bool& stop) {
-        if (typeCastIsKindOfListedClass(*value, classes)) block(key, value, stop);
-    });
+    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{},
+                                          [&](const ns::Id& key, const ns::Id& value, bool& stop) {
+                                              if (typeCastIsKindOfListedClass(*value, classes)) block(key, value, stop);
+                                          });
 }

@@ -20,7 +20,8 @@ public:
     using ValueSetBlock = std::function<void(const ns::Id& object, const std::string& path, const ns::Id& value)>;
 
     GHBindSourceDescribtion(const ns::Id& object, std::optional<std::string> path);
-    static ns::Ref<GHBindSourceDescribtion> describtionWithObject(const ns::Id& object, std::optional<std::string> path) {
+    static ns::Ref<GHBindSourceDescribtion> describtionWithObject(const ns::Id& object,
+                                                                  std::optional<std::string> path) {
         return ns::make<GHBindSourceDescribtion>(object, std::move(path));
     }
 

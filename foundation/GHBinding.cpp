@@ -22,7 +22,9 @@ GHBinding::GHBinding(ns::Ref<GHBindSourceDescribtion> source, ns::Ref<GHBindSour
 
 GHBinding::GHBinding(ns::Ref<GHBindSourceDescribtion> source, ns::Ref<GHBindSourceDescribtion> target,
                      CustomAction action)
-    : source_(std::move(source)), target_(std::move(target)), options_(GHBindingOptionCustomAction),
+    : source_(std::move(source)),
+      target_(std::move(target)),
+      options_(GHBindingOptionCustomAction),
       customAction_(std::move(action)) {}
 
 GHBinding::~GHBinding() {
@@ -45,12 +47,13 @@ ns::Ref<GHBinding> GHBinding::bindingWithSource(
     const ns::Id& object, const std::optional<std::string>& path,
     std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange) {
     if (!object || !path) return {};
-    return bindingWithSource(GHBindSourceDescribtion::describtionWithObject(object, path),
-                             GHBindSourceDescribtion::describtionWithObject(ns::Id(), std::nullopt),
-                             [onChange](const ns::Ref<GHBindSourceDescribtion>& source, const ns::Ref<GHBindSourceDescribtion>&,
-                                        const ns::Ref<ns::Dictionary>& information) {
-                                 if (onChange) onChange(source->object(), information);
-                             });
+    return bindingWithSource(
+        GHBindSourceDescribtion::describtionWithObject(object, path),
+        GHBindSourceDescribtion::describtionWithObject(ns::Id(), std::nullopt),
+        [onChange](const ns::Ref<GHBindSourceDescribtion>& source, const ns::Ref<GHBindSourceDescribtion>&,
+                   const ns::Ref<ns::Dictionary>& information) {
+            if (onChange) onChange(source->object(), information);
+        });
 }
 
 bool GHBinding::bindWithOptions(std::uint64_t options, ns::Ref<ns::Error>* error) {
@@ -112,7 +115,8 @@ const std::string& GHBinding::identifier() {
     return *identifier_;
 }
 
-ns::Ref<ns::Dictionary> GHBinding::information(const ns::Id& changedObject, const ns::Ref<ns::Dictionary>& change) const {
+ns::Ref<ns::Dictionary> GHBinding::information(const ns::Id& changedObject,
+                                               const ns::Ref<ns::Dictionary>& change) const {
     auto info = ns::make<ns::MutableDictionary>();
     info->setObject(source_, kGHBindSourceDescribtion);
     info->setObject(target_, kGHBindTargetDescribtion);

@@ -31,9 +31,9 @@ inline constexpr const char* kGHBindChanges = "kGHBindChanges";
 class GHBinding : public ns::Object, public ns::KeyValueObserver {
     NS_OBJECT(GHBinding, ns::Object)
 public:
-    using CustomAction = std::function<void(const ns::Ref<GHBindSourceDescribtion>& source,
-                                            const ns::Ref<GHBindSourceDescribtion>& target,
-                                            const ns::Ref<ns::Dictionary>& information)>;
+    using CustomAction =
+        std::function<void(const ns::Ref<GHBindSourceDescribtion>& source,
+                           const ns::Ref<GHBindSourceDescribtion>& target, const ns::Ref<ns::Dictionary>& information)>;
 
     GHBinding(ns::Ref<GHBindSourceDescribtion> source, ns::Ref<GHBindSourceDescribtion> target, std::uint64_t options);
     GHBinding(ns::Ref<GHBindSourceDescribtion> source, ns::Ref<GHBindSourceDescribtion> target, CustomAction action);
@@ -45,8 +45,9 @@ public:
     static ns::Ref<GHBinding> bindingWithSource(ns::Ref<GHBindSourceDescribtion> source,
                                                 ns::Ref<GHBindSourceDescribtion> target, CustomAction action);
     // A custom action on a source alone: the block gets the source object and the information.
-    static ns::Ref<GHBinding> bindingWithSource(const ns::Id& object, const std::optional<std::string>& path,
-                                                std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange);
+    static ns::Ref<GHBinding> bindingWithSource(
+        const ns::Id& object, const std::optional<std::string>& path,
+        std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange);
 
     bool bindWithOptions(std::uint64_t options, ns::Ref<ns::Error>* error = nullptr);
     // Validates, registers with the manager, copies the values the options ask for, runs the

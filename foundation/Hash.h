@@ -21,7 +21,8 @@ public:
     static std::string md5WithData(const ns::Data& data);
     // The keyed digest of the data text with the key text (each up to its first NUL); nil for an
     // algorithm number above 5.
-    static std::optional<std::string> hmacWithAlgo(std::uint32_t algorithm, std::string_view data, std::string_view key);
+    static std::optional<std::string> hmacWithAlgo(std::uint32_t algorithm, std::string_view data,
+                                                   std::string_view key);
     // Digests of a file read sequentially in chunks (0 means 4096 bytes); nil when it cannot be
     // opened or read.
     static std::optional<std::string> fileMD5HashCreateWithPath(const std::string& path, std::size_t chunkSize = 4096);

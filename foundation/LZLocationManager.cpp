@@ -75,7 +75,8 @@ void LZLocationManager::timeout() {
     }
 }
 
-void LZLocationManager::locationManagerDidUpdateToLocation(cl::LocationManager&, const ns::Ref<cl::Location>& newLocation,
+void LZLocationManager::locationManagerDidUpdateToLocation(cl::LocationManager&,
+                                                           const ns::Ref<cl::Location>& newLocation,
                                                            const ns::Ref<cl::Location>&) {
     if (!locating_ || !newLocation) return;
     ++retryTimes_;
@@ -106,7 +107,7 @@ void LZLocationManager::locationManagerDidFailWithError(cl::LocationManager&, co
     if (!locating_) return;
     stopUpdatingLocation();
     markAsErrorOccurredWithErrorCode(error && error->code() == cl::kCLErrorDenied ? LZLocationErrorCodeDenied
-                                                                                   : LZLocationErrorCodeNoLocation);
+                                                                                  : LZLocationErrorCodeNoLocation);
 }
 
 void LZLocationManager::markAsFinishedWithExternalLocation(const ns::Ref<cl::Location>& location, bool hasOffset) {
@@ -161,7 +162,9 @@ void LZLocationManager::showError(const ns::Ref<ns::Error>& error) {
         message = error->localizedDescription();
     }
     // The system keeps a shown alert alive until it has been dismissed.
-    ns::make<ui::AlertView>(std::move(title), std::move(message), localizedStringNoComment("确认"), std::vector<std::string>{})->show();
+    ns::make<ui::AlertView>(std::move(title), std::move(message), localizedStringNoComment("确认"),
+                            std::vector<std::string>{})
+        ->show();
 }
 
 std::string LZLocationManager::localizedFailureReasonForErrorCode(std::int64_t code) {

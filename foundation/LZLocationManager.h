@@ -14,10 +14,13 @@
 #include "platform/ns/WeakProtocol.h"
 
 inline constexpr const char* LZLocationManagerErrorDomain = "LZLocationManagerErrorDomain";
-inline constexpr const char* LZLocationManagerDidFinishLocatingNotification = "LZLocationManagerDidFinishLocatingNotification";
-inline constexpr const char* LZLocationManagerDidFailToLocateNotification = "LZLocationManagerDidFailToLocateNotification";
+inline constexpr const char* LZLocationManagerDidFinishLocatingNotification =
+    "LZLocationManagerDidFinishLocatingNotification";
+inline constexpr const char* LZLocationManagerDidFailToLocateNotification =
+    "LZLocationManagerDidFailToLocateNotification";
 inline constexpr const char* LZLocationManagerNotificationLocationKey = "LZLocationManagerNotificationLocationKey";
-inline constexpr const char* LZLocationManagerNotificationLocationOffsetKey = "LZLocationManagerNotificationLocationOffsetKey";
+inline constexpr const char* LZLocationManagerNotificationLocationOffsetKey =
+    "LZLocationManagerNotificationLocationOffsetKey";
 inline constexpr const char* LZLocationManagerNotificationErrorKey = "LZLocationManagerNotificationErrorKey";
 
 enum LZLocationErrorCode : std::int64_t {
@@ -32,7 +35,8 @@ class LZLocationManager;
 class LZLocationManagerDelegate {
 public:
     virtual ~LZLocationManagerDelegate() = default;
-    virtual void locationManagerDidUpdateToLocation(LZLocationManager& /*manager*/, const ns::Ref<cl::Location>& /*current*/,
+    virtual void locationManagerDidUpdateToLocation(LZLocationManager& /*manager*/,
+                                                    const ns::Ref<cl::Location>& /*current*/,
                                                     const ns::Ref<cl::Location>& /*previous*/) {}
     virtual void locationManagerDidFailWithError(LZLocationManager& /*manager*/, const ns::Ref<ns::Error>& /*error*/) {}
 };

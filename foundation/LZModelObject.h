@@ -52,8 +52,7 @@ public:
     // valid ones; the every-block sees each kept object before it is appended. A non-array gives
     // an empty array.
     template <class T>
-    static ns::Ref<ns::MutableArray> objectsWithArray(const ns::Id& array,
-                                                      const std::function<void(T&)>& every = {},
+    static ns::Ref<ns::MutableArray> objectsWithArray(const ns::Id& array, const std::function<void(T&)>& every = {},
                                                       const BeforeParseBlock& beforeParse = {}) {
         return buildArray(array, [&](const ns::Ref<ns::Dictionary>& dictionary) -> ns::Ref<LZModelObject> {
             auto object = objectWithDictionary<T>(dictionary, beforeParse);
@@ -63,7 +62,8 @@ public:
         });
     }
     template <class T>
-    static ns::Ref<ns::MutableArray> objectsWithJSONArray(const ns::Id& array, const std::function<void(T&)>& every = {}) {
+    static ns::Ref<ns::MutableArray> objectsWithJSONArray(const ns::Id& array,
+                                                          const std::function<void(T&)>& every = {}) {
         return buildArray(array, [&](const ns::Ref<ns::Dictionary>& dictionary) -> ns::Ref<LZModelObject> {
             auto object = objectWithJSONDictionary<T>(dictionary);
             if (!object || !object->isValid()) return {};
@@ -75,7 +75,8 @@ public:
     // A new R carrying the object's values for the properties of `sameSuperClass`; nil unless R
     // and the object's class are both that class or below it, and it is a model class.
     template <class R>
-    static ns::Ref<R> objectConstructByObject(const ns::Ref<LZModelObject>& object, const ns::ClassInfo& sameSuperClass) {
+    static ns::Ref<R> objectConstructByObject(const ns::Ref<LZModelObject>& object,
+                                              const ns::ClassInfo& sameSuperClass) {
         auto made = ns::make<R>();
         if (!object || !made->copyValuesFrom(*object, sameSuperClass)) return {};
         return made;

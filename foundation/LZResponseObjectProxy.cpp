@@ -69,12 +69,13 @@ ns::Id LZResponseArrayProxy::operator[](std::size_t) const {
     throwException();
 }
 
-void LZResponseArrayProxy::enumerateObjectsUsingBlock(const std::function<void(const ns::Id&, std::size_t, bool&)>&) const {
+void LZResponseArrayProxy::enumerateObjectsUsingBlock(
+    const std::function<void(const ns::Id&, std::size_t, bool&)>&) const {
     throwException();
 }
 
-void LZResponseArrayProxy::enumerateObjectsWithOptions(EnumerationOptions,
-                                                       const std::function<void(const ns::Id&, std::size_t, bool&)>&) const {
+void LZResponseArrayProxy::enumerateObjectsWithOptions(
+    EnumerationOptions, const std::function<void(const ns::Id&, std::size_t, bool&)>&) const {
     throwException();
 }
 

@@ -98,9 +98,10 @@ public:
     // The untyped accesses, all refused.
     [[noreturn]] ns::Id objectAtIndex(std::size_t index) const;
     [[noreturn]] ns::Id operator[](std::size_t index) const;
-    [[noreturn]] void enumerateObjectsUsingBlock(const std::function<void(const ns::Id&, std::size_t, bool&)>& block) const;
-    [[noreturn]] void enumerateObjectsWithOptions(EnumerationOptions options,
-                                                  const std::function<void(const ns::Id&, std::size_t, bool&)>& block) const;
+    [[noreturn]] void enumerateObjectsUsingBlock(
+        const std::function<void(const ns::Id&, std::size_t, bool&)>& block) const;
+    [[noreturn]] void enumerateObjectsWithOptions(
+        EnumerationOptions options, const std::function<void(const ns::Id&, std::size_t, bool&)>& block) const;
     [[noreturn]] std::vector<ns::Id>::const_iterator begin() const;
     [[noreturn]] std::vector<ns::Id>::const_iterator end() const;
 };
@@ -122,7 +123,8 @@ public:
     [[noreturn]] ns::Id objectForKey(const ns::Id& key) const;
     [[noreturn]] ns::Id operator[](std::string_view key) const;
     [[noreturn]] ns::Id valueForKey(std::string_view key) const;
-    [[noreturn]] void enumerateKeysAndObjectsUsingBlock(const std::function<void(const ns::Id&, const ns::Id&, bool&)>& block) const;
+    [[noreturn]] void enumerateKeysAndObjectsUsingBlock(
+        const std::function<void(const ns::Id&, const ns::Id&, bool&)>& block) const;
     [[noreturn]] void enumerateKeysAndObjectsWithOptions(
         EnumerationOptions options, const std::function<void(const ns::Id&, const ns::Id&, bool&)>& block) const;
     [[noreturn]] std::vector<ns::Dictionary::Entry>::const_iterator begin() const;

@@ -2,13 +2,17 @@
 
 ns::Ref<LZResponseDictionaryProxy> typeCastResponseDictionary(const ns::Id& value,
                                                               const ns::Ref<LZResponseDictionaryProxy>& defaultValue) {
-    if (auto guarded = ns::cast<LZResponseDictionaryProxy>(value)) return guarded->typedReadTarget() ? guarded : defaultValue;
-    if (dynamic_cast<const ns::Dictionary*>(value.get())) return LZResponseDictionaryProxy::proxyWithResponseObject(value);
+    if (auto guarded = ns::cast<LZResponseDictionaryProxy>(value))
+        return guarded->typedReadTarget() ? guarded : defaultValue;
+    if (dynamic_cast<const ns::Dictionary*>(value.get()))
+        return LZResponseDictionaryProxy::proxyWithResponseObject(value);
     return defaultValue;
 }
 
-ns::Ref<LZResponseArrayProxy> typeCastResponseArray(const ns::Id& value, const ns::Ref<LZResponseArrayProxy>& defaultValue) {
-    if (auto guarded = ns::cast<LZResponseArrayProxy>(value)) return guarded->typedReadTarget() ? guarded : defaultValue;
+ns::Ref<LZResponseArrayProxy> typeCastResponseArray(const ns::Id& value,
+                                                    const ns::Ref<LZResponseArrayProxy>& defaultValue) {
+    if (auto guarded = ns::cast<LZResponseArrayProxy>(value))
+        return guarded->typedReadTarget() ? guarded : defaultValue;
     if (dynamic_cast<const ns::Array*>(value.get())) return LZResponseArrayProxy::proxyWithResponseObject(value);
     return defaultValue;
 }

@@ -18,8 +18,8 @@ template <class R, class Proxy>
 concept GuardReceiver = std::same_as<R, Proxy> || std::same_as<R, ns::Ref<Proxy>>;
 
 // A guard of the kind as it is, a plain container of the kind in a new guard, else the default.
-ns::Ref<LZResponseDictionaryProxy> typeCastResponseDictionary(const ns::Id& value,
-                                                              const ns::Ref<LZResponseDictionaryProxy>& defaultValue = {});
+ns::Ref<LZResponseDictionaryProxy> typeCastResponseDictionary(
+    const ns::Id& value, const ns::Ref<LZResponseDictionaryProxy>& defaultValue = {});
 ns::Ref<LZResponseArrayProxy> typeCastResponseArray(const ns::Id& value,
                                                     const ns::Ref<LZResponseArrayProxy>& defaultValue = {});
 // The same for an array whose every element is text.
@@ -64,7 +64,8 @@ void lz_enumerateKeysAndDictObjectsWithOptions(const R& dict, EnumerationOptions
 }
 template <GuardReceiver<LZResponseDictionaryProxy> R, class Block>
 void lz_enumerateKeysAndDictObjectsUsingBlock(const R& dict, Block&& block) {
-    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, std::forward<Block>(block), typeCastResponseDictionary);
+    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, std::forward<Block>(block),
+                                          typeCastResponseDictionary);
 }
 template <GuardReceiver<LZResponseDictionaryProxy> R, class Block>
 void lz_enumerateKeysAndArrayObjectsWithOptions(const R& dict, EnumerationOptions options, Block&& block) {
@@ -72,7 +73,8 @@ void lz_enumerateKeysAndArrayObjectsWithOptions(const R& dict, EnumerationOption
 }
 template <GuardReceiver<LZResponseDictionaryProxy> R, class Block>
 void lz_enumerateKeysAndArrayObjectsUsingBlock(const R& dict, Block&& block) {
-    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, std::forward<Block>(block), typeCastResponseArray);
+    lz_enumerateKeysAndObjectsWithOptions(dict, EnumerationOptions{}, std::forward<Block>(block),
+                                          typeCastResponseArray);
 }
 
 template <GuardReceiver<LZResponseArrayProxy> R, class Block>

@@ -138,7 +138,8 @@ void LZResultSet::replaceItemsAtIndexes(const ns::IndexSet& indexes, const ns::I
     auto list = items();
     if (!elements || elements->count() != positions.size()) return;
     if (!positions.empty() && positions.back() >= list->count()) return;
-    for (std::size_t i = 0; i < positions.size(); ++i) list->replaceObjectAtIndex(positions[i], elements->objectAtIndex(i));
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        list->replaceObjectAtIndex(positions[i], elements->objectAtIndex(i));
 }
 
 void LZResultSet::removeItemsAtIndexes(const ns::IndexSet& indexes) {

@@ -40,8 +40,8 @@ std::string MMStopwatchItem::description() const {
 
 std::string MMStopwatchItem::fullDescription() const {
     auto dateText = [](const ns::Ref<ns::Date>& date) { return date ? date->description() : std::string("(null)"); };
-    return fmt::format("Stopwatch:\t[{}]\n\tstarted:\t[{}]\n\tstopped:\t[{}]\n\t\t\t  --------\n\truntime:\t[{}]\n", name_,
-                       dateText(started_), dateText(stopped_), runtimePretty());
+    return fmt::format("Stopwatch:\t[{}]\n\tstarted:\t[{}]\n\tstopped:\t[{}]\n\t\t\t  --------\n\truntime:\t[{}]\n",
+                       name_, dateText(started_), dateText(stopped_), runtimePretty());
 }
 
 const ns::Ref<MMStopwatch>& MMStopwatch::sharedInstance() {

@@ -26,8 +26,9 @@ void bindPath(ns::Object& object, const std::string& ownPath, const ns::Id& othe
                                  GHBindingOptionSourceToTarget | GHBindingOptionTargetToSource);
 }
 
-ns::Ref<GHBinding> bindPath(ns::Object& object, const std::string& path,
-                            std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange) {
+ns::Ref<GHBinding> bindPath(
+    ns::Object& object, const std::string& path,
+    std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange) {
     return GHBinding::bindingWithSource(ns::retained(&object), path, std::move(onChange));
 }
 

@@ -12,8 +12,9 @@
 // into the object at once. Nothing for an empty path or a nil other.
 void bindPath(ns::Object& object, const std::string& ownPath, const ns::Id& other, const std::string& otherPath);
 // A custom action on a path of the object.
-ns::Ref<GHBinding> bindPath(ns::Object& object, const std::string& path,
-                            std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange);
+ns::Ref<GHBinding> bindPath(
+    ns::Object& object, const std::string& path,
+    std::function<void(const ns::Id& object, const ns::Ref<ns::Dictionary>& information)> onChange);
 // Removes every binding of the object whose source path is the path.
 void unbindPath(ns::Object& object, const std::string& path);
 // Removes every binding of the object.

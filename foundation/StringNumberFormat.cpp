@@ -46,6 +46,7 @@ std::string statusPropertyShortStringForInteger(std::int64_t count) {
 std::string contentPropertyShortStringForInteger(std::int64_t count) {
     if (count <= 99999) return text(count);
     const std::int64_t language = languageSetting();
-    if (language == 0 || language == 1) return text(count > 99990000 ? 9999 : count / 10000, tenThousandsUnit(language));
+    if (language == 0 || language == 1)
+        return text(count > 99990000 ? 9999 : count / 10000, tenThousandsUnit(language));
     return thousands(count, 99990000, 99);
 }

@@ -106,7 +106,7 @@ ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlue(std::string_view tex
 }
 
 ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlueUTF8Decode(std::string_view text, std::string_view innerGlue,
-                                                                     std::string_view outerGlue, bool compatibleMode) {
+                                                                      std::string_view outerGlue, bool compatibleMode) {
     auto result = ns::make<ns::MutableDictionary>();
     auto exploded = explodeToDictionaryInnerGlue(text, innerGlue, outerGlue);
     for (const auto& [key, value] : *exploded) {

@@ -35,6 +35,6 @@ ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlue(std::string_view tex
 // The same with keys in lower case and values percent-decoded ("+" read as a space first in
 // compatible mode); a value that fails to decode, or decodes empty, stays as written.
 ns::Ref<ns::MutableDictionary> explodeToDictionaryInnerGlueUTF8Decode(std::string_view text, std::string_view innerGlue,
-                                                                     std::string_view outerGlue, bool compatibleMode);
+                                                                      std::string_view outerGlue, bool compatibleMode);
 // The first text in the list, up to the first nil.
 std::optional<std::string> firstNonNsNullStringWithString(std::initializer_list<ns::Id> objects);

@@ -16,7 +16,8 @@ inline ns::Ref<ui::Color> typeCastColor(const ns::Id& value, const ns::Ref<ui::C
     return color ? color : defaultValue;
 }
 
-inline ns::Ref<ui::Color> lz_colorForKey(DictionaryReceiver dict, std::string_view key, const ns::Ref<ui::Color>& defaultValue) {
+inline ns::Ref<ui::Color> lz_colorForKey(DictionaryReceiver dict, std::string_view key,
+                                         const ns::Ref<ui::Color>& defaultValue) {
     return typeCastColor(lz_objectForKey(dict, key), defaultValue);
 }
 
@@ -25,7 +26,8 @@ inline ns::Ref<ui::Color> lz_colorForKey(DictionaryReceiver dict, std::string_vi
     return typeCastColor(lz_objectForKey(dict, key), ui::Color::whiteColor());
 }
 
-inline ns::Ref<ui::Color> lz_colorAtIndex(ArrayReceiver array, std::size_t index, const ns::Ref<ui::Color>& defaultValue) {
+inline ns::Ref<ui::Color> lz_colorAtIndex(ArrayReceiver array, std::size_t index,
+                                          const ns::Ref<ui::Color>& defaultValue) {
     return typeCastColor(lz_safeObjectAtIndex(array, index), defaultValue);
 }
 

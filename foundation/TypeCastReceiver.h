@@ -20,9 +20,9 @@ concept TypedReadStandIn = requires(const T& standIn) {
 template <class Base>
 class TypeCastReceiver {
 public:
-    TypeCastReceiver(std::nullptr_t) {}  // NOLINT: nil is a receiver
+    TypeCastReceiver(std::nullptr_t) {}                         // NOLINT: nil is a receiver
     TypeCastReceiver(const Base& object) : object_(&object) {}  // NOLINT
-    TypeCastReceiver(const Base* object) : object_(object) {}  // NOLINT
+    TypeCastReceiver(const Base* object) : object_(object) {}   // NOLINT
     template <class T, class = std::enable_if_t<std::is_convertible_v<T*, const Base*>>>
     TypeCastReceiver(const ns::Ref<T>& object) : object_(object.get()) {}  // NOLINT
     template <TypedReadStandIn<Base> T>

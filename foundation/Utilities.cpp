@@ -27,8 +27,8 @@ std::string directory(ns::SearchPathDirectory kind, const char* fallback) {
 }
 
 bool isSecretName(std::string_view name) {
-    static constexpr std::string_view kSecretParts[] = {"token", "password", "passwd", "pwd", "secret", "auth",
-                                                        "cookie", "session", "sign", "key", "captcha"};
+    static constexpr std::string_view kSecretParts[] = {"token",  "password", "passwd", "pwd", "secret", "auth",
+                                                        "cookie", "session",  "sign",   "key", "captcha"};
     std::string lower = ns::lowercaseString(name);
     return std::any_of(std::begin(kSecretParts), std::end(kSecretParts),
                        [&](std::string_view part) { return lower.find(part) != std::string::npos; });
@@ -46,8 +46,9 @@ std::string redactedURL(const std::string& url) {
     for (const std::string& pair : ns::componentsSeparatedByString(pairs, "&")) {
         if (!out.empty()) out += '&';
         std::size_t equals = pair.find('=');
-        out += equals != std::string::npos && isSecretName(pair.substr(0, equals)) ? pair.substr(0, equals + 1) + "<hidden>"
-                                                                                 : pair;
+        out += equals != std::string::npos && isSecretName(pair.substr(0, equals))
+                   ? pair.substr(0, equals + 1) + "<hidden>"
+                   : pair;
     }
     return head + out + tail;
 }

@@ -22,7 +22,8 @@ void LZOpenUrlStoreKitContext::startContext() {
         page->setDelegate(ns::retained(this));
         contextData()->setNewestViewController(page);
     }
-    page->loadProductWithParameters(ns::Dictionary::of({{ui::kStoreProductParameterITunesItemIdentifier, ns::str(*appID_)}}));
+    page->loadProductWithParameters(
+        ns::Dictionary::of({{ui::kStoreProductParameterITunesItemIdentifier, ns::str(*appID_)}}));
     if (presenter) presenter->presentViewController(page, true);
 }
 

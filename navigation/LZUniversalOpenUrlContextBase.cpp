@@ -38,7 +38,8 @@ void LZUniversalOpenUrlContextBase::parseUrlAndRefreshValues(const std::optional
     if (const std::optional<std::string> uri = urlQueryValueForKey(*text, "callback_uri"); uri && !uri->empty()) {
         contextData_->setCallbackURI(uri->find("://") == std::string::npos ? *uri + "://" : *uri);
     }
-    if (const std::optional<std::string> clientId = urlQueryValueForKey(*text, "client_id"); clientId && !clientId->empty()) {
+    if (const std::optional<std::string> clientId = urlQueryValueForKey(*text, "client_id");
+        clientId && !clientId->empty()) {
         contextData_->setAppKey(clientId);
     }
 }

@@ -63,7 +63,9 @@ public:
     virtual bool verifyParameters() { return static_cast<bool>(contextData_); }
 
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     ns::Id delegate() const { return delegate_.object(); }
 
 protected:

@@ -67,8 +67,9 @@ std::int64_t LZUniversalOpenUrlManager::addContextByUrl(const ns::Ref<ns::URL>& 
                                                         std::int64_t appInvokeType, std::int64_t ejectType,
                                                         const ns::Ref<ns::MutableDictionary>& paraDict) {
     if (!url) return kLinkNotTaken;
-    const ns::Ref<ui::ViewController> base =
-        (!baseViewController || ejectType == LZOpenUrlEjectViewTypePresent) ? topModelViewController() : baseViewController;
+    const ns::Ref<ui::ViewController> base = (!baseViewController || ejectType == LZOpenUrlEjectViewTypePresent)
+                                                 ? topModelViewController()
+                                                 : baseViewController;
     // A link arriving while its screen comes or goes is dropped, yet counts as taken: callers
     // would otherwise fall back to another application or a download.
     if (isAnimating(base)) return 1;
@@ -125,7 +126,8 @@ std::int64_t LZUniversalOpenUrlManager::addContextByUrl(const ns::Ref<ns::URL>& 
 bool LZUniversalOpenUrlManager::mayOpenInOtherApplication(const std::string& link) {
     // Links come from server replies, catalogue items and web pages: only the schemes the
     // router lets out may start another application.
-    return otherApplicationSchemes_.contains(lowercaseScheme(link)) && ui::Application::sharedApplication()->canOpenURL(link);
+    return otherApplicationSchemes_.contains(lowercaseScheme(link)) &&
+           ui::Application::sharedApplication()->canOpenURL(link);
 }
 
 bool LZUniversalOpenUrlManager::isCallingApplicationLink(const std::string& link) const {
@@ -213,7 +215,8 @@ ns::Ref<ui::ViewController> LZUniversalOpenUrlManager::topModelViewController() 
     return {};
 }
 
-bool LZUniversalOpenUrlManager::dispatchToContexts(const ns::Id& context, const ns::Ref<ui::ViewController>& viewController,
+bool LZUniversalOpenUrlManager::dispatchToContexts(const ns::Id& context,
+                                                   const ns::Ref<ui::ViewController>& viewController,
                                                    const std::function<void(LZUniversalOpenUrlContextBase&)>& event) {
     bool matched = false;
     const std::vector<ns::Ref<LZUniversalOpenUrlContextBase>> queued = contexts_;

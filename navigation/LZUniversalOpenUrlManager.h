@@ -40,13 +40,13 @@ public:
     ~LZUniversalOpenUrlManager() override;
 
     // Routing.
-    std::int64_t addContextByString(const std::optional<std::string>& link, const ns::Ref<ui::ViewController>& baseViewController,
-                                    std::int64_t appInvokeType, std::int64_t ejectType,
-                                    const ns::Ref<ns::MutableDictionary>& paraDict) override;
+    std::int64_t addContextByString(const std::optional<std::string>& link,
+                                    const ns::Ref<ui::ViewController>& baseViewController, std::int64_t appInvokeType,
+                                    std::int64_t ejectType, const ns::Ref<ns::MutableDictionary>& paraDict) override;
     // Routes the backup link when the link routes nothing.
-    std::int64_t addContextByString(const std::optional<std::string>& link, const ns::Ref<ui::ViewController>& baseViewController,
-                                    std::int64_t appInvokeType, std::int64_t ejectType,
-                                    const ns::Ref<ns::MutableDictionary>& paraDict,
+    std::int64_t addContextByString(const std::optional<std::string>& link,
+                                    const ns::Ref<ui::ViewController>& baseViewController, std::int64_t appInvokeType,
+                                    std::int64_t ejectType, const ns::Ref<ns::MutableDictionary>& paraDict,
                                     const std::optional<std::string>& urlBackupString);
     std::int64_t addContextByUrl(const ns::Ref<ns::URL>& url, const ns::Ref<ui::ViewController>& baseViewController,
                                  std::int64_t appInvokeType, std::int64_t ejectType,
@@ -59,7 +59,8 @@ public:
     void willDelAllContexts();
     const std::vector<ns::Ref<LZUniversalOpenUrlContextBase>>& contexts() const { return contexts_; }
     const std::vector<ns::Ref<LZUniversalOpenUrlContextBase>>& willDelContexts() const { return willDelContexts_; }
-    ns::Ref<LZUniversalOpenUrlContextBase> contextByNewestViewController(const ns::Ref<ui::ViewController>& controller) const;
+    ns::Ref<LZUniversalOpenUrlContextBase> contextByNewestViewController(
+        const ns::Ref<ui::ViewController>& controller) const;
 
     // The end of a login the router asked for.
     void loginFinished(bool success);
@@ -84,7 +85,8 @@ public:
 
     // Own links answer whether the table has an entry; others whether the platform can open them.
     bool canOpenURL(const std::string& link);
-    bool openUrlOrDownload(const std::optional<std::string>& link, const std::optional<std::string>& downloadLink) override;
+    bool openUrlOrDownload(const std::optional<std::string>& link,
+                           const std::optional<std::string>& downloadLink) override;
 
     void applicationDidEnterBackground();
     // YES when contexts were pending.
@@ -101,14 +103,18 @@ public:
 
     // Nobody in the system sets the delegate, so no routed screen shows.
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     ns::Id delegate() const { return delegate_.object(); }
 
     // Schemes (lower case) of the other applications links may be handed to.
     const std::set<std::string>& otherApplicationSchemes() const { return otherApplicationSchemes_; }
     void setOtherApplicationSchemes(std::set<std::string> schemes) { otherApplicationSchemes_ = std::move(schemes); }
     // Schemes (lower case) of the calling applications a context may answer; none by default.
-    void setCallingApplicationSchemes(std::set<std::string> schemes) { callingApplicationSchemes_ = std::move(schemes); }
+    void setCallingApplicationSchemes(std::set<std::string> schemes) {
+        callingApplicationSchemes_ = std::move(schemes);
+    }
     bool isCallingApplicationLink(const std::string& link) const;
     // From the kit settings of the launch.
     void setMessagingCallbackScheme(std::string scheme) { messagingCallbackScheme_ = std::move(scheme); }
@@ -116,7 +122,8 @@ public:
     // The preset table.
     const ns::Ref<ns::MutableDictionary>& presetDict() const { return presetDict_; }
     void resetPresetDictionaryFromFile();
-    static void resetPresetDictionary(const ns::Ref<ns::MutableDictionary>& target, const ns::Ref<ns::Dictionary>& source);
+    static void resetPresetDictionary(const ns::Ref<ns::MutableDictionary>& target,
+                                      const ns::Ref<ns::Dictionary>& source);
     ns::Ref<LZOpenUrlData> presetDataByUrl(const ns::Ref<ns::URL>& url) const;
     static ns::Ref<ns::URL> getValidUrl(const ns::Ref<ns::URL>& url, bool keepNativeUrl);
     ns::Ref<LZOpenUrlData> checkPresetDataByString(const std::optional<std::string>& text, bool native) const;
@@ -131,7 +138,8 @@ public:
     static ns::Ref<ns::Dictionary> dictionaryWithOpenUrlLink(const std::optional<std::string>& link);
     // The first non-empty text for the key in the in-app parameters, their catalogue item, the
     // link's query dictionary and the URL's query.
-    static std::optional<std::string> paraValueWithKey(const std::string& key, const ns::Ref<ns::Dictionary>& schemeParaDict,
+    static std::optional<std::string> paraValueWithKey(const std::string& key,
+                                                       const ns::Ref<ns::Dictionary>& schemeParaDict,
                                                        const ns::Ref<ns::MutableDictionary>& openUrlParaDict,
                                                        const std::optional<std::string>& url);
 

@@ -16,9 +16,13 @@ namespace {
 
 constexpr std::string_view kOwnScheme = "tolvmivra://";
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
-bool isWebLink(std::string_view text) { return startsWith(text, "http://") || startsWith(text, "https://"); }
+bool isWebLink(std::string_view text) {
+    return startsWith(text, "http://") || startsWith(text, "https://");
+}
 
 // Inserts "?" after the last "/" when the path holds "=" and nothing after that "/" is a query
 // yet: own links written as "host/key=value" carry their parameters that way. Web links keep
@@ -40,7 +44,8 @@ void LZUniversalOpenUrlManager::resetPresetDictionaryFromFile() {
     if (!path) return;
     const ns::Ref<ns::Data> data = ns::dataWithContentsOfFile(*path);
     if (!data) return;
-    resetPresetDictionary(presetDict_, ns::cast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(*data)));
+    resetPresetDictionary(presetDict_,
+                          ns::cast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(*data)));
 }
 
 void LZUniversalOpenUrlManager::resetPresetDictionary(const ns::Ref<ns::MutableDictionary>& target,
@@ -88,11 +93,13 @@ ns::Ref<ns::URL> LZUniversalOpenUrlManager::getValidUrl(const ns::Ref<ns::URL>& 
         // A link whose escapes do not decode is not routable.
         const std::optional<std::string> decoded = percentDecodedString(text);
         if (!decoded) return {};
-        valid = ns::URL::withString(decoded->find("://") != std::string::npos ? *decoded : std::string(kOwnScheme) + text);
+        valid =
+            ns::URL::withString(decoded->find("://") != std::string::npos ? *decoded : std::string(kOwnScheme) + text);
     }
     valid = markQuery(valid);
     if (valid && !keepNativeUrl && isWebLink(valid->absoluteString())) {
-        valid = ns::URL::withString(std::string(kOwnScheme) + "browser/?url=" + urlEncodedString(std::string_view(valid->absoluteString())));
+        valid = ns::URL::withString(std::string(kOwnScheme) +
+                                    "browser/?url=" + urlEncodedString(std::string_view(valid->absoluteString())));
     }
     if (valid) {
         const std::string lower = ns::lowercaseString(valid->absoluteString());
@@ -110,7 +117,7 @@ ns::Ref<ns::URL> LZUniversalOpenUrlManager::urlFromLinkText(const std::string& t
 }
 
 ns::Ref<LZOpenUrlData> LZUniversalOpenUrlManager::checkPresetDataByString(const std::optional<std::string>& text,
-                                                                         bool native) const {
+                                                                          bool native) const {
     if (!text || text->empty()) return {};
     const ns::Ref<ns::URL> url = urlFromLinkText(*text);
     if (!url) return {};
@@ -152,10 +159,9 @@ ns::Ref<ns::Dictionary> LZUniversalOpenUrlManager::dictionaryWithOpenUrlLink(con
     return pairs;
 }
 
-std::optional<std::string> LZUniversalOpenUrlManager::paraValueWithKey(const std::string& key,
-                                                                       const ns::Ref<ns::Dictionary>& schemeParaDict,
-                                                                       const ns::Ref<ns::MutableDictionary>& openUrlParaDict,
-                                                                       const std::optional<std::string>& url) {
+std::optional<std::string> LZUniversalOpenUrlManager::paraValueWithKey(
+    const std::string& key, const ns::Ref<ns::Dictionary>& schemeParaDict,
+    const ns::Ref<ns::MutableDictionary>& openUrlParaDict, const std::optional<std::string>& url) {
     if (key.empty()) return std::nullopt;
     const auto present = [](const std::optional<std::string>& value) { return value && !value->empty(); };
     if (std::optional<std::string> value = lz_stringForKey(openUrlParaDict, key); present(value)) return value;

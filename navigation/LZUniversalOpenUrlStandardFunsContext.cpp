@@ -15,7 +15,8 @@ ns::Ref<ns::MutableDictionary> outcome(const ns::Ref<ns::Dictionary>& info, std:
 void LZUniversalOpenUrlStandardFunsContext::startContext() {
     LZOpenUrlContextBase::startContext();
     if (!isValid()) {
-        callbackWithResult(ns::Dictionary::of({{"error_invalid_params", ns::str("t")}, {"sso_error_invalid_params", ns::str("t")}}));
+        callbackWithResult(
+            ns::Dictionary::of({{"error_invalid_params", ns::str("t")}, {"sso_error_invalid_params", ns::str("t")}}));
         return;
     }
     if (const auto delegate = lockedDelegate()) delegate->handleResponseUi(*this, true);
@@ -45,7 +46,8 @@ void LZUniversalOpenUrlStandardFunsContext::didFail(const ns::Ref<ns::Dictionary
 }
 
 void LZUniversalOpenUrlStandardFunsContext::didCancel() {
-    callbackWithResult(ns::Dictionary::of({{"user_cancelled", ns::str("t")}, {"sso_error_user_cancelled", ns::str("t")}}));
+    callbackWithResult(
+        ns::Dictionary::of({{"user_cancelled", ns::str("t")}, {"sso_error_user_cancelled", ns::str("t")}}));
 }
 
 void LZUniversalOpenUrlStandardFunsContext::callbackWithResult(const ns::Ref<ns::Dictionary>&) {

@@ -33,8 +33,8 @@ ns::Ref<ui::ViewController> lastPresented(ns::Ref<ui::ViewController> controller
 
 }  // namespace
 
-void LZUniversalOpenUrlUiResponseManager::handleResponseUi(LZUniversalOpenUrlManager&, LZUniversalOpenUrlContextBase& context,
-                                                           bool isOpenView) {
+void LZUniversalOpenUrlUiResponseManager::handleResponseUi(LZUniversalOpenUrlManager&,
+                                                           LZUniversalOpenUrlContextBase& context, bool isOpenView) {
     responseUI(context, isOpenView);
 }
 
@@ -57,11 +57,13 @@ ns::Ref<ui::ViewController> LZUniversalOpenUrlUiResponseManager::responseDefault
 
     std::optional<std::string> chosen = className;
     if (const RoutedScreen probe = freshScreen(chosen)) {
-        const std::optional<std::string> replacement = probe.role->classNameWillCreateWithOpenUrlLink(data->url(), data->para());
+        const std::optional<std::string> replacement =
+            probe.role->classNameWillCreateWithOpenUrlLink(data->url(), data->para());
         if (replacement && replacement->size() >= 2) chosen = replacement;
     }
     const RoutedScreen fresh = freshScreen(chosen);
-    ns::Ref<ui::ViewController> screen = fresh ? fresh.role->generateWithOpenUrlLink(data->url(), data->para()) : nullptr;
+    ns::Ref<ui::ViewController> screen =
+        fresh ? fresh.role->generateWithOpenUrlLink(data->url(), data->para()) : nullptr;
     const RoutedScreen made = asRoutedScreen(screen);
     if (!screen || (made && !made.role->allowShowMe())) return {};
     if (oneShot && made) {

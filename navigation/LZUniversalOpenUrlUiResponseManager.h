@@ -13,8 +13,10 @@ class LZUniversalOpenUrlUiResponseManager : public ns::Object, public LZOpenUrlM
 public:
     LZUniversalOpenUrlUiResponseManager() = default;
 
-    void handleResponseUi(LZUniversalOpenUrlManager& manager, LZUniversalOpenUrlContextBase& context, bool isOpenView) override;
-    void showLoginViewController(std::int64_t loginKind, const ns::Ref<ui::ViewController>& baseViewController) override;
+    void handleResponseUi(LZUniversalOpenUrlManager& manager, LZUniversalOpenUrlContextBase& context,
+                          bool isOpenView) override;
+    void showLoginViewController(std::int64_t loginKind,
+                                 const ns::Ref<ui::ViewController>& baseViewController) override;
     bool isAllowShowViewController(LZUniversalOpenUrlManager& manager, LZUniversalOpenUrlContextBase& context) override;
 
     // Shows (open) or closes the context's screen; the context keeps the answer as its newest screen.

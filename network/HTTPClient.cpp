@@ -108,33 +108,33 @@ ns::Ref<ns::MutableURLRequest> HTTPClient::requestWithMethod(const std::string& 
 void HTTPClient::setBody(ns::MutableURLRequest& request, const ns::Ref<ns::Dictionary>& parameters) const {
     ns::Ref<ns::Error> error;
     switch (parameterEncoding_) {
-    case FormURLParameterEncoding:
-        request.setValue("application/x-www-form-urlencoded; charset=utf-8", "Content-Type");
-        request.setHTTPBody(ns::Data::fromString(HTTPQueryStringFromParameters(*parameters)));
-        return;
-    case JSONParameterEncoding:
-        request.setValue("application/json; charset=utf-8", "Content-Type");
-        if (auto body = ns::JSONSerialization::dataWithJSONObject(parameters, &error)) {
-            request.setHTTPBody(body);
+        case FormURLParameterEncoding:
+            request.setValue("application/x-www-form-urlencoded; charset=utf-8", "Content-Type");
+            request.setHTTPBody(ns::Data::fromString(HTTPQueryStringFromParameters(*parameters)));
             return;
-        }
-        break;
-    case PropertyListParameterEncoding:
-        request.setValue("application/x-plist; charset=utf-8", "Content-Type");
-        if (auto body = ns::PropertyListSerialization::dataWithPropertyList(parameters, &error)) {
-            request.setHTTPBody(body);
-            return;
-        }
-        break;
-    case OctetStreamParameterEncoding:
-        request.setValue("application/octet-stream; charset=utf-8", "Content-Type");
-        for (const auto& [key, value] : *parameters) {
-            if (auto data = ns::cast<ns::Data>(value)) {
-                request.setHTTPBody(data);
-                break;
+        case JSONParameterEncoding:
+            request.setValue("application/json; charset=utf-8", "Content-Type");
+            if (auto body = ns::JSONSerialization::dataWithJSONObject(parameters, &error)) {
+                request.setHTTPBody(body);
+                return;
             }
-        }
-        return;
+            break;
+        case PropertyListParameterEncoding:
+            request.setValue("application/x-plist; charset=utf-8", "Content-Type");
+            if (auto body = ns::PropertyListSerialization::dataWithPropertyList(parameters, &error)) {
+                request.setHTTPBody(body);
+                return;
+            }
+            break;
+        case OctetStreamParameterEncoding:
+            request.setValue("application/octet-stream; charset=utf-8", "Content-Type");
+            for (const auto& [key, value] : *parameters) {
+                if (auto data = ns::cast<ns::Data>(value)) {
+                    request.setHTTPBody(data);
+                    break;
+                }
+            }
+            return;
     }
     // Parameters that cannot be written must not leave as a request without a body: the request
     // is marked, and whoever runs it fails it with this error.
@@ -177,9 +177,9 @@ void HTTPClient::unregisterHTTPOperationClass(const ns::ClassInfo& operationClas
     std::erase(registeredClassNames_, operationClass.name());
 }
 
-ns::Ref<net::HTTPRequestOperation> HTTPClient::HTTPRequestOperationWithRequest(const ns::Ref<ns::URLRequest>& request,
-                                                                              net::HTTPRequestOperation::SuccessBlock success,
-                                                                              net::HTTPRequestOperation::FailureBlock failure) {
+ns::Ref<net::HTTPRequestOperation> HTTPClient::HTTPRequestOperationWithRequest(
+    const ns::Ref<ns::URLRequest>& request, net::HTTPRequestOperation::SuccessBlock success,
+    net::HTTPRequestOperation::FailureBlock failure) {
     ns::Ref<net::HTTPRequestOperation> operation;
     for (auto name = registeredClassNames_.rbegin(); name != registeredClassNames_.rend() && !operation; ++name) {
         const net::HTTPOperationClass* operationClass = net::HTTPOperationClass::named(*name);

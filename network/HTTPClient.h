@@ -37,7 +37,8 @@ enum NetworkReachabilityStatus : std::int32_t {
     NetworkReachabilityStatusReachableViaWiFi = 2,
 };
 
-inline constexpr const char* HTTPClientReachabilityDidChangeNotification = "HTTPClientReachabilityDidChangeNotification";
+inline constexpr const char* HTTPClientReachabilityDidChangeNotification =
+    "HTTPClientReachabilityDidChangeNotification";
 inline constexpr const char* HTTPClientReachabilityStatusKey = "HTTPClientReachabilityStatusKey";
 
 // The request property that carries a body that could not be written; such a request is failed
@@ -98,8 +99,8 @@ public:
     const std::vector<std::string>& registeredHTTPOperationClassNames() const { return registeredClassNames_; }
     // A new, unstarted operation for the request with the two blocks installed.
     ns::Ref<net::HTTPRequestOperation> HTTPRequestOperationWithRequest(const ns::Ref<ns::URLRequest>& request,
-                                                                      net::HTTPRequestOperation::SuccessBlock success,
-                                                                      net::HTTPRequestOperation::FailureBlock failure);
+                                                                       net::HTTPRequestOperation::SuccessBlock success,
+                                                                       net::HTTPRequestOperation::FailureBlock failure);
     void enqueueHTTPRequestOperation(const ns::Ref<net::HTTPRequestOperation>& operation);
     // Cancels the queued HTTP operations of that method (any when none) whose URL path is `path`.
     void cancelAllHTTPOperationsWithMethod(const std::optional<std::string>& method, const std::string& path);
@@ -157,7 +158,8 @@ protected:
 
 private:
     void enqueueRequest(const std::string& method, const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                        net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure);
+                        net::HTTPRequestOperation::SuccessBlock success,
+                        net::HTTPRequestOperation::FailureBlock failure);
     void setBody(ns::MutableURLRequest& request, const ns::Ref<ns::Dictionary>& parameters) const;
 
     ns::Ref<ns::URL> baseURL_;

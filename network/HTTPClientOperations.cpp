@@ -5,34 +5,40 @@
 #include "platform/dispatch/Group.h"
 
 void HTTPClient::enqueueRequest(const std::string& method, const std::string& path,
-                                const ns::Ref<ns::Dictionary>& parameters, net::HTTPRequestOperation::SuccessBlock success,
+                                const ns::Ref<ns::Dictionary>& parameters,
+                                net::HTTPRequestOperation::SuccessBlock success,
                                 net::HTTPRequestOperation::FailureBlock failure) {
     auto request = requestWithMethod(method, path, parameters);
     enqueueHTTPRequestOperation(HTTPRequestOperationWithRequest(request, std::move(success), std::move(failure)));
 }
 
 void HTTPClient::getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                         net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure) {
+                         net::HTTPRequestOperation::SuccessBlock success,
+                         net::HTTPRequestOperation::FailureBlock failure) {
     enqueueRequest("GET", path, parameters, std::move(success), std::move(failure));
 }
 
 void HTTPClient::postPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                          net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure) {
+                          net::HTTPRequestOperation::SuccessBlock success,
+                          net::HTTPRequestOperation::FailureBlock failure) {
     enqueueRequest("POST", path, parameters, std::move(success), std::move(failure));
 }
 
 void HTTPClient::putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                         net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure) {
+                         net::HTTPRequestOperation::SuccessBlock success,
+                         net::HTTPRequestOperation::FailureBlock failure) {
     enqueueRequest("PUT", path, parameters, std::move(success), std::move(failure));
 }
 
 void HTTPClient::deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                            net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure) {
+                            net::HTTPRequestOperation::SuccessBlock success,
+                            net::HTTPRequestOperation::FailureBlock failure) {
     enqueueRequest("DELETE", path, parameters, std::move(success), std::move(failure));
 }
 
 void HTTPClient::patchPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                           net::HTTPRequestOperation::SuccessBlock success, net::HTTPRequestOperation::FailureBlock failure) {
+                           net::HTTPRequestOperation::SuccessBlock success,
+                           net::HTTPRequestOperation::FailureBlock failure) {
     enqueueRequest("PATCH", path, parameters, std::move(success), std::move(failure));
 }
 
@@ -41,7 +47,8 @@ void HTTPClient::enqueueBatchOfHTTPRequestOperationsWithRequests(const std::vect
                                                                  BatchCompletionBlock completion) {
     std::vector<ns::Ref<net::HTTPRequestOperation>> operations;
     operations.reserve(requests.size());
-    for (const auto& request : requests) operations.push_back(HTTPRequestOperationWithRequest(request, nullptr, nullptr));
+    for (const auto& request : requests)
+        operations.push_back(HTTPRequestOperationWithRequest(request, nullptr, nullptr));
     enqueueBatchOfHTTPRequestOperations(operations, std::move(progress), std::move(completion));
 }
 
@@ -57,20 +64,21 @@ void HTTPClient::enqueueBatchOfHTTPRequestOperations(const std::vector<ns::Ref<n
     });
     for (const auto& operation : operations) {
         auto kept = operation->completionBlock();
-        operation->setCompletionBlock([group, members, progress, kept, weak = ns::Weak<net::HTTPRequestOperation>(operation)] {
-            auto self = weak.lock();
-            auto queue = self ? self->successCallbackQueue() : nullptr;
-            group->async(queue ? queue : dispatch::mainQueue(), [group, members, progress, kept] {
-                if (kept) kept();
-                std::size_t finished = 0;
-                for (const auto& member : members) {
-                    auto strong = member.lock();
-                    if (strong && strong->isFinished()) ++finished;
-                }
-                if (progress) progress(finished, members.size());
-                group->leave();
+        operation->setCompletionBlock(
+            [group, members, progress, kept, weak = ns::Weak<net::HTTPRequestOperation>(operation)] {
+                auto self = weak.lock();
+                auto queue = self ? self->successCallbackQueue() : nullptr;
+                group->async(queue ? queue : dispatch::mainQueue(), [group, members, progress, kept] {
+                    if (kept) kept();
+                    std::size_t finished = 0;
+                    for (const auto& member : members) {
+                        auto strong = member.lock();
+                        if (strong && strong->isFinished()) ++finished;
+                    }
+                    if (progress) progress(finished, members.size());
+                    group->leave();
+                });
             });
-        });
         group->enter();
         batch->addDependency(operation);
         enqueueHTTPRequestOperation(operation);

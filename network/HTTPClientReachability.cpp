@@ -10,7 +10,7 @@ NetworkReachabilityStatus statusOfFlags(std::uint32_t flags) {
     bool needsConnection = (flags & ns::kNetworkReachabilityFlagsConnectionRequired) != 0;
     if (!reachable || needsConnection) return NetworkReachabilityStatusNotReachable;
     return (flags & ns::kNetworkReachabilityFlagsIsWWAN) ? NetworkReachabilityStatusReachableViaWWAN
-                                                          : NetworkReachabilityStatusReachableViaWiFi;
+                                                         : NetworkReachabilityStatusReachableViaWiFi;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string HTTPQueryStringFromParameters(const ns::Dictionary& parameters) {
         if (!query.empty()) query += '&';
         query += ns::percentEscape(pair.field, ns::PercentEscaping::QueryComponent);
         query += '=';
-        query += ns::percentEscape(pair.value ? pair.value->description() : "(null)", ns::PercentEscaping::QueryComponent);
+        query +=
+            ns::percentEscape(pair.value ? pair.value->description() : "(null)", ns::PercentEscaping::QueryComponent);
     }
     return query;
 }

@@ -62,8 +62,8 @@ void LZHTTPRequestOperationWrapper::setResendWithMaxTimes(std::uint64_t maxTimes
                                                        const ns::Ref<ns::Error>& error, std::uint64_t) {
         if (conditionMask == 0) return true;
         const std::string& domain = error ? error->domain() : std::string();
-        std::uint64_t bit = domain == LZParseErrorDomain      ? LZResendOnParseError
-                            : domain == ns::kURLErrorDomain   ? LZResendOnTransportError
+        std::uint64_t bit = domain == LZParseErrorDomain       ? LZResendOnParseError
+                            : domain == ns::kURLErrorDomain    ? LZResendOnTransportError
                             : domain == LZBussinessErrorDomain ? LZResendOnBussinessError
                                                                : LZResendOnOtherError;
         return (conditionMask & bit) != 0;
@@ -79,9 +79,10 @@ ns::Ref<ns::Error> LZHTTPRequestOperationWrapper::validateResponse(const ns::Id&
     if (!responseValidator()) return {};
     auto message = responseValidator()(ns::retained(this), responseObject);
     if (!message) return {};
-    return ns::Error::make(LZBussinessErrorDomain, 1101,
-                           ns::Dictionary::of({{ns::kLocalizedDescriptionKey, ns::str(LZBussinessValidationErrorDescription)},
-                                               {ns::kLocalizedFailureReasonErrorKey, ns::str(*message)}}));
+    return ns::Error::make(
+        LZBussinessErrorDomain, 1101,
+        ns::Dictionary::of({{ns::kLocalizedDescriptionKey, ns::str(LZBussinessValidationErrorDescription)},
+                            {ns::kLocalizedFailureReasonErrorKey, ns::str(*message)}}));
 }
 
 void LZHTTPRequestOperationWrapper::callbackSuccessBlockWithResponseObject(const ns::Id& responseObject) {

@@ -28,7 +28,8 @@ public:
     bool isHTTPS() const;
     bool shouldRetryHTTP() const;
     ns::Ref<ns::MutableURLRequest> requestWithResendProperties(const ns::Ref<ns::Dictionary>& properties) override;
-    void setResendWithMaxTimes(std::uint64_t maxTimes, std::uint64_t conditionMask, RVResendPropertiesBuildBlock properties);
+    void setResendWithMaxTimes(std::uint64_t maxTimes, std::uint64_t conditionMask,
+                               RVResendPropertiesBuildBlock properties);
     using RVHTTPRequestOperationWrapper::setResendWithMaxTimes;
     void resendWithCaptchaInfo(const ns::Ref<ns::Dictionary>& captchaInfo);
     ns::Ref<ns::Error> validateResponse(const ns::Id& responseObject) override;

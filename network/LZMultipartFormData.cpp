@@ -13,10 +13,10 @@ std::string quoted(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
         switch (c) {
-        case '"': out += "%22"; break;
-        case '\r': out += "%0D"; break;
-        case '\n': out += "%0A"; break;
-        default: out.push_back(c);
+            case '"': out += "%22"; break;
+            case '\r': out += "%0D"; break;
+            case '\n': out += "%0A"; break;
+            default: out.push_back(c);
         }
     }
     return out + "\"";
@@ -45,9 +45,10 @@ void LZMultipartFormData::appendPartWithFormData(const ns::Data& data, const std
 
 void LZMultipartFormData::appendPartWithFileData(const ns::Data& data, const std::string& name,
                                                  const std::string& fileName, const std::string& mimeType) {
-    appendPartWithHeaders({{"Content-Disposition", "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName)},
-                           {"Content-Type", mimeType}},
-                          data);
+    appendPartWithHeaders(
+        {{"Content-Disposition", "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName)},
+         {"Content-Type", mimeType}},
+        data);
 }
 
 void LZMultipartFormData::appendData(const ns::Data& data) {

@@ -69,15 +69,9 @@ void LZNetworkClient::handleWorkableBackupAPIFoundedNotification() {
 
 void LZNetworkClient::resetLanguageParameter() {
     switch (ns::UserDefaults::standardUserDefaults()->integerForKey("MulanguageSet")) {
-    case 0:
-        setDefaultQueryParameter("lang", ns::str("zh_CN"));
-        break;
-    case 1:
-        setDefaultQueryParameter("lang", ns::str("zh_HK"));
-        break;
-    default:
-        setDefaultQueryParameter("lang", ns::str("en_US"));
-        break;
+        case 0: setDefaultQueryParameter("lang", ns::str("zh_CN")); break;
+        case 1: setDefaultQueryParameter("lang", ns::str("zh_HK")); break;
+        default: setDefaultQueryParameter("lang", ns::str("en_US")); break;
     }
 }
 
@@ -119,7 +113,8 @@ ns::Ref<LZNetworkUploadClient> LZNetworkUploadClient::sharedClient() {
         std::string root = LZServiceRoots::root(LZServiceRoots::UploadService);
         if (auto selection = storedTestServerSelection()) {
             std::string stored = selection->objectAtIndex(0)->description();
-            if (!containsIgnoringCase(stored, "https://" + origin) && !containsIgnoringCase(stored, "http://" + origin)) {
+            if (!containsIgnoringCase(stored, "https://" + origin) &&
+                !containsIgnoringCase(stored, "http://" + origin)) {
                 root = stored + "/2/";
             }
         }

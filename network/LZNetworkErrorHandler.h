@@ -22,7 +22,8 @@ public:
     // the code is 0 or missing.
     static ns::Ref<ns::Error> bussinessErrorFromResponseObject(const ns::Ref<ns::Dictionary>& responseObject);
     // The business error of {"errno": code, "errmsg": message}; nil without a message.
-    static ns::Ref<ns::Error> bussinessErrorWithErrorCode(std::int64_t code, const std::optional<std::string>& errorMsg);
+    static ns::Ref<ns::Error> bussinessErrorWithErrorCode(std::int64_t code,
+                                                          const std::optional<std::string>& errorMsg);
     // The parser's error moved into LZParseErrorDomain, with the body's text when there is one.
     static ns::Ref<ns::Error> parseErrorFromError(const ns::Ref<ns::Error>& error,
                                                   const std::optional<std::string>& responseString);

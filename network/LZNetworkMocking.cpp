@@ -35,7 +35,8 @@ void registerMock(const ns::Dictionary& element) {
         RVNetworkMock::mockRequestWithError(
             request,
             ns::Error::make(textOf(error->objectForKey("domain")).value_or("NetworkMockError"),
-                            code ? rvreply_longLongValue(code) : 1000, ns::cast<ns::Dictionary>(error->objectForKey("userInfo"))),
+                            code ? rvreply_longLongValue(code) : 1000,
+                            ns::cast<ns::Dictionary>(error->objectForKey("userInfo"))),
             delay);
     }
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-const char* kRootNames[] = {LZServiceRoots::KVNService,    LZServiceRoots::KQCourierService,
+const char* kRootNames[] = {LZServiceRoots::KVNService,       LZServiceRoots::KQCourierService,
                             LZServiceRoots::QadixShopService, LZServiceRoots::CaptchaService,
-                            LZServiceRoots::V3ADService,   LZServiceRoots::UploadService,
-                            LZServiceRoots::OriginAPIHost, LZServiceRoots::TestServer212,
-                            LZServiceRoots::TestServer80,  LZServiceRoots::ProductionHost};
+                            LZServiceRoots::V3ADService,      LZServiceRoots::UploadService,
+                            LZServiceRoots::OriginAPIHost,    LZServiceRoots::TestServer212,
+                            LZServiceRoots::TestServer80,     LZServiceRoots::ProductionHost};
 
 // The resource is read once per bundle path.
 ns::Ref<ns::Dictionary> configuration() {

@@ -147,7 +147,8 @@ std::string LZUniversalNetworkClient::defaultServerHost() const {
 }
 
 std::string LZUniversalNetworkClient::defaultBaseURL() const {
-    if (auto selection = storedTestServerSelection()) return selection->objectAtIndex(0)->description() + serverBaseURLSuffix();
+    if (auto selection = storedTestServerSelection())
+        return selection->objectAtIndex(0)->description() + serverBaseURLSuffix();
     return defaultRequestScheme() + "://" + defaultServerHost() + "/";
 }
 

@@ -69,7 +69,9 @@ public:
     void setDisableServerSwitching(bool disable) { disableServerSwitching_ = disable; }
     bool ignoreReachabilityStatus() const { return ignoreReachabilityStatus_; }
     void setIgnoreReachabilityStatus(bool ignore) { ignoreReachabilityStatus_ = ignore; }
-    const std::optional<std::vector<std::string>>& disabledDefaultParameters() const { return disabledDefaultParameters_; }
+    const std::optional<std::vector<std::string>>& disabledDefaultParameters() const {
+        return disabledDefaultParameters_;
+    }
     void setDisabledDefaultParameters(std::optional<std::vector<std::string>> names) {
         disabledDefaultParameters_ = std::move(names);
     }
@@ -77,7 +79,8 @@ public:
     bool usesSecureConnection() const { return useSecureConnection_; }
 
     ns::Ref<ns::Dictionary> parametersByAppendDefaultParameters(const ns::Ref<ns::Dictionary>& parameters) override;
-    ns::Ref<ns::Dictionary> toAppendDefaultQueryParametersWithParameters(const ns::Ref<ns::Dictionary>& parameters) override;
+    ns::Ref<ns::Dictionary> toAppendDefaultQueryParametersWithParameters(
+        const ns::Ref<ns::Dictionary>& parameters) override;
     ns::Ref<ns::MutableURLRequest> requestWithMethod(const std::string& method, const std::string& path,
                                                      const ns::Ref<ns::Dictionary>& parameters) override;
     using RVNetworkBaseClient::requestWithMethod;

@@ -22,7 +22,9 @@ std::string rvnetworking_base64EncodedString(const ns::Data& data);
 ns::Ref<ns::Data> rvnetworking_dataFromBase64String(std::string_view text);
 
 // The form request's copy of the same encoding.
-inline std::string base64EncodedString(const ns::Data& data) { return rvnetworking_base64EncodedString(data); }
+inline std::string base64EncodedString(const ns::Data& data) {
+    return rvnetworking_base64EncodedString(data);
+}
 inline ns::Ref<ns::Data> dataFromBase64String(std::string_view text) {
     return rvnetworking_dataFromBase64String(text);
 }

@@ -44,4 +44,6 @@ void setMonitoringKey(net::FormDataRequest& request, const ns::Id& key) {
     if (key) request.setAssociatedObject(kMonitoringKey, key);
 }
 
-ns::Id getMonitoringKey(const net::FormDataRequest& request) { return request.associatedObject(kMonitoringKey); }
+ns::Id getMonitoringKey(const net::FormDataRequest& request) {
+    return request.associatedObject(kMonitoringKey);
+}

@@ -138,30 +138,30 @@ ns::Ref<ns::MutableURLRequest> RVHTTPRequestOperationWrapper::requestWithResendP
         return copy;
     }
     switch (client_->parameterEncoding()) {
-    case FormURLParameterEncoding: {
-        std::string body(copy->HTTPBody() ? copy->HTTPBody()->view() : std::string_view());
-        copy->setHTTPBody(ns::Data::fromString(body.empty() ? query : body + "&" + query));
-        break;
-    }
-    case JSONParameterEncoding: {
-        auto merged = properties->mutableCopy();
-        if (copy->HTTPBody() && copy->HTTPBody()->length() != 0) {
-            auto old = ns::cast<ns::Dictionary>(ns::JSONSerialization::JSONObjectWithData(*copy->HTTPBody()));
-            if (old) merged->addEntriesFromDictionary(*old);
+        case FormURLParameterEncoding: {
+            std::string body(copy->HTTPBody() ? copy->HTTPBody()->view() : std::string_view());
+            copy->setHTTPBody(ns::Data::fromString(body.empty() ? query : body + "&" + query));
+            break;
         }
-        if (auto body = ns::JSONSerialization::dataWithJSONObject(merged)) copy->setHTTPBody(body);
-        break;
-    }
-    case OctetStreamParameterEncoding: {
-        if (!copy->URL()) break;
-        auto merged = dictionaryOfQuery(copy->URL()->query());
-        merged->addEntriesFromDictionary(*properties);
-        const std::string& text = copy->URL()->absoluteString();
-        copy->setURL(ns::URL::withString(text.substr(0, text.find('?')) + "?" + HTTPQueryStringFromParameters(*merged)));
-        break;
-    }
-    case PropertyListParameterEncoding:
-        break;
+        case JSONParameterEncoding: {
+            auto merged = properties->mutableCopy();
+            if (copy->HTTPBody() && copy->HTTPBody()->length() != 0) {
+                auto old = ns::cast<ns::Dictionary>(ns::JSONSerialization::JSONObjectWithData(*copy->HTTPBody()));
+                if (old) merged->addEntriesFromDictionary(*old);
+            }
+            if (auto body = ns::JSONSerialization::dataWithJSONObject(merged)) copy->setHTTPBody(body);
+            break;
+        }
+        case OctetStreamParameterEncoding: {
+            if (!copy->URL()) break;
+            auto merged = dictionaryOfQuery(copy->URL()->query());
+            merged->addEntriesFromDictionary(*properties);
+            const std::string& text = copy->URL()->absoluteString();
+            copy->setURL(
+                ns::URL::withString(text.substr(0, text.find('?')) + "?" + HTTPQueryStringFromParameters(*merged)));
+            break;
+        }
+        case PropertyListParameterEncoding: break;
     }
     return copy;
 }
@@ -206,8 +206,8 @@ void RVHTTPRequestOperationWrapper::callbackFailureBlockWithError(const ns::Ref<
 
 void RVHTTPRequestOperationWrapper::callbackSuccessBlockInSuccessQueueWithResponseObject(const ns::Id& responseObject) {
     if (!successBlock_) return;
-    auto queue = operation_ && operation_->successCallbackQueue() ? operation_->successCallbackQueue()
-                                                                   : dispatch::mainQueue();
+    auto queue =
+        operation_ && operation_->successCallbackQueue() ? operation_->successCallbackQueue() : dispatch::mainQueue();
     dispatch::async(queue, [self = ns::retained(this), responseObject] {
         if (self->successBlock_) self->successBlock_(self, responseObject);
     });
@@ -215,8 +215,8 @@ void RVHTTPRequestOperationWrapper::callbackSuccessBlockInSuccessQueueWithRespon
 
 void RVHTTPRequestOperationWrapper::callbackFailureBlockInFailureQueueWithError(const ns::Ref<ns::Error>& error) {
     if (!failureBlock_) return;
-    auto queue = operation_ && operation_->failureCallbackQueue() ? operation_->failureCallbackQueue()
-                                                                   : dispatch::mainQueue();
+    auto queue =
+        operation_ && operation_->failureCallbackQueue() ? operation_->failureCallbackQueue() : dispatch::mainQueue();
     dispatch::async(queue, [self = ns::retained(this), error] {
         if (self->failureBlock_) self->failureBlock_(self, error);
     });

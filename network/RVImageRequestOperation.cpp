@@ -35,7 +35,8 @@ ns::Id RVImageRequestOperation::responseImage() {
     std::lock_guard lock(mutex_);
     if (computed_ || !isFinished() || error()) return responseObject_;
     computed_ = true;
-    const std::string key = originalPath_ ? *originalPath_ : (request()->URL() ? request()->URL()->absoluteString() : std::string());
+    const std::string key =
+        originalPath_ ? *originalPath_ : (request()->URL() ? request()->URL()->absoluteString() : std::string());
     const auto data = responseData();
     const auto cache = RVNetworkImageCache::sharedCache();
     if (encodeAsImage_) {

@@ -17,7 +17,8 @@ inline constexpr const char* RVImageResponseOriginalPathKey = "RVImageResponseOr
 class RVImageRequestOperation : public net::ImageRequestOperation, public RVConfiguableRequestOperation {
     NS_OBJECT(RVImageRequestOperation, net::ImageRequestOperation)
 public:
-    explicit RVImageRequestOperation(ns::Ref<ns::URLRequest> request) : net::ImageRequestOperation(std::move(request)) {}
+    explicit RVImageRequestOperation(ns::Ref<ns::URLRequest> request)
+        : net::ImageRequestOperation(std::move(request)) {}
 
     // Requests whose kind is "image".
     static bool canProcessRequest(const ns::URLRequest& request);

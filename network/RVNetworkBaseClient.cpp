@@ -109,8 +109,8 @@ void RVNetworkBaseClient::setHandleSafeBlockObjectDeallocNotification(bool handl
 }
 
 ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkBaseClient::wrapperWithRequest(ns::Ref<ns::MutableURLRequest> request,
-                                                                                RVWrapperSuccessBlock success,
-                                                                                RVWrapperFailureBlock failure) {
+                                                                               RVWrapperSuccessBlock success,
+                                                                               RVWrapperFailureBlock failure) {
     return ns::make<RVHTTPRequestOperationWrapper>(std::move(request), std::move(success), std::move(failure));
 }
 
@@ -204,8 +204,8 @@ ns::Ref<net::HTTPRequestOperation> RVNetworkBaseClient::HTTPRequestOperationWith
     const ns::Ref<ns::MutableURLRequest>& request, const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) {
     // The handlers hold the client until they are cleared: a client lives while its requests run.
     auto self = ns::retained(this);
-    auto finish = [self](net::HTTPRequestOperation& operation, const std::function<void(
-                                                                   const ns::Ref<RVHTTPRequestOperationWrapper>&)>& handle) {
+    auto finish = [self](net::HTTPRequestOperation& operation,
+                         const std::function<void(const ns::Ref<RVHTTPRequestOperationWrapper>&)>& handle) {
         auto current = self->wrapperOfOperation(&operation);
         if (!current) return;
         auto held = ns::retained(&operation);
@@ -254,9 +254,8 @@ void RVNetworkBaseClient::resendOperationWithWrapper(const ns::Ref<RVHTTPRequest
     auto request = wrapper->requestWithResendProperties(properties);
     if (!request) return;
     auto operation = HTTPRequestOperationWithRequest(request, wrapper);
-    dispatch::after(0.2, dispatch::mainQueue(), [self = ns::retained(this), operation, wrapper] {
-        self->enqueueOrFail(operation, wrapper);
-    });
+    dispatch::after(0.2, dispatch::mainQueue(),
+                    [self = ns::retained(this), operation, wrapper] { self->enqueueOrFail(operation, wrapper); });
 }
 
 ns::Ref<ns::Dictionary> RVNetworkBaseClient::toAppendDefaultQueryParametersWithParameters(

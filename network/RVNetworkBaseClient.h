@@ -68,11 +68,12 @@ public:
     void resendOperationWithWrapper(const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper,
                                     const ns::Ref<ns::Dictionary>& properties);
     // The operation of a request, mapped to the wrapper and configured, not yet enqueued.
-    ns::Ref<net::HTTPRequestOperation> HTTPRequestOperationWithRequest(const ns::Ref<ns::MutableURLRequest>& request,
-                                                                      const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper);
+    ns::Ref<net::HTTPRequestOperation> HTTPRequestOperationWithRequest(
+        const ns::Ref<ns::MutableURLRequest>& request, const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper);
 
     // Default parameters.
-    virtual ns::Ref<ns::Dictionary> toAppendDefaultQueryParametersWithParameters(const ns::Ref<ns::Dictionary>& parameters);
+    virtual ns::Ref<ns::Dictionary> toAppendDefaultQueryParametersWithParameters(
+        const ns::Ref<ns::Dictionary>& parameters);
     std::string pathByAppendDefaultQueryParameters(const std::string& path, const ns::Ref<ns::Dictionary>& parameters);
     virtual ns::Ref<ns::Dictionary> parametersByAppendDefaultParameters(const ns::Ref<ns::Dictionary>& parameters);
     void setDefaultParameter(const std::string& key, ns::Id value);
@@ -83,7 +84,8 @@ public:
                                                               const ns::Ref<ns::Dictionary>& parameters);
     ns::Ref<ns::MutableURLRequest> requestWithMethod(const std::string& method, const std::string& path,
                                                      const ns::Ref<ns::Dictionary>& parameters,
-                                                     const std::optional<std::string>& tag, bool appendDefaultParameters);
+                                                     const std::optional<std::string>& tag,
+                                                     bool appendDefaultParameters);
     using HTTPClient::requestWithMethod;
     ns::Ref<ns::MutableURLRequest> normalRequestWithMethod(const std::string& method, const std::string& path,
                                                            const ns::Ref<ns::Dictionary>& parameters) {

@@ -149,12 +149,9 @@ ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::deletePath(const std::st
                                        std::move(success), std::move(failure));
 }
 
-ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::uploadPath(const std::string& path,
-                                                                   const ns::Ref<ns::Dictionary>& parameters,
-                                                                   const RVArrayQueryPaths& arrayQueryPaths,
-                                                                   const MultipartConstructingBlock& block,
-                                                                   RVWrapperSuccessBlock success,
-                                                                   RVWrapperFailureBlock failure) {
+ns::Ref<RVHTTPRequestOperationWrapper> RVNetworkClient::uploadPath(
+    const std::string& path, const ns::Ref<ns::Dictionary>& parameters, const RVArrayQueryPaths& arrayQueryPaths,
+    const MultipartConstructingBlock& block, RVWrapperSuccessBlock success, RVWrapperFailureBlock failure) {
     return enqueueOperationWithRequest(multipartFormRequestWithMethod("POST", path, parameters, block), arrayQueryPaths,
                                        std::move(success), std::move(failure));
 }

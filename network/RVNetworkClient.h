@@ -11,8 +11,8 @@
 inline constexpr const char* RVXMLResponseArrayQueryPathsKey = "RVXMLResponseArrayQueryPathsKey";
 
 // (wrapper, reply, nil) on success, (wrapper, nil, error) on failure.
-using NetworkCompletionBlock = std::function<void(const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id&,
-                                                  const ns::Ref<ns::Error>&)>;
+using NetworkCompletionBlock =
+    std::function<void(const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id&, const ns::Ref<ns::Error>&)>;
 using RVArrayQueryPaths = std::optional<std::vector<std::string>>;
 
 class RVNetworkClient : public RVNetworkBaseClient {
@@ -20,19 +20,25 @@ class RVNetworkClient : public RVNetworkBaseClient {
 public:
     RVNetworkClient() = default;
 
-    virtual ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                                                           RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
-    virtual ns::Ref<RVHTTPRequestOperationWrapper> postPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                                                            RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+    virtual ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path,
+                                                           const ns::Ref<ns::Dictionary>& parameters,
+                                                           RVWrapperSuccessBlock success,
+                                                           RVWrapperFailureBlock failure);
+    virtual ns::Ref<RVHTTPRequestOperationWrapper> postPath(const std::string& path,
+                                                            const ns::Ref<ns::Dictionary>& parameters,
+                                                            RVWrapperSuccessBlock success,
+                                                            RVWrapperFailureBlock failure);
     ns::Ref<RVHTTPRequestOperationWrapper> putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
                                                    RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
-    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
     // A POST multipart upload; the wrapper keeps how to build it again.
     virtual ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path,
                                                               const ns::Ref<ns::Dictionary>& parameters,
                                                               const MultipartConstructingBlock& block,
-                                                              RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+                                                              RVWrapperSuccessBlock success,
+                                                              RVWrapperFailureBlock failure);
 
     // One completion block for both outcomes; it may be empty.
     ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
@@ -41,9 +47,11 @@ public:
                                                     const NetworkCompletionBlock& completion);
     ns::Ref<RVHTTPRequestOperationWrapper> putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
                                                    const NetworkCompletionBlock& completion);
-    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       const NetworkCompletionBlock& completion);
-    ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       const MultipartConstructingBlock& block,
                                                       const NetworkCompletionBlock& completion);
 
@@ -53,23 +61,26 @@ public:
                                                                        RVWrapperSuccessBlock success,
                                                                        RVWrapperFailureBlock failure);
     using RVNetworkBaseClient::enqueueOperationWithRequest;
-    virtual ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    virtual ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path,
+                                                           const ns::Ref<ns::Dictionary>& parameters,
                                                            const RVArrayQueryPaths& arrayQueryPaths,
-                                                           RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
-    virtual ns::Ref<RVHTTPRequestOperationWrapper> postPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                                                           RVWrapperSuccessBlock success,
+                                                           RVWrapperFailureBlock failure);
+    virtual ns::Ref<RVHTTPRequestOperationWrapper> postPath(const std::string& path,
+                                                            const ns::Ref<ns::Dictionary>& parameters,
                                                             const RVArrayQueryPaths& arrayQueryPaths,
-                                                            RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+                                                            RVWrapperSuccessBlock success,
+                                                            RVWrapperFailureBlock failure);
     ns::Ref<RVHTTPRequestOperationWrapper> putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                                                   const RVArrayQueryPaths& arrayQueryPaths, RVWrapperSuccessBlock success,
-                                                   RVWrapperFailureBlock failure);
-    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                                                   const RVArrayQueryPaths& arrayQueryPaths,
+                                                   RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       const RVArrayQueryPaths& arrayQueryPaths,
                                                       RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
-    virtual ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path,
-                                                              const ns::Ref<ns::Dictionary>& parameters,
-                                                              const RVArrayQueryPaths& arrayQueryPaths,
-                                                              const MultipartConstructingBlock& block,
-                                                              RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+    virtual ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(
+        const std::string& path, const ns::Ref<ns::Dictionary>& parameters, const RVArrayQueryPaths& arrayQueryPaths,
+        const MultipartConstructingBlock& block, RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
     ns::Ref<RVHTTPRequestOperationWrapper> getPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
                                                    const RVArrayQueryPaths& arrayQueryPaths,
                                                    const NetworkCompletionBlock& completion);
@@ -79,10 +90,12 @@ public:
     ns::Ref<RVHTTPRequestOperationWrapper> putPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
                                                    const RVArrayQueryPaths& arrayQueryPaths,
                                                    const NetworkCompletionBlock& completion);
-    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<RVHTTPRequestOperationWrapper> deletePath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       const RVArrayQueryPaths& arrayQueryPaths,
                                                       const NetworkCompletionBlock& completion);
-    ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<RVHTTPRequestOperationWrapper> uploadPath(const std::string& path,
+                                                      const ns::Ref<ns::Dictionary>& parameters,
                                                       const RVArrayQueryPaths& arrayQueryPaths,
                                                       const MultipartConstructingBlock& block,
                                                       const NetworkCompletionBlock& completion);
@@ -93,7 +106,8 @@ public:
     ns::Id cachedImageResponseObjectOfPath(const std::string& path, bool encodeAsImage);
     ns::Ref<RVHTTPRequestOperationWrapper> _loadImageWithPath(const std::optional<std::string>& path,
                                                               bool callbackAfterImageFileSaved, bool encodeAsImage,
-                                                              RVWrapperSuccessBlock success, RVWrapperFailureBlock failure);
+                                                              RVWrapperSuccessBlock success,
+                                                              RVWrapperFailureBlock failure);
     // The success block is called only once the file is written.
     ns::Ref<RVHTTPRequestOperationWrapper> loadImageFileWithPath(const std::optional<std::string>& path,
                                                                  bool encodeAsImage, RVWrapperSuccessBlock success,
@@ -101,7 +115,8 @@ public:
         return _loadImageWithPath(path, true, encodeAsImage, std::move(success), std::move(failure));
     }
     ns::Ref<RVHTTPRequestOperationWrapper> loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage,
-                                                             RVWrapperSuccessBlock success, RVWrapperFailureBlock failure) {
+                                                             RVWrapperSuccessBlock success,
+                                                             RVWrapperFailureBlock failure) {
         return _loadImageWithPath(path, false, encodeAsImage, std::move(success), std::move(failure));
     }
     ns::Ref<RVHTTPRequestOperationWrapper> loadImageWithPath(const std::optional<std::string>& path, bool encodeAsImage,

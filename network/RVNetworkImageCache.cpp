@@ -95,7 +95,8 @@ void RVNetworkImageCache::keepInMemory(const ns::Ref<ui::Image>& image, const st
 void RVNetworkImageCache::removeImageForURL(const std::optional<std::string>& url) {
     if (!url) return;
     memCache_->removeObjectForKey(*url);
-    dispatch::async(diskQueue(), [path = cachePathForURL(*url)] { ns::FileManager::defaultManager()->removeItemAtPath(path); });
+    dispatch::async(diskQueue(),
+                    [path = cachePathForURL(*url)] { ns::FileManager::defaultManager()->removeItemAtPath(path); });
 }
 
 ns::Ref<ui::Image> RVNetworkImageCache::imageFromURL(const std::optional<std::string>& url) {
@@ -163,7 +164,8 @@ void RVNetworkImageCache::cleanDisk() {
             const auto type = ns::cast<ns::String>(attributes->objectForKey(ns::kFileType));
             if (type && type->str() == ns::kFileTypeDirectory) continue;
             const auto modified = ns::cast<ns::Date>(attributes->objectForKey(ns::kFileModificationDate));
-            if (modified && modified->timeIntervalSince1970() <= limit) files->removeItemAtPath(folder + "/" + *relative);
+            if (modified && modified->timeIntervalSince1970() <= limit)
+                files->removeItemAtPath(folder + "/" + *relative);
         }
     });
 }

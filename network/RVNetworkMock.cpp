@@ -98,10 +98,11 @@ ns::Ref<RVNetworkMockResponse> RVNetworkMock::mockedResponseOfRequest(const ns::
     {
         auto& r = registry();
         std::lock_guard lock(r.mutex);
-        for (const std::string& key : {request->path().value_or(kRVNetworkMockAllRequestPath),
-                                       std::string(kRVNetworkMockAllRequestPath)}) {
+        for (const std::string& key :
+             {request->path().value_or(kRVNetworkMockAllRequestPath), std::string(kRVNetworkMockAllRequestPath)}) {
             auto found = r.responses.find(key);
-            if (found != r.responses.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+            if (found != r.responses.end())
+                candidates.insert(candidates.end(), found->second.begin(), found->second.end());
             if (!request->path()) break;
         }
     }

@@ -65,7 +65,8 @@ private:
 
 class RVNetworkMock {
 public:
-    static void mockRequest(const ns::Ref<RVNetworkMockRequest>& request, const ns::Ref<RVNetworkMockResponse>& response);
+    static void mockRequest(const ns::Ref<RVNetworkMockRequest>& request,
+                            const ns::Ref<RVNetworkMockResponse>& response);
     static void mockRequestWithResponseString(const ns::Ref<RVNetworkMockRequest>& request, std::string text,
                                               double delay = 0);
     static void mockRequestWithResponseObject(const ns::Ref<RVNetworkMockRequest>& request, ns::Id object,

@@ -33,7 +33,9 @@ void mockWithResponse(ns::URLRequest& request, const ns::Ref<RVNetworkMockRespon
     request.setAssociatedObject(kResponseKey, response);
 }
 
-void removeMockedResponse(ns::URLRequest& request) { request.setAssociatedObject(kResponseKey, ns::Id()); }
+void removeMockedResponse(ns::URLRequest& request) {
+    request.setAssociatedObject(kResponseKey, ns::Id());
+}
 
 ns::Ref<RVNetworkMockResponse> mockedResponseOfRequet(const ns::URLRequest& request) {
     return RVNetworkMock::mockedResponseOfRequest(rvnetworkmock_boundRequest(request));

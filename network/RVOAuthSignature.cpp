@@ -11,8 +11,8 @@
 namespace {
 
 bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
 }
 
 int hexValue(char c) {
@@ -122,8 +122,7 @@ std::string rvoauth_parameterString(const RVOAuthPairs& parameters) {
     return text;
 }
 
-std::string rvoauth_signatureBase(std::string_view method, const RVOAuthURLParts& url,
-                                  const RVOAuthPairs& parameters) {
+std::string rvoauth_signatureBase(std::string_view method, const RVOAuthURLParts& url, const RVOAuthPairs& parameters) {
     return rvoauth_percentEncode(method) + "&" + rvoauth_percentEncode(rvoauth_baseURL(url)) + "&" +
            rvoauth_percentEncode(rvoauth_parameterString(parameters));
 }

@@ -53,8 +53,7 @@ std::string rvoauth_baseURL(const RVOAuthURLParts& url);
 // The sorted, encoded "name=value&..." text of the merged parameters.
 std::string rvoauth_parameterString(const RVOAuthPairs& parameters);
 
-std::string rvoauth_signatureBase(std::string_view method, const RVOAuthURLParts& url,
-                                  const RVOAuthPairs& parameters);
+std::string rvoauth_signatureBase(std::string_view method, const RVOAuthURLParts& url, const RVOAuthPairs& parameters);
 
 // Base64 of HMAC-SHA1(base, encoded consumer secret & encoded token secret).
 std::string rvoauth_signature(std::string_view signatureBase, std::string_view consumerSecret,

@@ -10,7 +10,8 @@
 namespace {
 
 const ns::Ref<dispatch::Queue>& processingQueue() {
-    static const ns::Ref<dispatch::Queue> queue = dispatch::Queue::createSerial("com.tolv.networking.xml-request.processing");
+    static const ns::Ref<dispatch::Queue> queue =
+        dispatch::Queue::createSerial("com.tolv.networking.xml-request.processing");
     return queue;
 }
 

@@ -46,7 +46,9 @@ public:
     static void resetSharedManager();
 
     // Asked after a save that wants push registration; the application sets it at launch.
-    void setRegisterPushWithTokenIfNeedHook(std::function<void()> hook) { registerPushWithTokenIfNeed_ = std::move(hook); }
+    void setRegisterPushWithTokenIfNeedHook(std::function<void()> hook) {
+        registerPushWithTokenIfNeed_ = std::move(hook);
+    }
 
     // Account and login.
 

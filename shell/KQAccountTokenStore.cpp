@@ -23,7 +23,8 @@ void KQAccountTokenStore::setTokenForAccountID(const std::optional<std::string>&
         return;
     }
     if (ns::Keychain::updatePassword(kTokenService, accountID, *token, &error)) return;
-    if (error && error->code() == ns::kKeychainItemNotFound && ns::Keychain::addPassword(kTokenService, accountID, *token, &error)) {
+    if (error && error->code() == ns::kKeychainItemNotFound &&
+        ns::Keychain::addPassword(kTokenService, accountID, *token, &error)) {
         return;
     }
     ns::log::error("Could not keep the token of an account: {}", error ? error->localizedDescription() : std::string());

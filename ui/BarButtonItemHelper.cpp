@@ -16,8 +16,9 @@ namespace {
 
 void sendOnTouchUpInside(ui::Button& button, const ns::Id& target, ui::BarButtonItem::Action action) {
     if (!action) return;
-    button.addTarget(target, "action", [action = std::move(action)](const ns::Id& sender, ui::Event*) { action(sender); },
-                     ui::ControlEventTouchUpInside);
+    button.addTarget(
+        target, "action", [action = std::move(action)](const ns::Id& sender, ui::Event*) { action(sender); },
+        ui::ControlEventTouchUpInside);
 }
 
 ns::Ref<ui::Image> stretchedSkinImage(const char* name) {
@@ -38,7 +39,8 @@ ns::Ref<ui::BarButtonItem> buttonWithImage(const ns::Ref<ui::Image>& image, cons
     return ui::BarButtonItem::withCustomView(button);
 }
 
-ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, const ns::Id& target, ui::BarButtonItem::Action action) {
+ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, const ns::Id& target,
+                                         ui::BarButtonItem::Action action) {
     return itemWithTitle(title, LZBarButtonItemTitleStyleNormal, target, std::move(action));
 }
 
@@ -79,15 +81,18 @@ ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, std::int64_t 
     }
     button->setTitleColor(skinColorForKey(normalKey), ui::ControlStateNormal);
     button->setTitleColor(skinColorForKey(disabledKey), ui::ControlStateDisabled);
-    button->setTitleShadowColor(skinColorForKey("MainButtonShadowTextColorForLightColorButton"), ui::ControlStateNormal);
+    button->setTitleShadowColor(skinColorForKey("MainButtonShadowTextColorForLightColorButton"),
+                                ui::ControlStateNormal);
     button->setTitleShadowColor(skinColorForKey("MainButtonShadowDisabledTextColorForLightColorButton"),
                                 ui::ControlStateDisabled);
     button->titleLabel()->setShadowOffset({0, 1});
 
-    button->setBackgroundImage(backgroundImage ? backgroundImage : stretchedSkinImage("navigationbar_button_background.png"),
-                               ui::ControlStateNormal);
-    button->setBackgroundImage(highlightedBackgroundImage ? highlightedBackgroundImage
-                                                          : stretchedSkinImage("navigationbar_button_background_pushed.png"),
+    button->setBackgroundImage(
+        backgroundImage ? backgroundImage : stretchedSkinImage("navigationbar_button_background.png"),
+        ui::ControlStateNormal);
+    button->setBackgroundImage(highlightedBackgroundImage
+                                   ? highlightedBackgroundImage
+                                   : stretchedSkinImage("navigationbar_button_background_pushed.png"),
                                ui::ControlStateHighlighted);
     button->setTitle(title, ui::ControlStateNormal);
     sendOnTouchUpInside(*button, target, std::move(action));
@@ -103,7 +108,8 @@ ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, std::int64_t 
 ns::Ref<ui::BarButtonItem> itemWithActivityIndicator() {
     const ns::Ref<ui::View> holder = ns::make<ui::View>(cg::Rect{{0, 0}, {44, 44}});
     holder->setBackgroundColor(ui::Color::clearColor());
-    const ns::Ref<ui::ActivityIndicatorView> indicator = ns::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+    const ns::Ref<ui::ActivityIndicatorView> indicator =
+        ns::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
     indicator->setFrame({{12, 12}, {20, 20}});
     indicator->startAnimating();
     holder->addSubview(indicator);

@@ -24,7 +24,8 @@ ns::Ref<ui::BarButtonItem> buttonWithImage(const ns::Ref<ui::Image>& image, cons
 // A titled item: from system version 7 a plain item tinted white; below it a button of the
 // style's colours on the skin's button background (or the given images), at least 50 points and
 // the title's width plus 20 wide.
-ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, const ns::Id& target, ui::BarButtonItem::Action action);
+ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, const ns::Id& target,
+                                         ui::BarButtonItem::Action action);
 ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, std::int64_t style, const ns::Id& target,
                                          ui::BarButtonItem::Action action);
 ns::Ref<ui::BarButtonItem> itemWithTitle(const std::string& title, const ns::Ref<ui::Image>& backgroundImage,

@@ -39,7 +39,8 @@ LZDeviceScreenType screenType() {
     const auto longSide = static_cast<long>(std::max(profile.screenWidth, profile.screenHeight));
     const auto shortSide = static_cast<long>(std::min(profile.screenWidth, profile.screenHeight));
     const auto scale = static_cast<long>(profile.scale);
-    if (longSide == 480 && shortSide == 320) return scale == 2 ? LZDeviceScreenType35InchRetina : LZDeviceScreenType35Inch;
+    if (longSide == 480 && shortSide == 320)
+        return scale == 2 ? LZDeviceScreenType35InchRetina : LZDeviceScreenType35Inch;
     if (longSide == 568 && shortSide == 320) return LZDeviceScreenType4Inch;
     if (longSide == 667 && shortSide == 375) return LZDeviceScreenType47Inch;
     if (longSide == 736 && shortSide == 414) return LZDeviceScreenType55Inch;

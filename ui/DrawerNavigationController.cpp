@@ -17,7 +17,8 @@ bool DrawerNavigationController::isUnselectedTab() const {
 bool DrawerNavigationController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const {
     if (isUnselectedTab()) return true;
     const ns::Ref<ui::ViewController> top = topViewController();
-    return top ? top->shouldAutorotateToInterfaceOrientation(orientation) : ui::ViewController::shouldAutorotateToInterfaceOrientation(orientation);
+    return top ? top->shouldAutorotateToInterfaceOrientation(orientation)
+               : ui::ViewController::shouldAutorotateToInterfaceOrientation(orientation);
 }
 
 unsigned DrawerNavigationController::supportedInterfaceOrientations() const {

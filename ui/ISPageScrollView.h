@@ -35,9 +35,13 @@ public:
     explicit ISPageScrollView(const cg::Rect& frame = cg::rectZero);
 
     template <class T>
-    void setDataSource(const ns::Ref<T>& dataSource) { dataSource_.set(dataSource); }
+    void setDataSource(const ns::Ref<T>& dataSource) {
+        dataSource_.set(dataSource);
+    }
     template <class T>
-    void setPageDelegate(const ns::Ref<T>& delegate) { pageDelegate_.set(delegate); }
+    void setPageDelegate(const ns::Ref<T>& delegate) {
+        pageDelegate_.set(delegate);
+    }
     // Pages kept around the one shown.
     std::int64_t numberOfReusableViews() const { return numberOfReusableViews_; }
     void setNumberOfReusableViews(std::int64_t count) { numberOfReusableViews_ = count; }

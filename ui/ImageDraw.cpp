@@ -46,10 +46,10 @@ void drawTextStamp(const ui::Image& image, const TextStamp& stamp) {
     label->setShadowColor(stamp.shadowColor);
     label->setShadowOffset(stamp.shadowOffset);
     label->setLineBreakMode(ui::LineBreakMode::TailTruncation);
-    const double height = ui::sizeWithFont(stamp.text, *label->font(),
-                                           {kTextMeasuringWidth, std::numeric_limits<double>::max()},
-                                           ui::LineBreakMode::TailTruncation)
-                              .height;
+    const double height =
+        ui::sizeWithFont(stamp.text, *label->font(), {kTextMeasuringWidth, std::numeric_limits<double>::max()},
+                         ui::LineBreakMode::TailTruncation)
+            .height;
     const double width = std::max(0.0, image.size().width - stamp.position.x);
     label->setFrame(cg::makeRect(stamp.position.x, stamp.position.y, width, height));
     label->drawTextInRect(label->frame());
@@ -115,13 +115,12 @@ ns::Ref<ui::Image> fixOrientation(const ns::Ref<ui::Image>& image) {
     const cg::Size size = image->size();
     const cg::AffineTransform transform = transformForOrientation(*image, size);
     const ns::Ref<cg::Image>& bitmap = image->cgImage();
-    const ns::Ref<cg::Context> context = cg::Context::createBitmap(static_cast<int>(size.width),
-                                                                   static_cast<int>(size.height), bitmap->isOpaque());
+    const ns::Ref<cg::Context> context =
+        cg::Context::createBitmap(static_cast<int>(size.width), static_cast<int>(size.height), bitmap->isOpaque());
     if (!context) return {};
     context->concatCTM(transform);
-    const cg::Rect drawn = ui::isTransposed(image->imageOrientation())
-                               ? cg::makeRect(0, 0, size.height, size.width)
-                               : cg::makeRect(0, 0, size.width, size.height);
+    const cg::Rect drawn = ui::isTransposed(image->imageOrientation()) ? cg::makeRect(0, 0, size.height, size.width)
+                                                                       : cg::makeRect(0, 0, size.width, size.height);
     context->drawImage(drawn, *bitmap);
     return ui::Image::withCGImage(context->makeImage());
 }

@@ -147,7 +147,8 @@ ns::Ref<ui::Image> renderImagesWithImage(const ns::Ref<ui::Image>& image, const 
     return result;
 }
 
-ns::Ref<ui::Image> skinImageNamedWithStretchCaps(std::string_view name, std::int64_t leftStretchCap, std::int64_t topStretchCap) {
+ns::Ref<ui::Image> skinImageNamedWithStretchCaps(std::string_view name, std::int64_t leftStretchCap,
+                                                 std::int64_t topStretchCap) {
     const ns::Ref<ui::Image> image = skinImageNamedCache(name, false);
     if (!image) return {};
     const cg::Size size = image->size();

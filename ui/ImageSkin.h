@@ -47,7 +47,8 @@ ns::Ref<ui::Image> renderImagesWithImage(const ns::Ref<ui::Image>& image, const 
 // Stretchable skin images (read with the cache flag NO): a cap of kSkinStretchCapCenter stands for
 // the centre of that side.
 inline constexpr std::int64_t kSkinStretchCapCenter = -99;
-ns::Ref<ui::Image> skinImageNamedWithStretchCaps(std::string_view name, std::int64_t leftStretchCap, std::int64_t topStretchCap);
+ns::Ref<ui::Image> skinImageNamedWithStretchCaps(std::string_view name, std::int64_t leftStretchCap,
+                                                 std::int64_t topStretchCap);
 ns::Ref<ui::Image> skinImageWithCenterStretchNamed(std::string_view name);
 ns::Ref<ui::Image> skinImageWithWidthCenterStretchNamed(std::string_view name);
 ns::Ref<ui::Image> skinImageWithHeightCenterStretchNamed(std::string_view name);

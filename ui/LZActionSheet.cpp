@@ -2,7 +2,8 @@
 
 NS_REGISTER_CLASS(LZActionSheet);
 
-LZActionSheet::LZActionSheet(std::optional<std::string> title) : ui::ActionSheet(std::move(title), std::nullopt, std::nullopt, {}) {
+LZActionSheet::LZActionSheet(std::optional<std::string> title)
+    : ui::ActionSheet(std::move(title), std::nullopt, std::nullopt, {}) {
     ui::ActionSheet::setDelegate(static_cast<ns::Object*>(this), static_cast<ui::ActionSheetDelegate*>(this));
 }
 

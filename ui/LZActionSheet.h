@@ -24,7 +24,9 @@ public:
 
     // The sheet stays its own platform delegate; the caller's delegate is told first.
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { sheetDelegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        sheetDelegate_.set(delegate);
+    }
     ns::Id delegate() const { return sheetDelegate_.object(); }
 
     std::int64_t addButtonWithTitle(const std::string& title, Block clickBlock);

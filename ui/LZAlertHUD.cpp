@@ -52,8 +52,8 @@ void LZAlertHUD::layoutSubviews() {
     // The indicator stands in the middle of the box.
     if (indicator_) {
         cg::Size size = indicator_->sizeThatFits({});
-        indicator_->setFrame(rectWithCenterAndSize(bounds().size.width / 2, bounds().size.height / 2, size.width,
-                                                   size.height));
+        indicator_->setFrame(
+            rectWithCenterAndSize(bounds().size.width / 2, bounds().size.height / 2, size.width, size.height));
     }
 }
 
@@ -80,8 +80,10 @@ void LZAlertHUD::dismissAnimated(bool animated) {
         removeFromSuperview();
         return;
     }
-    ui::ViewAnimation::animate(0.25, [self] { self->setAlpha(0); }, [self](bool) {
-        self->removeFromSuperview();
-        self->setAlpha(1);
-    });
+    ui::ViewAnimation::animate(
+        0.25, [self] { self->setAlpha(0); },
+        [self](bool) {
+            self->removeFromSuperview();
+            self->setAlpha(1);
+        });
 }

@@ -11,23 +11,24 @@ LZAlertView::LZAlertView(std::optional<std::string> title, std::optional<std::st
 }
 
 void LZAlertView::alertWithTitle(std::optional<std::string> title, std::optional<std::string> message,
-                                 std::optional<std::string> cancelTitle, std::optional<std::string> okTitle, Block cancel,
-                                 Block complete) {
+                                 std::optional<std::string> cancelTitle, std::optional<std::string> okTitle,
+                                 Block cancel, Block complete) {
     std::vector<std::string> others;
     if (okTitle) others.push_back(*okTitle);
     auto alert = ns::make<LZAlertView>(std::move(title), std::move(message), nullptr, std::move(cancelTitle), others);
     const std::int64_t okIndex = alert->firstOtherButtonIndex();
-    alert->setDidClickButtonBlock([okIndex, cancel = std::move(cancel), complete = std::move(complete)](std::int64_t index) {
-        const Block& block = index == okIndex ? complete : cancel;
-        if (block) block();
-    });
+    alert->setDidClickButtonBlock(
+        [okIndex, cancel = std::move(cancel), complete = std::move(complete)](std::int64_t index) {
+            const Block& block = index == okIndex ? complete : cancel;
+            if (block) block();
+        });
     alert->show();
 }
 
 void LZAlertView::alertWithTitle(std::optional<std::string> title, std::optional<std::string> message, Block cancel,
                                  Block complete) {
-    alertWithTitle(std::move(title), std::move(message), localizedStringNoComment("取消"), localizedStringNoComment("确定"),
-                   std::move(cancel), std::move(complete));
+    alertWithTitle(std::move(title), std::move(message), localizedStringNoComment("取消"),
+                   localizedStringNoComment("确定"), std::move(cancel), std::move(complete));
 }
 
 void LZAlertView::setDelegate(const ns::Ref<ns::Object>& delegate) {
@@ -35,7 +36,9 @@ void LZAlertView::setDelegate(const ns::Ref<ns::Object>& delegate) {
     realDelegate_.setObject(delegate);
 }
 
-bool LZAlertView::ownerAlive() const { return isSafeBlockObjectAlive(safeBlockObjectIdentifier_); }
+bool LZAlertView::ownerAlive() const {
+    return isSafeBlockObjectAlive(safeBlockObjectIdentifier_);
+}
 
 void LZAlertView::alertViewClickedButtonAtIndex(ui::AlertView&, std::int64_t buttonIndex) {
     if (auto delegate = realDelegate_.lock()) delegate->alertViewClickedButtonAtIndex(*this, buttonIndex);

@@ -19,8 +19,9 @@ public:
     using ButtonBlock = std::function<void(std::int64_t buttonIndex)>;
     using Block = std::function<void()>;
 
-    LZAlertView(std::optional<std::string> title, std::optional<std::string> message, const ns::Ref<ns::Object>& delegate,
-                std::optional<std::string> cancelButtonTitle, const std::vector<std::string>& otherButtonTitles);
+    LZAlertView(std::optional<std::string> title, std::optional<std::string> message,
+                const ns::Ref<ns::Object>& delegate, std::optional<std::string> cancelButtonTitle,
+                const std::vector<std::string>& otherButtonTitles);
 
     // Shows at once an alert with the cancel button (none for a nil title) and the OK button
     // (none for a nil title); OK runs `complete`, any other button `cancel`. No owner: the blocks

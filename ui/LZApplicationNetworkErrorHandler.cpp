@@ -52,8 +52,8 @@ void LZApplicationNetworkErrorHandler::install() {
     setLZApplicationErrorHandler(std::make_shared<InstalledHandler>());
 }
 
-ns::Ref<ns::Error> LZApplicationNetworkErrorHandler::handleError(const ns::Ref<ns::Error>& error,
-                                                                 const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) {
+ns::Ref<ns::Error> LZApplicationNetworkErrorHandler::handleError(
+    const ns::Ref<ns::Error>& error, const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) {
     if (!error) return error;
     if (error->domain() == LZParseErrorDomain) return withDescription(error, kParseErrorText);
     if (error->domain() != LZBussinessErrorDomain) return withDescription(error, kNetworkErrorText);
@@ -133,16 +133,17 @@ std::optional<bool> LZApplicationNetworkErrorHandler::didPressCancelButtonInCust
 void LZApplicationNetworkErrorHandler::alertAccountKickoutWithError(const ns::Ref<ns::Error>& error) {
     if (kickoutAlertShown_) return;
     kickoutAlertShown_ = true;
-    auto alert = ns::make<ui::AlertView>(localizedStringNoComment("提示"),
-                                         error ? std::optional<std::string>(error->localizedDescription()) : std::nullopt,
-                                         std::nullopt, std::vector<std::string>{localizedStringNoComment("确定")});
+    auto alert =
+        ns::make<ui::AlertView>(localizedStringNoComment("提示"),
+                                error ? std::optional<std::string>(error->localizedDescription()) : std::nullopt,
+                                std::nullopt, std::vector<std::string>{localizedStringNoComment("确定")});
     alert->setDelegate(ns::retained(this));
     alert->setTag(kAccountKickoutAlertTag);
     alert->show();
 }
 
 void LZApplicationNetworkErrorHandler::alertViewDidDismissWithButtonIndex(ui::AlertView& alertView,
-                                                                         std::int64_t buttonIndex) {
+                                                                          std::int64_t buttonIndex) {
     if (alertView.tag() == kAccountKickoutAlertTag) {
         kickoutAlertShown_ = false;
         return;

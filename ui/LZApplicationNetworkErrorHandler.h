@@ -58,8 +58,8 @@ public:
     // marked not to be shown and for no message.
     static ns::Ref<LZProgressHUD> showError(const ns::Ref<ns::Error>& error, const HUDBlock& block = {},
                                             const ns::Ref<ui::Window>& window = {});
-    static ns::Ref<LZProgressHUD> showErrorMessage(const std::optional<std::string>& message, const HUDBlock& block = {},
-                                                   const ns::Ref<ui::Window>& window = {});
+    static ns::Ref<LZProgressHUD> showErrorMessage(const std::optional<std::string>& message,
+                                                   const HUDBlock& block = {}, const ns::Ref<ui::Window>& window = {});
 
     static constexpr const char* kParseErrorText = "服务器数据异常！";
     static constexpr const char* kNetworkErrorText = "哎呀，网络不给力，稍后再试试吧";

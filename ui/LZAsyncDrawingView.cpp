@@ -17,17 +17,25 @@ std::atomic<bool>& asyncDrawingDisabled() {
 
 }  // namespace
 
-LZAsyncDrawingView::LZAsyncDrawingView() { commonInit(); }
+LZAsyncDrawingView::LZAsyncDrawingView() {
+    commonInit();
+}
 
-LZAsyncDrawingView::LZAsyncDrawingView(const cg::Rect& frame) : ui::View(frame) { commonInit(); }
+LZAsyncDrawingView::LZAsyncDrawingView(const cg::Rect& frame) : ui::View(frame) {
+    commonInit();
+}
 
 void LZAsyncDrawingView::commonInit() {
     setOpaque(false);
     layer()->setContentsScale(ns::DeviceProfile::current().scale);
 }
 
-void LZAsyncDrawingView::setDisablesAsyncDrawingGlobally(bool disables) { asyncDrawingDisabled() = disables; }
-bool LZAsyncDrawingView::asyncDrawingDisabledGlobally() { return asyncDrawingDisabled(); }
+void LZAsyncDrawingView::setDisablesAsyncDrawingGlobally(bool disables) {
+    asyncDrawingDisabled() = disables;
+}
+bool LZAsyncDrawingView::asyncDrawingDisabledGlobally() {
+    return asyncDrawingDisabled();
+}
 
 std::uint64_t LZAsyncDrawingView::increaseDrawingCount() {
     // Only the main thread writes the counter; drawing threads only compare against it.
@@ -46,9 +54,13 @@ void LZAsyncDrawingView::setNeedsDisplayInRect(const cg::Rect& rect) {
     ui::View::setNeedsDisplayInRect(rect);
 }
 
-void LZAsyncDrawingView::interruptDrawingWhenPossible() { increaseDrawingCount(); }
+void LZAsyncDrawingView::interruptDrawingWhenPossible() {
+    increaseDrawingCount();
+}
 
-void LZAsyncDrawingView::redraw() { displayLayer(*layer()); }
+void LZAsyncDrawingView::redraw() {
+    displayLayer(*layer());
+}
 
 bool LZAsyncDrawingView::drawsAsynchronously() const {
     switch (drawingPolicy_) {
@@ -80,7 +92,9 @@ ns::Ref<cg::Context> LZAsyncDrawingView::newContext(const Frame& frame) {
     return cg::Context::createBitmap(width, height, frame.opaque);
 }
 
-ns::Ref<cg::Context> LZAsyncDrawingView::newCGContext() const { return newContext(currentFrame()); }
+ns::Ref<cg::Context> LZAsyncDrawingView::newCGContext() const {
+    return newContext(currentFrame());
+}
 
 void LZAsyncDrawingView::displayLayer(ca::Layer&) {
     const bool asynchronously = drawsAsynchronously() && !asyncDrawingDisabledGlobally();
@@ -169,8 +183,14 @@ bool LZAsyncDrawingView::drawInRect(const cg::Rect& rect, cg::Context& context, 
     return drawInRect(rect, context, asynchronously);
 }
 
-bool LZAsyncDrawingView::drawInRect(const cg::Rect&, cg::Context&, bool) { return true; }
-ns::Id LZAsyncDrawingView::currentDrawingUserInfo() { return {}; }
+bool LZAsyncDrawingView::drawInRect(const cg::Rect&, cg::Context&, bool) {
+    return true;
+}
+ns::Id LZAsyncDrawingView::currentDrawingUserInfo() {
+    return {};
+}
 void LZAsyncDrawingView::drawingWillStartAsynchronously(bool) {}
 void LZAsyncDrawingView::drawingDidFinishAsynchronously(bool, bool) {}
-bool LZAsyncDrawingView::drawingShouldStartAsynchronously(bool) { return true; }
+bool LZAsyncDrawingView::drawingShouldStartAsynchronously(bool) {
+    return true;
+}

@@ -10,13 +10,17 @@
 
 namespace {
 
-bool isRemote(const std::string& path) { return ns::lowercaseString(path).starts_with("http"); }
+bool isRemote(const std::string& path) {
+    return ns::lowercaseString(path).starts_with("http");
+}
 
 }  // namespace
 
 LZContentImageView::LZContentImageView() : LZContentImageView(cg::rectZero) {}
 
-LZContentImageView::LZContentImageView(const cg::Rect& frame) : LZRoundedImageView(frame) { commonInit(); }
+LZContentImageView::LZContentImageView(const cg::Rect& frame) : LZRoundedImageView(frame) {
+    commonInit();
+}
 
 void LZContentImageView::commonInit() {
     setIsAccessibilityElement(true);
@@ -24,12 +28,15 @@ void LZContentImageView::commonInit() {
     setAccessibilityTraits(ui::AccessibilityTraitImage);
 }
 
-LZContentImageView::~LZContentImageView() { LZWebImageManager::sharedManager()->cancelRequestForDelegate(this); }
+LZContentImageView::~LZContentImageView() {
+    LZWebImageManager::sharedManager()->cancelRequestForDelegate(this);
+}
 
 void LZContentImageView::setImageUrl(const std::optional<std::string>& url, const std::optional<std::string>& flagUrl,
                                      const ns::Ref<ui::Image>& placeholder, bool localCacheFileAsyncFirst) {
     const bool sameUrl = url && imageUrl_ && *url == *imageUrl_;
-    const bool restart = !sameUrl || loadState_ == LZContentImageLoadStateNone || loadState_ == LZContentImageLoadStateFailed;
+    const bool restart =
+        !sameUrl || loadState_ == LZContentImageLoadStateNone || loadState_ == LZContentImageLoadStateFailed;
     if (restart) {
         if (placeholder) setImage(placeholder);
         cancelCurrentImageLoading();
@@ -93,7 +100,8 @@ void LZContentImageView::loadImageWithPath(const std::string& path, bool localCa
                      const ns::Ref<ns::Error>& error) {
             auto self = weak.lock();
             if (!self) return;
-            self->loadState_ = error && error->code() != 0 ? LZContentImageLoadStateFailed : LZContentImageLoadStateLoaded;
+            self->loadState_ =
+                error && error->code() != 0 ? LZContentImageLoadStateFailed : LZContentImageLoadStateLoaded;
             self->removeProgressView();
             if (image) {
                 self->setImageLoaderImage(image, path);
@@ -245,8 +253,8 @@ void LZContentImageView::setFrame(const cg::Rect& frame) {
     const cg::Size size = bounds().size;
     if (progressView_) {
         const cg::Size ring = progressView_->bounds().size;
-        progressView_->setFrame(cg::makeRect((size.width - ring.width) * 0.5, (size.height - ring.height) * 0.5,
-                                             ring.width, ring.height));
+        progressView_->setFrame(
+            cg::makeRect((size.width - ring.width) * 0.5, (size.height - ring.height) * 0.5, ring.width, ring.height));
     }
     if (gifView_) gifView_->setFrame(bounds());
     updateFlagVisibility();

@@ -84,7 +84,9 @@ public:
     void setAllowPlayGif(bool allow) { allowPlayGif_ = allow; }
     bool autoPlayGifIfReady() const { return autoPlayGifIfReady_; }
     void setAutoPlayGifIfReady(bool play) { autoPlayGifIfReady_ = play; }
-    void setBuildAlternativeImageUrlsBlock(AlternativeUrlsBlock block) { buildAlternativeImageUrlsBlock_ = std::move(block); }
+    void setBuildAlternativeImageUrlsBlock(AlternativeUrlsBlock block) {
+        buildAlternativeImageUrlsBlock_ = std::move(block);
+    }
     void setImageDidBeginDownloadBlock(Block block) { imageDidBeginDownloadBlock_ = std::move(block); }
     void setImageDidFinishDownloadBlock(ViewBlock block) { imageDidFinishDownloadBlock_ = std::move(block); }
     void setImageDidFinishSaveToDiskBlock(Block block) { imageDidFinishSaveToDiskBlock_ = std::move(block); }

@@ -81,7 +81,8 @@ void LZCustomActionSheet::removeActionSheetItem(const ns::Ref<LZCustomActionShee
 }
 
 void LZCustomActionSheet::addButtonWithTitle(const std::string& title, Handler selected) {
-    addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeText, title, std::move(selected)));
+    addActionSheetItem(
+        LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeText, title, std::move(selected)));
 }
 
 void LZCustomActionSheet::addCancelButtonWithTitle(const std::string& title, Handler selected) {
@@ -94,26 +95,28 @@ bool LZCustomActionSheet::hasTitleRow() const {
 
 std::int64_t LZCustomActionSheet::rowCount(std::int64_t section) const {
     switch (section) {
-    case 0: return hasTitleRow() ? 1 : 0;
-    case 1: return static_cast<std::int64_t>((iconItems_.size() + 3) / 4);
-    case 2: return static_cast<std::int64_t>(textItems_.size());
-    default: return 0;
+        case 0: return hasTitleRow() ? 1 : 0;
+        case 1: return static_cast<std::int64_t>((iconItems_.size() + 3) / 4);
+        case 2: return static_cast<std::int64_t>(textItems_.size());
+        default: return 0;
     }
 }
 
 double LZCustomActionSheet::rowHeight(std::int64_t section) const {
     switch (section) {
-    case 0:
-        return LZCustomActionSheetTitleTableViewCell::customActionSheetTitleTableViewHeight(sheetTitle_, sheetSubTitle_) +
-               (iconItems_.empty() ? 40 : 15);
-    case 1: return kIconRowHeight;
-    default: return kTextRowHeight;
+        case 0:
+            return LZCustomActionSheetTitleTableViewCell::customActionSheetTitleTableViewHeight(sheetTitle_,
+                                                                                                sheetSubTitle_) +
+                   (iconItems_.empty() ? 40 : 15);
+        case 1: return kIconRowHeight;
+        default: return kTextRowHeight;
     }
 }
 
 double LZCustomActionSheet::actionSheetContentHeight() {
     double height = kTopLineHeight;
-    for (std::int64_t section = 0; section < 3; ++section) height += static_cast<double>(rowCount(section)) * rowHeight(section);
+    for (std::int64_t section = 0; section < 3; ++section)
+        height += static_cast<double>(rowCount(section)) * rowHeight(section);
     return height;
 }
 
@@ -191,16 +194,19 @@ ns::Ref<ui::TableViewCell> LZCustomActionSheet::tableViewCellForRowAtIndexPath(u
         cell = title;
     } else if (indexPath->section() == 1) {
         const std::string identifier = LZCustomActionSheetIconTableViewCell::staticClass().name();
-        auto icons = ns::cast<LZCustomActionSheetIconTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+        auto icons =
+            ns::cast<LZCustomActionSheetIconTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
         if (!icons) icons = ns::make<LZCustomActionSheetIconTableViewCell>(ui::TableViewCellStyle::Default, identifier);
         std::size_t first = row * 4;
-        std::vector<ns::Ref<LZCustomActionSheetItem>> items(iconItems_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                            iconItems_.begin() + static_cast<std::ptrdiff_t>(std::min(first + 4, iconItems_.size())));
+        std::vector<ns::Ref<LZCustomActionSheetItem>> items(
+            iconItems_.begin() + static_cast<std::ptrdiff_t>(first),
+            iconItems_.begin() + static_cast<std::ptrdiff_t>(std::min(first + 4, iconItems_.size())));
         icons->updateWithActionSheetItems(items, ns::retained(this));
         cell = icons;
     } else {
         const std::string identifier = LZCustomActionSheetTextTableViewCell::staticClass().name();
-        auto text = ns::cast<LZCustomActionSheetTextTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+        auto text =
+            ns::cast<LZCustomActionSheetTextTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
         if (!text) text = ns::make<LZCustomActionSheetTextTableViewCell>(ui::TableViewCellStyle::Default, identifier);
         text->updateWithActionSheetItem(textItems_[row]);
         if (row == 0 && (hasTitleRow() || !iconItems_.empty())) text->topSeperator()->setHidden(false);
@@ -214,7 +220,8 @@ ns::Ref<ui::TableViewCell> LZCustomActionSheet::tableViewCellForRowAtIndexPath(u
     return cell;
 }
 
-void LZCustomActionSheet::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
+void LZCustomActionSheet::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPathRef& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     if (indexPath->section() != 2) return;
     completionHandler_ = textItems_[static_cast<std::size_t>(indexPath->row())]->itemSelectBlock();
@@ -332,7 +339,8 @@ void LZCustomActionSheet::accessibilityShowInView(const ns::Ref<ui::View>& view)
             auto target = host.lock();
             if (!target) return;
             auto iconSheet = LZActionSheet::actionSheetWithTitle(std::nullopt);
-            for (const auto& item : icons) iconSheet->addButtonWithTitle(item->itemTitle().value_or(""), item->itemSelectBlock());
+            for (const auto& item : icons)
+                iconSheet->addButtonWithTitle(item->itemTitle().value_or(""), item->itemSelectBlock());
             iconSheet->addCancelButtonWithTitle(cancelTitle());
             iconSheet->showInView(*target);
         });

@@ -76,7 +76,8 @@ public:
 
     double actionSheetContentHeight();
     // The cancel row: type 4, or the last item titled "取消" (which then becomes type 4).
-    static bool isCancelButtomItemInItems(const std::vector<ns::Ref<LZCustomActionSheetItem>>& items, std::size_t index);
+    static bool isCancelButtomItemInItems(const std::vector<ns::Ref<LZCustomActionSheetItem>>& items,
+                                          std::size_t index);
 
     // What VoiceOver reads as the sheet's title.
     std::optional<std::string> derivedAccessibilitySheetTitle() const;
@@ -86,7 +87,8 @@ public:
 
     std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
-    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForHeaderInSection(ui::TableView& tableView, std::int64_t section) override;
     ns::Ref<ui::View> tableViewViewForHeaderInSection(ui::TableView& tableView, std::int64_t section) override;

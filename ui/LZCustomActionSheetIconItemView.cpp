@@ -19,7 +19,8 @@ LZCustomActionSheetIconItemView::LZCustomActionSheetIconItemView(const std::opti
     titleLabel()->setFont(ui::Font::systemFontOfSize(11));
     titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     setTitleColor(skinColorForKey("MainContentTextColor"), ui::ControlStateNormal);
-    setBackgroundImage(imageWithPureColorBackgroundImage(cg::Color::rgba(0, 0, 0, 0), {1, 1}), ui::ControlStateHighlighted);
+    setBackgroundImage(imageWithPureColorBackgroundImage(cg::Color::rgba(0, 0, 0, 0), {1, 1}),
+                       ui::ControlStateHighlighted);
     auto line = skinImageNamed("common_vertical_separator.png");
     rightSeperator_ = ns::make<ui::ImageView>(line ? stretchableImageByCenter(*line) : nullptr);
     rightSeperator_->setHidden(true);
@@ -59,7 +60,8 @@ void LZCustomActionSheetIconItemView::layoutSubviews() {
     double h = bounds().size.height;
     rightSeperator_->setFrame({{w - 2, (h - 58) / 2}, {2, 58}});
     auto title = titleForState(ui::ControlStateNormal);
-    double titleHeight = title ? ui::sizeWithFont(*title, *titleLabel()->font(), {w, 30}, ui::LineBreakMode::WordWrap).height : 0;
+    double titleHeight =
+        title ? ui::sizeWithFont(*title, *titleLabel()->font(), {w, 30}, ui::LineBreakMode::WordWrap).height : 0;
     titleLabel()->setFrame({{0, h - titleHeight - 6}, {w, titleHeight}});
     imageView()->setFrame({{(w - 42) / 2, 10}, {42, 42}});
 }

@@ -21,6 +21,6 @@ ns::Ref<LZCustomActionSheetItem> LZCustomActionSheetItem::itemWithItemType(std::
                                                                            ns::Ref<ui::Image> icon,
                                                                            ns::Ref<ui::Image> highlightedIcon,
                                                                            SelectBlock block) {
-    return ns::make<LZCustomActionSheetItem>(type, std::move(title), nullptr, std::move(icon), std::move(highlightedIcon),
-                                             std::move(block));
+    return ns::make<LZCustomActionSheetItem>(type, std::move(title), nullptr, std::move(icon),
+                                             std::move(highlightedIcon), std::move(block));
 }

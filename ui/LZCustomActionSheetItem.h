@@ -29,8 +29,8 @@ public:
     static ns::Ref<LZCustomActionSheetItem> itemWithItemType(std::int64_t type, std::optional<std::string> title,
                                                              SelectBlock block);
     static ns::Ref<LZCustomActionSheetItem> itemWithItemType(std::int64_t type, std::optional<std::string> title,
-                                                             ns::Ref<ui::Image> icon, ns::Ref<ui::Image> highlightedIcon,
-                                                             SelectBlock block);
+                                                             ns::Ref<ui::Image> icon,
+                                                             ns::Ref<ui::Image> highlightedIcon, SelectBlock block);
 
     std::int64_t itemType() const { return itemType_; }
     void setItemType(std::int64_t type) { itemType_ = type; }

@@ -45,7 +45,8 @@ void LZCustomActionSheetTextTableViewCell::updateWithActionSheetItem(const ns::R
     textLabel()->setText(item->itemTitle());
     imageView()->setImage(item->itemIcon());
     itemType_ = item->itemType();
-    textLabel()->setTextColor(item->itemTitleColor() ? item->itemTitleColor() : skinColorForKey("MainContentTextColor"));
+    textLabel()->setTextColor(item->itemTitleColor() ? item->itemTitleColor()
+                                                     : skinColorForKey("MainContentTextColor"));
     setNeedsLayout();
 }
 

@@ -42,7 +42,8 @@ double LZCustomActionSheetTitleTableViewCell::titleHeight(const std::optional<st
     return textHeight(title, 18, hasSubTitle);
 }
 
-double LZCustomActionSheetTitleTableViewCell::subTitleHeight(const std::optional<std::string>& subTitle, bool hasTitle) {
+double LZCustomActionSheetTitleTableViewCell::subTitleHeight(const std::optional<std::string>& subTitle,
+                                                             bool hasTitle) {
     return textHeight(subTitle, 12, hasTitle);
 }
 
@@ -76,5 +77,6 @@ void LZCustomActionSheetTitleTableViewCell::layoutSubviews() {
     double height = titleHeight(title, present(subTitle));
     if (present(title)) textLabel()->setFrame({{x, y}, {kTextWidth, height}});
     y += height + 15;
-    if (present(subTitle)) detailTextLabel()->setFrame({{x, y}, {kTextWidth, subTitleHeight(subTitle, present(title))}});
+    if (present(subTitle))
+        detailTextLabel()->setFrame({{x, y}, {kTextWidth, subTitleHeight(subTitle, present(title))}});
 }

@@ -16,11 +16,15 @@ public:
     // Both texts' heights (each cut at 120, or 240 when it is alone), 15 between them.
     static double customActionSheetTitleTableViewHeight(const std::optional<std::string>& title,
                                                         const std::optional<std::string>& subTitle);
-    void updateWithActionSheetTitle(const std::optional<std::string>& title, const std::optional<std::string>& subTitle);
+    void updateWithActionSheetTitle(const std::optional<std::string>& title,
+                                    const std::optional<std::string>& subTitle);
 
     // 0: left aligned under a 15-point margin; anything else: centred under 20 points.
     std::int64_t layoutStyle() const { return layoutStyle_; }
-    void setLayoutStyle(std::int64_t style) { layoutStyle_ = style; setNeedsLayout(); }
+    void setLayoutStyle(std::int64_t style) {
+        layoutStyle_ = style;
+        setNeedsLayout();
+    }
 
     void setHighlighted(bool, bool) override {}
     void setSelected(bool, bool) override {}

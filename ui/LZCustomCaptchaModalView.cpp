@@ -36,7 +36,8 @@ LZCustomCaptchaModalView::LZCustomCaptchaModalView(std::optional<std::string> ti
 
     refreshButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     refreshButton_->setBackgroundImage(Config::modalViewButtonNormalBackgroundImage(), ui::ControlStateNormal);
-    refreshButton_->setBackgroundImage(Config::modalViewButtonHighlightedBackgroundImage(), ui::ControlStateHighlighted);
+    refreshButton_->setBackgroundImage(Config::modalViewButtonHighlightedBackgroundImage(),
+                                       ui::ControlStateHighlighted);
     refreshButton_->setTitleColor(Config::modalViewButtonNormalTextColor(), ui::ControlStateNormal);
     refreshButton_->setTitleColor(Config::modalViewButtonHighlightedTextColor(), ui::ControlStateHighlighted);
     refreshButton_->setTitle(localizedStringNoComment("换一张"), ui::ControlStateNormal);
@@ -69,13 +70,14 @@ void LZCustomCaptchaModalView::setAnnotations(const ns::Ref<ns::Dictionary>& ann
     auto picture = lz_stringForKey(annotations, "pic");
     if (!picture) return;
     ns::Weak<LZCustomCaptchaModalView> weak(ns::retained(this));
-    manager->loadImage(*picture, ns::retained(this),
-                       [weak](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image, const ns::Ref<ns::Data>&,
-                              const ns::Ref<ns::Error>&) {
-                           auto self = weak.lock();
-                           if (self && image) self->showPicture(image);
-                       },
-                       nullptr);
+    manager->loadImage(
+        *picture, ns::retained(this),
+        [weak](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image, const ns::Ref<ns::Data>&,
+               const ns::Ref<ns::Error>&) {
+            auto self = weak.lock();
+            if (self && image) self->showPicture(image);
+        },
+        nullptr);
 }
 
 void LZCustomCaptchaModalView::showPicture(const ns::Ref<ui::Image>& image) {
@@ -108,17 +110,17 @@ void LZCustomCaptchaModalView::refreshButtonPressed(const ns::Id&) {
     auto parameters = ns::MutableDictionary::of({{"o", ns::str("xml")}});
     if (auto entry = lz_objectForKey(annotations_, "entry")) parameters->setObject(entry, "entry");
     ns::Weak<LZCustomCaptchaModalView> weak(ns::retained(this));
-    auto wrapper = client_->getPath("captcha/get.php", parameters,
-                                    [weak](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply,
-                                           const ns::Ref<ns::Error>& error) {
-                                        auto self = weak.lock();
-                                        if (!self) return;
-                                        if (error) {
-                                            self->showError(error->localizedDescription());
-                                            return;
-                                        }
-                                        self->setAnnotations(ns::cast<ns::Dictionary>(reply));
-                                    });
+    auto wrapper = client_->getPath(
+        "captcha/get.php", parameters,
+        [weak](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                self->showError(error->localizedDescription());
+                return;
+            }
+            self->setAnnotations(ns::cast<ns::Dictionary>(reply));
+        });
     if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));
 }
 

@@ -310,11 +310,15 @@ void LZCustomModalView::show() {
 void LZCustomModalView::pulse() {
     ns::Ref<LZCustomModalView> self = ns::retained(this);
     setTransform(cg::makeScale(0.6, 0.6));
-    ui::ViewAnimation::animate(0.2, [self] { self->setTransform(cg::makeScale(1.1, 1.1)); }, [self](bool) {
-        ui::ViewAnimation::animate(1.0 / 15, [self] { self->setTransform(cg::makeScale(0.9, 0.9)); }, [self](bool) {
-            ui::ViewAnimation::animate(2.0 / 15, [self] { self->setTransform(cg::affineIdentity); });
+    ui::ViewAnimation::animate(
+        0.2, [self] { self->setTransform(cg::makeScale(1.1, 1.1)); },
+        [self](bool) {
+            ui::ViewAnimation::animate(
+                1.0 / 15, [self] { self->setTransform(cg::makeScale(0.9, 0.9)); },
+                [self](bool) {
+                    ui::ViewAnimation::animate(2.0 / 15, [self] { self->setTransform(cg::affineIdentity); });
+                });
         });
-    });
 }
 
 void LZCustomModalView::onButtonPress(const ns::Id& sender) {

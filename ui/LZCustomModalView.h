@@ -39,12 +39,17 @@ public:
     static bool isUsingiOS7Scheme();
 
     std::optional<std::string> title() const { return titleLabel()->text(); }
-    void setTitle(std::optional<std::string> title) { titleLabel()->setText(std::move(title)); setNeedsLayout(); }
+    void setTitle(std::optional<std::string> title) {
+        titleLabel()->setText(std::move(title));
+        setNeedsLayout();
+    }
     std::optional<std::string> message() const { return messageLabel()->text(); }
     void setMessage(std::optional<std::string> message);
 
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     void setDelegate(ns::Object* object, LZCustomModalViewDelegate* role) { delegate_.set(object, role); }
     ns::Id delegate() const { return delegate_.object(); }
 
@@ -62,7 +67,10 @@ public:
     void setInitialOffset(const cg::Point& offset) { initialOffset_ = offset; }
     // 0: exactly two buttons stand side by side; anything else stacks them.
     int buttonLayout() const { return buttonLayout_; }
-    void setButtonLayout(int layout) { buttonLayout_ = layout; setNeedsLayout(); }
+    void setButtonLayout(int layout) {
+        buttonLayout_ = layout;
+        setNeedsLayout();
+    }
     // Never more than the superview's width less 20 while shown.
     double width() const;
     void setWidth(double width);
@@ -70,7 +78,10 @@ public:
     void setMaxHeight(double maxHeight);
     bool usesMessageTextView() const { return usesMessageTextView_; }
     ns::Ref<ui::Image> backgroundImage() const;
-    void setBackgroundImage(ns::Ref<ui::Image> image) { backgroundImage_ = std::move(image); setNeedsDisplay(); }
+    void setBackgroundImage(ns::Ref<ui::Image> image) {
+        backgroundImage_ = std::move(image);
+        setNeedsDisplay();
+    }
     const ns::Ref<ns::Dictionary>& modalViewUserInfo() const { return modalViewUserInfo_; }
     void setModalViewUserInfo(const ns::Ref<ns::Dictionary>& userInfo) {
         modalViewUserInfo_ = userInfo ? userInfo->copy() : nullptr;
@@ -103,9 +114,15 @@ public:
 
 protected:
     // Asked first on every press; NO keeps the dialog without asking the delegate.
-    virtual bool buttonClickedOnIndex(std::int64_t index) { (void)index; return true; }
+    virtual bool buttonClickedOnIndex(std::int64_t index) {
+        (void)index;
+        return true;
+    }
     // The size of the subclass's area between the message and the buttons; none by default.
-    virtual cg::Size customViewSizeBasedOnMaxWidth(double maxWidth) const { (void)maxWidth; return {}; }
+    virtual cg::Size customViewSizeBasedOnMaxWidth(double maxWidth) const {
+        (void)maxWidth;
+        return {};
+    }
     // Places the subclass's controls in its area.
     virtual void drawCursomViewBasedOnRect(const cg::Rect& rect) { (void)rect; }
 

@@ -18,6 +18,8 @@ public:
     }
     // The cancel button was pressed; YES lets the dialog close.
     virtual std::optional<bool> modalViewCancel(LZCustomModalView&) { return std::nullopt; }
-    virtual void modalViewWillDismissWithButtonIndex(LZCustomModalView&, std::int64_t buttonIndex) { (void)buttonIndex; }
+    virtual void modalViewWillDismissWithButtonIndex(LZCustomModalView&, std::int64_t buttonIndex) {
+        (void)buttonIndex;
+    }
     virtual void modalViewDidDismissWithButtonIndex(LZCustomModalView&, std::int64_t buttonIndex) { (void)buttonIndex; }
 };

@@ -51,8 +51,8 @@ LZCustomTextInputModalView::LZCustomTextInputModalView(std::optional<std::string
     promptLabel_->setTextAlignment(ui::TextAlignment::Left);
     promptLabel_->setHidden(true);
 
-    indicator_ = ns::make<ui::ActivityIndicatorView>(Config::isUsingiOS7Scheme() ? ui::ActivityIndicatorViewStyle::Gray
-                                                                                : ui::ActivityIndicatorViewStyle::White);
+    indicator_ = ns::make<ui::ActivityIndicatorView>(
+        Config::isUsingiOS7Scheme() ? ui::ActivityIndicatorViewStyle::Gray : ui::ActivityIndicatorViewStyle::White);
 }
 
 LZCustomTextInputModalView::~LZCustomTextInputModalView() {

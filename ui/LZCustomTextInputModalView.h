@@ -35,11 +35,16 @@ public:
     void dismiss() override;
 
     template <class T>
-    void setActionDelegate(const ns::Ref<T>& delegate) { actionDelegate_.set(delegate); }
+    void setActionDelegate(const ns::Ref<T>& delegate) {
+        actionDelegate_.set(delegate);
+    }
     ns::Id actionDelegate() const { return actionDelegate_.object(); }
     bool showsTextInputPrompt() const { return showsTextInputPrompt_; }
     // NO leaves out the prompt line's row.
-    void setShowsTextInputPrompt(bool shows) { showsTextInputPrompt_ = shows; setNeedsLayout(); }
+    void setShowsTextInputPrompt(bool shows) {
+        showsTextInputPrompt_ = shows;
+        setNeedsLayout();
+    }
     const AnswerBlock& confirmBlock() const { return confirmBlock_; }
     void setConfirmBlock(AnswerBlock block) { confirmBlock_ = std::move(block); }
     const AnswerBlock& cancelBlock() const { return cancelBlock_; }

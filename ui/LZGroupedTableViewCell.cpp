@@ -16,7 +16,8 @@ LZGroupedTableViewCell::LZGroupedTableViewCell(ui::TableViewCellStyle style, std
 }
 
 ns::Ref<ui::Image> LZGroupedTableViewCell::getBackgroundByStatus(bool highlighted) const {
-    const ns::Ref<ui::TableView> table = ns::cast<ui::TableView>(ancestorOrSelfWithClass(*this, ui::TableView::staticClass()));
+    const ns::Ref<ui::TableView> table =
+        ns::cast<ui::TableView>(ancestorOrSelfWithClass(*this, ui::TableView::staticClass()));
     if (!table) return {};
     const ui::IndexPathRef indexPath = table->indexPathForCell(*this);
     if (!indexPath) return {};
@@ -28,7 +29,8 @@ ns::Ref<ui::Image> LZGroupedTableViewCell::getBackgroundByStatus(bool highlighte
     }
     static constexpr const char* kCards[] = {"common_card_top_background", "common_card_middle_background",
                                              "common_card_bottom_background", "common_card_background"};
-    const std::string name = std::string(kCards[cellPositionForRow(indexPath->row(), rows)]) + (highlighted ? "_highlighted.png" : ".png");
+    const std::string name =
+        std::string(kCards[cellPositionForRow(indexPath->row(), rows)]) + (highlighted ? "_highlighted.png" : ".png");
     return skinImageWithCenterStretchNamed(name);
 }
 

@@ -8,7 +8,8 @@
 class LZGroupedTableViewCell : public LZTableViewCell {
     NS_OBJECT(LZGroupedTableViewCell, LZTableViewCell)
 public:
-    LZGroupedTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZGroupedTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                           const ns::Id& userInfo = {});
 
     const ns::Ref<ui::ImageView>& backgroundBubbleView() const { return backgroundBubbleView_; }
     const ns::Ref<ui::ImageView>& backgroundBubbleSelectedView() const { return backgroundBubbleSelectedView_; }

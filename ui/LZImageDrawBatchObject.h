@@ -24,9 +24,11 @@ public:
     LZImageDrawBatchObject(std::string text, ns::Ref<ui::Font> font, ns::Ref<ui::Color> color,
                            ns::Ref<ui::Color> shadowColor, cg::Size shadowOffset, cg::Point position);
 
-    static ns::Ref<LZImageDrawBatchObject> imageDrawBatchObjectWithType(
-        int type, ns::Ref<ui::Image> image, std::string text, ns::Ref<ui::Font> font, ns::Ref<ui::Color> color,
-        ns::Ref<ui::Color> shadowColor, cg::Size shadowOffset, cg::Point position);
+    static ns::Ref<LZImageDrawBatchObject> imageDrawBatchObjectWithType(int type, ns::Ref<ui::Image> image,
+                                                                        std::string text, ns::Ref<ui::Font> font,
+                                                                        ns::Ref<ui::Color> color,
+                                                                        ns::Ref<ui::Color> shadowColor,
+                                                                        cg::Size shadowOffset, cg::Point position);
     static ns::Ref<LZImageDrawBatchObject> imageDrawBatchObjectWithImage(ns::Ref<ui::Image> image, cg::Point position);
     static ns::Ref<LZImageDrawBatchObject> imageDrawBatchObjectWithText(std::string text, ns::Ref<ui::Font> font,
                                                                         ns::Ref<ui::Color> color,

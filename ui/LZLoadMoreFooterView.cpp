@@ -20,7 +20,9 @@ void LZLoadMoreFooterView::reloadUIElements() {
     loadMoreButton_->setBackgroundImage({}, ui::ControlStateNormal);
 }
 
-void LZLoadMoreFooterView::appLanguageDidChange() { loadMoreButton_->setTitle(localizedPromptText(), ui::ControlStateNormal); }
+void LZLoadMoreFooterView::appLanguageDidChange() {
+    loadMoreButton_->setTitle(localizedPromptText(), ui::ControlStateNormal);
+}
 
 void LZLoadMoreFooterView::setPrlmState(PRLMState state) {
     PRLMFooterView::setPrlmState(state);

@@ -37,7 +37,8 @@ public:
     virtual bool didFinish(const ns::Id& context, const ns::Ref<ui::ViewController>& viewController,
                            const ns::Ref<ns::Dictionary>& info);
     // Opens the link when the platform can, else the download link; YES when something opened.
-    virtual bool openUrlOrDownload(const std::optional<std::string>& link, const std::optional<std::string>& downloadLink);
+    virtual bool openUrlOrDownload(const std::optional<std::string>& link,
+                                   const std::optional<std::string>& downloadLink);
     // A new in-app browser screen on the URL with its parameters; with `locatesBeforeLoading` its
     // first load waits for one location attempt.
     virtual ns::Ref<ui::ViewController> webViewController(const ns::Ref<ns::URL>& url,

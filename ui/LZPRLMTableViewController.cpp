@@ -2,7 +2,9 @@
 
 LZPRLMTableViewController::LZPRLMTableViewController() : LZTableViewController(ui::TableViewStyle::Plain) {}
 
-LZPRLMTableViewController::~LZPRLMTableViewController() { releaseWrapper(); }
+LZPRLMTableViewController::~LZPRLMTableViewController() {
+    releaseWrapper();
+}
 
 void LZPRLMTableViewController::viewDidLoad() {
     LZTableViewController::viewDidLoad();

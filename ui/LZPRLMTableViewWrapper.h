@@ -8,7 +8,8 @@
 class LZPRLMTableViewWrapper : public PRLMTableViewWrapper {
     NS_OBJECT(LZPRLMTableViewWrapper, PRLMTableViewWrapper)
 public:
-    explicit LZPRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView, std::optional<std::string> wrapperID = std::nullopt);
+    explicit LZPRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView,
+                                    std::optional<std::string> wrapperID = std::nullopt);
     ~LZPRLMTableViewWrapper() override;
 
     ns::Ref<PRLMHeaderView> headerView() override;

@@ -52,8 +52,9 @@ void LZProgressHUD::hide(bool animated, double delay) {
     viewHidden_ = true;
     // The animation's blocks hold the HUD until the hide block has returned.
     ns::Ref<LZProgressHUD> self = ns::retained(this);
-    ui::ViewAnimation::animate(animated ? kFadeDuration : 0, delay, ui::ViewAnimationOptionAllowUserInteraction,
-                               [self] { self->HUDView_->setAlpha(0); }, [self](bool) { self->hudDidHide(); });
+    ui::ViewAnimation::animate(
+        animated ? kFadeDuration : 0, delay, ui::ViewAnimationOptionAllowUserInteraction,
+        [self] { self->HUDView_->setAlpha(0); }, [self](bool) { self->hudDidHide(); });
 }
 
 void LZProgressHUD::hudDidHide() {
@@ -74,13 +75,21 @@ void LZProgressHUD::setImage(ns::Ref<ui::Image> image) {
     HUDView_->setNeedsLayout();
 }
 
-double LZProgressHUD::fontSize() const { return HUDView_->textLabel()->font()->pointSize(); }
+double LZProgressHUD::fontSize() const {
+    return HUDView_->textLabel()->font()->pointSize();
+}
 
-void LZProgressHUD::setFontSize(double size) { HUDView_->textLabel()->setFont(ui::Font::boldSystemFontOfSize(size)); }
+void LZProgressHUD::setFontSize(double size) {
+    HUDView_->textLabel()->setFont(ui::Font::boldSystemFontOfSize(size));
+}
 
-void LZProgressHUD::setViewWidth(double width) { setWidth(*HUDView_, width); }
+void LZProgressHUD::setViewWidth(double width) {
+    setWidth(*HUDView_, width);
+}
 
-void LZProgressHUD::setViewHeight(double height) { setHeight(*HUDView_, height); }
+void LZProgressHUD::setViewHeight(double height) {
+    setHeight(*HUDView_, height);
+}
 
 void LZProgressHUD::setCoverOption(int option) {
     coverOption_ = option;
@@ -107,7 +116,8 @@ void LZProgressHUD::layoutSubviews() {
     cg::Point origin;
     if (centerOnScreen_) {
         const auto target = targetView();
-        const cg::Point targetOrigin = target ? target->convertRectToView(target->bounds(), nullptr).origin : cg::Point{};
+        const cg::Point targetOrigin =
+            target ? target->convertRectToView(target->bounds(), nullptr).origin : cg::Point{};
         const auto profile = ns::DeviceProfile::current();
         const cg::Size box = HUDView_->bounds().size;
         origin.x = std::max(0.0, (profile.screenWidth - box.width) / 2 - targetOrigin.x);

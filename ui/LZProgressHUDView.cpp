@@ -35,7 +35,9 @@ LZProgressHUDView::LZProgressHUDView(const cg::Rect& frame) : ui::View(frame) {
     addSubview(backgroundImageView_);
 }
 
-LZProgressHUDView::~LZProgressHUDView() { indicatorView_->stopAnimating(); }
+LZProgressHUDView::~LZProgressHUDView() {
+    indicatorView_->stopAnimating();
+}
 
 bool LZProgressHUDView::useLargeProgressIndicator() const {
     return indicatorView_->activityIndicatorViewStyle() == ui::ActivityIndicatorViewStyle::WhiteLarge;
@@ -50,7 +52,8 @@ cg::Size LZProgressHUDView::sizeThatFits(const cg::Size&) const {
     const cg::Size base = defaultSize();
     double textHeight = 0;
     if (const auto& text = textLabel_->text(); text && !text->empty()) {
-        textHeight = ui::sizeWithFont(*text, *textLabel_->font(), {base.width - 20, 2000}, ui::LineBreakMode::WordWrap).height;
+        textHeight =
+            ui::sizeWithFont(*text, *textLabel_->font(), {base.width - 20, 2000}, ui::LineBreakMode::WordWrap).height;
     }
     return {base.width, base.height - kLabelSpace + std::min(textHeight, kMaxTextHeight)};
 }

@@ -6,9 +6,13 @@
 #include "ui/ImageSkin.h"
 #include "ui/PRLMTableViewWrapper.h"
 
-LZPullRefreshHeaderView::LZPullRefreshHeaderView(const cg::Rect& frame) : PRLMHeaderView(frame) { reloadUIElements(); }
+LZPullRefreshHeaderView::LZPullRefreshHeaderView(const cg::Rect& frame) : PRLMHeaderView(frame) {
+    reloadUIElements();
+}
 
-ns::Ref<ui::Image> LZPullRefreshHeaderView::arrowImage() const { return skinImageNamed("tableview_pulltorefresh_arrow.png"); }
+ns::Ref<ui::Image> LZPullRefreshHeaderView::arrowImage() const {
+    return skinImageNamed("tableview_pulltorefresh_arrow.png");
+}
 
 std::string LZPullRefreshHeaderView::localizedLastUpdateTimeText(const ns::Date& date) const {
     return localizedStringNoComment("最后更新") + ": " + dayRelativeTimeString(date.timeIntervalSince1970());
@@ -29,5 +33,6 @@ void LZPullRefreshHeaderView::appLanguageDidChange() {
     if (promptLabel()) promptLabel()->setText(localizedPromptText());
     if (!lastUpdateTimeLabel() || lastUpdateTimeLabel()->isHidden()) return;
     const ns::Ref<PRLMTableViewWrapper> wrapper = owner();
-    if (wrapper && wrapper->lastPullRefreshTime()) lastUpdateTimeLabel()->setText(localizedLastUpdateTimeText(*wrapper->lastPullRefreshTime()));
+    if (wrapper && wrapper->lastPullRefreshTime())
+        lastUpdateTimeLabel()->setText(localizedLastUpdateTimeText(*wrapper->lastPullRefreshTime()));
 }

@@ -6,7 +6,9 @@
 
 LZRoundedImageView::LZRoundedImageView() : LZRoundedImageView(cg::rectZero) {}
 
-LZRoundedImageView::LZRoundedImageView(const cg::Rect& frame) : LZUIControl(frame) { commonInit(); }
+LZRoundedImageView::LZRoundedImageView(const cg::Rect& frame) : LZUIControl(frame) {
+    commonInit();
+}
 
 LZRoundedImageView::LZRoundedImageView(double cornerRadius) : LZRoundedImageView(cornerRadius, kAllCorners) {}
 
@@ -16,7 +18,8 @@ LZRoundedImageView::LZRoundedImageView(double cornerRadius, unsigned roundedCorn
     roundedCorners_ = roundedCorners;
 }
 
-LZRoundedImageView::LZRoundedImageView(const cg::Path& roundPath, const cg::Path& borderPath) : LZUIControl(cg::rectZero) {
+LZRoundedImageView::LZRoundedImageView(const cg::Path& roundPath, const cg::Path& borderPath)
+    : LZUIControl(cg::rectZero) {
     commonInit();
     roundPath_ = roundPath;
     borderPath_ = borderPath;
@@ -122,7 +125,9 @@ void LZRoundedImageView::setContentMode(ui::ContentMode mode) {
     if (imageView_) imageView_->setContentMode(mode);
 }
 
-cg::Size LZRoundedImageView::sizeThatFits(const cg::Size&) const { return image_ ? image_->size() : cg::Size{}; }
+cg::Size LZRoundedImageView::sizeThatFits(const cg::Size&) const {
+    return image_ ? image_->size() : cg::Size{};
+}
 
 const ns::Ref<ui::ImageView>& LZRoundedImageView::imageView() {
     if (!imageView_) {
@@ -168,7 +173,8 @@ void LZRoundedImageView::applyInnerLayers() {
     if (imageView_) {
         imageView_->layer()->setCornerRadius(radius);
         imageView_->layer()->setBorderWidth(useUIImageView_ ? borderWidth_ : 0);
-        imageView_->layer()->setBorderColor(useUIImageView_ && borderColor_ ? borderColor_->cgColor() : cg::Color::clear());
+        imageView_->layer()->setBorderColor(useUIImageView_ && borderColor_ ? borderColor_->cgColor()
+                                                                            : cg::Color::clear());
     }
     if (maskView_) maskView_->layer()->setCornerRadius(radius);
 }
@@ -211,10 +217,12 @@ void LZRoundedImageView::drawWithContext(cg::Context& context, const cg::Rect& r
         context.fillRect(rect);
     }
     if (components.gradient) {
-        context.drawLinearGradient(*components.gradient, {cg::midX(rect), cg::minY(rect)}, {cg::midX(rect), cg::maxY(rect)});
+        context.drawLinearGradient(*components.gradient, {cg::midX(rect), cg::minY(rect)},
+                                   {cg::midX(rect), cg::maxY(rect)});
     }
     if (components.image) {
-        if (auto upright = fixOrientation(components.image)) ::drawInRect(*upright, rect, components.contentMode, context);
+        if (auto upright = fixOrientation(components.image))
+            ::drawInRect(*upright, rect, components.contentMode, context);
     }
     if (components.borderWidth > 0 && components.borderPath) {
         context.setStrokeColor(components.borderColor);
@@ -229,7 +237,9 @@ void LZRoundedImageView::drawWithContext(cg::Context& context, const cg::Rect& r
     }
 }
 
-ns::Id LZRoundedImageView::currentDrawingUserInfo() { return drawingComponentDictionary(); }
+ns::Id LZRoundedImageView::currentDrawingUserInfo() {
+    return drawingComponentDictionary();
+}
 
 bool LZRoundedImageView::drawInRect(const cg::Rect& rect, cg::Context& context, bool, const ns::Id& userInfo) {
     if (const auto* components = dynamic_cast<const LZRoundedImageDrawingComponents*>(userInfo.get())) {

@@ -65,7 +65,8 @@ public:
     ns::Ref<LZRoundedImageDrawingComponents> drawingComponentDictionary();
     // Draws the components into the context, in this order: clip, fill, gradient, image, border,
     // mask.
-    static void drawWithContext(cg::Context& context, const cg::Rect& rect, const LZRoundedImageDrawingComponents& components);
+    static void drawWithContext(cg::Context& context, const cg::Rect& rect,
+                                const LZRoundedImageDrawingComponents& components);
 
     using LZAsyncDrawingView::drawInRect;
     ns::Id currentDrawingUserInfo() override;

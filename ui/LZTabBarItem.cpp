@@ -87,7 +87,8 @@ std::string LZTabBarItem::selectedImageKeyPath() {
 }
 
 std::set<std::string> LZTabBarItem::keyPaths() {
-    return {badgeValueKeyPath(), titleKeyPath(), imageKeyPath(), selectedImageKeyPath(), "highlightedImage",
-            "disabledImage", "badgeImage", "badgeEdgeInsets", "dotIndicatorImage", "titleColor",
-            "titleHighlightedColor", "titleSelectedColor", "badgeTextColor"};
+    return {
+        badgeValueKeyPath(),     titleKeyPath(),       imageKeyPath(),    selectedImageKeyPath(), "highlightedImage",
+        "disabledImage",         "badgeImage",         "badgeEdgeInsets", "dotIndicatorImage",    "titleColor",
+        "titleHighlightedColor", "titleSelectedColor", "badgeTextColor"};
 }

@@ -55,13 +55,16 @@ ns::Ref<LZTableViewEmptyView> LZTableView::emptyView() {
     return emptyView_;
 }
 
-void LZTableView::willBeginPullRefresh() { emptyView()->setShouldShowError(false); }
+void LZTableView::willBeginPullRefresh() {
+    emptyView()->setShouldShowError(false);
+}
 
 void LZTableView::reloadData() {
     ++contextVersion_;
     LZAsyncDrawingView::setDisablesAsyncDrawingGlobally(true);
     PRLMTableView::reloadData();
-    dispatch::after(kAsyncDrawingPause, dispatch::mainQueue(), [] { LZAsyncDrawingView::setDisablesAsyncDrawingGlobally(false); });
+    dispatch::after(kAsyncDrawingPause, dispatch::mainQueue(),
+                    [] { LZAsyncDrawingView::setDisablesAsyncDrawingGlobally(false); });
     displayEmptyView();
     if (!userInfo_) return;
     std::vector<ns::Id> stale;
@@ -164,7 +167,8 @@ std::int64_t LZTableView::accessibilityElementIndexForIndexPath(const ui::IndexP
 
 std::int64_t LZTableView::indexOfAccessibilityElement(const ui::View& element) const {
     if (const auto* cell = dynamic_cast<const ui::TableViewCell*>(&element)) {
-        if (const ui::IndexPathRef indexPath = indexPathForCell(*cell)) return accessibilityElementIndexForIndexPath(indexPath);
+        if (const ui::IndexPathRef indexPath = indexPathForCell(*cell))
+            return accessibilityElementIndexForIndexPath(indexPath);
     }
     if (element.bounds().size == bounds().size) {
         const std::vector<ui::IndexPathRef> visible = indexPathsForVisibleRows();
@@ -173,12 +177,17 @@ std::int64_t LZTableView::indexOfAccessibilityElement(const ui::View& element) c
     return -1;
 }
 
-bool LZTableView::touchesShouldCancelInContentView(ui::View&) const { return true; }
+bool LZTableView::touchesShouldCancelInContentView(ui::View&) const {
+    return true;
+}
 
-ns::Ref<ui::Color> LZTableView::sectionIndexBackgroundColor() const { return ui::Color::clearColor(); }
+ns::Ref<ui::Color> LZTableView::sectionIndexBackgroundColor() const {
+    return ui::Color::clearColor();
+}
 
 std::string LZTableView::description() const {
     std::string text = PRLMTableView::description();
     if (!text.empty() && text.back() == '>') text.pop_back();
-    return text + "; contentInset = " + cg::toString(contentInset()) + "; contentSize = " + cg::toString(contentSize()) + ">";
+    return text + "; contentInset = " + cg::toString(contentInset()) +
+           "; contentSize = " + cg::toString(contentSize()) + ">";
 }

@@ -4,7 +4,8 @@
 #include "ui/ImageSkin.h"
 #include "ui/LZTableViewCellBackgroundView.h"
 
-LZTableViewCell::LZTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id&)
+LZTableViewCell::LZTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                                 const ns::Id&)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
     setOpaque(false);
     setBackgroundColor(ui::Color::clearColor());
@@ -19,7 +20,8 @@ void LZTableViewCell::renderContext(const ns::Id& context, ui::TableView& tableV
 
 void LZTableViewCell::didDequeue() {
     if (usesCustomSelectedBackgroundView()) {
-        if (const ns::Ref<LZTableViewCellBackgroundView> background = ns::cast<LZTableViewCellBackgroundView>(selectedBackgroundView())) {
+        if (const ns::Ref<LZTableViewCellBackgroundView> background =
+                ns::cast<LZTableViewCellBackgroundView>(selectedBackgroundView())) {
             background->applySkinGradient();
         }
     }

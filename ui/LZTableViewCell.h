@@ -19,7 +19,8 @@ public:
     // The checkmark's right edge lies this far left of the cell's.
     static constexpr double kCheckmarkRightMargin = 22;
 
-    LZTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                    const ns::Id& userInfo = {});
 
     // A dequeued cell of the class, or a new one; an empty identifier stands for the class name.
     template <class Cell>

@@ -4,7 +4,9 @@
 
 LZTableViewController::LZTableViewController(ui::TableViewStyle style) : tableViewStyle_(style) {}
 
-LZTableViewController::~LZTableViewController() { unloadSubviews(); }
+LZTableViewController::~LZTableViewController() {
+    unloadSubviews();
+}
 
 void LZTableViewController::loadView() {
     LZViewController::loadView();
@@ -13,8 +15,9 @@ void LZTableViewController::loadView() {
     tableView_->setDelegate(ns::Ref<LZTableViewController>(ns::retained(this)));
     tableView_->setDataSource(ns::Ref<LZTableViewController>(ns::retained(this)));
     if (systemMainVersion() > 6) tableView_->setBaseContentInsetTop(64);
-    tableView_->setSeparatorStyle(tableViewStyle_ == ui::TableViewStyle::Plain ? ui::TableViewCellSeparatorStyle::SingleLine
-                                                                              : ui::TableViewCellSeparatorStyle::None);
+    tableView_->setSeparatorStyle(tableViewStyle_ == ui::TableViewStyle::Plain
+                                      ? ui::TableViewCellSeparatorStyle::SingleLine
+                                      : ui::TableViewCellSeparatorStyle::None);
     tableView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
     root->addSubview(tableView_);
 }
@@ -32,7 +35,8 @@ void LZTableViewController::viewDidLoad() {
 void LZTableViewController::viewWillAppear(bool animated) {
     LZViewController::viewWillAppear(animated);
     if (!clearsSelectionOnViewWillAppear_ || !tableView_) return;
-    if (const ui::IndexPathRef selected = tableView_->indexPathForSelectedRow()) tableView_->deselectRowAtIndexPath(selected, true);
+    if (const ui::IndexPathRef selected = tableView_->indexPathForSelectedRow())
+        tableView_->deselectRowAtIndexPath(selected, true);
 }
 
 void LZTableViewController::viewDidUnload() {
@@ -47,8 +51,10 @@ void LZTableViewController::unloadSubviews() {
     tableView_ = {};
 }
 
-double LZTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
-    if (tableView.style() == ui::TableViewStyle::Plain) return tableView.rowHeight() <= 0.1 ? 44 : tableView.rowHeight();
+double LZTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                               const ui::IndexPathRef& indexPath) {
+    if (tableView.style() == ui::TableViewStyle::Plain)
+        return tableView.rowHeight() <= 0.1 ? 44 : tableView.rowHeight();
     const std::int64_t rows = tableViewNumberOfRowsInSection(tableView, indexPath->section());
     if (rows == 1) return 47;
     if (indexPath->row() == 0 || indexPath->row() == rows - 1) return 45;

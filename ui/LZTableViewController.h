@@ -31,7 +31,9 @@ public:
 
     std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return 1; }
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) override { return 0; }
-    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) override { return {}; }
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) override {
+        return {};
+    }
     double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForHeaderInSection(ui::TableView& tableView, std::int64_t section) override;
     double tableViewHeightForFooterInSection(ui::TableView& tableView, std::int64_t section) override;

@@ -17,7 +17,8 @@ LZTableViewEmptyView::LZTableViewEmptyView(const cg::Rect& frame) : ui::View(fra
     imageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
     addSubview(imageView_);
 
-    titleLabel_ = ns::make<LZLabel>(cg::Rect{{40, cg::maxY(imageView_->frame()) + imageTextpadding_}, {width - 80, 60}});
+    titleLabel_ =
+        ns::make<LZLabel>(cg::Rect{{40, cg::maxY(imageView_->frame()) + imageTextpadding_}, {width - 80, 60}});
     titleLabel_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin);
     titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setFont(ui::Font::systemFontOfSize(14));
@@ -34,8 +35,9 @@ LZTableViewEmptyView::LZTableViewEmptyView(const cg::Rect& frame) : ui::View(fra
     cg::Point center = rectCenter(bounds());
     if (systemMainVersion() > 6) center.y -= 64;
     indicatorView_->setCenter(center);
-    indicatorView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
-                                        ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin);
+    indicatorView_->setAutoresizingMask(
+        ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
+        ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin);
     indicatorView_->setHidden(true);
     addSubview(indicatorView_);
 
@@ -46,24 +48,24 @@ void LZTableViewEmptyView::setStyle(std::int64_t style) {
     if (style == style_) return;
     style_ = style;
     switch (style) {
-    case StyleSpinner:
-        imageView_->setHidden(true);
-        titleLabel_->setHidden(true);
-        indicatorView_->setHidden(false);
-        indicatorView_->startAnimating();
-        break;
-    case StyleNothing:
-        imageView_->setHidden(true);
-        titleLabel_->setHidden(true);
-        indicatorView_->setHidden(true);
-        break;
-    case StyleImageAndText:
-        imageView_->setHidden(false);
-        titleLabel_->setHidden(false);
-        indicatorView_->stopAnimating();
-        indicatorView_->setHidden(true);
-        break;
-    default: break;
+        case StyleSpinner:
+            imageView_->setHidden(true);
+            titleLabel_->setHidden(true);
+            indicatorView_->setHidden(false);
+            indicatorView_->startAnimating();
+            break;
+        case StyleNothing:
+            imageView_->setHidden(true);
+            titleLabel_->setHidden(true);
+            indicatorView_->setHidden(true);
+            break;
+        case StyleImageAndText:
+            imageView_->setHidden(false);
+            titleLabel_->setHidden(false);
+            indicatorView_->stopAnimating();
+            indicatorView_->setHidden(true);
+            break;
+        default: break;
     }
 }
 
@@ -110,7 +112,9 @@ void LZTableViewEmptyView::setShouldShowError(bool show) {
     shouldShowError_ = show;
 }
 
-void LZTableViewEmptyView::showError(const ns::Error& error) { showErrorWithDescription(error.localizedDescription()); }
+void LZTableViewEmptyView::showError(const ns::Error& error) {
+    showErrorWithDescription(error.localizedDescription());
+}
 
 void LZTableViewEmptyView::showErrorWithDescription(std::optional<std::string> description) {
     errorDescription_ = std::move(description);

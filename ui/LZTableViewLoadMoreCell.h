@@ -7,7 +7,8 @@
 class LZTableViewLoadMoreCell : public LZTableViewPromptCell {
     NS_OBJECT(LZTableViewLoadMoreCell, LZTableViewPromptCell)
 public:
-    LZTableViewLoadMoreCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZTableViewLoadMoreCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                            const ns::Id& userInfo = {});
     ~LZTableViewLoadMoreCell() override;
 
     bool loading() const { return loading_; }

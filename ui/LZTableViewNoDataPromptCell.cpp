@@ -2,7 +2,8 @@
 
 #include "ui/CommentSeparatorImage.h"
 
-LZTableViewNoDataPromptCell::LZTableViewNoDataPromptCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+LZTableViewNoDataPromptCell::LZTableViewNoDataPromptCell(ui::TableViewCellStyle style,
+                                                         std::optional<std::string> reuseIdentifier,
                                                          const ns::Id& userInfo)
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     separatorImageView_ = makeCommentSeparatorImageView();

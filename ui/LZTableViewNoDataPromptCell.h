@@ -10,7 +10,8 @@ class LZTableViewNoDataPromptCell : public LZTableViewCell {
 public:
     static constexpr double kHeight = 200;
 
-    LZTableViewNoDataPromptCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZTableViewNoDataPromptCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                                const ns::Id& userInfo = {});
 
     const ns::Ref<LZTableViewEmptyView>& emptyView() const { return emptyView_; }
     const ns::Ref<ui::ImageView>& separatorImageView() const { return separatorImageView_; }

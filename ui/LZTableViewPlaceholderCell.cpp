@@ -3,7 +3,8 @@
 #include "foundation/Localization.h"
 #include "ui/CommentSeparatorImage.h"
 
-LZTableViewPlaceholderCell::LZTableViewPlaceholderCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+LZTableViewPlaceholderCell::LZTableViewPlaceholderCell(ui::TableViewCellStyle style,
+                                                       std::optional<std::string> reuseIdentifier,
                                                        const ns::Id& userInfo)
     : LZTableViewPromptCell(style, std::move(reuseIdentifier), userInfo) {
     separatorImageView_ = makeCommentSeparatorImageView();

@@ -8,7 +8,8 @@
 class LZTableViewPlaceholderCell : public LZTableViewPromptCell {
     NS_OBJECT(LZTableViewPlaceholderCell, LZTableViewPromptCell)
 public:
-    LZTableViewPlaceholderCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZTableViewPlaceholderCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                               const ns::Id& userInfo = {});
 
     const std::optional<std::string>& noDataPrompt() const { return noDataPrompt_; }
     void setNoDataPrompt(std::optional<std::string> prompt) { noDataPrompt_ = std::move(prompt); }

@@ -7,7 +7,8 @@
 class LZTableViewPromptCell : public LZTableViewCell {
     NS_OBJECT(LZTableViewPromptCell, LZTableViewCell)
 public:
-    LZTableViewPromptCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier, const ns::Id& userInfo = {});
+    LZTableViewPromptCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
+                          const ns::Id& userInfo = {});
 
 protected:
     void styleFromFactory() override;

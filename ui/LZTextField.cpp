@@ -23,7 +23,8 @@ void LZTextField::drawPlaceholderInRect(const cg::Rect& rect) {
         return;
     }
     if (!placeholder() || !font()) return;
-    ui::drawText(*placeholder(), placeholderTextRect(rect), ui::TextStyle{font().get(), ui::LineBreakMode::WordWrap, textAlignment(), 0},
+    ui::drawText(*placeholder(), placeholderTextRect(rect),
+                 ui::TextStyle{font().get(), ui::LineBreakMode::WordWrap, textAlignment(), 0},
                  placeholderColor_->cgColor());
 }
 

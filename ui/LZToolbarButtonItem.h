@@ -21,7 +21,8 @@ public:
                         const cg::Rect& frame = kDefaultFrame);
     // The names are looked up as skin images.
     static ns::Ref<LZToolbarButtonItem> toolbarButtonItem(const ns::Id& target, ui::Control::Action action,
-                                                          const std::optional<std::string>& title, std::string_view imageName,
+                                                          const std::optional<std::string>& title,
+                                                          std::string_view imageName,
                                                           std::string_view highlightedImageName,
                                                           const cg::Rect& frame = kDefaultFrame);
 

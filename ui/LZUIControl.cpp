@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-LZUIControl::LZUIControl() { commonInit(); }
+LZUIControl::LZUIControl() {
+    commonInit();
+}
 
-LZUIControl::LZUIControl(const cg::Rect& frame) : LZAsyncDrawingView(frame) { commonInit(); }
+LZUIControl::LZUIControl(const cg::Rect& frame) : LZAsyncDrawingView(frame) {
+    commonInit();
+}
 
 void LZUIControl::commonInit() {
     setUserInteractionEnabled(true);
@@ -48,7 +52,8 @@ unsigned LZUIControl::state() const {
 
 void LZUIControl::addTarget(const ns::Id& target, std::string actionName, Action action, unsigned controlEvents) {
     if (actionName.empty() || !action) return;
-    targetActions_.push_back(ns::make<LZUIControlTargetAction>(target, std::move(actionName), std::move(action), controlEvents));
+    targetActions_.push_back(
+        ns::make<LZUIControlTargetAction>(target, std::move(actionName), std::move(action), controlEvents));
 }
 
 void LZUIControl::removeTarget(const ns::Id& target, const std::string& actionName, unsigned controlEvents) {
@@ -59,7 +64,8 @@ void LZUIControl::removeTarget(const ns::Id& target, const std::string& actionNa
     });
 }
 
-std::optional<std::vector<std::string>> LZUIControl::actionsForTarget(const ns::Id& target, unsigned controlEvents) const {
+std::optional<std::vector<std::string>> LZUIControl::actionsForTarget(const ns::Id& target,
+                                                                      unsigned controlEvents) const {
     std::vector<std::string> names;
     for (const auto& pair : targetActions_) {
         if ((!target || pair->target() == target) && (pair->controlEvents() & controlEvents)) {
@@ -85,7 +91,9 @@ unsigned LZUIControl::allControlEvents() const {
     return events;
 }
 
-void LZUIControl::sendActionsForControlEvents(unsigned controlEvents) { sendActionsForControlEvents(controlEvents, nullptr); }
+void LZUIControl::sendActionsForControlEvents(unsigned controlEvents) {
+    sendActionsForControlEvents(controlEvents, nullptr);
+}
 
 void LZUIControl::sendActionsForControlEvents(unsigned controlEvents, ui::Event*) {
     ns::Ref<LZUIControl> keep = ns::retained(this);
@@ -101,8 +109,12 @@ void LZUIControl::sendAction(const LZUIControlTargetAction& pair, const ns::Id&,
     pair.action()(ns::retained(this), event);
 }
 
-bool LZUIControl::beginTrackingWithTouch(ui::Touch&, ui::Event*) { return true; }
-bool LZUIControl::continueTrackingWithTouch(ui::Touch&, ui::Event*) { return true; }
+bool LZUIControl::beginTrackingWithTouch(ui::Touch&, ui::Event*) {
+    return true;
+}
+bool LZUIControl::continueTrackingWithTouch(ui::Touch&, ui::Event*) {
+    return true;
+}
 void LZUIControl::endTrackingWithTouch(ui::Touch&, ui::Event*) {}
 void LZUIControl::cancelTrackingWithEvent(ui::Event*) {}
 
@@ -136,9 +148,11 @@ void LZUIControl::touchesMoved(const ui::TouchSet& touches, ui::Event* event) {
     if (!tracking_) return;
     unsigned events;
     if (wasInside) {
-        events = touchInside_ ? ui::ControlEventTouchDragInside : ui::ControlEventTouchDragOutside | ui::ControlEventTouchDragExit;
+        events = touchInside_ ? ui::ControlEventTouchDragInside
+                              : ui::ControlEventTouchDragOutside | ui::ControlEventTouchDragExit;
     } else {
-        events = touchInside_ ? ui::ControlEventTouchDragInside | ui::ControlEventTouchDragEnter : ui::ControlEventTouchDragOutside;
+        events = touchInside_ ? ui::ControlEventTouchDragInside | ui::ControlEventTouchDragEnter
+                              : ui::ControlEventTouchDragOutside;
     }
     sendActionsForControlEvents(events, event);
 }
@@ -151,7 +165,8 @@ void LZUIControl::touchesEnded(const ui::TouchSet& touches, ui::Event* event) {
     setHighlighted(false);
     if (tracking_) {
         endTrackingWithTouch(touch, event);
-        sendActionsForControlEvents(touchInside_ ? ui::ControlEventTouchUpInside : ui::ControlEventTouchUpOutside, event);
+        sendActionsForControlEvents(touchInside_ ? ui::ControlEventTouchUpInside : ui::ControlEventTouchUpOutside,
+                                    event);
     }
     tracking_ = false;
     touchInside_ = false;

@@ -45,9 +45,12 @@ public:
     void addTarget(const ns::Ref<T>& target, void (T::*method)(const ns::Id& sender), std::string actionName,
                    unsigned controlEvents) {
         ns::Weak<T> weak(target);
-        addTarget(target, std::move(actionName), [weak, method](const ns::Id& sender, ui::Event*) {
-            if (auto t = weak.lock()) ((*t).*method)(sender);
-        }, controlEvents);
+        addTarget(
+            target, std::move(actionName),
+            [weak, method](const ns::Id& sender, ui::Event*) {
+                if (auto t = weak.lock()) ((*t).*method)(sender);
+            },
+            controlEvents);
     }
     // Removes the pairs of exactly this target (nil removes nothing) and exactly these events,
     // with this action (an empty name: any action).

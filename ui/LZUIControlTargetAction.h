@@ -14,7 +14,10 @@ public:
     using Action = std::function<void(const ns::Id& sender, ui::Event* event)>;
 
     LZUIControlTargetAction(const ns::Id& target, std::string actionName, Action action, unsigned controlEvents)
-        : target_(target.get()), actionName_(std::move(actionName)), action_(std::move(action)), controlEvents_(controlEvents) {}
+        : target_(target.get()),
+          actionName_(std::move(actionName)),
+          action_(std::move(action)),
+          controlEvents_(controlEvents) {}
 
     ns::Id target() const { return target_.lock(); }
     const std::string& actionName() const { return actionName_; }

@@ -89,7 +89,8 @@ void LZUniversialViewController::setAnalysisData4Child(LZUniversialViewControlle
 
 void LZUniversialViewController::setAnalysisData4Child(LZUniversialViewController& child,
                                                        const std::optional<std::string>& featureCode) {
-    if (const ns::Ref<LZUniversialViewController> owner = analysisOwner()) owner->setAnalysisData4Child(child, featureCode);
+    if (const ns::Ref<LZUniversialViewController> owner = analysisOwner())
+        owner->setAnalysisData4Child(child, featureCode);
     child.setParentFID(fID_);
     child.setParentUICode(uiCode_);
     child.setParentFeatureCode(featureCode ? featureCode : analysisFeatureCode());

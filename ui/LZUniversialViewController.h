@@ -92,7 +92,9 @@ public:
     const ns::Ref<ns::Dictionary>& schemeParaDict() const { return schemeParaDict_; }
     void setSchemeParaDict(ns::Ref<ns::Dictionary> parameters) { schemeParaDict_ = std::move(parameters); }
     const ns::Ref<ns::MutableDictionary>& openUrlRawParameters() const { return openUrlRawParameters_; }
-    void setOpenUrlRawParameters(ns::Ref<ns::MutableDictionary> parameters) { openUrlRawParameters_ = std::move(parameters); }
+    void setOpenUrlRawParameters(ns::Ref<ns::MutableDictionary> parameters) {
+        openUrlRawParameters_ = std::move(parameters);
+    }
     const std::optional<std::string>& uiCode() const { return uiCode_; }
     void setUiCode(std::optional<std::string> code) { uiCode_ = std::move(code); }
     const std::optional<std::string>& fID() const { return fID_; }

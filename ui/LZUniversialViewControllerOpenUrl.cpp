@@ -48,7 +48,8 @@ ns::Id LZUniversialViewController::openUrlParameterValue(std::string_view key) c
     return lz_objectForKey(schemeParaDict_, key);
 }
 
-ns::Id LZUniversialViewController::generalOpenUrlParameterValue(std::string_view key, const ns::Ref<ns::Dictionary>& inAppParas,
+ns::Id LZUniversialViewController::generalOpenUrlParameterValue(std::string_view key,
+                                                                const ns::Ref<ns::Dictionary>& inAppParas,
                                                                 const ns::Id& defaultValue) const {
     if (ns::Id value = lz_objectForKey(schemeParaDict_, key)) return value;
     if (ns::Id value = lz_objectForKey(inAppParas, key)) return value;

@@ -50,9 +50,9 @@ void LZViewController::skinCardTableView(ui::TableView& tableView) {
 }
 
 ns::Ref<ui::BarButtonItem> LZViewController::backButton(const ns::Id& target, ui::BarButtonItem::Action action) const {
-    const ns::Ref<ui::BarButtonItem> item = buttonWithImage(
-        skinImageNamed("navigationbar_back.png"), skinImageNamed("navigationbar_back_highlighted.png"), target,
-        std::move(action));
+    const ns::Ref<ui::BarButtonItem> item =
+        buttonWithImage(skinImageNamed("navigationbar_back.png"), skinImageNamed("navigationbar_back_highlighted.png"),
+                        target, std::move(action));
     item->setAccessibilityLabel(localizedStringNoComment("返回"));
     return item;
 }
@@ -76,7 +76,8 @@ void LZViewController::viewDidLoad() {
         view()->insertSubviewAtIndex(backgroundImageView_, 0);
     }
     const ns::Ref<ui::ViewController> parent = parentViewController();
-    const ns::Ref<ui::ViewController> grandparent = parent ? parent->parentViewController() : ns::Ref<ui::ViewController>();
+    const ns::Ref<ui::ViewController> grandparent =
+        parent ? parent->parentViewController() : ns::Ref<ui::ViewController>();
     if (grandparent && grandparent->isKindOfClass(ui::TabBarController::staticClass())) return;
     const ns::Ref<ui::NavigationController> navigation = navigationController();
     if (navigation && !navigation->viewControllers().empty() && navigation->viewControllers().front().get() == this) {
@@ -102,7 +103,8 @@ void LZViewController::viewWillAppear(bool animated) {
 
 void LZViewController::presentedVCBackButtonClicked() {
     const ns::Ref<ui::NavigationController> navigation = navigationController();
-    if (!navigation || navigation->viewControllers().empty() || navigation->viewControllers().front().get() != this) return;
+    if (!navigation || navigation->viewControllers().empty() || navigation->viewControllers().front().get() != this)
+        return;
     ns::Ref<ui::ViewController> closing = parentViewController();
     if (!closing) closing = presentingViewController();
     if (!closing) closing = ns::retained(this);
@@ -116,7 +118,8 @@ void LZViewController::reloadTabBarItem() {
         item = ns::make<LZTabBarItem>();
         setTabBarItem(item);
     }
-    if (const ns::Ref<ui::Image> badge = skinImageNamed("main_badge.png")) item->setBadgeImage(stretchableImageByWidthCenter(*badge));
+    if (const ns::Ref<ui::Image> badge = skinImageNamed("main_badge.png"))
+        item->setBadgeImage(stretchableImageByWidthCenter(*badge));
     item->setTitleColor(skinColorForKey("TabBarTitleColor"));
     item->setTitleHighlightedColor(skinColorForKey("TabBarSelectedTitleColor"));
     item->setTitleSelectedColor(skinColorForKey("TabBarSelectedTitleColor"));
@@ -125,14 +128,16 @@ void LZViewController::reloadTabBarItem() {
 }
 
 void LZViewController::cancelAction(const ns::Id&) {
-    if (const ns::Ref<ui::NavigationController> navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    if (const ns::Ref<ui::NavigationController> navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
 }
 
 ns::Ref<ui::ImageView> LZViewController::backgroundImageView() {
     if (!backgroundImageView_) {
         backgroundImageView_ = ns::make<ui::ImageView>(view()->bounds());
         backgroundImageView_->setClipsToBounds(true);
-        backgroundImageView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+        backgroundImageView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
+                                                  ui::ViewAutoresizingFlexibleHeight);
         view()->insertSubviewAtIndex(backgroundImageView_, 0);
     }
     return backgroundImageView_;

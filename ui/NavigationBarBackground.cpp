@@ -14,8 +14,8 @@ namespace {
 
 constexpr char kBackgroundTypeKey[] = "LZNavigationBarUseCustomBackgroundType";
 
-constexpr ui::BarPosition kAllPositions[] = {ui::BarPosition::TopAttached, ui::BarPosition::Any, ui::BarPosition::Bottom,
-                                             ui::BarPosition::Top};
+constexpr ui::BarPosition kAllPositions[] = {ui::BarPosition::TopAttached, ui::BarPosition::Any,
+                                             ui::BarPosition::Bottom, ui::BarPosition::Top};
 
 // What the old look sets as shadow image to take the bar's hairline away.
 ns::Ref<ui::Image> emptyImage() {
@@ -135,8 +135,8 @@ void useCustomBackgroundImage(ui::NavigationBar& bar, bool orientationRelated) {
 }
 
 void useBlackTranslucentBackgroundImage(ui::NavigationBar& bar) {
-    useBackground(bar, LZNavigationBarBackgroundTypeBlackTranslucent, skinImageNamed("userinfo_navigationbar_background"),
-                  true);
+    useBackground(bar, LZNavigationBarBackgroundTypeBlackTranslucent,
+                  skinImageNamed("userinfo_navigationbar_background"), true);
 }
 
 void useCustomBackgroundImageForPicker(ui::NavigationBar& bar) {
@@ -155,7 +155,8 @@ void drawNavigationBarBackground(ui::NavigationBar& bar, const cg::Rect&) {
             drawSkinImage("navigationbar_photos_background.png", {{0, 0}, size});
             return;
         default:
-            if (const ns::Ref<ui::Image> image = skinImageNamed(orientationRelatedImageName("navigationbar_background"))) {
+            if (const ns::Ref<ui::Image> image =
+                    skinImageNamed(orientationRelatedImageName("navigationbar_background"))) {
                 image->drawInRect({{0, 0}, {size.width, image->size().height}});
             }
     }

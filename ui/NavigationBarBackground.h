@@ -15,7 +15,7 @@
 
 enum LZNavigationBarBackgroundType : std::uint64_t {
     LZNavigationBarBackgroundTypeNone = 0,
-    LZNavigationBarBackgroundTypeCustomImage = 1,      // "navigationbar_background"
+    LZNavigationBarBackgroundTypeCustomImage = 1,       // "navigationbar_background"
     LZNavigationBarBackgroundTypeBlackTranslucent = 2,  // "userinfo_navigationbar_background"
     LZNavigationBarBackgroundTypePicker = 3,            // "navigationbar_photos_background"
 };

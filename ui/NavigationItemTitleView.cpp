@@ -30,7 +30,8 @@ void setNavigationItemTitle(ui::NavigationItem& item, const std::optional<std::s
     item.setTitleView(label);
 }
 
-void setTitleWithColor(ui::NavigationItem& item, const std::optional<std::string>& title, const ns::Ref<ui::Color>& color) {
+void setTitleWithColor(ui::NavigationItem& item, const std::optional<std::string>& title,
+                       const ns::Ref<ui::Color>& color) {
     if (!title) return;
     item.setTitleView(titleLabel(*title, ui::Font::systemFontOfSize(20), color));
 }

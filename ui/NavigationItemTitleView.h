@@ -14,4 +14,5 @@
 // installApplicationChrome.
 void setNavigationItemTitle(ui::NavigationItem& item, const std::optional<std::string>& title);
 // Plain 20-point text in the colour, without shadow; a nil title changes nothing.
-void setTitleWithColor(ui::NavigationItem& item, const std::optional<std::string>& title, const ns::Ref<ui::Color>& color);
+void setTitleWithColor(ui::NavigationItem& item, const std::optional<std::string>& title,
+                       const ns::Ref<ui::Color>& color);

@@ -21,6 +21,10 @@ ns::Ref<ui::Color> PRLMHeaderFooterView::promptColor() {
     return ui::Color::colorWithRed(87 / 255.0, 108 / 255.0, 137 / 255.0, 1);
 }
 
-ns::Ref<PRLMTableViewWrapper> PRLMHeaderFooterView::owner() const { return ns::cast<PRLMTableViewWrapper>(owner_.lock()); }
+ns::Ref<PRLMTableViewWrapper> PRLMHeaderFooterView::owner() const {
+    return ns::cast<PRLMTableViewWrapper>(owner_.lock());
+}
 
-void PRLMHeaderFooterView::setOwner(PRLMTableViewWrapper* owner) { owner_ = ns::Weak<ns::Object>(owner); }
+void PRLMHeaderFooterView::setOwner(PRLMTableViewWrapper* owner) {
+    owner_ = ns::Weak<ns::Object>(owner);
+}

@@ -24,15 +24,17 @@ PRLMHeaderView::PRLMHeaderView(const cg::Rect& frame) : PRLMHeaderFooterView(fra
     promptLabel()->setText(localizedPromptText());
 }
 
-ns::Ref<ui::Image> PRLMHeaderView::arrowImage() const { return ui::Image::imageNamed("prlm_pull_refresh_arrow.png"); }
+ns::Ref<ui::Image> PRLMHeaderView::arrowImage() const {
+    return ui::Image::imageNamed("prlm_pull_refresh_arrow.png");
+}
 
 std::optional<std::string> PRLMHeaderView::localizedPromptText() const {
     switch (prlmState()) {
-    case PRLMStateReleaseToRefresh: return localizedStringNoComment("松开即可刷新...");
-    case PRLMStateNormal: return localizedStringNoComment("下拉可以刷新...");
-    case PRLMStateLoading: return localizedStringNoComment("加载中...");
-    case PRLMStateFinishedWithoutHeader: return std::string();
-    default: return std::nullopt;
+        case PRLMStateReleaseToRefresh: return localizedStringNoComment("松开即可刷新...");
+        case PRLMStateNormal: return localizedStringNoComment("下拉可以刷新...");
+        case PRLMStateLoading: return localizedStringNoComment("加载中...");
+        case PRLMStateFinishedWithoutHeader: return std::string();
+        default: return std::nullopt;
     }
 }
 
@@ -63,38 +65,38 @@ bool PRLMHeaderView::ownerHasRefreshTime() const {
 void PRLMHeaderView::setPrlmState(PRLMState state) {
     const PRLMState previous = prlmState();
     switch (state) {
-    case PRLMStateReleaseToRefresh:
-        ca::Transaction::begin();
-        ca::Transaction::setAnimationDuration(kArrowTurnDuration);
-        arrowImageLayer_->setTransform(ca::Transform3D::makeRotation(std::numbers::pi, 0, 0, 1));
-        ca::Transaction::commit();
-        break;
-    case PRLMStateNormal:
-        if (previous == PRLMStateReleaseToRefresh) {
+        case PRLMStateReleaseToRefresh:
             ca::Transaction::begin();
             ca::Transaction::setAnimationDuration(kArrowTurnDuration);
-            arrowImageLayer_->setTransform(ca::Transform3D::identity());
+            arrowImageLayer_->setTransform(ca::Transform3D::makeRotation(std::numbers::pi, 0, 0, 1));
             ca::Transaction::commit();
-        }
-        activityIndicatorView()->stopAnimating();
-        ca::Transaction::begin();
-        ca::Transaction::setDisableActions(true);
-        arrowImageLayer_->setHidden(false);
-        if (previous != PRLMStateReleaseToRefresh) arrowImageLayer_->setTransform(ca::Transform3D::identity());
-        ca::Transaction::commit();
-        break;
-    case PRLMStateLoading:
-        activityIndicatorView()->startAnimating();
-        ca::Transaction::begin();
-        ca::Transaction::setDisableActions(true);
-        arrowImageLayer_->setHidden(true);
-        ca::Transaction::commit();
-        break;
-    case PRLMStateFinishedWithoutHeader:
-        activityIndicatorView()->stopAnimating();
-        arrowImageLayer_->setHidden(true);
-        break;
-    default: activityIndicatorView()->stopAnimating(); break;
+            break;
+        case PRLMStateNormal:
+            if (previous == PRLMStateReleaseToRefresh) {
+                ca::Transaction::begin();
+                ca::Transaction::setAnimationDuration(kArrowTurnDuration);
+                arrowImageLayer_->setTransform(ca::Transform3D::identity());
+                ca::Transaction::commit();
+            }
+            activityIndicatorView()->stopAnimating();
+            ca::Transaction::begin();
+            ca::Transaction::setDisableActions(true);
+            arrowImageLayer_->setHidden(false);
+            if (previous != PRLMStateReleaseToRefresh) arrowImageLayer_->setTransform(ca::Transform3D::identity());
+            ca::Transaction::commit();
+            break;
+        case PRLMStateLoading:
+            activityIndicatorView()->startAnimating();
+            ca::Transaction::begin();
+            ca::Transaction::setDisableActions(true);
+            arrowImageLayer_->setHidden(true);
+            ca::Transaction::commit();
+            break;
+        case PRLMStateFinishedWithoutHeader:
+            activityIndicatorView()->stopAnimating();
+            arrowImageLayer_->setHidden(true);
+            break;
+        default: activityIndicatorView()->stopAnimating(); break;
     }
     PRLMHeaderFooterView::setPrlmState(state);
     promptLabel()->setText(localizedPromptText());
@@ -110,9 +112,13 @@ void PRLMHeaderView::setPrlmState(PRLMState state) {
     setNeedsLayout();
 }
 
-double PRLMHeaderView::spinnerX() const { return systemMainVersion() > 6 ? 45 : 25; }
+double PRLMHeaderView::spinnerX() const {
+    return systemMainVersion() > 6 ? 45 : 25;
+}
 
-double PRLMHeaderView::arrowX() const { return systemMainVersion() > 6 ? 40 : 20; }
+double PRLMHeaderView::arrowX() const {
+    return systemMainVersion() > 6 ? 40 : 20;
+}
 
 void PRLMHeaderView::layoutSubviews() {
     if (prlmState() == PRLMStateFinishedWithoutHeader) return;

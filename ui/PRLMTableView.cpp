@@ -2,9 +2,13 @@
 
 #include "ui/PRLMTableViewWrapper.h"
 
-ns::Ref<PRLMTableViewWrapper> PRLMTableView::owner() const { return ns::cast<PRLMTableViewWrapper>(owner_.lock()); }
+ns::Ref<PRLMTableViewWrapper> PRLMTableView::owner() const {
+    return ns::cast<PRLMTableViewWrapper>(owner_.lock());
+}
 
-void PRLMTableView::setOwner(PRLMTableViewWrapper* owner) { owner_ = ns::Weak<ns::Object>(owner); }
+void PRLMTableView::setOwner(PRLMTableViewWrapper* owner) {
+    owner_ = ns::Weak<ns::Object>(owner);
+}
 
 cg::EdgeInsets PRLMTableView::combinedContentInset() const {
     cg::EdgeInsets insets = contentInset();

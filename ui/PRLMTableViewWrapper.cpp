@@ -9,16 +9,23 @@
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/ViewAnimation.h"
 
-PRLMTableViewWrapper::PRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView, std::optional<std::string> wrapperID)
+PRLMTableViewWrapper::PRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView,
+                                           std::optional<std::string> wrapperID)
     : tableView_(tableView), wrapperID_(std::move(wrapperID)) {
     NS_CHECK(tableView_);
 }
 
-PRLMTableViewWrapper::~PRLMTableViewWrapper() { destroy(); }
+PRLMTableViewWrapper::~PRLMTableViewWrapper() {
+    destroy();
+}
 
-ns::Ref<PRLMHeaderView> PRLMTableViewWrapper::headerView() { return ns::make<PRLMHeaderView>(); }
+ns::Ref<PRLMHeaderView> PRLMTableViewWrapper::headerView() {
+    return ns::make<PRLMHeaderView>();
+}
 
-ns::Ref<PRLMFooterView> PRLMTableViewWrapper::footerView() { return ns::make<PRLMFooterView>(); }
+ns::Ref<PRLMFooterView> PRLMTableViewWrapper::footerView() {
+    return ns::make<PRLMFooterView>();
+}
 
 void PRLMTableViewWrapper::initialize() {
     NS_CHECK(tableView_);
@@ -93,7 +100,8 @@ void PRLMTableViewWrapper::_setEnableLoadMore(bool enable) {
 }
 
 bool PRLMTableViewWrapper::isPullRefreshing() const {
-    return supportPullRefresh_ && loading_ && pullRefreshHeaderView_ && pullRefreshHeaderView_->prlmState() == PRLMStateLoading;
+    return supportPullRefresh_ && loading_ && pullRefreshHeaderView_ &&
+           pullRefreshHeaderView_->prlmState() == PRLMStateLoading;
 }
 
 bool PRLMTableViewWrapper::isLoadingMore() const {
@@ -156,7 +164,8 @@ void PRLMTableViewWrapper::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (!pullRefreshActive() && !loadMoreActive()) return;
     const double y = tableView_->combinedContentOffset().y;
     if (pullRefreshActive() && pullRefreshHeaderView_ && pullRefreshHeaderView_->prlmState() == PRLMStateLoading) {
-        if (y <= 0 && delegateShowsHeaderWhenRefresh()) setCombinedTopInset(std::min(pullRefreshHeaderView_->headerHeight(), -y));
+        if (y <= 0 && delegateShowsHeaderWhenRefresh())
+            setCombinedTopInset(std::min(pullRefreshHeaderView_->headerHeight(), -y));
         return;
     }
     if (!tableView_->isDragging()) return;
@@ -184,7 +193,8 @@ void PRLMTableViewWrapper::scrollViewDidEndDragging(ui::ScrollView& scrollView) 
     }
     if (loadMoreActive() && !loading_) {
         const double rest = std::max(0.0, tableView_->contentSize().height - tableView_->frame().size.height);
-        if (y >= rest + tableView_->combinedContentInset().bottom + 10 + tableView_->baseContentInsetTop()) triggerLoadMore();
+        if (y >= rest + tableView_->combinedContentInset().bottom + 10 + tableView_->baseContentInsetTop())
+            triggerLoadMore();
     }
 }
 
@@ -260,16 +270,17 @@ void PRLMTableViewWrapper::refreshLastPullRefreshTime() {
 void PRLMTableViewWrapper::restoreLastPullRefreshTime() {
     lastPullRefreshTime_ = {};
     if (!wrapperID_) return;
-    const ns::Ref<ns::Dictionary> stored = ns::UserDefaults::standardUserDefaults()->dictionaryForKey(kLastPullRefreshTimeKey);
+    const ns::Ref<ns::Dictionary> stored =
+        ns::UserDefaults::standardUserDefaults()->dictionaryForKey(kLastPullRefreshTimeKey);
     if (stored) lastPullRefreshTime_ = ns::cast<ns::Date>(stored->objectForKey(*wrapperID_));
 }
 
 std::optional<std::string> PRLMTableViewWrapper::soundFileOfAction(int action) {
     switch (action) {
-    case 0: return "prlm_sound_pull";
-    case 1: return "prlm_sound_release";
-    case 2: return "prlm_sound_triggering";
-    default: return std::nullopt;
+        case 0: return "prlm_sound_pull";
+        case 1: return "prlm_sound_release";
+        case 2: return "prlm_sound_triggering";
+        default: return std::nullopt;
     }
 }
 

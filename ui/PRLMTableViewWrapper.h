@@ -43,7 +43,8 @@ public:
     static constexpr double kHideDuration = 0.3;
     static constexpr const char* kHideAnimationName = "PRLMM_pullRefreshingDidFinished";
 
-    explicit PRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView, std::optional<std::string> wrapperID = std::nullopt);
+    explicit PRLMTableViewWrapper(const ns::Ref<PRLMTableView>& tableView,
+                                  std::optional<std::string> wrapperID = std::nullopt);
     ~PRLMTableViewWrapper() override;
 
     const ns::Ref<PRLMTableView>& tableView() const { return tableView_; }

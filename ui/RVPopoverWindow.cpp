@@ -25,7 +25,7 @@ RVPopoverWindow::RVPopoverWindow(const cg::Rect& frame) : ui::Window(frame) {
     backgroundView_->setAccessibilityLabel("取消");
     backgroundView_->setAccessibilityHint("连按两次来关闭弹出式窗口");
     backgroundView_->setBackgroundColor(ui::Accessibility::isVoiceOverRunning() ? ui::Color::colorWithWhite(0, 0.2)
-                                                                                 : ui::Color::clearColor());
+                                                                                : ui::Color::clearColor());
     addSubview(backgroundView_);
     setWindowLevel(kLevel);
     setAccessibilityLabel("TOLV Mivra Popover Window");
@@ -36,7 +36,7 @@ void RVPopoverWindow::setFrame(const cg::Rect& frame) {
     if (!backgroundView_) return;
     backgroundView_->setFrame(bounds());
     backgroundView_->setBackgroundColor(ui::Accessibility::isVoiceOverRunning() ? ui::Color::colorWithWhite(0, 0.2)
-                                                                                 : ui::Color::clearColor());
+                                                                                : ui::Color::clearColor());
 }
 
 void RVPopoverWindow::setDelegate(const ns::Ref<ns::Object>& delegate) {
@@ -70,7 +70,8 @@ cg::Rect RVPopoverWindow::popoverRectOfSize(const cg::Size& size, const cg::Rect
     return cg::makeRect(x, y, size.width, size.height);
 }
 
-void RVPopoverWindow::keep(const ns::Ref<ui::View>& view, const ns::Id& userInfo, const ns::Ref<ns::Object>& dismissDelegate) {
+void RVPopoverWindow::keep(const ns::Ref<ui::View>& view, const ns::Id& userInfo,
+                           const ns::Ref<ns::Object>& dismissDelegate) {
     dismiss();
     userInfo_ = userInfo;
     setDismissDelegate(dismissDelegate);
@@ -119,8 +120,8 @@ void RVPopoverWindow::presentContentViewInRect(const cg::Rect& rect) {
     if (ui::Accessibility::isVoiceOverRunning()) {
         // The screen reader starts reading inside the popover, not on the background.
         backgroundView_->setIsAccessibilityElement(false);
-        auto sheet = ns::make<ui::ActionSheet>(std::nullopt, std::nullopt, std::nullopt,
-                                               std::vector<std::string>{"Cancel"});
+        auto sheet =
+            ns::make<ui::ActionSheet>(std::nullopt, std::nullopt, std::nullopt, std::vector<std::string>{"Cancel"});
         sheet->showInView(*this);
         sheet->dismissWithClickedButtonIndex(0, false);
         ui::Accessibility::postNotification(ui::AccessibilityNotification::ScreenChanged);
@@ -139,11 +140,14 @@ void RVPopoverWindow::updateContentViewToSize(const cg::Size& size, double anima
     const cg::Rect rect = popoverRectOfSize(size, anchorRect_);
     willUpdateSizeOfContentView();
     ns::Weak<RVPopoverWindow> weak(ns::retained(this));
-    ui::ViewAnimation::animate(animationDuration, [&] {
-        if (contentView_) contentView_->setFrame(rect);
-    }, [weak](bool) {
-        if (auto self = weak.lock()) self->didUpdateSizeOfContentView();
-    });
+    ui::ViewAnimation::animate(
+        animationDuration,
+        [&] {
+            if (contentView_) contentView_->setFrame(rect);
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) self->didUpdateSizeOfContentView();
+        });
 }
 
 void RVPopoverWindow::dismiss() {
@@ -177,7 +181,9 @@ void RVPopoverWindow::didDismiss() {
     }
 }
 
-void RVPopoverWindow::backgroundViewPressed(const ns::Id&) { dismiss(); }
+void RVPopoverWindow::backgroundViewPressed(const ns::Id&) {
+    dismiss();
+}
 
 void RVPopoverWindow::sendBackgroundTouchDown() {
     backgroundView_->sendActionsForControlEvents(ui::ControlEventTouchDown);

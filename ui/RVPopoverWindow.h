@@ -31,7 +31,9 @@ public:
 
     void presentContentView(const ns::Ref<ui::View>& view, const cg::Rect& rect, const ns::Id& userInfo,
                             const ns::Ref<ns::Object>& dismissDelegate);
-    void presentContentView(const ns::Ref<ui::View>& view, const cg::Rect& rect) { presentContentView(view, rect, {}, {}); }
+    void presentContentView(const ns::Ref<ui::View>& view, const cg::Rect& rect) {
+        presentContentView(view, rect, {}, {});
+    }
     // The rectangle is in the coordinates of `inView`.
     void presentContentView(const ns::Ref<ui::View>& view, const cg::Rect& fromRect, const ns::Ref<ui::View>& inView,
                             const ns::Id& userInfo, const ns::Ref<ns::Object>& dismissDelegate);

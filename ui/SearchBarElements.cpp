@@ -20,7 +20,8 @@ ns::Ref<T> firstBelow(const ui::View& view) {
 }
 
 bool isInsideTextField(const ui::View& view, const ui::View& bar) {
-    for (ns::Ref<ui::View> current = view.superview(); current && current.get() != &bar; current = current->superview()) {
+    for (ns::Ref<ui::View> current = view.superview(); current && current.get() != &bar;
+         current = current->superview()) {
         if (ns::cast<ui::TextField>(current)) return true;
     }
     return false;

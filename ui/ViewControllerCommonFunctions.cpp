@@ -72,7 +72,8 @@ std::optional<std::string> urlForCatalogItem(const ns::Ref<ns::Dictionary>& item
     return urlStringWithEscapedParameters(link, parameters, std::string("GET"));
 }
 
-void saveUrlToParaDictIfNeedWithUrl(const std::optional<std::string>& url, const ns::Ref<ns::MutableDictionary>& paraDict) {
+void saveUrlToParaDictIfNeedWithUrl(const std::optional<std::string>& url,
+                                    const ns::Ref<ns::MutableDictionary>& paraDict) {
     std::string prefix = LZServiceRoots::root(LZServiceRoots::MicroblogShortLink);
     if (!url || !paraDict || prefix.empty() || !url->starts_with(prefix)) return;
     auto existing = lz_dictForKey(paraDict, kWebControllerParaDictKey);
@@ -115,7 +116,8 @@ void openUrlWithParaDict(const ns::Id& paraDict, const ns::Ref<ui::ViewControlle
 
 ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dictionary>& itemDict,
                                                          const std::optional<std::string>& linkItemUrl,
-                                                         bool returnNavigation, const std::optional<std::string>& navTitle) {
+                                                         bool returnNavigation,
+                                                         const std::optional<std::string>& navTitle) {
     auto item = lz_dictForKey(itemDict, kCreateUrlParaDictKey);
     std::optional<std::string> link = linkItemUrl;
     if (item && (!link || lz_stringForKey(item, "NeedRecreateUrl") == "1")) link = urlForCatalogItem(item);
@@ -125,8 +127,8 @@ ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dicti
 
     auto names = listedParameters(item);
     bool locates = listed(names, "coordinate") && !(lz_hasKey(item, "lat") && lz_hasKey(item, "long"));
-    auto screen = LZOpenUrlRouter::sharedRouter()->webViewController(url, lz_dictForKey(itemDict, kWebControllerParaDictKey),
-                                                                     locates);
+    auto screen = LZOpenUrlRouter::sharedRouter()->webViewController(
+        url, lz_dictForKey(itemDict, kWebControllerParaDictKey), locates);
     if (!screen) return nullptr;
     auto title = lz_stringForKey(itemDict, "title");
     if (!title) title = lz_stringForKey(item, "title");
@@ -148,8 +150,8 @@ void showLinks(const std::vector<ns::Ref<ns::URL>>& links,
                 if (openLinkBlock) openLinkBlock(link);
             }));
     }
-    sheet->addActionSheetItem(
-        LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeText, localizedStringNoComment("取消"), {}));
+    sheet->addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeText,
+                                                                        localizedStringNoComment("取消"), {}));
     if (showActionSheetBlock) showActionSheetBlock(sheet);
 }
 

@@ -32,7 +32,8 @@ inline constexpr unsigned kProcessedUrlOptionDisableRewrite = 2;
 // go only to links of a configured service host.
 std::optional<std::string> urlForCatalogItem(const ns::Ref<ns::Dictionary>& item);
 // A link of the microblog service's link shortener is kept, escaped, in the browser's parameters.
-void saveUrlToParaDictIfNeedWithUrl(const std::optional<std::string>& url, const ns::Ref<ns::MutableDictionary>& paraDict);
+void saveUrlToParaDictIfNeedWithUrl(const std::optional<std::string>& url,
+                                    const ns::Ref<ns::MutableDictionary>& paraDict);
 std::optional<std::string> processedUrlAndParaDict(const ns::Ref<ns::MutableDictionary>& paraDict,
                                                    const std::optional<std::string>& baseUrl, unsigned options);
 // Offers the item's link to the router; when it does not take it, its link or download link, else
@@ -42,7 +43,8 @@ void openUrlWithParaDict(const ns::Id& paraDict, const ns::Ref<ui::ViewControlle
 // controller; nil without a link.
 ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dictionary>& itemDict,
                                                          const std::optional<std::string>& linkItemUrl,
-                                                         bool returnNavigation, const std::optional<std::string>& navTitle);
+                                                         bool returnNavigation,
+                                                         const std::optional<std::string>& navTitle);
 // A sheet titled "点击其中一个链接打开" with one row per link and "取消"; handed to the show block,
 // not shown here.
 void showLinks(const std::vector<ns::Ref<ns::URL>>& links,

@@ -147,7 +147,8 @@ ns::Ref<ui::View> descendantOrSelfWithClass(const ui::View& view, const ns::Clas
 }
 
 ns::Ref<ui::View> ancestorOrSelfWithClass(const ui::View& view, const ns::ClassInfo& viewClass) {
-    for (ns::Ref<ui::View> current = ns::retained(const_cast<ui::View*>(&view)); current; current = current->superview()) {
+    for (ns::Ref<ui::View> current = ns::retained(const_cast<ui::View*>(&view)); current;
+         current = current->superview()) {
         if (current->isKindOfClass(viewClass)) return current;
     }
     return {};
@@ -184,7 +185,8 @@ ns::Ref<ui::Image> imageFromView(const ui::View& view) {
 
 cg::Rect convertFrameToWindow(const ui::View& view, const ui::View* stop) {
     cg::Rect frame = view.frame();
-    for (ns::Ref<ui::View> current = view.superview(); current && current.get() != stop; current = current->superview()) {
+    for (ns::Ref<ui::View> current = view.superview(); current && current.get() != stop;
+         current = current->superview()) {
         frame = current->convertRectToView(frame, current->superview().get());
     }
     return frame;

@@ -56,7 +56,8 @@ void store(ui::View& view, TapBlocks& blocks, TapKind kind, ViewTappedBlock bloc
     blocks.blocks[kind] = std::move(block);
 }
 
-std::vector<ns::Ref<ui::TapGestureRecognizer>> tapRecognizersOf(const ui::View& view, std::size_t taps, std::size_t touches) {
+std::vector<ns::Ref<ui::TapGestureRecognizer>> tapRecognizersOf(const ui::View& view, std::size_t taps,
+                                                                std::size_t touches) {
     std::vector<ns::Ref<ui::TapGestureRecognizer>> found;
     for (const ns::Ref<ui::GestureRecognizer>& recognizer : view.gestureRecognizers()) {
         const ns::Ref<ui::TapGestureRecognizer> tap = ns::cast<ui::TapGestureRecognizer>(recognizer);

@@ -24,5 +24,6 @@ bool showsVerticalScrollIndicator(const ui::WebView& webView) {
 }
 
 void setShowsVerticalScrollIndicator(ui::WebView& webView, bool shows) {
-    if (const ns::Ref<ui::ScrollView> scrollView = webScrollView(webView)) scrollView->setShowsVerticalScrollIndicator(shows);
+    if (const ns::Ref<ui::ScrollView> scrollView = webScrollView(webView))
+        scrollView->setShowsVerticalScrollIndicator(shows);
 }

@@ -19,7 +19,8 @@ std::string tenKilobytesOfJSON() {
     std::string body = "{\"questions\":[";
     for (int i = 0; body.size() < 10 * 1024 - 64; ++i) {
         if (i) body += ",";
-        body += "{\"id\":" + std::to_string(i) + ",\"title\":\"Question numéro " + std::to_string(i) + "\",\"ok\":true}";
+        body +=
+            "{\"id\":" + std::to_string(i) + ",\"title\":\"Question numéro " + std::to_string(i) + "\",\"ok\":true}";
     }
     return body + "]}";
 }
@@ -46,11 +47,12 @@ void BM_LZNetworkClientGET(benchmark::State& state) {
     auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(server().url("/api/")));
     for (auto _ : state) {
         bool done = false;
-        client->getPath("q/C/exercise", nullptr,
-                        [&](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
-                            if (error || !reply) state.SkipWithError("request failed");
-                            done = true;
-                        });
+        client->getPath(
+            "q/C/exercise", nullptr,
+            [&](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+                if (error || !reply) state.SkipWithError("request failed");
+                done = true;
+            });
         waitUntil(done);
     }
 }

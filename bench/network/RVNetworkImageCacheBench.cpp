@@ -16,7 +16,8 @@ ns::Ref<ns::Data> picture() {
     const int side = 256;
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) pixels.push_back(0xFF000000u | static_cast<std::uint32_t>((x << 16) | (y << 8) | (x ^ y)));
+        for (int x = 0; x < side; ++x)
+            pixels.push_back(0xFF000000u | static_cast<std::uint32_t>((x << 16) | (y << 8) | (x ^ y)));
     }
     return ui::pngRepresentation(*ui::Image::withCGImage(cg::Image::create(side, side, std::move(pixels), true)));
 }

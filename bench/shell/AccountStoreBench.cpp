@@ -22,8 +22,8 @@ void BM_CreateAccountStore(benchmark::State& state) {
                                                    {"access_token", ns::str("0123456789abcdef0123456789abcdef")}}));
         first->markAsIfLogin(true);
         for (int i = 0; i < 20; ++i) {
-            first->saveQueryHistory(ns::Dictionary::of({{"mail_num", ns::str("9" + std::to_string(100000000 + i))},
-                                                        {"com_code", ns::str("SF")}}));
+            first->saveQueryHistory(ns::Dictionary::of(
+                {{"mail_num", ns::str("9" + std::to_string(100000000 + i))}, {"com_code", ns::str("SF")}}));
         }
         first->saveCompanyHistory(ns::Dictionary::of({{"com_name", ns::str("顺丰速运")}, {"com_code", ns::str("SF")}}));
     }

@@ -15,7 +15,8 @@ namespace {
 
 ns::Ref<ui::Image> picture() {
     std::vector<std::uint32_t> pixels(120 * 120);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     return ui::Image::withCGImage(cg::Image::create(120, 120, std::move(pixels)), 2);
 }
 

@@ -4,9 +4,15 @@ namespace ca {
 
 namespace {
 
-double mix(double a, double b, double t) { return a + (b - a) * t; }
-cg::Point mix(cg::Point a, cg::Point b, double t) { return {mix(a.x, b.x, t), mix(a.y, b.y, t)}; }
-cg::Size mix(cg::Size a, cg::Size b, double t) { return {mix(a.width, b.width, t), mix(a.height, b.height, t)}; }
+double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+cg::Point mix(cg::Point a, cg::Point b, double t) {
+    return {mix(a.x, b.x, t), mix(a.y, b.y, t)};
+}
+cg::Size mix(cg::Size a, cg::Size b, double t) {
+    return {mix(a.width, b.width, t), mix(a.height, b.height, t)};
+}
 
 }  // namespace
 
@@ -21,7 +27,8 @@ AnimationValue interpolate(const AnimationValue& from, const AnimationValue& to,
     }
     if (auto* a = std::get_if<cg::Color>(&from)) {
         const cg::Color& b = std::get<cg::Color>(to);
-        return cg::Color{mix(a->red, b.red, t), mix(a->green, b.green, t), mix(a->blue, b.blue, t), mix(a->alpha, b.alpha, t)};
+        return cg::Color{mix(a->red, b.red, t), mix(a->green, b.green, t), mix(a->blue, b.blue, t),
+                         mix(a->alpha, b.alpha, t)};
     }
     if (auto* a = std::get_if<Transform3D>(&from)) {
         const Transform3D& b = std::get<Transform3D>(to);
@@ -46,7 +53,9 @@ AnimationValue interpolate(const AnimationValue& from, const AnimationValue& to,
             switch (ea[i].kind) {
                 case cg::Path::Kind::MoveTo: out.moveTo(mix(p[0], q[0], t)); break;
                 case cg::Path::Kind::LineTo: out.lineTo(mix(p[0], q[0], t)); break;
-                case cg::Path::Kind::CurveTo: out.curveTo(mix(p[0], q[0], t), mix(p[1], q[1], t), mix(p[2], q[2], t)); break;
+                case cg::Path::Kind::CurveTo:
+                    out.curveTo(mix(p[0], q[0], t), mix(p[1], q[1], t), mix(p[2], q[2], t));
+                    break;
                 case cg::Path::Kind::Close: out.closeSubpath(); break;
             }
         }

@@ -65,7 +65,9 @@ PaintDigest& PaintDigest::add(cairo_t* cr) {
     return add(m.xx).add(m.yx).add(m.xy).add(m.yy).add(m.x0).add(m.y0);
 }
 
-FrameDamage* FrameDamage::measuring() { return measuringWalk; }
+FrameDamage* FrameDamage::measuring() {
+    return measuringWalk;
+}
 
 FrameDamage::Measuring::Measuring(FrameDamage& damage) : previous_(measuringWalk) {
     measuringWalk = &damage;
@@ -75,10 +77,14 @@ FrameDamage::Measuring::Measuring(FrameDamage& damage) : previous_(measuringWalk
     damage.inherited_ = 0;
 }
 
-FrameDamage::Measuring::~Measuring() { measuringWalk = previous_; }
+FrameDamage::Measuring::~Measuring() {
+    measuringWalk = previous_;
+}
 
-void FrameDamage::record(const void* key, cairo_t* cr, const cg::Rect& userRect, const PaintDigest& digest, bool spreads) {
-    auto [it, added] = current_.try_emplace(key, Node{deviceRect(cr, userRect), digest.value(), currentOrder_.size(), spreads});
+void FrameDamage::record(const void* key, cairo_t* cr, const cg::Rect& userRect, const PaintDigest& digest,
+                         bool spreads) {
+    auto [it, added] =
+        current_.try_emplace(key, Node{deviceRect(cr, userRect), digest.value(), currentOrder_.size(), spreads});
     if (added) {
         currentOrder_.push_back(key);
     } else {

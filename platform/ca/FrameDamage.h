@@ -28,7 +28,9 @@ public:
         hash_ ^= hash_ >> 29;
         return *this;
     }
-    PaintDigest& add(const void* pointer) { return add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
+    PaintDigest& add(const void* pointer) {
+        return add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+    }
     PaintDigest& add(bool value) { return add(static_cast<std::uint64_t>(value)); }
     // The transform from the node's space to the device's pixels.
     PaintDigest& add(cairo_t* cr);

@@ -9,7 +9,9 @@ namespace ca {
 
 namespace {
 
-bool given(const AnimationValue& v) { return !std::holds_alternative<std::monostate>(v); }
+bool given(const AnimationValue& v) {
+    return !std::holds_alternative<std::monostate>(v);
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ void Layer::setPosition(const cg::Point& position) {
 
 cg::Rect Layer::frame() const {
     const cg::Size size = bounds_.size;
-    const cg::Rect local = cg::makeRect(-anchorPoint_.x * size.width, -anchorPoint_.y * size.height, size.width, size.height);
+    const cg::Rect local =
+        cg::makeRect(-anchorPoint_.x * size.width, -anchorPoint_.y * size.height, size.width, size.height);
     const cg::Rect moved = transform_.isIdentity() ? local : cg::apply(local, transform_.affine());
     return cg::offset(moved, position_.x, position_.y);
 }
@@ -98,7 +101,9 @@ void Layer::setContents(ns::Ref<cg::Image> contents) {
     contents_ = std::move(contents);
 }
 
-void Layer::addSublayer(const ns::Ref<Layer>& layer) { insertSublayer(layer, sublayers_.size()); }
+void Layer::addSublayer(const ns::Ref<Layer>& layer) {
+    insertSublayer(layer, sublayers_.size());
+}
 
 void Layer::insertSublayer(const ns::Ref<Layer>& layer, std::size_t index) {
     if (!layer || layer.get() == this) return;
@@ -233,7 +238,8 @@ void Layer::removeAllAnimations() {
 }
 
 void Layer::finish(const ns::Ref<Animation>& animation) {
-    auto it = std::find_if(animations_.begin(), animations_.end(), [&](const Running& r) { return r.animation == animation; });
+    auto it = std::find_if(animations_.begin(), animations_.end(),
+                           [&](const Running& r) { return r.animation == animation; });
     if (it == animations_.end() || !it->participation) return;
     if (animation->isRemovedOnCompletion()) {
         Running running = std::move(*it);
@@ -273,13 +279,20 @@ AnimationValue Layer::valueForKey(const std::string& key) const {
 
 void Layer::setValueForKey(const std::string& key, const AnimationValue& value) {
     if (auto* d = std::get_if<double>(&value)) {
-        if (key == "opacity") setOpacity(*d);
-        else if (key == "zPosition") setZPosition(*d);
-        else if (key == "cornerRadius") setCornerRadius(*d);
-        else if (key == "borderWidth") setBorderWidth(*d);
-        else if (key == "shadowOpacity") setShadowOpacity(*d);
-        else if (key == "transform.rotation" || key == "transform.rotation.z") setTransform(Transform3D::makeRotation(*d, 0, 0, 1));
-        else if (key == "transform.scale") setTransform(Transform3D::makeScale(*d, *d, 1));
+        if (key == "opacity")
+            setOpacity(*d);
+        else if (key == "zPosition")
+            setZPosition(*d);
+        else if (key == "cornerRadius")
+            setCornerRadius(*d);
+        else if (key == "borderWidth")
+            setBorderWidth(*d);
+        else if (key == "shadowOpacity")
+            setShadowOpacity(*d);
+        else if (key == "transform.rotation" || key == "transform.rotation.z")
+            setTransform(Transform3D::makeRotation(*d, 0, 0, 1));
+        else if (key == "transform.scale")
+            setTransform(Transform3D::makeScale(*d, *d, 1));
     } else if (auto* r = std::get_if<cg::Rect>(&value)) {
         if (key == "bounds") setBounds(*r);
     } else if (auto* s = std::get_if<cg::Size>(&value)) {
@@ -289,8 +302,10 @@ void Layer::setValueForKey(const std::string& key, const AnimationValue& value) 
     } else if (auto* t = std::get_if<Transform3D>(&value)) {
         if (key == "transform") setTransform(*t);
     } else if (auto* c = std::get_if<cg::Color>(&value)) {
-        if (key == "backgroundColor") setBackgroundColor(*c);
-        else if (key == "borderColor") setBorderColor(*c);
+        if (key == "backgroundColor")
+            setBackgroundColor(*c);
+        else if (key == "borderColor")
+            setBorderColor(*c);
     } else if (auto* i = std::get_if<ns::Ref<cg::Image>>(&value)) {
         if (key == "contents") setContents(*i);
     }
@@ -305,11 +320,13 @@ AnimationValue Layer::presentationValueForKey(const std::string& key) const {
         if (path == key) {
             AnimationValue v = r.animation->valueAt(now, value);
             if (given(v)) value = std::move(v);
-        } else if (key == "transform" && (path == "transform.rotation" || path == "transform.rotation.z" || path == "transform.scale")) {
+        } else if (key == "transform" &&
+                   (path == "transform.rotation" || path == "transform.rotation.z" || path == "transform.scale")) {
             // A component animation shows as the transform made of that component alone.
             AnimationValue v = r.animation->valueAt(now, valueForKey(path));
             if (auto* d = std::get_if<double>(&v)) {
-                value = path == "transform.scale" ? Transform3D::makeScale(*d, *d, 1) : Transform3D::makeRotation(*d, 0, 0, 1);
+                value = path == "transform.scale" ? Transform3D::makeScale(*d, *d, 1)
+                                                  : Transform3D::makeRotation(*d, 0, 0, 1);
             }
         } else if (key == "bounds" && path == "bounds.size") {
             AnimationValue v = r.animation->valueAt(now, bounds_.size);

@@ -37,7 +37,18 @@ public:
 
 // Where contents sit in the bounds, by the platform's names ("resize", "resizeAspect", "center", ...).
 enum class ContentsGravity {
-    Resize, ResizeAspect, ResizeAspectFill, Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight,
+    Resize,
+    ResizeAspect,
+    ResizeAspectFill,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 // A rectangle in a tree of layers, in top-left-origin coordinates. Setting an animatable property

@@ -26,7 +26,10 @@ double MediaTimingFunction::evaluate(double t) const {
     double lo = 0, hi = 1, s = t;
     for (int i = 0; i < 50; ++i) {
         s = (lo + hi) / 2;
-        if (bezier(c1.x, c2.x, s) < t) lo = s; else hi = s;
+        if (bezier(c1.x, c2.x, s) < t)
+            lo = s;
+        else
+            hi = s;
     }
     return bezier(c1.y, c2.y, s);
 }

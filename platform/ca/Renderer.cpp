@@ -118,8 +118,8 @@ void drawShadow(const Layer& layer, cg::Context& c, const cg::Path& shape, doubl
 
 void drawContents(const cg::Image& image, cg::Context& c, const cg::Rect& rect) {
     if (cg::isEmpty(rect)) return;
-    const cg::AffineTransform toRect{rect.size.width / image.width(), 0, 0, rect.size.height / image.height(),
-                                     rect.origin.x, rect.origin.y};
+    const cg::AffineTransform toRect{
+        rect.size.width / image.width(), 0, 0, rect.size.height / image.height(), rect.origin.x, rect.origin.y};
     // Layers filter their contents linearly, as the platform's layers do by default.
     c.setInterpolationQuality(cg::InterpolationQuality::Low);
     c.drawImagePart(image, cg::makeRect(0, 0, image.width(), image.height()), toRect);
@@ -148,8 +148,8 @@ void drawShape(const ShapeLayer& shape, cg::Context& c) {
 }
 
 // Tells the frame being measured what this layer paints by itself (its sublayers report their own).
-void recordLayer(Layer& layer, cg::Context& c, FrameDamage& damage, const cg::Rect& local, double opacity, double radius,
-                 double shadowOpacity, const cg::Color& background, const AnimationValue& contents) {
+void recordLayer(Layer& layer, cg::Context& c, FrameDamage& damage, const cg::Rect& local, double opacity,
+                 double radius, double shadowOpacity, const cg::Color& background, const AnimationValue& contents) {
     cairo_t* cr = c.cairo();
     // Shapes and tiles draw what their own state says; they count as changed every frame.
     if (dynamic_cast<const ShapeLayer*>(&layer) || dynamic_cast<const TiledLayer*>(&layer)) {
@@ -204,7 +204,8 @@ void drawLayer(Layer& layer, cg::Context& c) {
     if (group) cairo_push_group(cr);
 
     const double shadowOpacity = presented(layer, "shadowOpacity", layer.shadowOpacity());
-    const cg::Color background = presented(layer, "backgroundColor", layer.backgroundColor().value_or(cg::Color::clear()));
+    const cg::Color background =
+        presented(layer, "backgroundColor", layer.backgroundColor().value_or(cg::Color::clear()));
     const AnimationValue contentsValue = layer.presentationValueForKey("contents");
     FrameDamage* damage = FrameDamage::measuring();
     if (damage) recordLayer(layer, c, *damage, local, opacity, radius, shadowOpacity, background, contentsValue);
@@ -221,7 +222,8 @@ void drawLayer(Layer& layer, cg::Context& c) {
     c.saveGState();
     if (layer.masksToBounds()) c.clipToPath(outline(local, radius));
     if (const auto* contents = std::get_if<ns::Ref<cg::Image>>(&contentsValue); contents && *contents) {
-        const cg::Size natural{(*contents)->width() / layer.contentsScale(), (*contents)->height() / layer.contentsScale()};
+        const cg::Size natural{(*contents)->width() / layer.contentsScale(),
+                               (*contents)->height() / layer.contentsScale()};
         drawContents(**contents, c, gravityRect(layer.contentsGravity(), local, natural));
     }
     const std::uint64_t inherited = damage ? damage->inherited() : 0;

@@ -25,7 +25,8 @@ std::vector<cg::Rect> RetainedFrame::update() {
     cairo_matrix_t user;
     cairo_get_matrix(cr, &user);
     cairo_identity_matrix(cr);
-    for (const auto& rect : damaged) cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    for (const auto& rect : damaged)
+        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr);
     cairo_set_matrix(cr, &user);
     draw_(*context_);

@@ -33,8 +33,8 @@ void TiledLayer::drawTilesInRect(cg::Context& context, const cg::Rect& rect) {
         context.clipToRect(cg::intersection(tile, bounds()));
         // Tiles are filtered linearly when the contents scale differs from the screen's, as layer contents are.
         context.setInterpolationQuality(cg::InterpolationQuality::Low);
-        const cg::AffineTransform toTile{tile.size.width / image->width(), 0, 0, tile.size.height / image->height(),
-                                         tile.origin.x, tile.origin.y};
+        const cg::AffineTransform toTile{
+            tile.size.width / image->width(), 0, 0, tile.size.height / image->height(), tile.origin.x, tile.origin.y};
         context.drawImagePart(*image, cg::makeRect(0, 0, image->width(), image->height()), toTile);
         context.restoreGState();
     }

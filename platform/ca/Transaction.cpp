@@ -53,7 +53,9 @@ private:
 
 }  // namespace
 
-void Transaction::begin() { frames().emplace_back(); }
+void Transaction::begin() {
+    frames().emplace_back();
+}
 
 void Transaction::commit() {
     if (frames().empty()) return;

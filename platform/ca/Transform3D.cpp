@@ -45,13 +45,19 @@ Transform3D Transform3D::fromAffine(const cg::AffineTransform& a) {
 }
 
 bool Transform3D::isAffine() const {
-    return m13 == 0 && m14 == 0 && m23 == 0 && m24 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 &&
-           m43 == 0 && m44 == 1;
+    return m13 == 0 && m14 == 0 && m23 == 0 && m24 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 && m43 == 0 &&
+           m44 == 1;
 }
 
 Transform3D concat(const Transform3D& a, const Transform3D& b) {
-    const double A[4][4] = {{a.m11, a.m12, a.m13, a.m14}, {a.m21, a.m22, a.m23, a.m24}, {a.m31, a.m32, a.m33, a.m34}, {a.m41, a.m42, a.m43, a.m44}};
-    const double B[4][4] = {{b.m11, b.m12, b.m13, b.m14}, {b.m21, b.m22, b.m23, b.m24}, {b.m31, b.m32, b.m33, b.m34}, {b.m41, b.m42, b.m43, b.m44}};
+    const double A[4][4] = {{a.m11, a.m12, a.m13, a.m14},
+                            {a.m21, a.m22, a.m23, a.m24},
+                            {a.m31, a.m32, a.m33, a.m34},
+                            {a.m41, a.m42, a.m43, a.m44}};
+    const double B[4][4] = {{b.m11, b.m12, b.m13, b.m14},
+                            {b.m21, b.m22, b.m23, b.m24},
+                            {b.m31, b.m32, b.m33, b.m34},
+                            {b.m41, b.m42, b.m43, b.m44}};
     double R[4][4] = {};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)

@@ -30,7 +30,7 @@ struct Info {
     std::size_t frameCount = 0;
     std::optional<std::uint64_t> loopCount;
     std::vector<std::optional<double>> delays;  // seconds, one per frame; empty when a frame has none
-    int exifOrientation = 0;     // 0 when the file carries none
+    int exifOrientation = 0;                    // 0 when the file carries none
     ns::Ref<ns::Dictionary> exif, gps, tiff;
     std::vector<std::uint8_t> exifBlock;  // the raw EXIF block ("Exif\0\0..."), JPEG only
 };

@@ -11,7 +11,9 @@ namespace cg {
 
 namespace {
 
-cairo_matrix_t toCairo(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    return {t.a, t.b, t.c, t.d, t.tx, t.ty};
+}
 
 cairo_operator_t operatorFor(BlendMode mode) {
     switch (mode) {
@@ -116,7 +118,9 @@ Context::~Context() {
     cairo_surface_destroy(surface_);
 }
 
-std::size_t Context::bytesPerRow() const { return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)); }
+std::size_t Context::bytesPerRow() const {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_));
+}
 
 const std::uint32_t* Context::data() const {
     cairo_surface_flush(surface_);
@@ -160,11 +164,19 @@ void Context::concatCTM(const AffineTransform& t) {
     cairo_transform(cr_, &m);
 }
 
-void Context::translateCTM(double tx, double ty) { cairo_translate(cr_, tx, ty); }
-void Context::scaleCTM(double sx, double sy) { cairo_scale(cr_, sx, sy); }
-void Context::rotateCTM(double radians) { cairo_rotate(cr_, radians); }
+void Context::translateCTM(double tx, double ty) {
+    cairo_translate(cr_, tx, ty);
+}
+void Context::scaleCTM(double sx, double sy) {
+    cairo_scale(cr_, sx, sy);
+}
+void Context::rotateCTM(double radians) {
+    cairo_rotate(cr_, radians);
+}
 
-void Context::beginPath() { cairo_new_path(cr_); }
+void Context::beginPath() {
+    cairo_new_path(cr_);
+}
 
 void Context::addPath(const Path& path) {
     for (const Path::Element& e : path.elements()) {
@@ -185,10 +197,18 @@ void Context::addRect(const Rect& rect) {
     cairo_rectangle(cr_, s.origin.x, s.origin.y, s.size.width, s.size.height);
 }
 
-void Context::moveTo(Point p) { cairo_move_to(cr_, p.x, p.y); }
-void Context::lineTo(Point p) { cairo_line_to(cr_, p.x, p.y); }
-void Context::closePath() { cairo_close_path(cr_); }
-bool Context::isPathEmpty() const { return !cairo_has_current_point(cr_); }
+void Context::moveTo(Point p) {
+    cairo_move_to(cr_, p.x, p.y);
+}
+void Context::lineTo(Point p) {
+    cairo_line_to(cr_, p.x, p.y);
+}
+void Context::closePath() {
+    cairo_close_path(cr_);
+}
+bool Context::isPathEmpty() const {
+    return !cairo_has_current_point(cr_);
+}
 
 void Context::clip(bool evenOdd) {
     cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -213,9 +233,15 @@ Rect Context::clipBoundingBox() const {
     return standardize(makeRect(x0, y0, x1 - x0, y1 - y0));
 }
 
-void Context::setFillColor(const Color& color) { states_.back().fill = color; }
-void Context::setStrokeColor(const Color& color) { states_.back().stroke = color; }
-void Context::setAlpha(double alpha) { states_.back().alpha = std::clamp(alpha, 0.0, 1.0); }
+void Context::setFillColor(const Color& color) {
+    states_.back().fill = color;
+}
+void Context::setStrokeColor(const Color& color) {
+    states_.back().stroke = color;
+}
+void Context::setAlpha(double alpha) {
+    states_.back().alpha = std::clamp(alpha, 0.0, 1.0);
+}
 
 void Context::setBlendMode(BlendMode mode) {
     states_.back().blend = mode;
@@ -226,8 +252,12 @@ void Context::setShouldAntialias(bool antialias) {
     cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void Context::setInterpolationQuality(InterpolationQuality quality) { states_.back().quality = quality; }
-void Context::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
+void Context::setInterpolationQuality(InterpolationQuality quality) {
+    states_.back().quality = quality;
+}
+void Context::setLineWidth(double width) {
+    cairo_set_line_width(cr_, width);
+}
 
 void Context::setLineCap(LineCap cap) {
     cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
@@ -267,8 +297,12 @@ void Context::paintWithOperator(bool stroke, bool evenOdd) {
     cairo_fill(cr_);
 }
 
-void Context::fillPath(bool evenOdd) { paintWithOperator(false, evenOdd); }
-void Context::strokePath() { paintWithOperator(true, false); }
+void Context::fillPath(bool evenOdd) {
+    paintWithOperator(false, evenOdd);
+}
+void Context::strokePath() {
+    paintWithOperator(true, false);
+}
 
 void Context::fillRect(const Rect& rect) {
     cairo_new_path(cr_);

@@ -68,7 +68,8 @@ ns::Id valueOf(const ExifEntry& e, ExifByteOrder order, ExifIfd ifd) {
     if (e.format == EXIF_FORMAT_UNDEFINED || e.components == 0) return {};
     const bool rational = e.format == EXIF_FORMAT_RATIONAL || e.format == EXIF_FORMAT_SRATIONAL;
     if (ifd == EXIF_IFD_GPS && isDegreesTag(e.tag) && e.components == 3) {
-        return ns::Number::withDouble(numberAt(e, order, 0) + numberAt(e, order, 1) / 60 + numberAt(e, order, 2) / 3600);
+        return ns::Number::withDouble(numberAt(e, order, 0) + numberAt(e, order, 1) / 60 +
+                                      numberAt(e, order, 2) / 3600);
     }
     if (ifd == EXIF_IFD_GPS && e.tag == EXIF_TAG_GPS_TIME_STAMP && e.components == 3) {
         char text[32];
@@ -147,7 +148,9 @@ void putNumbers(ExifData* data, ExifIfd ifd, ExifTag tag, const std::vector<doub
             case EXIF_FORMAT_LONG: exif_set_long(p, order, static_cast<ExifLong>(values[i])); break;
             case EXIF_FORMAT_SLONG: exif_set_slong(p, order, static_cast<ExifSLong>(values[i])); break;
             case EXIF_FORMAT_RATIONAL: exif_set_rational(p, order, toRational(values[i])); break;
-            default: exif_set_srational(p, order, {static_cast<ExifSLong>(std::llround(values[i] * 10000)), 10000}); break;
+            default:
+                exif_set_srational(p, order, {static_cast<ExifSLong>(std::llround(values[i] * 10000)), 10000});
+                break;
         }
     }
     putEntry(data, ifd, tag, format, values.size(), bytes);
@@ -162,7 +165,8 @@ void putValue(ExifData* data, ExifIfd ifd, const std::string& key, const ns::Id&
         if (ifd == EXIF_IFD_GPS && tag == EXIF_TAG_GPS_TIME_STAMP) {
             int h = 0, m = 0;
             double s = 0;
-            if (std::sscanf(text->str().c_str(), "%d:%d:%lf", &h, &m, &s) == 3) putNumbers(data, ifd, tag, {double(h), double(m), s}, true);
+            if (std::sscanf(text->str().c_str(), "%d:%d:%lf", &h, &m, &s) == 3)
+                putNumbers(data, ifd, tag, {double(h), double(m), s}, true);
             return;
         }
         std::vector<unsigned char> bytes;
@@ -227,8 +231,9 @@ void readExif(Bytes exifBlock, Info& info) {
 }
 
 std::vector<std::uint8_t> buildExif(Bytes baseBlock, const ns::Dictionary& properties) {
-    ExifDataHandle handle{baseBlock.empty() ? exif_data_new()
-                                            : exif_data_new_from_data(baseBlock.data(), static_cast<unsigned>(baseBlock.size()))};
+    ExifDataHandle handle{baseBlock.empty()
+                              ? exif_data_new()
+                              : exif_data_new_from_data(baseBlock.data(), static_cast<unsigned>(baseBlock.size()))};
     if (!handle.data) handle.data = exif_data_new();
     if (!handle.data) return {};
     exif_data_unset_option(handle.data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);

@@ -63,7 +63,8 @@ public:
     }
 
 private:
-    void breakParagraph(std::size_t begin, std::size_t end, double maxWidth, bool wordWrap, std::vector<Line>& out) const {
+    void breakParagraph(std::size_t begin, std::size_t end, double maxWidth, bool wordWrap,
+                        std::vector<Line>& out) const {
         std::size_t lineStart = begin;
         while (true) {
             double w = 0;
@@ -100,9 +101,10 @@ struct Laid {
 Laid layOut(const TextStyle& style, Size constraint, const std::vector<Glyph>& glyphs) {
     const double size = style.font.pointSize, lineHeight = size * 1.2;
     const bool limited = std::isfinite(constraint.width) && constraint.width > 0;
-    const bool wrap = limited && (style.lineBreakMode == LineBreakMode::WordWrap || style.lineBreakMode == LineBreakMode::CharWrap);
-    Laid laid{Breaker(glyphs, size).lines(limited ? constraint.width : INFINITY, wrap,
-                                          style.lineBreakMode == LineBreakMode::WordWrap),
+    const bool wrap =
+        limited && (style.lineBreakMode == LineBreakMode::WordWrap || style.lineBreakMode == LineBreakMode::CharWrap);
+    Laid laid{Breaker(glyphs, size)
+                  .lines(limited ? constraint.width : INFINITY, wrap, style.lineBreakMode == LineBreakMode::WordWrap),
               {}};
     std::size_t keep = laid.lines.size();
     if (style.numberOfLines > 0) keep = std::min<std::size_t>(keep, static_cast<std::size_t>(style.numberOfLines));
@@ -149,7 +151,8 @@ Size FixedTextEngine::draw(Context& context, std::string_view text, const Rect& 
             if (style.alignment == TextAlignment::Right) x += rect.size.width - line.width;
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 const double advance = breaker.advance(glyphs[i]);
-                if (!glyphs[i].space) context.fillRect(makeRect(x + advance * 0.1, y + size * 0.2, advance * 0.8, size * 0.8));
+                if (!glyphs[i].space)
+                    context.fillRect(makeRect(x + advance * 0.1, y + size * 0.2, advance * 0.8, size * 0.8));
                 x += advance;
             }
             y += lineHeight;

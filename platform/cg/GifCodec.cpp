@@ -118,7 +118,8 @@ private:
                 pending.transparent = gcb.TransparentColor;
                 delay_ = gcb.DelayTime / 100.0;
             } else if (code == APPLICATION_EXT_FUNC_CODE && first && block[0] == 11) {
-                netscape = std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0;
+                netscape =
+                    std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0;
             } else if (netscape && !first && block[0] >= 3 && block[1] == 1) {
                 info_.loopCount = static_cast<std::uint64_t>(block[2] | (block[3] << 8));
             }

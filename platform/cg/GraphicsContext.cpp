@@ -18,13 +18,17 @@ std::vector<Entry>& stack() {
 
 }  // namespace
 
-void pushContext(ns::Ref<Context> context) { stack().push_back({std::move(context), false}); }
+void pushContext(ns::Ref<Context> context) {
+    stack().push_back({std::move(context), false});
+}
 
 void popContext() {
     if (!stack().empty()) stack().pop_back();
 }
 
-ns::Ref<Context> currentContext() { return stack().empty() ? ns::Ref<Context>() : stack().back().context; }
+ns::Ref<Context> currentContext() {
+    return stack().empty() ? ns::Ref<Context>() : stack().back().context;
+}
 
 void beginImageContext(Size size, bool opaque, double scale) {
     stack().push_back({Context::createImageContext(size, opaque, scale > 0 ? scale : 1), true});

@@ -33,7 +33,9 @@ GreyBitmapContext::GreyBitmapContext(cairo_surface_t* surface, int width, int he
     cairo_surface_mark_dirty(cairo_get_target(cairo()));
 }
 
-GreyBitmapContext::~GreyBitmapContext() { flush(); }
+GreyBitmapContext::~GreyBitmapContext() {
+    flush();
+}
 
 void GreyBitmapContext::flush() {
     const std::uint32_t* pixels = data();

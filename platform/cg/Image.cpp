@@ -10,7 +10,8 @@ Image::Image(int width, int height, std::vector<std::uint32_t> pixels, bool opaq
     : width_(width), height_(height), opaque_(opaque), pixels_(std::move(pixels)) {}
 
 ns::Ref<Image> Image::create(int width, int height, std::vector<std::uint32_t> pixels, bool opaque) {
-    if (width <= 0 || height <= 0 || !withinPixelBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+    if (width <= 0 || height <= 0 ||
+        !withinPixelBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return {};
     if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return {};
     return ns::make<Image>(width, height, std::move(pixels), opaque);

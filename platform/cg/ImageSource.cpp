@@ -85,8 +85,9 @@ ns::Ref<ns::Dictionary> ImageSource::propertiesAtIndex(std::size_t index) const 
     if (info_.gps) dict->setObject(info_.gps, kImagePropertyGPSDictionary);
     if (index < info_.delays.size() && info_.delays[index]) {
         const auto delay = ns::Number::withDouble(*info_.delays[index]);
-        dict->setObject(ns::Dictionary::of({{kImagePropertyDelayTime, delay}, {kImagePropertyUnclampedDelayTime, delay}}),
-                        format_ == codec::Format::GIF ? kImagePropertyGIFDictionary : kImagePropertyWebPDictionary);
+        dict->setObject(
+            ns::Dictionary::of({{kImagePropertyDelayTime, delay}, {kImagePropertyUnclampedDelayTime, delay}}),
+            format_ == codec::Format::GIF ? kImagePropertyGIFDictionary : kImagePropertyWebPDictionary);
     }
     return dict;
 }
@@ -132,7 +133,9 @@ ns::Ref<Image> ImageSource::createThumbnail(std::size_t index, int maxPixelSize,
     return context->makeImage();
 }
 
-int ImageSource::exifOrientation(std::size_t) const { return info_.exifOrientation ? info_.exifOrientation : 1; }
+int ImageSource::exifOrientation(std::size_t) const {
+    return info_.exifOrientation ? info_.exifOrientation : 1;
+}
 
 double ImageSource::frameDelay(std::size_t index) const {
     return index < info_.delays.size() && info_.delays[index] ? *info_.delays[index] : 0;

@@ -39,8 +39,7 @@ void installErrors(jpeg_common_struct* cinfo, ErrorManager& manager) {
 }
 
 bool isExifMarker(const jpeg_saved_marker_ptr marker) {
-    return marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
-           std::memcmp(marker->data, "Exif\0\0", 6) == 0;
+    return marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 && std::memcmp(marker->data, "Exif\0\0", 6) == 0;
 }
 
 // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG in the wild is.

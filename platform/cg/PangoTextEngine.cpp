@@ -54,11 +54,14 @@ struct FontDescription {
 };
 
 bool isTruncating(LineBreakMode mode) {
-    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail || mode == LineBreakMode::TruncateMiddle;
+    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail ||
+           mode == LineBreakMode::TruncateMiddle;
 }
 
 // Truncating text limited to several lines wraps, and only its last line is cut short.
-bool wrapsBeforeTruncating(const TextStyle& style) { return isTruncating(style.lineBreakMode) && style.numberOfLines > 1; }
+bool wrapsBeforeTruncating(const TextStyle& style) {
+    return isTruncating(style.lineBreakMode) && style.numberOfLines > 1;
+}
 
 bool isSingleLine(const TextStyle& style) {
     return style.lineBreakMode != LineBreakMode::WordWrap && style.lineBreakMode != LineBreakMode::CharWrap &&
@@ -69,7 +72,7 @@ bool isSingleLine(const TextStyle& style) {
 struct Layout {
     PangoLayout* layout = nullptr;
     Size size;
-    bool cut = false;  // lines beyond the size exist and must not show
+    bool cut = false;         // lines beyond the size exist and must not show
     bool clipsSides = false;  // a clipped line runs on past the width and must not show there
 
     Layout(std::string_view text, const TextStyle& style, Size constraint) {
@@ -201,7 +204,9 @@ private:
 // Fontconfig loses track of some of its own configuration memory, which it cannot release while
 // Cairo's font caches still refer to it; the leak checker is told to expect that, and only that.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 TextEngine& TextEngine::pango() {
     static PangoTextEngine engine;

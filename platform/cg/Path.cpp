@@ -31,7 +31,9 @@ Path Path::ellipse(const Rect& r) {
     return p;
 }
 
-Path Path::roundedRect(const Rect& r, double radius) { return roundedRect(r, RectCornerAllCorners, {radius, radius}); }
+Path Path::roundedRect(const Rect& r, double radius) {
+    return roundedRect(r, RectCornerAllCorners, {radius, radius});
+}
 
 Path Path::roundedRect(const Rect& r, unsigned corners, Size radii) {
     const Rect s = standardize(r);

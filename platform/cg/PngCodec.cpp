@@ -17,7 +17,9 @@ struct PngImage {
     PngImage& operator=(const PngImage&) = delete;
 };
 
-std::string pngError(const png_image& image) { return std::string("PNG: ") + image.message; }
+std::string pngError(const png_image& image) {
+    return std::string("PNG: ") + image.message;
+}
 
 }  // namespace
 

@@ -133,7 +133,8 @@ void Image::drawInRect(const cg::Rect& rect, cg::Context& context) const {
     // Caps keep their size unless the rectangle is too small for both, then they shrink together.
     auto fit = [](double first, double second, double room) {
         const double total = first + second;
-        return total > room && total > 0 ? std::pair{first * room / total, second * room / total} : std::pair{first, second};
+        return total > room && total > 0 ? std::pair{first * room / total, second * room / total}
+                                         : std::pair{first, second};
     };
     const cg::Size pointSize = size();
     const auto [srcLeft, srcRight] = fit(capInsets_.left, capInsets_.right, pointSize.width);
@@ -179,9 +180,11 @@ int exifOrientationOf(ImageOrientation orientation) {
 ns::Ref<ns::Data> jpegRepresentation(const Image& image, double quality) {
     auto data = ns::make<ns::MutableData>();
     auto destination = cg::ImageDestination::create(data, "public.jpeg", 1);
-    auto properties = ns::MutableDictionary::of({{cg::kImageDestinationLossyCompressionQuality, ns::Number::withDouble(quality)}});
+    auto properties =
+        ns::MutableDictionary::of({{cg::kImageDestinationLossyCompressionQuality, ns::Number::withDouble(quality)}});
     if (image.imageOrientation() != ImageOrientation::Up) {
-        properties->setObject(ns::Number::withInt(exifOrientationOf(image.imageOrientation())), cg::kImagePropertyOrientation);
+        properties->setObject(ns::Number::withInt(exifOrientationOf(image.imageOrientation())),
+                              cg::kImagePropertyOrientation);
     }
     destination->addImage(image.cgImage(), properties);
     if (!destination->finalize()) return {};

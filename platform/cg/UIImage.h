@@ -14,7 +14,14 @@ namespace ui {
 
 // The platform's values; transposed orientations (Left, Right and their mirrors) swap width and height.
 enum class ImageOrientation : int {
-    Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5, LeftMirrored = 6, RightMirrored = 7,
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    UpMirrored = 4,
+    DownMirrored = 5,
+    LeftMirrored = 6,
+    RightMirrored = 7,
 };
 
 bool isTransposed(ImageOrientation orientation);

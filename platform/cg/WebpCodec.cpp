@@ -105,7 +105,8 @@ ns::Ref<Image> decodeWebpFrame(Bytes bytes, std::size_t index, std::string& erro
     for (std::size_t i = 0; i <= index; ++i) {
         std::uint8_t* frame = nullptr;
         int timestamp = 0;
-        if (!WebPAnimDecoderHasMoreFrames(decoder.decoder) || !WebPAnimDecoderGetNext(decoder.decoder, &frame, &timestamp)) {
+        if (!WebPAnimDecoderHasMoreFrames(decoder.decoder) ||
+            !WebPAnimDecoderGetNext(decoder.decoder, &frame, &timestamp)) {
             error = "WebP: no such frame";
             return {};
         }

@@ -23,7 +23,8 @@ class LocationManager;
 class LocationManagerDelegate {
 public:
     virtual ~LocationManagerDelegate() = default;
-    virtual void locationManagerDidUpdateToLocation(LocationManager& /*manager*/, const ns::Ref<Location>& /*newLocation*/,
+    virtual void locationManagerDidUpdateToLocation(LocationManager& /*manager*/,
+                                                    const ns::Ref<Location>& /*newLocation*/,
                                                     const ns::Ref<Location>& /*oldLocation*/) {}
     virtual void locationManagerDidFailWithError(LocationManager& /*manager*/, const ns::Ref<ns::Error>& /*error*/) {}
 };

@@ -79,9 +79,7 @@ void LocationProvider::managerStarted(LocationManager& manager) {
     auto target = ns::retained(&manager);
     auto loop = ns::RunLoop::current();
     if (denied) {
-        loop->perform([target] {
-            target->deliverError(ns::Error::make(kCLErrorDomain, kCLErrorDenied));
-        });
+        loop->perform([target] { target->deliverError(ns::Error::make(kCLErrorDomain, kCLErrorDenied)); });
     } else if (standing) {
         loop->perform([target, coordinate = *standing, accuracy] {
             target->deliverLocation(ns::make<Location>(coordinate, accuracy, ns::Date::now()));

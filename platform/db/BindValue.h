@@ -23,7 +23,7 @@ public:
     BindValue(T value) noexcept : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(value)) {}  // NOLINT
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     BindValue(T value) noexcept : kind_(Kind::Real), real_(static_cast<double>(value)) {}  // NOLINT
-    BindValue(const std::string& text) noexcept : kind_(Kind::Text), text_(&text) {}  // NOLINT
+    BindValue(const std::string& text) noexcept : kind_(Kind::Text), text_(&text) {}       // NOLINT
     // Nul-terminated text; a null pointer binds NULL.
     BindValue(const char* text) noexcept : kind_(text ? Kind::CText : Kind::Null), ctext_(text) {}  // NOLINT
     template <class T>

@@ -69,12 +69,12 @@ void bindValue(SQLite::Statement& statement, int index, const ns::Id& value) {
 
 void bindValue(SQLite::Statement& statement, int index, const BindValue& value) {
     switch (value.kind()) {
-    case BindValue::Kind::Null: statement.bind(index); break;
-    case BindValue::Kind::Integer: statement.bind(index, value.integer()); break;
-    case BindValue::Kind::Real: statement.bind(index, value.real()); break;
-    case BindValue::Kind::Text: statement.bind(index, value.text()); break;
-    case BindValue::Kind::CText: statement.bind(index, value.ctext()); break;
-    case BindValue::Kind::Object: bindObject(statement, index, value.object()); break;
+        case BindValue::Kind::Null: statement.bind(index); break;
+        case BindValue::Kind::Integer: statement.bind(index, value.integer()); break;
+        case BindValue::Kind::Real: statement.bind(index, value.real()); break;
+        case BindValue::Kind::Text: statement.bind(index, value.text()); break;
+        case BindValue::Kind::CText: statement.bind(index, value.ctext()); break;
+        case BindValue::Kind::Object: bindObject(statement, index, value.object()); break;
     }
 }
 
@@ -126,7 +126,7 @@ ns::Ref<ns::Error> Database::lastError() const {
 }
 
 std::shared_ptr<detail::StatementSlot>* Database::prepare(std::string_view sql,
-                                                         std::shared_ptr<detail::StatementSlot>& fresh) {
+                                                          std::shared_ptr<detail::StatementSlot>& fresh) {
     if (!database_) {
         recordError(SQLITE_MISUSE, "the database is not open");
         return nullptr;
@@ -179,8 +179,7 @@ bool Database::update(std::string_view sql, std::span<const Value> values) {
     SQLite::Statement& statement = *(*slot)->statement;
     try {
         if (!bindValues(statement, values)) return false;
-        while (statement.executeStep()) {
-        }
+        while (statement.executeStep()) {}
         clearError();
         return true;
     } catch (const SQLite::Exception& e) {

@@ -86,7 +86,8 @@ private:
     // The statement of the SQL text ready for binding: the cached one when it is idle, else a new
     // one, cached when the text has none yet and otherwise held by `fresh`. Answers the reference
     // that holds it, or null when it cannot be prepared.
-    std::shared_ptr<detail::StatementSlot>* prepare(std::string_view sql, std::shared_ptr<detail::StatementSlot>& fresh);
+    std::shared_ptr<detail::StatementSlot>* prepare(std::string_view sql,
+                                                    std::shared_ptr<detail::StatementSlot>& fresh);
     template <class Value>
     bool update(std::string_view sql, std::span<const Value> values);
     template <class Value>

@@ -32,14 +32,22 @@ public:
     std::string columnNameForIndex(int index) const;
 
     bool columnIsNull(std::string_view name) const { return columnIndexIsNull(columnIndexForName(name)); }
-    std::optional<std::string> stringForColumn(std::string_view name) const { return stringForColumnIndex(columnIndexForName(name)); }
+    std::optional<std::string> stringForColumn(std::string_view name) const {
+        return stringForColumnIndex(columnIndexForName(name));
+    }
     std::int32_t intForColumn(std::string_view name) const { return intForColumnIndex(columnIndexForName(name)); }
-    std::int64_t longLongIntForColumn(std::string_view name) const { return longLongIntForColumnIndex(columnIndexForName(name)); }
+    std::int64_t longLongIntForColumn(std::string_view name) const {
+        return longLongIntForColumnIndex(columnIndexForName(name));
+    }
     bool boolForColumn(std::string_view name) const { return boolForColumnIndex(columnIndexForName(name)); }
     double doubleForColumn(std::string_view name) const { return doubleForColumnIndex(columnIndexForName(name)); }
-    ns::Ref<ns::Data> dataForColumn(std::string_view name) const { return dataForColumnIndex(columnIndexForName(name)); }
+    ns::Ref<ns::Data> dataForColumn(std::string_view name) const {
+        return dataForColumnIndex(columnIndexForName(name));
+    }
     // A number column read as seconds since 1970.
-    ns::Ref<ns::Date> dateForColumn(std::string_view name) const { return dateForColumnIndex(columnIndexForName(name)); }
+    ns::Ref<ns::Date> dateForColumn(std::string_view name) const {
+        return dateForColumnIndex(columnIndexForName(name));
+    }
     // The value as the platform's object: a number, text, data, or the JSON null.
     ns::Id objectForColumnName(std::string_view name) const { return objectForColumnIndex(columnIndexForName(name)); }
 

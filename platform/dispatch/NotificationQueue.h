@@ -31,8 +31,7 @@ public:
     // Queues the notification to be posted as soon as possible. With a coalescing mask, a
     // notification that matches one already waiting (same name, and/or the same sender object)
     // is merged into it: the waiting one is posted, once.
-    void enqueue(const Ref<Notification>& notification,
-                 unsigned coalesce = CoalescingOnName | CoalescingOnSender);
+    void enqueue(const Ref<Notification>& notification, unsigned coalesce = CoalescingOnName | CoalescingOnSender);
 
 private:
     void postWaiting();

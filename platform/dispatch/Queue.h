@@ -80,8 +80,7 @@ void sync(const ns::Ref<Queue>& queue, const std::function<void()>& block);
 
 // `sync` that answers the block's result.
 template <class F, class R = std::invoke_result_t<F&>>
-    requires(!std::is_void_v<R>)
-R sync(const ns::Ref<Queue>& queue, F&& block) {
+requires(!std::is_void_v<R>) R sync(const ns::Ref<Queue>& queue, F&& block) {
     std::optional<R> result;
     sync(queue, std::function<void()>([&] { result.emplace(block()); }));
     return std::move(*result);

@@ -288,8 +288,8 @@ void RunLoop::stop() {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::duration<double> realTimeout) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(realTimeout);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(realTimeout);
     for (;;) {
         if (done()) return true;
         if (runOnce()) continue;
@@ -300,8 +300,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::duration<
     }
 }
 
-void RunLoop::performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay,
-                                Task action) {
+void RunLoop::performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay, Task action) {
     Weak<RunLoop> weakSelf(this);
     auto timer = Timer::create(delay, false, [weakSelf, action = std::move(action)](Timer& fired) {
         auto self = weakSelf.lock();
@@ -332,8 +331,9 @@ void RunLoop::cancelPerformRequests(const Object& target) {
     std::vector<PerformRequest> cancelled;
     {
         std::lock_guard lock(mutex_);
-        auto kept = std::stable_partition(performRequests_.begin(), performRequests_.end(),
-                                          [&](const PerformRequest& request) { return request.target.get() != &target; });
+        auto kept =
+            std::stable_partition(performRequests_.begin(), performRequests_.end(),
+                                  [&](const PerformRequest& request) { return request.target.get() != &target; });
         std::move(kept, performRequests_.end(), std::back_inserter(cancelled));
         performRequests_.erase(kept, performRequests_.end());
     }
@@ -344,19 +344,18 @@ void RunLoop::cancelPerformRequests(const Object& target, std::string_view selec
     std::vector<PerformRequest> cancelled;
     {
         std::lock_guard lock(mutex_);
-        auto kept = std::stable_partition(performRequests_.begin(), performRequests_.end(),
-                                          [&](const PerformRequest& request) {
-                                              return !(request.target.get() == &target && request.selector == selector &&
-                                                       ns::isEqual(request.argument, argument));
-                                          });
+        auto kept =
+            std::stable_partition(performRequests_.begin(), performRequests_.end(), [&](const PerformRequest& request) {
+                return !(request.target.get() == &target && request.selector == selector &&
+                         ns::isEqual(request.argument, argument));
+            });
         std::move(kept, performRequests_.end(), std::back_inserter(cancelled));
         performRequests_.erase(kept, performRequests_.end());
     }
     for (auto& request : cancelled) request.timer->invalidate();
 }
 
-void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay,
-                       RunLoop::Task action) {
+void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay, RunLoop::Task action) {
     RunLoop::current()->performAfterDelay(target, std::move(selector), argument, delay, std::move(action));
 }
 

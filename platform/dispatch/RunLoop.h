@@ -77,8 +77,7 @@ public:
     // Delayed messages (performSelector:withObject:afterDelay:): runs `action` on this loop after
     // `delay` seconds. The request keeps `target` and `argument` alive until it has run or been
     // cancelled, so the action may use them freely. `selector` names the message for cancelling.
-    void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay,
-                           Task action);
+    void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay, Task action);
     // Cancels this loop's pending requests for the target (all of them, or those with the same
     // selector and an equal argument, nil matching nil).
     void cancelPerformRequests(const Object& target);
@@ -128,8 +127,7 @@ private:
 
 // performSelector:withObject:afterDelay: and cancelPreviousPerformRequestsWithTarget: on the
 // calling thread's run loop.
-void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay,
-                       RunLoop::Task action);
+void performAfterDelay(const Id& target, std::string selector, const Id& argument, double delay, RunLoop::Task action);
 void cancelPreviousPerformRequests(const Object& target);
 void cancelPreviousPerformRequests(const Object& target, std::string_view selector, const Id& argument);
 

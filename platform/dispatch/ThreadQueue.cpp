@@ -6,7 +6,8 @@
 
 namespace dispatch {
 
-ns::Ref<Queue> Queue::createOnThread(std::string label, std::function<void(Task)> post, std::function<bool()> onThread) {
+ns::Ref<Queue> Queue::createOnThread(std::string label, std::function<void(Task)> post,
+                                     std::function<bool()> onThread) {
     return ns::make<detail::ThreadQueue>(std::move(label), std::move(post), std::move(onThread));
 }
 

@@ -60,7 +60,9 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
-bool intersects(const Rect& a, const Rect& b) { return !isNull(intersection(a, b)); }
+bool intersects(const Rect& a, const Rect& b) {
+    return !isNull(intersection(a, b));
+}
 
 bool contains(const Rect& r, const Point& p) {
     if (isNull(r)) return false;
@@ -73,30 +75,36 @@ bool contains(const Rect& outer, const Rect& inner) {
            maxY(inner) <= maxY(outer);
 }
 
-AffineTransform makeTranslation(double tx, double ty) { return {1, 0, 0, 1, tx, ty}; }
-AffineTransform makeScale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform makeTranslation(double tx, double ty) {
+    return {1, 0, 0, 1, tx, ty};
+}
+AffineTransform makeScale(double sx, double sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 AffineTransform makeRotation(double radians) {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     return {c, s, -s, c, 0, 0};
 }
 
-bool isIdentity(const AffineTransform& t) { return t == affineIdentity; }
+bool isIdentity(const AffineTransform& t) {
+    return t == affineIdentity;
+}
 
 AffineTransform concat(const AffineTransform& t1, const AffineTransform& t2) {
-    return {t1.a * t2.a + t1.b * t2.c,
-            t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,
-            t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx,
-            t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+    return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,           t1.c * t2.a + t1.d * t2.c,
+            t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
 AffineTransform translate(const AffineTransform& t, double tx, double ty) {
     return concat(makeTranslation(tx, ty), t);
 }
-AffineTransform scale(const AffineTransform& t, double sx, double sy) { return concat(makeScale(sx, sy), t); }
-AffineTransform rotate(const AffineTransform& t, double radians) { return concat(makeRotation(radians), t); }
+AffineTransform scale(const AffineTransform& t, double sx, double sy) {
+    return concat(makeScale(sx, sy), t);
+}
+AffineTransform rotate(const AffineTransform& t, double radians) {
+    return concat(makeRotation(radians), t);
+}
 
 AffineTransform invert(const AffineTransform& t) {
     const double det = t.a * t.d - t.b * t.c;
@@ -139,7 +147,9 @@ std::string number(double v) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string pair(double first, double second) { return "{" + number(first) + ", " + number(second) + "}"; }
+std::string pair(double first, double second) {
+    return "{" + number(first) + ", " + number(second) + "}";
+}
 
 // A small reader for the braces-and-commas forms; any surprise fails the whole parse.
 class Reader {
@@ -188,9 +198,15 @@ private:
 
 }  // namespace
 
-std::string toString(const Point& p) { return pair(p.x, p.y); }
-std::string toString(const Size& s) { return pair(s.width, s.height); }
-std::string toString(const Rect& r) { return "{" + toString(r.origin) + ", " + toString(r.size) + "}"; }
+std::string toString(const Point& p) {
+    return pair(p.x, p.y);
+}
+std::string toString(const Size& s) {
+    return pair(s.width, s.height);
+}
+std::string toString(const Rect& r) {
+    return "{" + toString(r.origin) + ", " + toString(r.size) + "}";
+}
 std::string toString(const EdgeInsets& i) {
     return "{" + number(i.top) + ", " + number(i.left) + ", " + number(i.bottom) + ", " + number(i.right) + "}";
 }

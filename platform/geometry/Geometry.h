@@ -55,29 +55,55 @@ inline constexpr AffineTransform affineIdentity{};
 inline constexpr Rect rectNull{{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
                                {0, 0}};
 
-constexpr Point makePoint(double x, double y) { return {x, y}; }
-constexpr Size makeSize(double width, double height) { return {width, height}; }
-constexpr Rect makeRect(double x, double y, double width, double height) { return {{x, y}, {width, height}}; }
+constexpr Point makePoint(double x, double y) {
+    return {x, y};
+}
+constexpr Size makeSize(double width, double height) {
+    return {width, height};
+}
+constexpr Rect makeRect(double x, double y, double width, double height) {
+    return {{x, y}, {width, height}};
+}
 constexpr EdgeInsets makeEdgeInsets(double top, double left, double bottom, double right) {
     return {top, left, bottom, right};
 }
 
-inline bool isNull(const Rect& r) { return std::isinf(r.origin.x) || std::isinf(r.origin.y); }
+inline bool isNull(const Rect& r) {
+    return std::isinf(r.origin.x) || std::isinf(r.origin.y);
+}
 
 // Same rectangle with a non-negative size.
 Rect standardize(const Rect& r);
 
-inline double width(const Rect& r) { return std::fabs(r.size.width); }
-inline double height(const Rect& r) { return std::fabs(r.size.height); }
-inline double minX(const Rect& r) { return r.size.width < 0 ? r.origin.x + r.size.width : r.origin.x; }
-inline double minY(const Rect& r) { return r.size.height < 0 ? r.origin.y + r.size.height : r.origin.y; }
-inline double maxX(const Rect& r) { return minX(r) + width(r); }
-inline double maxY(const Rect& r) { return minY(r) + height(r); }
-inline double midX(const Rect& r) { return minX(r) + width(r) / 2; }
-inline double midY(const Rect& r) { return minY(r) + height(r) / 2; }
+inline double width(const Rect& r) {
+    return std::fabs(r.size.width);
+}
+inline double height(const Rect& r) {
+    return std::fabs(r.size.height);
+}
+inline double minX(const Rect& r) {
+    return r.size.width < 0 ? r.origin.x + r.size.width : r.origin.x;
+}
+inline double minY(const Rect& r) {
+    return r.size.height < 0 ? r.origin.y + r.size.height : r.origin.y;
+}
+inline double maxX(const Rect& r) {
+    return minX(r) + width(r);
+}
+inline double maxY(const Rect& r) {
+    return minY(r) + height(r);
+}
+inline double midX(const Rect& r) {
+    return minX(r) + width(r) / 2;
+}
+inline double midY(const Rect& r) {
+    return minY(r) + height(r) / 2;
+}
 
 // Null, or without area.
-inline bool isEmpty(const Rect& r) { return isNull(r) || r.size.width == 0 || r.size.height == 0; }
+inline bool isEmpty(const Rect& r) {
+    return isNull(r) || r.size.width == 0 || r.size.height == 0;
+}
 
 // Smallest rectangle on whole coordinates that contains r.
 Rect integral(const Rect& r);

@@ -36,7 +36,8 @@ public:
 
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) override { return 20; }
 
-    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override {
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPathRef& indexPath) override {
         auto cell = tableView.dequeueReusableCellWithIdentifier("practice");
         if (!cell) cell = ns::make<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, std::string("practice"));
         auto row = indexPath->row();

@@ -25,8 +25,7 @@ Host::~Host() {
 
 void Host::runOnce() {
     auto loop = ns::RunLoop::main();
-    for (int i = 0; i < 1000 && loop->runOnce(); ++i) {
-    }
+    for (int i = 0; i < 1000 && loop->runOnce(); ++i) {}
 }
 
 void Host::runFor(double seconds) {
@@ -66,7 +65,9 @@ void Host::touchDown(const ns::Ref<ui::Window>& window, const cg::Point& point, 
     send(ui::TouchPhase::Began, point);
 }
 
-void Host::touchMove(const cg::Point& point) { send(ui::TouchPhase::Moved, point); }
+void Host::touchMove(const cg::Point& point) {
+    send(ui::TouchPhase::Moved, point);
+}
 
 void Host::touchUp(const cg::Point& point) {
     send(ui::TouchPhase::Ended, point);
@@ -108,7 +109,8 @@ bool Host::tapWithFingers(const ui::View& view, int fingers) {
     if (!window || fingers < 1) return false;
     window->layoutIfNeeded();
     const auto& b = view.bounds();
-    const auto center = view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, window.get());
+    const auto center =
+        view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, window.get());
     ui::TouchSet touches;
     for (int i = 0; i < fingers; ++i) {
         auto touch = ns::make<ui::Touch>();

@@ -51,8 +51,8 @@ bool isIPAddress(std::string_view host) {
     bool hex = label.starts_with("0x") || label.starts_with("0X");
     if (hex) label.remove_prefix(2);
     return (hex || !label.empty()) && std::all_of(label.begin(), label.end(), [hex](unsigned char c) {
-        return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
-    });
+               return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+           });
 }
 
 // The cookie's domain for a Domain attribute, as curl and browsers judge it: a domain cookie only
@@ -65,7 +65,8 @@ std::optional<std::string> cookieDomain(std::string domain, const std::string& h
         if (isIPAddress(host) || psl_is_public_suffix(psl_builtin(), host.c_str())) return host;
         return "." + domain;
     }
-    if (isIPAddress(host) || !psl_is_cookie_domain_acceptable(psl_builtin(), host.c_str(), domain.c_str())) return std::nullopt;
+    if (isIPAddress(host) || !psl_is_cookie_domain_acceptable(psl_builtin(), host.c_str(), domain.c_str()))
+        return std::nullopt;
     return "." + domain;
 }
 
@@ -88,7 +89,8 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {
         auto next = header.find(';', semicolon + 1);
-        auto attribute = trim(header.substr(semicolon + 1, next == std::string_view::npos ? std::string_view::npos : next - semicolon - 1));
+        auto attribute = trim(header.substr(
+            semicolon + 1, next == std::string_view::npos ? std::string_view::npos : next - semicolon - 1));
         semicolon = next;
         auto eq = attribute.find('=');
         auto key = lowercased(trim(attribute.substr(0, eq)));
@@ -172,8 +174,9 @@ void HTTPCookieStorage::deleteCookie(const HTTPCookie& cookie) {
 
 void HTTPCookieStorage::deleteCookiesForURL(const URL& url) {
     std::lock_guard lock(mutex_);
-    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), [&](const Ref<HTTPCookie>& c) { return c->appliesTo(url); }),
-                   cookies_.end());
+    cookies_.erase(
+        std::remove_if(cookies_.begin(), cookies_.end(), [&](const Ref<HTTPCookie>& c) { return c->appliesTo(url); }),
+        cookies_.end());
 }
 
 void HTTPCookieStorage::deleteAllCookies() {

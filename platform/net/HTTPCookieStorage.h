@@ -33,7 +33,9 @@ public:
     bool appliesTo(const URL& url) const;
     bool domainMatches(std::string_view host) const;
     bool isExpired(double now) const { return expires_ && *expires_ <= now; }
-    std::string description() const override { return name_ + "=" + value_ + "; domain=" + domain_ + "; path=" + path_; }
+    std::string description() const override {
+        return name_ + "=" + value_ + "; domain=" + domain_ + "; path=" + path_;
+    }
 
 private:
     std::string name_;

@@ -52,9 +52,13 @@ HTTPRequestOperation::HTTPRequestOperation(ns::Ref<ns::URLRequest> request) : re
 
 HTTPRequestOperation::~HTTPRequestOperation() = default;
 
-bool HTTPRequestOperation::canProcessRequest(const ns::URLRequest&) { return true; }
+bool HTTPRequestOperation::canProcessRequest(const ns::URLRequest&) {
+    return true;
+}
 
-std::set<std::string> HTTPRequestOperation::acceptableContentTypes() { return {}; }
+std::set<std::string> HTTPRequestOperation::acceptableContentTypes() {
+    return {};
+}
 
 std::set<int> HTTPRequestOperation::acceptableStatusCodes() {
     std::set<int> codes;
@@ -121,16 +125,19 @@ ns::Ref<ns::Error> HTTPRequestOperation::HTTPError() const {
     if (!http) return {};
     if (!hasAcceptableStatusCode()) {
         auto codes = operationClass()->acceptableStatusCodes();
-        std::string range = codes.empty() ? std::string("()")
-                                          : "(" + std::to_string(*codes.begin()) + "-" + std::to_string(*codes.rbegin()) + ")";
-        auto error = ns::makeURLError(ns::URLErrorBadServerResponse, request_->URL(),
-                                      "Expected status code in " + range + ", got " + std::to_string(http->statusCode()));
+        std::string range = codes.empty()
+                                ? std::string("()")
+                                : "(" + std::to_string(*codes.begin()) + "-" + std::to_string(*codes.rbegin()) + ")";
+        auto error =
+            ns::makeURLError(ns::URLErrorBadServerResponse, request_->URL(),
+                             "Expected status code in " + range + ", got " + std::to_string(http->statusCode()));
         return ns::Error::make(kHTTPOperationErrorDomain, error->code(), error->userInfo());
     }
     if (!hasAcceptableContentType()) {
-        auto error = ns::makeURLError(ns::URLErrorCannotDecodeContentData, request_->URL(),
-                                      "Expected content type " + describeTypes(operationClass()->acceptableContentTypes()) +
-                                          ", got " + http->MIMEType());
+        auto error =
+            ns::makeURLError(ns::URLErrorCannotDecodeContentData, request_->URL(),
+                             "Expected content type " + describeTypes(operationClass()->acceptableContentTypes()) +
+                                 ", got " + http->MIMEType());
         return ns::Error::make(kHTTPOperationErrorDomain, error->code(), error->userInfo());
     }
     return {};
@@ -145,29 +152,30 @@ ns::Ref<ns::Error> HTTPRequestOperation::error() const {
 }
 
 void HTTPRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
-    setCompletionBlock([weak = ns::Weak<HTTPRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
-        auto operation = weak.lock();
-        if (!operation || operation->isCancelled()) return;
-        if (auto error = operation->error()) {
-            operation->dispatchFailure(failure, error);
-        } else {
-            operation->dispatchSuccess(success, operation->responseData());
-        }
-    });
+    setCompletionBlock(
+        [weak = ns::Weak<HTTPRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
+            auto operation = weak.lock();
+            if (!operation || operation->isCancelled()) return;
+            if (auto error = operation->error()) {
+                operation->dispatchFailure(failure, error);
+            } else {
+                operation->dispatchSuccess(success, operation->responseData());
+            }
+        });
 }
 
 void HTTPRequestOperation::dispatchSuccess(const SuccessBlock& success, const ns::Id& responseObject) {
     if (!success) return;
     auto queue = successCallbackQueue();
-    dispatch::async(queue ? queue : dispatch::mainQueue(), [operation = self(), success, responseObject] {
-        success(operation, responseObject);
-    });
+    dispatch::async(queue ? queue : dispatch::mainQueue(),
+                    [operation = self(), success, responseObject] { success(operation, responseObject); });
 }
 
 void HTTPRequestOperation::dispatchFailure(const FailureBlock& failure, const ns::Ref<ns::Error>& error) {
     if (!failure) return;
     auto queue = failureCallbackQueue();
-    dispatch::async(queue ? queue : dispatch::mainQueue(), [operation = self(), failure, error] { failure(operation, error); });
+    dispatch::async(queue ? queue : dispatch::mainQueue(),
+                    [operation = self(), failure, error] { failure(operation, error); });
 }
 
 ns::Ref<dispatch::Queue> HTTPRequestOperation::successCallbackQueue() const {
@@ -365,7 +373,8 @@ void HTTPRequestOperation::connectionDidReceiveData(ns::URLConnection&, const ns
     if (progress) progress(data->length(), total, expected);
 }
 
-void HTTPRequestOperation::connectionDidSendBodyData(ns::URLConnection&, std::int64_t bytesWritten, std::int64_t totalBytesWritten,
+void HTTPRequestOperation::connectionDidSendBodyData(ns::URLConnection&, std::int64_t bytesWritten,
+                                                     std::int64_t totalBytesWritten,
                                                      std::int64_t totalBytesExpectedToWrite) {
     ProgressBlock progress;
     {

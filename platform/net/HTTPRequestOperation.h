@@ -34,10 +34,13 @@ inline constexpr const char* kHTTPOperationDidFinishNotification = "HTTPOperatio
 class HTTPRequestOperation : public ns::Operation, public ns::URLConnectionDelegate {
     NS_OBJECT(HTTPRequestOperation, ns::Operation)
 public:
-    using SuccessBlock = std::function<void(const ns::Ref<HTTPRequestOperation>& operation, const ns::Id& responseObject)>;
-    using FailureBlock = std::function<void(const ns::Ref<HTTPRequestOperation>& operation, const ns::Ref<ns::Error>& error)>;
+    using SuccessBlock =
+        std::function<void(const ns::Ref<HTTPRequestOperation>& operation, const ns::Id& responseObject)>;
+    using FailureBlock =
+        std::function<void(const ns::Ref<HTTPRequestOperation>& operation, const ns::Ref<ns::Error>& error)>;
     // (bytes in this step, bytes so far, bytes expected or -1), called on the network thread.
-    using ProgressBlock = std::function<void(std::uint64_t bytes, std::int64_t totalBytes, std::int64_t totalBytesExpected)>;
+    using ProgressBlock =
+        std::function<void(std::uint64_t bytes, std::int64_t totalBytes, std::int64_t totalBytesExpected)>;
 
     explicit HTTPRequestOperation(ns::Ref<ns::URLRequest> request);
     ~HTTPRequestOperation() override;

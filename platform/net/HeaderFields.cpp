@@ -12,11 +12,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::vector<HeaderFields::Field>::iterator HeaderFields::find(std::string_view name) {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringCase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(),
+                        [&](const Field& f) { return equalsIgnoringCase(f.first, name); });
 }
 
 std::vector<HeaderFields::Field>::const_iterator HeaderFields::find(std::string_view name) const {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringCase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(),
+                        [&](const Field& f) { return equalsIgnoringCase(f.first, name); });
 }
 
 std::optional<std::string> HeaderFields::value(std::string_view name) const {

@@ -7,8 +7,8 @@ namespace net {
 NET_REGISTER_HTTP_OPERATION_CLASS(ImageRequestOperation);
 
 std::set<std::string> ImageRequestOperation::acceptableContentTypes() {
-    return {"image/tiff",  "image/jpeg", "image/gif",      "image/png",        "image/ico",         "image/x-icon",
-            "image/bmp",   "image/x-bmp", "image/x-xbitmap", "image/x-win-bitmap", "image/webp"};
+    return {"image/tiff", "image/jpeg",  "image/gif",       "image/png",          "image/ico", "image/x-icon",
+            "image/bmp",  "image/x-bmp", "image/x-xbitmap", "image/x-win-bitmap", "image/webp"};
 }
 
 const ns::Ref<dispatch::Queue>& ImageRequestOperation::processingQueue() {
@@ -27,15 +27,17 @@ ns::Id ImageRequestOperation::responseImage() {
 }
 
 void ImageRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
-    setCompletionBlock([weak = ns::Weak<ImageRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
-        auto operation = weak.lock();
-        if (!operation || operation->isCancelled()) return;
-        if (auto error = operation->error()) {
-            operation->dispatchFailure(failure, error);
-            return;
-        }
-        dispatch::async(processingQueue(), [operation, success] { operation->dispatchSuccess(success, operation->responseImage()); });
-    });
+    setCompletionBlock(
+        [weak = ns::Weak<ImageRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
+            auto operation = weak.lock();
+            if (!operation || operation->isCancelled()) return;
+            if (auto error = operation->error()) {
+                operation->dispatchFailure(failure, error);
+                return;
+            }
+            dispatch::async(processingQueue(),
+                            [operation, success] { operation->dispatchSuccess(success, operation->responseImage()); });
+        });
 }
 
 }  // namespace net

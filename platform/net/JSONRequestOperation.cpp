@@ -44,22 +44,23 @@ void JSONRequestOperation::setJSONError(ns::Ref<ns::Error> error) {
 }
 
 void JSONRequestOperation::setCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failure) {
-    setCompletionBlock([weak = ns::Weak<JSONRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
-        auto operation = weak.lock();
-        if (!operation || operation->isCancelled()) return;
-        if (auto error = operation->HTTPRequestOperation::error()) {
-            operation->dispatchFailure(failure, error);
-            return;
-        }
-        dispatch::async(processingQueue(), [operation, success, failure] {
-            auto json = operation->responseJSON();
-            if (auto error = operation->error()) {
+    setCompletionBlock(
+        [weak = ns::Weak<JSONRequestOperation>(this), success = std::move(success), failure = std::move(failure)] {
+            auto operation = weak.lock();
+            if (!operation || operation->isCancelled()) return;
+            if (auto error = operation->HTTPRequestOperation::error()) {
                 operation->dispatchFailure(failure, error);
-            } else {
-                operation->dispatchSuccess(success, json);
+                return;
             }
+            dispatch::async(processingQueue(), [operation, success, failure] {
+                auto json = operation->responseJSON();
+                if (auto error = operation->error()) {
+                    operation->dispatchFailure(failure, error);
+                } else {
+                    operation->dispatchSuccess(success, json);
+                }
+            });
         });
-    });
 }
 
 }  // namespace net

@@ -7,8 +7,10 @@ namespace net {
 
 NetworkActivityIndicatorManager::NetworkActivityIndicatorManager() {
     auto center = ns::NotificationCenter::defaultCenter();
-    center->addObserver(this, kHTTPOperationDidStartNotification, {}, [this](const auto&) { incrementActivityCount(); });
-    center->addObserver(this, kHTTPOperationDidFinishNotification, {}, [this](const auto&) { decrementActivityCount(); });
+    center->addObserver(this, kHTTPOperationDidStartNotification, {},
+                        [this](const auto&) { incrementActivityCount(); });
+    center->addObserver(this, kHTTPOperationDidFinishNotification, {},
+                        [this](const auto&) { decrementActivityCount(); });
 }
 
 NetworkActivityIndicatorManager::~NetworkActivityIndicatorManager() {

@@ -24,7 +24,9 @@ public:
     using Callback = std::function<void(std::uint32_t flags)>;
 
     explicit NetworkReachability(std::string hostName) : hostName_(std::move(hostName)) {}
-    static Ref<NetworkReachability> withHostName(std::string hostName) { return make<NetworkReachability>(std::move(hostName)); }
+    static Ref<NetworkReachability> withHostName(std::string hostName) {
+        return make<NetworkReachability>(std::move(hostName));
+    }
 
     const std::string& hostName() const { return hostName_; }
     std::uint32_t flags() const { return kNetworkReachabilityFlagsReachable; }

@@ -29,28 +29,28 @@ constexpr std::size_t kSpareHandles = 16;
 
 int urlErrorFor(CURLcode code) {
     switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_OPERATION_TIMEDOUT: return URLErrorTimedOut;
-    case CURLE_COULDNT_CONNECT: return URLErrorCannotConnectToHost;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCannotFindHost;
-    case CURLE_URL_MALFORMAT: return URLErrorBadURL;
-    case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorUnsupportedURL;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING: return URLErrorNetworkConnectionLost;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM: return URLErrorBadServerResponse;
-    case CURLE_BAD_CONTENT_ENCODING: return URLErrorCannotDecodeContentData;
-    case CURLE_TOO_MANY_REDIRECTS: return URLErrorHTTPTooManyRedirects;
-    case CURLE_PEER_FAILED_VERIFICATION: return URLErrorServerCertificateUntrusted;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE: return URLErrorSecureConnectionFailed;
-    default: return URLErrorUnknown;
+        case CURLE_OK: return 0;
+        case CURLE_OPERATION_TIMEDOUT: return URLErrorTimedOut;
+        case CURLE_COULDNT_CONNECT: return URLErrorCannotConnectToHost;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCannotFindHost;
+        case CURLE_URL_MALFORMAT: return URLErrorBadURL;
+        case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorUnsupportedURL;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING: return URLErrorNetworkConnectionLost;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: return URLErrorBadServerResponse;
+        case CURLE_BAD_CONTENT_ENCODING: return URLErrorCannotDecodeContentData;
+        case CURLE_TOO_MANY_REDIRECTS: return URLErrorHTTPTooManyRedirects;
+        case CURLE_PEER_FAILED_VERIFICATION: return URLErrorServerCertificateUntrusted;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE: return URLErrorSecureConnectionFailed;
+        default: return URLErrorUnknown;
     }
 }
 
@@ -167,7 +167,9 @@ void NetworkThread::post(std::function<void()> task) {
     }
 }
 
-bool NetworkThread::isCurrent() const { return std::this_thread::get_id() == impl_->threadId; }
+bool NetworkThread::isCurrent() const {
+    return std::this_thread::get_id() == impl_->threadId;
+}
 
 void NetworkThread::addTrustedCertificates(std::string pemPath) {
     std::vector<X509*> certificates;
@@ -254,8 +256,9 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(transfer->idleTimeout).count()));
+    curl_easy_setopt(
+        easy, CURLOPT_CONNECTTIMEOUT_MS,
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(transfer->idleTimeout).count()));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
@@ -278,7 +281,8 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
         if (hasBody || method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(hasBody ? transfer->body->length() : 0));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hasBody ? transfer->body->data() : reinterpret_cast<const std::uint8_t*>(""));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                             hasBody ? transfer->body->data() : reinterpret_cast<const std::uint8_t*>(""));
             curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
             curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
             curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -352,7 +356,8 @@ long NetworkThread::Impl::nextWaitMillis() {
     if (curlWait >= 0) wait = std::min(wait, curlWait);
     auto now = SteadyClock::now();
     for (const auto& [id, transfer] : transfers) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer->lastActivity + transfer->idleTimeout - now);
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(transfer->lastActivity + transfer->idleTimeout - now);
         wait = std::min(wait, std::max<long>(1, static_cast<long>(left.count()) + 1));
     }
     return wait;
@@ -360,7 +365,8 @@ long NetworkThread::Impl::nextWaitMillis() {
 
 void NetworkThread::Impl::deliverResponse(Transfer& transfer) {
     transfer.responseDelivered = true;
-    transfer.client->transferDidReceiveResponse(transfer.status, std::move(transfer.headers), std::move(transfer.setCookies));
+    transfer.client->transferDidReceiveResponse(transfer.status, std::move(transfer.headers),
+                                                std::move(transfer.setCookies));
 }
 
 size_t NetworkThread::Impl::onHeader(char* buffer, size_t size, size_t count, void* context) {
@@ -369,7 +375,8 @@ size_t NetworkThread::Impl::onHeader(char* buffer, size_t size, size_t count, vo
     transfer->lastActivity = SteadyClock::now();
     if (line.substr(0, 5) == "HTTP/") {
         auto space = line.find(' ');
-        transfer->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        transfer->status =
+            space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         transfer->headers.clear();
         transfer->setCookies.clear();
     } else if (trimLine(line).empty()) {

@@ -51,7 +51,8 @@ bool Operation::isReady() const {
         if (cancelled_) return true;
         dependencies = dependencies_;
     }
-    return std::all_of(dependencies.begin(), dependencies.end(), [](const Ref<Operation>& d) { return d->isFinished(); });
+    return std::all_of(dependencies.begin(), dependencies.end(),
+                       [](const Ref<Operation>& d) { return d->isFinished(); });
 }
 
 void Operation::addDependency(const Ref<Operation>& operation) {

@@ -94,14 +94,17 @@ void OperationQueue::setName(std::string name) {
     name_ = std::move(name);
 }
 
-Ref<OperationQueue> OperationQueue::currentQueue() { return retained(currentOperationQueue); }
+Ref<OperationQueue> OperationQueue::currentQueue() {
+    return retained(currentOperationQueue);
+}
 
 void OperationQueue::schedule() {
     std::vector<Ref<Operation>> toStart;
     {
         std::lock_guard lock(mutex_);
         if (suspended_) return;
-        auto limit = maxConcurrent_ < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(maxConcurrent_);
+        auto limit =
+            maxConcurrent_ < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(maxConcurrent_);
         for (auto it = pending_.begin(); it != pending_.end() && running_.size() < limit;) {
             if ((*it)->isReady()) {
                 running_.push_back(*it);
@@ -133,4 +136,3 @@ void OperationQueue::operationFinished(Operation* operation) {
 }
 
 }  // namespace ns
-

@@ -12,12 +12,12 @@ bool isAlphanumeric(unsigned char c) {
 bool staysUnescaped(unsigned char c, PercentEscaping escaping) {
     if (isAlphanumeric(c)) return true;
     switch (escaping) {
-    case PercentEscaping::Unreserved:
-        return std::string_view("-._~").find(static_cast<char>(c)) != std::string_view::npos;
-    case PercentEscaping::URLString:
-        return std::string_view("!$&'()*+,-./:;=?@_~").find(static_cast<char>(c)) != std::string_view::npos;
-    case PercentEscaping::QueryComponent:
-        return std::string_view("'*,-_").find(static_cast<char>(c)) != std::string_view::npos;
+        case PercentEscaping::Unreserved:
+            return std::string_view("-._~").find(static_cast<char>(c)) != std::string_view::npos;
+        case PercentEscaping::URLString:
+            return std::string_view("!$&'()*+,-./:;=?@_~").find(static_cast<char>(c)) != std::string_view::npos;
+        case PercentEscaping::QueryComponent:
+            return std::string_view("'*,-_").find(static_cast<char>(c)) != std::string_view::npos;
     }
     return false;
 }

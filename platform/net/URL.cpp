@@ -8,7 +8,9 @@
 namespace ns {
 namespace {
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Characters a URL text may hold outside escapes; square brackets only around an IPv6 host.
 bool isURLCharacter(char c) {
@@ -55,9 +57,8 @@ bool parseAuthority(URL::Parts& parts) {
     }
     if (parts.host.find_first_of("[]") != std::string::npos) return false;
     if (!portText.empty()) {
-        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c));
-            })) {
+        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
+                                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
             return false;
         }
         int port = std::stoi(std::string(portText));
@@ -226,7 +227,9 @@ Ref<URL> URL::absoluteURL() const {
     return make<URL>(absolute_, absolute_, Ref<URL>(), parts_);
 }
 
-std::string URL::host() const { return decodedOrRaw(parts_.host); }
+std::string URL::host() const {
+    return decodedOrRaw(parts_.host);
+}
 
 std::string URL::path() const {
     std::string path = decodedOrRaw(parts_.path);

@@ -66,7 +66,9 @@ public:
     };
     // For make(); use the factories.
     URL(std::string absolute, std::string relative, Ref<URL> base, Parts parts)
-        : absolute_(std::move(absolute)), relative_(std::move(relative)), base_(std::move(base)),
+        : absolute_(std::move(absolute)),
+          relative_(std::move(relative)),
+          base_(std::move(base)),
           parts_(std::move(parts)) {}
 
 private:

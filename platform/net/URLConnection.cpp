@@ -42,7 +42,9 @@ bool sameOrigin(const URL& a, const URL& b) {
 
 // CR, LF or NUL in a method or header field would end the line early and let the rest of the
 // text be read as further header lines or a second request.
-bool breaksALine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool breaksALine(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 bool hasLineBreaks(const URLRequest& request) {
     if (breaksALine(request.HTTPMethod())) return true;
@@ -122,7 +124,8 @@ FileLoad loadFileAt(const Ref<URL>& url) {
         return load;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    load.response = make<URLResponse>(url, mimeTypeForFileName(path), static_cast<std::int64_t>(bytes.size()), std::nullopt);
+    load.response =
+        make<URLResponse>(url, mimeTypeForFileName(path), static_cast<std::int64_t>(bytes.size()), std::nullopt);
     load.data = make<Data>(std::move(bytes));
     return load;
 }
@@ -138,7 +141,8 @@ public:
     void transferDidReceiveResponse(int status, HeaderFields headers, std::vector<std::string> setCookies) override {
         const auto& url = request_->URL();
         if (request_->HTTPShouldHandleCookies() && !setCookies.empty()) {
-            HTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponse(setCookies, *url, request_->mainDocumentURL().get());
+            HTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponse(setCookies, *url,
+                                                                                 request_->mainDocumentURL().get());
         }
         auto location = headers.value("Location");
         auto response = make<HTTPURLResponse>(url, status, std::move(headers));
@@ -189,9 +193,11 @@ public:
         } else if (redirect_) {
             followRedirect();
         } else {
-            connection_->deliver([connection = connection_.get()](URLConnectionDelegate& delegate) {
-                delegate.connectionDidFinishLoading(*connection);
-            }, true);
+            connection_->deliver(
+                [connection = connection_.get()](URLConnectionDelegate& delegate) {
+                    delegate.connectionDidFinishLoading(*connection);
+                },
+                true);
         }
     }
 
@@ -206,8 +212,8 @@ private:
             connection_->fail(URLErrorHTTPTooManyRedirects);
             return;
         }
-        connection_->deliver([connection = connection_, request = Ref<URLRequest>(redirect_), response = redirectResponse_,
-                              body = redirectBody_](URLConnectionDelegate& delegate) {
+        connection_->deliver([connection = connection_, request = Ref<URLRequest>(redirect_),
+                              response = redirectResponse_, body = redirectBody_](URLConnectionDelegate& delegate) {
             auto next = delegate.connectionWillSendRequest(*connection, request, response);
             if (next) {
                 connection->beginTransfer(next);
@@ -215,9 +221,9 @@ private:
             }
             delegate.connectionDidReceiveResponse(*connection, response);
             if (body->length() > 0) delegate.connectionDidReceiveData(*connection, body);
-            connection->deliver([connection = connection.get()](URLConnectionDelegate& d) {
-                d.connectionDidFinishLoading(*connection);
-            }, true);
+            connection->deliver([connection = connection.get()](
+                                    URLConnectionDelegate& d) { d.connectionDidFinishLoading(*connection); },
+                                true);
         });
     }
 
@@ -231,7 +237,9 @@ private:
 };
 
 URLConnection::URLConnection(Ref<URLRequest> request, WeakProtocol<URLConnectionDelegate> delegate)
-    : original_(request ? request->copy() : make<URLRequest>()), current_(original_), delegate_(std::move(delegate)),
+    : original_(request ? request->copy() : make<URLRequest>()),
+      current_(original_),
+      delegate_(std::move(delegate)),
       delegateHold_(delegate_.object()) {}
 
 void URLConnection::setDelegateQueue(const Ref<dispatch::Queue>& queue) {
@@ -239,7 +247,9 @@ void URLConnection::setDelegateQueue(const Ref<dispatch::Queue>& queue) {
     delegateQueue_ = queue;
 }
 
-const Ref<dispatch::Queue>& URLConnection::networkThreadQueue() { return detail::NetworkThread::shared().queue(); }
+const Ref<dispatch::Queue>& URLConnection::networkThreadQueue() {
+    return detail::NetworkThread::shared().queue();
+}
 
 Ref<URLRequest> URLConnection::currentRequest() const {
     std::lock_guard lock(mutex_);
@@ -304,7 +314,8 @@ void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
     std::lock_guard lock(mutex_);
     if (cancelled_) return;
     current_ = request;
-    transfer_ = detail::NetworkThread::shared().start(std::move(transfer), std::make_shared<Loader>(retained(this), request));
+    transfer_ =
+        detail::NetworkThread::shared().start(std::move(transfer), std::make_shared<Loader>(retained(this), request));
 }
 
 void URLConnection::loadFile() {
@@ -323,7 +334,9 @@ void URLConnection::loadFile() {
 void URLConnection::fail(int code, std::optional<std::string> description) {
     auto url = currentRequest()->URL();
     auto error = description ? makeURLError(code, url, std::move(*description)) : makeURLError(code, url);
-    deliver([error, self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFailWithError(*self, error); }, true);
+    deliver(
+        [error, self = this](URLConnectionDelegate& delegate) { delegate.connectionDidFailWithError(*self, error); },
+        true);
 }
 
 void URLConnection::cancel() {
@@ -384,8 +397,12 @@ namespace {
 // Collects one load for sendSynchronousRequest.
 class SynchronousLoad : public Object, public URLConnectionDelegate {
 public:
-    void connectionDidReceiveResponse(URLConnection&, const Ref<URLResponse>& response) override { response_ = response; }
-    void connectionDidReceiveData(URLConnection&, const Ref<Data>& data) override { data_->append(data->data(), data->length()); }
+    void connectionDidReceiveResponse(URLConnection&, const Ref<URLResponse>& response) override {
+        response_ = response;
+    }
+    void connectionDidReceiveData(URLConnection&, const Ref<Data>& data) override {
+        data_->append(data->data(), data->length());
+    }
     void connectionDidFinishLoading(URLConnection&) override { finish({}); }
     void connectionDidFailWithError(URLConnection&, const Ref<Error>& error) override { finish(error); }
 
@@ -412,7 +429,8 @@ private:
 
 }  // namespace
 
-Ref<Data> URLConnection::sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response, Ref<Error>* error) {
+Ref<Data> URLConnection::sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response,
+                                                Ref<Error>* error) {
     if (request && request->URL() && request->URL()->isFileURL()) {
         auto load = loadFileAt(request->URL());
         if (response) *response = load.response;

@@ -49,7 +49,8 @@ class URLConnection : public Object {
     NS_OBJECT_NAMED(URLConnection, "NSURLConnection", Object)
 public:
     template <class D>
-    static Ref<URLConnection> withRequest(Ref<URLRequest> request, const Ref<D>& delegate, bool startImmediately = true) {
+    static Ref<URLConnection> withRequest(Ref<URLRequest> request, const Ref<D>& delegate,
+                                          bool startImmediately = true) {
         WeakProtocol<URLConnectionDelegate> held;
         held.set(delegate);
         auto connection = make<URLConnection>(std::move(request), std::move(held));
@@ -76,7 +77,8 @@ public:
     static bool canHandleRequest(const URLRequest& request);
     // Loads at once and answers the body; on failure answers empty and sets the error. Never
     // call it on the network thread.
-    static Ref<Data> sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response, Ref<Error>* error);
+    static Ref<Data> sendSynchronousRequest(const Ref<URLRequest>& request, Ref<URLResponse>* response,
+                                            Ref<Error>* error);
 
     class Loader;
 

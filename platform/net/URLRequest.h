@@ -28,7 +28,8 @@ public:
     static constexpr double kDefaultTimeoutInterval = 60.0;
 
     URLRequest() = default;
-    explicit URLRequest(Ref<ns::URL> url, URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy,
+    explicit URLRequest(Ref<ns::URL> url,
+                        URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy,
                         double timeoutInterval = kDefaultTimeoutInterval)
         : url_(std::move(url)), cachePolicy_(cachePolicy), timeoutInterval_(timeoutInterval) {}
     static Ref<URLRequest> withURL(Ref<ns::URL> url) { return make<URLRequest>(std::move(url)); }

@@ -32,7 +32,8 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
     std::size_t start = header.find(';');
     while (start != std::string_view::npos) {
         std::size_t end = header.find(';', start + 1);
-        auto piece = trim(header.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
+        auto piece =
+            trim(header.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
         auto equals = piece.find('=');
         if (equals != std::string_view::npos && lowercased(trim(piece.substr(0, equals))) == name) {
             return unquoted(piece.substr(equals + 1));
@@ -56,8 +57,10 @@ std::int64_t contentLength(const HeaderFields& headers) {
 
 URLResponse::URLResponse(Ref<ns::URL> url, std::string mimeType, std::int64_t expectedContentLength,
                          std::optional<std::string> textEncodingName)
-    : url_(std::move(url)), mimeType_(mimeType.empty() ? std::string(kOctetStream) : lowercased(mimeType)),
-      expectedContentLength_(expectedContentLength), textEncodingName_(std::move(textEncodingName)) {}
+    : url_(std::move(url)),
+      mimeType_(mimeType.empty() ? std::string(kOctetStream) : lowercased(mimeType)),
+      expectedContentLength_(expectedContentLength),
+      textEncodingName_(std::move(textEncodingName)) {}
 
 std::string URLResponse::suggestedFilename() const {
     std::string name = url_ ? url_->lastPathComponent() : std::string();
@@ -65,7 +68,8 @@ std::string URLResponse::suggestedFilename() const {
 }
 
 HTTPURLResponse::HTTPURLResponse(Ref<ns::URL> url, int statusCode, HeaderFields headers)
-    : URLResponse(std::move(url), {}, contentLength(headers), std::nullopt), statusCode_(statusCode),
+    : URLResponse(std::move(url), {}, contentLength(headers), std::nullopt),
+      statusCode_(statusCode),
       headers_(std::move(headers)) {
     if (auto type = headers_.value("Content-Type")) {
         auto mime = lowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
@@ -88,10 +92,21 @@ std::string HTTPURLResponse::description() const {
 
 std::string mimeTypeForFileName(std::string_view fileName) {
     static const std::pair<std::string_view, std::string_view> kTypes[] = {
-        {"png", "image/png"},   {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},      {"gif", "image/gif"},
-        {"webp", "image/webp"}, {"json", "application/json"}, {"txt", "text/plain"},     {"html", "text/html"},
-        {"htm", "text/html"},   {"xml", "text/xml"},        {"plist", "application/x-plist"}, {"wav", "audio/wav"},
-        {"mp3", "audio/mpeg"},  {"css", "text/css"},        {"js", "application/javascript"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"webp", "image/webp"},
+        {"json", "application/json"},
+        {"txt", "text/plain"},
+        {"html", "text/html"},
+        {"htm", "text/html"},
+        {"xml", "text/xml"},
+        {"plist", "application/x-plist"},
+        {"wav", "audio/wav"},
+        {"mp3", "audio/mpeg"},
+        {"css", "text/css"},
+        {"js", "application/javascript"},
     };
     auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return kOctetStream;

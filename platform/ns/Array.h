@@ -48,9 +48,7 @@ class MutableArray : public Array {
     NS_OBJECT_NAMED(MutableArray, "NSMutableArray", Array)
 public:
     using Array::Array;
-    static Ref<MutableArray> of(std::initializer_list<Id> items) {
-        return make<MutableArray>(std::vector<Id>(items));
-    }
+    static Ref<MutableArray> of(std::initializer_list<Id> items) { return make<MutableArray>(std::vector<Id>(items)); }
 
     void addObject(Id object) {
         if (object) items_.push_back(std::move(object));
@@ -59,7 +57,9 @@ public:
     void insertObject(Id object, std::size_t index);
     void removeObjectAtIndex(std::size_t index);
     void removeObject(const Id& object);  // every element that isEqual it
-    void removeLastObject() { if (!items_.empty()) items_.pop_back(); }
+    void removeLastObject() {
+        if (!items_.empty()) items_.pop_back();
+    }
     void removeAllObjects() { items_.clear(); }
     void replaceObjectAtIndex(std::size_t index, Id object);
     void reserve(std::size_t capacity) { items_.reserve(capacity); }

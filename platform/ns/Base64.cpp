@@ -9,9 +9,9 @@ std::string base64Encode(std::string_view bytes) {
     if (bytes.empty()) return out;
     // EVP_EncodeBlock writes a terminating NUL after the text, so give it room for one.
     out.resize(out.size() + 1);
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }

@@ -55,7 +55,8 @@ Ref<Dictionary> infoFor(const std::string& resourcePath, const Ref<Dictionary>& 
         if (plist) {
             info->addEntriesFromDictionary(*plist);
         } else {
-            log::error("{} is ignored: {}", path, error ? error->localizedDescription() : "it does not hold a dictionary");
+            log::error("{} is ignored: {}", path,
+                       error ? error->localizedDescription() : "it does not hold a dictionary");
         }
     } else if (error->code() != FileReadNoSuchFileError) {
         log::error("{} is ignored: {}", path, error->localizedDescription());

@@ -19,14 +19,18 @@ std::uint64_t Cache::countLimit() const {
     return countLimit_;
 }
 
-void Cache::setCountLimit(std::uint64_t limit) { setLimit(countLimit_, limit); }
+void Cache::setCountLimit(std::uint64_t limit) {
+    setLimit(countLimit_, limit);
+}
 
 std::uint64_t Cache::totalCostLimit() const {
     std::lock_guard lock(mutex_);
     return totalCostLimit_;
 }
 
-void Cache::setTotalCostLimit(std::uint64_t limit) { setLimit(totalCostLimit_, limit); }
+void Cache::setTotalCostLimit(std::uint64_t limit) {
+    setLimit(totalCostLimit_, limit);
+}
 
 void Cache::setLimit(std::uint64_t& field, std::uint64_t limit) {
     // Evicted objects are released after the lock (declared first, destroyed last).

@@ -1,6 +1,5 @@
 #include "platform/ns/Clock.h"
 
-
 namespace ns {
 
 namespace {

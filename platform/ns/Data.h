@@ -22,9 +22,7 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t length() const { return bytes_.size(); }
-    std::string_view view() const {
-        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
-    }
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
     bool isEqual(const Object& other) const override {
         auto* data = dynamic_cast<const Data*>(&other);

@@ -31,9 +31,15 @@ std::vector<std::uint8_t> hmac(const EVP_MD* type, std::string_view key, std::st
 
 }  // namespace
 
-std::vector<std::uint8_t> md5Digest(std::string_view bytes) { return digest(EVP_md5(), bytes); }
-std::vector<std::uint8_t> sha1Digest(std::string_view bytes) { return digest(EVP_sha1(), bytes); }
-std::vector<std::uint8_t> sha256Digest(std::string_view bytes) { return digest(EVP_sha256(), bytes); }
+std::vector<std::uint8_t> md5Digest(std::string_view bytes) {
+    return digest(EVP_md5(), bytes);
+}
+std::vector<std::uint8_t> sha1Digest(std::string_view bytes) {
+    return digest(EVP_sha1(), bytes);
+}
+std::vector<std::uint8_t> sha256Digest(std::string_view bytes) {
+    return digest(EVP_sha256(), bytes);
+}
 
 std::vector<std::uint8_t> hmacSha1(std::string_view key, std::string_view message) {
     return hmac(EVP_sha1(), key, message);

@@ -44,8 +44,8 @@ std::string IndexPath::description() const {
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
     std::string path;
     for (std::size_t i = 0; i < indexes_.size(); ++i) path += (i ? " - " : "") + std::to_string(indexes_[i]);
-    return "<NSIndexPath: " + std::string(address) + "> {length = " + std::to_string(indexes_.size()) + ", path = " +
-           path + "}";
+    return "<NSIndexPath: " + std::string(address) + "> {length = " + std::to_string(indexes_.size()) +
+           ", path = " + path + "}";
 }
 
 }  // namespace ns

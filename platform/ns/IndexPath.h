@@ -16,10 +16,16 @@ class IndexPath : public Object {
 public:
     IndexPath() = default;
     explicit IndexPath(std::vector<std::size_t> indexes) : indexes_(std::move(indexes)) {}
-    static Ref<IndexPath> indexPathWithIndex(std::size_t index) { return make<IndexPath>(std::vector<std::size_t>{index}); }
-    static Ref<IndexPath> indexPathWithIndexes(std::vector<std::size_t> indexes) { return make<IndexPath>(std::move(indexes)); }
+    static Ref<IndexPath> indexPathWithIndex(std::size_t index) {
+        return make<IndexPath>(std::vector<std::size_t>{index});
+    }
+    static Ref<IndexPath> indexPathWithIndexes(std::vector<std::size_t> indexes) {
+        return make<IndexPath>(std::move(indexes));
+    }
     static Ref<IndexPath> indexPathForRow(std::int64_t row, std::int64_t section);
-    static Ref<IndexPath> indexPathForItem(std::int64_t item, std::int64_t section) { return indexPathForRow(item, section); }
+    static Ref<IndexPath> indexPathForItem(std::int64_t item, std::int64_t section) {
+        return indexPathForRow(item, section);
+    }
 
     std::size_t length() const { return indexes_.size(); }
     // NotFound past the end.

@@ -197,7 +197,8 @@ void MutableIndexSet::shiftIndexesStartingAtIndex(std::size_t index, std::ptrdif
     ranges_ = std::move(kept);
     for (auto run : moved) {
         if (delta < 0 && run.location < static_cast<std::size_t>(-delta)) {
-            run.length -= std::min(run.length, static_cast<std::size_t>(-delta) - run.location);  // below zero falls off
+            run.length -=
+                std::min(run.length, static_cast<std::size_t>(-delta) - run.location);  // below zero falls off
             run.location = 0;
         } else {
             run.location = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.location) + delta);

@@ -57,7 +57,8 @@ public:
     using json = nlohmann::json;
 
     TreeBuilder(std::string_view text, const char* const* cursor, unsigned options)
-        : text_(text), cursor_(cursor),
+        : text_(text),
+          cursor_(cursor),
           mutable_((options & JSONSerialization::MutableContainers) != 0),
           fragments_((options & JSONSerialization::FragmentsAllowed) != 0) {}
 
@@ -207,7 +208,8 @@ Id JSONSerialization::JSONObjectWithString(std::string_view text, unsigned optio
     TreeBuilder builder(text, &cursor, options);
     CursorIterator first(&cursor, nullptr);
     CursorIterator last(nullptr, text.data() + text.size());
-    const bool parsed = nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, false);
+    const bool parsed =
+        nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, false);
     auto failure = builder.takeError();
     // The parser takes a NUL byte for the end of the text; JSON text never holds one, so one
     // after a complete value is text after the value.

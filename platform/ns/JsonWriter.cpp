@@ -100,9 +100,7 @@ private:
         char buffer[40];
         std::to_chars_result written{};
         switch (number.kind()) {
-            case Number::Kind::Bool:
-                out_ += number.boolValue() ? "true" : "false";
-                return true;
+            case Number::Kind::Bool: out_ += number.boolValue() ? "true" : "false"; return true;
             case Number::Kind::Int:
                 written = std::to_chars(buffer, buffer + sizeof buffer, number.longLongValue());
                 break;
@@ -111,7 +109,8 @@ private:
                 break;
             case Number::Kind::Double: {
                 const double value = number.doubleValue();
-                if (!std::isfinite(value)) return fail("invalid number value (" + number.stringValue() + ") in JSON write");
+                if (!std::isfinite(value))
+                    return fail("invalid number value (" + number.stringValue() + ") in JSON write");
                 written = std::to_chars(buffer, buffer + sizeof buffer, value);
                 out_.append(buffer, written.ptr);
                 // Keep a double a double when the text is read back.

@@ -1,6 +1,5 @@
 #include "platform/ns/KeyValueCoding.h"
 
-
 #include "platform/ns/KeyValueObserving.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/Text.h"

@@ -74,9 +74,8 @@ void removeHooks(Object& object, const Observation& observation, std::size_t dee
     auto info = infoFor(object, false);
     if (!info) return;
     std::lock_guard lock(info->mutex);
-    std::erase_if(info->hooks, [&](const Hook& hook) {
-        return hook.observation.get() == &observation && hook.depth > deeperThan;
-    });
+    std::erase_if(info->hooks,
+                  [&](const Hook& hook) { return hook.observation.get() == &observation && hook.depth > deeperThan; });
 }
 
 // Drops the hooks below `depth` and hooks the objects now found along the rest of the path.
@@ -139,8 +138,7 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath) {
     return keys;
 }
 
-void removeMatching(Object& object, const Object& observer, std::string_view keyPath, bool anyContext,
-                    void* context) {
+void removeMatching(Object& object, const Object& observer, std::string_view keyPath, bool anyContext, void* context) {
     std::vector<std::shared_ptr<Observation>> matches;
     if (auto info = infoFor(object, false)) {
         std::lock_guard lock(info->mutex);
@@ -202,8 +200,8 @@ ChangeScope::ChangeScope(Object& object, std::string_view key) : object_(object)
         }
     }
     for (const Hook& hook : hooks) {
-        pending_.push_back({hook.observation, hook.depth,
-                            valueForKeyPath(object, hook.observation->pathFrom(hook.depth))});
+        pending_.push_back(
+            {hook.observation, hook.depth, valueForKeyPath(object, hook.observation->pathFrom(hook.depth))});
     }
 }
 

@@ -33,8 +33,8 @@ class KeyValueObserver {
 public:
     virtual ~KeyValueObserver() = default;
     // `change` holds the kind and, as the options asked, "new" and "old" (nil as ns::Null).
-    virtual void observeValueForKeyPath(const std::string& keyPath, const Id& object,
-                                        const Ref<Dictionary>& change, void* context) = 0;
+    virtual void observeValueForKeyPath(const std::string& keyPath, const Id& object, const Ref<Dictionary>& change,
+                                        void* context) = 0;
 };
 
 // Starts observing `keyPath` of `object`. `observer` must be a KeyValueObserver; it is not

@@ -69,7 +69,8 @@ bool save(const Ref<MutableDictionary>& items, Ref<Error>* error) {
         ::mkdir(folder().c_str(), 0700);
         if (writeToFile(*data, Keychain::storePath(), true, &reason, 0600)) return true;
     }
-    return fail(error, keychainError(kKeychainIOError, "The keychain cannot be written: " + reason->localizedDescription()));
+    return fail(error,
+                keychainError(kKeychainIOError, "The keychain cannot be written: " + reason->localizedDescription()));
 }
 
 Ref<MutableDictionary> accountsOf(MutableDictionary& items, const std::string& service, bool create) {

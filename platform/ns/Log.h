@@ -22,14 +22,24 @@ enum class Level { Debug, Info, Warn, Error };
 // Messages below the threshold are dropped before they are formatted. The default is Info.
 void setThreshold(Level level);
 Level threshold();
-inline bool enabled(Level level) { return level >= threshold(); }
+inline bool enabled(Level level) {
+    return level >= threshold();
+}
 
 void write(Level level, std::string_view message);
 
-inline void debug(std::string_view message) { write(Level::Debug, message); }
-inline void info(std::string_view message) { write(Level::Info, message); }
-inline void warn(std::string_view message) { write(Level::Warn, message); }
-inline void error(std::string_view message) { write(Level::Error, message); }
+inline void debug(std::string_view message) {
+    write(Level::Debug, message);
+}
+inline void info(std::string_view message) {
+    write(Level::Info, message);
+}
+inline void warn(std::string_view message) {
+    write(Level::Warn, message);
+}
+inline void error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 template <class... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args) {

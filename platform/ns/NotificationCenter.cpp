@@ -43,8 +43,7 @@ Ref<NotificationCenter> NotificationCenter::defaultCenter() {
     return Ref<NotificationCenter>(center);
 }
 
-void NotificationCenter::addObserver(Object* observer, std::string_view name, const Id& sender,
-                                     Callback callback) {
+void NotificationCenter::addObserver(Object* observer, std::string_view name, const Id& sender, Callback callback) {
     if (!observer || !callback) return;
     add(Weak<Object>(observer), {}, name, sender, std::move(callback));
 }
@@ -68,8 +67,8 @@ void NotificationCenter::add(Weak<Object> observer, Id token, std::string_view n
 
     std::vector<std::shared_ptr<Observation>> dropped;  // released after the lock: their callbacks may own anything
     std::lock_guard lock(mutex_);
-    auto firstDead = std::stable_partition(observations_.begin(), observations_.end(),
-                                           [](const auto& o) { return !o->dead(); });
+    auto firstDead =
+        std::stable_partition(observations_.begin(), observations_.end(), [](const auto& o) { return !o->dead(); });
     std::move(firstDead, observations_.end(), std::back_inserter(dropped));
     observations_.erase(firstDead, observations_.end());
     observations_.push_back(std::move(observation));

@@ -38,24 +38,56 @@ const Ref<Null>& Null::null() {
     return instance;
 }
 
-std::size_t Null::count() const { return emptyDictionary().count(); }
-Id Null::objectForKey(std::string_view key) const { return emptyDictionary().objectForKey(key); }
-Ref<Array> Null::allKeys() const { return emptyDictionary().allKeys(); }
-Ref<Array> Null::allValues() const { return emptyDictionary().allValues(); }
+std::size_t Null::count() const {
+    return emptyDictionary().count();
+}
+Id Null::objectForKey(std::string_view key) const {
+    return emptyDictionary().objectForKey(key);
+}
+Ref<Array> Null::allKeys() const {
+    return emptyDictionary().allKeys();
+}
+Ref<Array> Null::allValues() const {
+    return emptyDictionary().allValues();
+}
 
-Id Null::firstObject() const { return emptyArray().firstObject(); }
-Id Null::lastObject() const { return emptyArray().lastObject(); }
-bool Null::containsObject(const Id& object) const { return emptyArray().containsObject(object); }
+Id Null::firstObject() const {
+    return emptyArray().firstObject();
+}
+Id Null::lastObject() const {
+    return emptyArray().lastObject();
+}
+bool Null::containsObject(const Id& object) const {
+    return emptyArray().containsObject(object);
+}
 
-std::size_t Null::length() const { return emptyText().length(); }
-bool Null::boolValue() const { return ns::boolValue(emptyText().str()); }
-std::int32_t Null::intValue() const { return ns::intValue(emptyText().str()); }
-std::int64_t Null::integerValue() const { return ns::integerValue(emptyText().str()); }
-std::int64_t Null::longLongValue() const { return ns::longLongValue(emptyText().str()); }
-float Null::floatValue() const { return ns::floatValue(emptyText().str()); }
-double Null::doubleValue() const { return ns::doubleValue(emptyText().str()); }
+std::size_t Null::length() const {
+    return emptyText().length();
+}
+bool Null::boolValue() const {
+    return ns::boolValue(emptyText().str());
+}
+std::int32_t Null::intValue() const {
+    return ns::intValue(emptyText().str());
+}
+std::int64_t Null::integerValue() const {
+    return ns::integerValue(emptyText().str());
+}
+std::int64_t Null::longLongValue() const {
+    return ns::longLongValue(emptyText().str());
+}
+float Null::floatValue() const {
+    return ns::floatValue(emptyText().str());
+}
+double Null::doubleValue() const {
+    return ns::doubleValue(emptyText().str());
+}
 
-std::uint64_t Null::unsignedLongLongValue() const { return zero().unsignedLongLongValue(); }
-std::string Null::stringValue() const { return zero().stringValue(); }
+std::uint64_t Null::unsignedLongLongValue() const {
+    return zero().unsignedLongLongValue();
+}
+std::string Null::stringValue() const {
+    return zero().stringValue();
+}
 
 }  // namespace ns

@@ -94,8 +94,7 @@ Registry& classRegistry() {
 
 }  // namespace
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory,
-                     PropertyDeclarer declarer)
+ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, PropertyDeclarer declarer)
     : name_(std::move(name)), superclass_(superclass), factory_(factory), declarer_(declarer) {}
 
 bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
@@ -158,7 +157,8 @@ Object::~Object() {
     HookList& list = deallocHooks();
     const std::size_t hookCount = list.count.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < hookCount; ++i) {
-        if (auto after = list.hooks[i].load(std::memory_order_relaxed)(*this)) continuations.push_back(std::move(after));
+        if (auto after = list.hooks[i].load(std::memory_order_relaxed)(*this))
+            continuations.push_back(std::move(after));
     }
     detail::ObjectExtras* extras = extras_.load(std::memory_order_acquire);
     if (extras) {

@@ -47,19 +47,30 @@ public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}  // NOLINT: nil converts implicitly, as on the platform
     // Takes a new strong reference on an object that is already owned elsewhere.
-    explicit Ref(T* object) noexcept : ptr_(object) { if (ptr_) ptr_->retain(); }
+    explicit Ref(T* object) noexcept : ptr_(object) {
+        if (ptr_) ptr_->retain();
+    }
     Ref(const Ref& other) noexcept : Ref(other.ptr_) {}
     Ref(Ref&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}  // NOLINT: upcasts are implicit
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& other) noexcept : ptr_(other.detach()) {}  // NOLINT
-    ~Ref() { if (ptr_) ptr_->release(); }
+    ~Ref() {
+        if (ptr_) ptr_->release();
+    }
 
-    Ref& operator=(Ref other) noexcept { std::swap(ptr_, other.ptr_); return *this; }
+    Ref& operator=(Ref other) noexcept {
+        std::swap(ptr_, other.ptr_);
+        return *this;
+    }
 
     // Wraps an object whose one reference the caller hands over (see `make`).
-    static Ref adopt(T* object) noexcept { Ref r; r.ptr_ = object; return r; }
+    static Ref adopt(T* object) noexcept {
+        Ref r;
+        r.ptr_ = object;
+        return r;
+    }
     // Gives up ownership without releasing.
     T* detach() noexcept { return std::exchange(ptr_, nullptr); }
 
@@ -71,7 +82,9 @@ public:
     void swap(Ref& other) noexcept { std::swap(ptr_, other.ptr_); }
 
     template <class U>
-    bool operator==(const Ref<U>& other) const noexcept { return ptr_ == other.get(); }
+    bool operator==(const Ref<U>& other) const noexcept {
+        return ptr_ == other.get();
+    }
     bool operator==(std::nullptr_t) const noexcept { return ptr_ == nullptr; }
 
 private:
@@ -86,7 +99,7 @@ template <class T>
 class Weak {
 public:
     Weak() noexcept = default;
-    Weak(std::nullptr_t) noexcept {}  // NOLINT
+    Weak(std::nullptr_t) noexcept {}                    // NOLINT
     Weak(const Ref<T>& object) : Weak(object.get()) {}  // NOLINT: Ref to Weak is implicit
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Weak(const Ref<U>& object) : Weak(static_cast<T*>(object.get())) {}  // NOLINT
@@ -101,7 +114,9 @@ public:
     }
     Weak(Weak&& other) noexcept
         : control_(std::exchange(other.control_, nullptr)), ptr_(std::exchange(other.ptr_, nullptr)) {}
-    ~Weak() { if (control_) detail::releaseControl(control_); }
+    ~Weak() {
+        if (control_) detail::releaseControl(control_);
+    }
     Weak& operator=(Weak other) noexcept {
         std::swap(control_, other.control_);
         std::swap(ptr_, other.ptr_);
@@ -135,8 +150,7 @@ class ClassInfo {
 public:
     using Factory = Id (*)();
     using PropertyDeclarer = void (*)(PropertyTable& table);
-    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory,
-              PropertyDeclarer declarer = nullptr);
+    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, PropertyDeclarer declarer = nullptr);
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
     ~ClassInfo();
@@ -255,7 +269,7 @@ ClassInfo::Factory factoryFor() {
 // An inherited declaration does not count: it takes the superclass's Properties.
 template <class T>
 ClassInfo::PropertyDeclarer declarerFor() {
-    if constexpr (requires(Properties<T>& properties) { T::declareProperties(properties); }) {
+    if constexpr (requires(Properties<T> & properties) { T::declareProperties(properties); }) {
         return [](PropertyTable& table) {
             Properties<T> properties(table);
             T::declareProperties(properties);
@@ -269,29 +283,31 @@ ClassInfo::PropertyDeclarer declarerFor() {
 }  // namespace ns
 
 // Declares a class's metadata inside its body: NS_OBJECT(LZNetworkClient, ns::Object)
-#define NS_OBJECT(Class, Super)                                                                  \
-public:                                                                                          \
-    static const ::ns::ClassInfo& staticClass() {                                                \
-        static const ::ns::ClassInfo info{#Class, &Super::staticClass(),                         \
-                                          ::ns::detail::factoryFor<Class>(),                     \
-                                          ::ns::detail::declarerFor<Class>()};                   \
-        return info;                                                                             \
-    }                                                                                            \
-    const ::ns::ClassInfo& objectClass() const override { return staticClass(); }                \
-                                                                                                 \
+#define NS_OBJECT(Class, Super)                                                                             \
+public:                                                                                                     \
+    static const ::ns::ClassInfo& staticClass() {                                                           \
+        static const ::ns::ClassInfo info{#Class, &Super::staticClass(), ::ns::detail::factoryFor<Class>(), \
+                                          ::ns::detail::declarerFor<Class>()};                              \
+        return info;                                                                                        \
+    }                                                                                                       \
+    const ::ns::ClassInfo& objectClass() const override {                                                   \
+        return staticClass();                                                                               \
+    }                                                                                                       \
+                                                                                                            \
 private:
 
 // Same, for platform classes whose name differs from the C++ name: NS_OBJECT_NAMED(String, "NSString", Object)
-#define NS_OBJECT_NAMED(Class, Name, Super)                                                      \
-public:                                                                                          \
-    static const ::ns::ClassInfo& staticClass() {                                                \
-        static const ::ns::ClassInfo info{Name, &Super::staticClass(),                           \
-                                          ::ns::detail::factoryFor<Class>(),                     \
-                                          ::ns::detail::declarerFor<Class>()};                   \
-        return info;                                                                             \
-    }                                                                                            \
-    const ::ns::ClassInfo& objectClass() const override { return staticClass(); }                \
-                                                                                                 \
+#define NS_OBJECT_NAMED(Class, Name, Super)                                                               \
+public:                                                                                                   \
+    static const ::ns::ClassInfo& staticClass() {                                                         \
+        static const ::ns::ClassInfo info{Name, &Super::staticClass(), ::ns::detail::factoryFor<Class>(), \
+                                          ::ns::detail::declarerFor<Class>()};                            \
+        return info;                                                                                      \
+    }                                                                                                     \
+    const ::ns::ClassInfo& objectClass() const override {                                                 \
+        return staticClass();                                                                             \
+    }                                                                                                     \
+                                                                                                          \
 private:
 
 // Makes a class known by name; put it at namespace scope in the class's .cpp file.

@@ -108,7 +108,8 @@ private:
                 continue;
             }
             if (!key) {
-                if (std::string_view(child.name()) != "key") return fail("<dict> expected <key>, found <" + std::string(child.name()) + ">");
+                if (std::string_view(child.name()) != "key")
+                    return fail("<dict> expected <key>, found <" + std::string(child.name()) + ">");
                 auto text = textOf(child);
                 if (!text) return {};
                 if (!utf8::isValid(*text)) return fail("<key> is not valid UTF-8");
@@ -156,7 +157,8 @@ private:
         }
         const unsigned long long value = std::strtoull(number.c_str(), nullptr, 10);
         if (errno == ERANGE) return fail("<integer> does not fit in 64 bits: " + number);
-        if (value <= static_cast<unsigned long long>(INT64_MAX)) return Number::withInt(static_cast<std::int64_t>(value));
+        if (value <= static_cast<unsigned long long>(INT64_MAX))
+            return Number::withInt(static_cast<std::int64_t>(value));
         return Number::withUInt(value);
     }
 

@@ -20,9 +20,7 @@ struct Range {
     bool operator==(const Range&) const = default;
 
     // "{location, length}", as the platform writes a range.
-    std::string description() const {
-        return "{" + std::to_string(location) + ", " + std::to_string(length) + "}";
-    }
+    std::string description() const { return "{" + std::to_string(location) + ", " + std::to_string(length) + "}"; }
 };
 
 inline constexpr Range kRangeNotFound{NotFound, 0};

@@ -30,8 +30,10 @@ void appendUtf16(std::u16string& out, char32_t c) {
 // skipped so that positions in the folded text are positions in the original.
 char32_t fold(char32_t c, unsigned options) {
     if (options & WidthInsensitiveSearch) {
-        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-        else if (c == 0x3000) c = 0x20;
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            c -= 0xFEE0;
+        else if (c == 0x3000)
+            c = 0x20;
     }
     if (options & CaseInsensitiveSearch) {
         const auto folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));

@@ -78,7 +78,9 @@ std::string capitalizedString(std::string_view text);
 
 std::int32_t intValue(std::string_view text);
 std::int64_t longLongValue(std::string_view text);
-inline std::int64_t integerValue(std::string_view text) { return longLongValue(text); }
+inline std::int64_t integerValue(std::string_view text) {
+    return longLongValue(text);
+}
 double doubleValue(std::string_view text);
 float floatValue(std::string_view text);
 // YES when the first character after white space, an optional sign and leading zeros is one of

@@ -27,7 +27,9 @@ std::size_t skipSpace(std::string_view text) {
     return at;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The longest prefix after white space that reads as a decimal number with optional sign,
 // fraction and exponent; empty when there is none.

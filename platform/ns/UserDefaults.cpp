@@ -85,7 +85,8 @@ Ref<UserDefaults> UserDefaults::standardUserDefaults() {
     std::lock_guard lock(shared.mutex);
     if (!shared.store) {
         std::string folder = SearchPathForDirectoriesInDomains(SearchPathDirectory::Library, UserDomainMask, true)[0];
-        shared.store = make<UserDefaults>(folder + "/Preferences/" + Bundle::mainBundle()->bundleIdentifier() + ".plist");
+        shared.store =
+            make<UserDefaults>(folder + "/Preferences/" + Bundle::mainBundle()->bundleIdentifier() + ".plist");
     }
     return shared.store;
 }

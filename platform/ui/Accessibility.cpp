@@ -16,7 +16,9 @@ std::vector<AccessibilityNotification>& posted() {
 }
 }  // namespace
 
-bool Accessibility::isVoiceOverRunning() { return runningFlag(); }
+bool Accessibility::isVoiceOverRunning() {
+    return runningFlag();
+}
 
 void Accessibility::setVoiceOverRunning(bool running) {
     if (runningFlag() == running) return;
@@ -24,10 +26,16 @@ void Accessibility::setVoiceOverRunning(bool running) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(AccessibilityVoiceOverStatusChanged);
 }
 
-void Accessibility::postNotification(AccessibilityNotification notification, const ns::Id&) { posted().push_back(notification); }
+void Accessibility::postNotification(AccessibilityNotification notification, const ns::Id&) {
+    posted().push_back(notification);
+}
 
-const std::vector<AccessibilityNotification>& Accessibility::postedNotifications() { return posted(); }
+const std::vector<AccessibilityNotification>& Accessibility::postedNotifications() {
+    return posted();
+}
 
-void Accessibility::clearPostedNotifications() { posted().clear(); }
+void Accessibility::clearPostedNotifications() {
+    posted().clear();
+}
 
 }  // namespace ui

@@ -9,7 +9,12 @@ namespace ui {
 
 inline constexpr const char* AccessibilityVoiceOverStatusChanged = "UIAccessibilityVoiceOverStatusChanged";
 
-enum class AccessibilityNotification { ScreenChanged = 1000, LayoutChanged = 1001, Announcement = 1008, PageScrolled = 1009 };
+enum class AccessibilityNotification {
+    ScreenChanged = 1000,
+    LayoutChanged = 1001,
+    Announcement = 1008,
+    PageScrolled = 1009
+};
 
 // The screen reader's state, settable for tests; posted accessibility notifications are
 // recorded.

@@ -12,7 +12,8 @@ constexpr double kGap = 8;
 ActionSheet::ActionSheet() : ActionSheet(std::nullopt, std::nullopt, std::nullopt, {}) {}
 
 ActionSheet::ActionSheet(std::optional<std::string> title, std::optional<std::string> cancelButtonTitle,
-                         std::optional<std::string> destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles)
+                         std::optional<std::string> destructiveButtonTitle,
+                         const std::vector<std::string>& otherButtonTitles)
     : ButtonDialog(cg::rectZero), title_(std::move(title)) {
     titleLabel_ = ns::make<Label>();
     titleLabel_->setFont(Font::systemFontOfSize(13));
@@ -81,9 +82,13 @@ void ActionSheet::layoutSubviews() {
     }
 }
 
-void ActionSheet::showInView(const View&) { present(); }
+void ActionSheet::showInView(const View&) {
+    present();
+}
 
-void ActionSheet::showFromBarButtonItem(const ns::Ref<BarButtonItem>&, bool) { present(); }
+void ActionSheet::showFromBarButtonItem(const ns::Ref<BarButtonItem>&, bool) {
+    present();
+}
 
 void ActionSheet::placeInWindow(const cg::Rect& windowBounds) {
     setFrame({{0, windowBounds.size.height - bounds().size.height}, bounds().size});

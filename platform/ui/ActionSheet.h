@@ -38,12 +38,17 @@ public:
                 std::optional<std::string> destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles);
 
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     void setDelegate(ns::Object* object, ActionSheetDelegate* role) { delegate_.set(object, role); }
     ns::Id delegate() const { return delegate_.object(); }
 
     const std::optional<std::string>& title() const { return title_; }
-    void setTitle(std::optional<std::string> title) { title_ = std::move(title); setNeedsLayout(); }
+    void setTitle(std::optional<std::string> title) {
+        title_ = std::move(title);
+        setNeedsLayout();
+    }
     void setCancelButtonIndex(std::int64_t index);
     std::int64_t destructiveButtonIndex() const { return destructiveButtonIndex_; }
     void setDestructiveButtonIndex(std::int64_t index);

@@ -42,8 +42,9 @@ cg::Size ActivityIndicatorView::sizeThatFits(const cg::Size&) const {
 void ActivityIndicatorView::drawRect(const cg::Rect&) {
     auto context = cg::currentContext();
     if (!context) return;
-    cg::Color color = color_ ? color_->cgColor()
-                             : (style_ == ActivityIndicatorViewStyle::Gray ? cg::Color::white(0.5) : cg::Color::white(1));
+    cg::Color color = color_
+                          ? color_->cgColor()
+                          : (style_ == ActivityIndicatorViewStyle::Gray ? cg::Color::white(0.5) : cg::Color::white(1));
     const auto& b = bounds();
     double cx = cg::midX(b), cy = cg::midY(b), radius = std::min(b.size.width, b.size.height) / 2;
     context->setLineWidth(std::max(1.5, radius / 6));

@@ -16,7 +16,10 @@ public:
     ActivityIndicatorViewStyle activityIndicatorViewStyle() const { return style_; }
     void setActivityIndicatorViewStyle(ActivityIndicatorViewStyle style);
     const ns::Ref<Color>& color() const { return color_; }
-    void setColor(ns::Ref<Color> color) { color_ = std::move(color); setNeedsDisplay(); }
+    void setColor(ns::Ref<Color> color) {
+        color_ = std::move(color);
+        setNeedsDisplay();
+    }
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool hides);
     void startAnimating();
@@ -43,9 +46,15 @@ public:
     float progress() const { return progress_; }
     void setProgress(float progress, bool animated = false);
     const ns::Ref<Color>& progressTintColor() const { return progressTint_; }
-    void setProgressTintColor(ns::Ref<Color> color) { progressTint_ = std::move(color); setNeedsDisplay(); }
+    void setProgressTintColor(ns::Ref<Color> color) {
+        progressTint_ = std::move(color);
+        setNeedsDisplay();
+    }
     const ns::Ref<Color>& trackTintColor() const { return trackTint_; }
-    void setTrackTintColor(ns::Ref<Color> color) { trackTint_ = std::move(color); setNeedsDisplay(); }
+    void setTrackTintColor(ns::Ref<Color> color) {
+        trackTint_ = std::move(color);
+        setNeedsDisplay();
+    }
     cg::Size sizeThatFits(const cg::Size& size) const override;
     void drawRect(const cg::Rect& rect) override;
 

@@ -138,7 +138,9 @@ void AlertView::drawRect(const cg::Rect&) {
     context->fillRect({{0, cg::minY(top) - 0.5}, {kWidth, 0.5}});
 }
 
-void AlertView::placeInWindow(const cg::Rect& windowBounds) { setCenter({cg::midX(windowBounds), cg::midY(windowBounds)}); }
+void AlertView::placeInWindow(const cg::Rect& windowBounds) {
+    setCenter({cg::midX(windowBounds), cg::midY(windowBounds)});
+}
 
 void AlertView::willPresent() {
     if (auto delegate = delegate_.lock()) delegate->willPresentAlertView(*this);

@@ -36,12 +36,14 @@ public:
     static constexpr double kWidth = 270;
 
     AlertView();
-    AlertView(std::optional<std::string> title, std::optional<std::string> message, std::optional<std::string> cancelButtonTitle,
-              const std::vector<std::string>& otherButtonTitles);
+    AlertView(std::optional<std::string> title, std::optional<std::string> message,
+              std::optional<std::string> cancelButtonTitle, const std::vector<std::string>& otherButtonTitles);
     ~AlertView() override;
 
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     void setDelegate(ns::Object* object, AlertViewDelegate* role) { delegate_.set(object, role); }
     ns::Id delegate() const { return delegate_.object(); }
 

@@ -19,7 +19,8 @@ std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return {};
     std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
 }
 }  // namespace
@@ -33,7 +34,9 @@ ns::Ref<Application> Application::sharedApplication() {
     return slot;
 }
 
-void Application::resetForTesting() { sharedSlot() = ns::make<Application>(); }
+void Application::resetForTesting() {
+    sharedSlot() = ns::make<Application>();
+}
 
 void Application::post(const char* name) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(name, ns::retained(this));
@@ -111,7 +114,9 @@ std::vector<ns::Ref<Window>> Application::windows() const {
     return list;
 }
 
-ns::Ref<Window> Application::keyWindow() const { return keyWindow_.lock(); }
+ns::Ref<Window> Application::keyWindow() const {
+    return keyWindow_.lock();
+}
 
 void Application::setKeyWindow(Window* window) {
     auto old = keyWindow_.lock();
@@ -164,8 +169,12 @@ bool Application::openURL(const std::string& url) {
 
 // Status bar -----------------------------------------------------------------------------------
 
-void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
-void Application::setStatusBarHidden(bool hidden, bool) { statusBarHidden_ = hidden; }
+void Application::setStatusBarStyle(StatusBarStyle style, bool) {
+    statusBarStyle_ = style;
+}
+void Application::setStatusBarHidden(bool hidden, bool) {
+    statusBarHidden_ = hidden;
+}
 
 cg::Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return cg::rectZero;
@@ -179,7 +188,9 @@ void Application::registerForRemoteNotificationTypes(unsigned types) {
     answerRegistration();
 }
 
-void Application::registerUserNotificationSettings(unsigned types) { userSettingsTypes_ = types; }
+void Application::registerUserNotificationSettings(unsigned types) {
+    userSettingsTypes_ = types;
+}
 
 void Application::registerForRemoteNotifications() {
     remoteTypes_ = userSettingsTypes_;
@@ -198,14 +209,16 @@ void Application::answerRegistration() {
         if (!self) return;
         auto delegate = self->delegate_.lock();
         if (self->registrationError_ || !self->registrationToken_) {
-            auto error = self->registrationError_
-                             ? self->registrationError_
-                             : ns::Error::withDescription("NSCocoaErrorDomain", 3010, "remote notifications are not supported");
+            auto error =
+                self->registrationError_
+                    ? self->registrationError_
+                    : ns::Error::withDescription("NSCocoaErrorDomain", 3010, "remote notifications are not supported");
             if (delegate) delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(*self, error);
             return;
         }
         self->registeredRemote_ = true;
-        if (delegate) delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(*self, self->registrationToken_);
+        if (delegate)
+            delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(*self, self->registrationToken_);
     });
 }
 

@@ -23,7 +23,8 @@ class Event;
 inline constexpr const char* ApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
 inline constexpr const char* ApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline constexpr const char* ApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* ApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* ApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* ApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* ApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 inline constexpr const char* ApplicationDidReceiveMemoryWarningNotification =
@@ -55,12 +56,15 @@ public:
     virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application&, const ns::Ref<ns::Error>&) {}
     virtual void applicationDidReceiveRemoteNotification(Application&, const ns::Ref<ns::Dictionary>&) {}
     // The two forms of an opened URL; the long form is asked first.
-    virtual std::optional<bool> applicationOpenURL(Application&, const std::string& url, const std::string& sourceApplication,
-                                                   const ns::Id& annotation) {
+    virtual std::optional<bool> applicationOpenURL(Application&, const std::string& url,
+                                                   const std::string& sourceApplication, const ns::Id& annotation) {
         (void)url, (void)sourceApplication, (void)annotation;
         return std::nullopt;
     }
-    virtual bool applicationHandleOpenURL(Application&, const std::string& url) { (void)url; return false; }
+    virtual bool applicationHandleOpenURL(Application&, const std::string& url) {
+        (void)url;
+        return false;
+    }
 };
 
 // The process's one application object: its delegate, windows, URL opening, status bar, badge,
@@ -140,7 +144,9 @@ public:
 
     // Touches are ignored while this count is above zero.
     void beginIgnoringInteractionEvents() { ++ignoringInteraction_; }
-    void endIgnoringInteractionEvents() { if (ignoringInteraction_ > 0) --ignoringInteraction_; }
+    void endIgnoringInteractionEvents() {
+        if (ignoringInteraction_ > 0) --ignoringInteraction_;
+    }
     bool isIgnoringInteractionEvents() const { return ignoringInteraction_ > 0; }
 
     // The screen size the application runs on (points).

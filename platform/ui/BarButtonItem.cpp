@@ -25,7 +25,8 @@ ns::Ref<BarButtonItem> BarButtonItem::withImage(ns::Ref<Image> image, BarButtonI
     return item;
 }
 
-ns::Ref<BarButtonItem> BarButtonItem::withSystemItem(BarButtonSystemItem systemItem, const ns::Id& target, Action action) {
+ns::Ref<BarButtonItem> BarButtonItem::withSystemItem(BarButtonSystemItem systemItem, const ns::Id& target,
+                                                     Action action) {
     auto item = ns::make<BarButtonItem>();
     item->systemItem_ = systemItem;
     item->setTarget(target, std::move(action));
@@ -38,7 +39,9 @@ ns::Ref<BarButtonItem> BarButtonItem::withCustomView(ns::Ref<View> view) {
     return item;
 }
 
-void BarButtonItem::setCustomView(ns::Ref<View> view) { customView_ = std::move(view); }
+void BarButtonItem::setCustomView(ns::Ref<View> view) {
+    customView_ = std::move(view);
+}
 
 void BarButtonItem::setTarget(const ns::Id& target, Action action) {
     target_ = ns::Weak<ns::Object>(target.get());

@@ -10,7 +10,8 @@ void BarView::setBackgroundImage(const ns::Ref<Image>& image, BarPosition positi
 }
 
 ns::Ref<Image> BarView::backgroundImageAt(BarPosition position, BarMetrics metrics) const {
-    if (auto it = backgrounds_.find({static_cast<int>(position), static_cast<int>(metrics)}); it != backgrounds_.end()) {
+    if (auto it = backgrounds_.find({static_cast<int>(position), static_cast<int>(metrics)});
+        it != backgrounds_.end()) {
         return it->second;
     }
     return {};

@@ -20,11 +20,20 @@ public:
     static constexpr double kHeight = 44;
 
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; setNeedsDisplay(); }
+    void setBarStyle(BarStyle style) {
+        barStyle_ = style;
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; setNeedsDisplay(); }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        setNeedsDisplay();
+    }
     const ns::Ref<Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ns::Ref<Color> color) { barTintColor_ = std::move(color); setNeedsDisplay(); }
+    void setBarTintColor(ns::Ref<Color> color) {
+        barTintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
     void setBackgroundImage(const ns::Ref<Image>& image, BarPosition position, BarMetrics metrics);
 
     cg::Size sizeThatFits(const cg::Size& size) const override { return {size.width, kHeight}; }

@@ -6,7 +6,9 @@ namespace ui {
 
 Button::Button() : Button(cg::rectZero) {}
 
-Button::Button(const cg::Rect& frame) : Control(frame) { setOpaque(false); }
+Button::Button(const cg::Rect& frame) : Control(frame) {
+    setOpaque(false);
+}
 
 ns::Ref<Button> Button::buttonWithType(ButtonType type) {
     auto button = ns::make<Button>();
@@ -37,7 +39,9 @@ void Button::setTitle(const std::optional<std::string>& title, unsigned state) {
     setNeedsLayout();
 }
 
-std::optional<std::string> Button::titleForState(unsigned state) const { return lookup(titles_, state); }
+std::optional<std::string> Button::titleForState(unsigned state) const {
+    return lookup(titles_, state);
+}
 
 void Button::setTitleColor(const ns::Ref<Color>& color, unsigned state) {
     titleColors_[state] = color;
@@ -54,14 +58,18 @@ void Button::setTitleShadowColor(const ns::Ref<Color>& color, unsigned state) {
     setNeedsLayout();
 }
 
-ns::Ref<Color> Button::titleShadowColorForState(unsigned state) const { return lookup(shadowColors_, state); }
+ns::Ref<Color> Button::titleShadowColorForState(unsigned state) const {
+    return lookup(shadowColors_, state);
+}
 
 void Button::setImage(const ns::Ref<Image>& image, unsigned state) {
     images_[state] = image;
     setNeedsLayout();
 }
 
-ns::Ref<Image> Button::imageForState(unsigned state) const { return lookup(images_, state); }
+ns::Ref<Image> Button::imageForState(unsigned state) const {
+    return lookup(images_, state);
+}
 
 void Button::setBackgroundImage(const ns::Ref<Image>& image, unsigned state) {
     backgrounds_[state] = image;
@@ -69,7 +77,9 @@ void Button::setBackgroundImage(const ns::Ref<Image>& image, unsigned state) {
     setNeedsLayout();
 }
 
-ns::Ref<Image> Button::backgroundImageForState(unsigned state) const { return lookup(backgrounds_, state); }
+ns::Ref<Image> Button::backgroundImageForState(unsigned state) const {
+    return lookup(backgrounds_, state);
+}
 
 ns::Ref<Label> Button::titleLabel() {
     if (!titleLabel_) {
@@ -107,26 +117,37 @@ cg::Size Button::imageSize() const {
     return image ? image->size() : cg::Size{0, 0};
 }
 
-cg::Rect Button::backgroundRectForBounds(const cg::Rect& bounds) const { return bounds; }
+cg::Rect Button::backgroundRectForBounds(const cg::Rect& bounds) const {
+    return bounds;
+}
 
-cg::Rect Button::contentRectForBounds(const cg::Rect& bounds) const { return cg::inset(bounds, contentEdgeInsets_); }
+cg::Rect Button::contentRectForBounds(const cg::Rect& bounds) const {
+    return cg::inset(bounds, contentEdgeInsets_);
+}
 
 namespace {
 // Places a box of `size` in `area` by the control's alignment.
-cg::Rect align(const cg::Rect& area, cg::Size size, ControlContentHorizontalAlignment h, ControlContentVerticalAlignment v) {
+cg::Rect align(const cg::Rect& area, cg::Size size, ControlContentHorizontalAlignment h,
+               ControlContentVerticalAlignment v) {
     double x = area.origin.x + (area.size.width - size.width) / 2;
     double y = area.origin.y + (area.size.height - size.height) / 2;
     switch (h) {
-    case ControlContentHorizontalAlignment::Left: x = area.origin.x; break;
-    case ControlContentHorizontalAlignment::Right: x = area.origin.x + area.size.width - size.width; break;
-    case ControlContentHorizontalAlignment::Fill: x = area.origin.x; size.width = area.size.width; break;
-    case ControlContentHorizontalAlignment::Center: break;
+        case ControlContentHorizontalAlignment::Left: x = area.origin.x; break;
+        case ControlContentHorizontalAlignment::Right: x = area.origin.x + area.size.width - size.width; break;
+        case ControlContentHorizontalAlignment::Fill:
+            x = area.origin.x;
+            size.width = area.size.width;
+            break;
+        case ControlContentHorizontalAlignment::Center: break;
     }
     switch (v) {
-    case ControlContentVerticalAlignment::Top: y = area.origin.y; break;
-    case ControlContentVerticalAlignment::Bottom: y = area.origin.y + area.size.height - size.height; break;
-    case ControlContentVerticalAlignment::Fill: y = area.origin.y; size.height = area.size.height; break;
-    case ControlContentVerticalAlignment::Center: break;
+        case ControlContentVerticalAlignment::Top: y = area.origin.y; break;
+        case ControlContentVerticalAlignment::Bottom: y = area.origin.y + area.size.height - size.height; break;
+        case ControlContentVerticalAlignment::Fill:
+            y = area.origin.y;
+            size.height = area.size.height;
+            break;
+        case ControlContentVerticalAlignment::Center: break;
     }
     return {{x, y}, size};
 }
@@ -138,8 +159,8 @@ cg::Rect Button::imageRectForContentRect(const cg::Rect& contentRect) const {
     // Image and title sit side by side, the pair aligned as a whole. As for the title, the insets
     // narrow the area the pair is aligned in, so a centred image moves by half a one-sided inset.
     auto area = cg::inset(contentRect, imageEdgeInsets_);
-    auto pair = align(area, {image.width + title.width, std::max(image.height, title.height)}, contentHorizontalAlignment(),
-                      contentVerticalAlignment());
+    auto pair = align(area, {image.width + title.width, std::max(image.height, title.height)},
+                      contentHorizontalAlignment(), contentVerticalAlignment());
     cg::Rect rect{{pair.origin.x, area.origin.y}, {image.width, area.size.height}};
     return align(rect, image, ControlContentHorizontalAlignment::Left, contentVerticalAlignment());
 }
@@ -148,8 +169,8 @@ cg::Rect Button::titleRectForContentRect(const cg::Rect& contentRect) const {
     auto image = imageSize();
     auto title = titleSize();
     auto area = cg::inset(contentRect, titleEdgeInsets_);
-    auto pair = align(area, {image.width + title.width, std::max(image.height, title.height)}, contentHorizontalAlignment(),
-                      contentVerticalAlignment());
+    auto pair = align(area, {image.width + title.width, std::max(image.height, title.height)},
+                      contentHorizontalAlignment(), contentVerticalAlignment());
     double x = pair.origin.x + image.width;
     double width = std::min(title.width, std::max(0.0, area.origin.x + area.size.width - x));
     cg::Rect rect{{x, area.origin.y}, {width, area.size.height}};

@@ -11,7 +11,15 @@
 
 namespace ui {
 
-enum class ButtonType { Custom = 0, System = 1, RoundedRect = 1, DetailDisclosure = 2, InfoLight = 3, InfoDark = 4, ContactAdd = 5 };
+enum class ButtonType {
+    Custom = 0,
+    System = 1,
+    RoundedRect = 1,
+    DetailDisclosure = 2,
+    InfoLight = 3,
+    InfoDark = 4,
+    ContactAdd = 5
+};
 
 // A control with a title, an image and a background image per state. The title label and the
 // image view are laid out through the content rectangles, which subclasses may override.
@@ -43,11 +51,20 @@ public:
     ns::Ref<ImageView> imageView();
 
     cg::EdgeInsets contentEdgeInsets() const { return contentEdgeInsets_; }
-    void setContentEdgeInsets(cg::EdgeInsets insets) { contentEdgeInsets_ = insets; setNeedsLayout(); }
+    void setContentEdgeInsets(cg::EdgeInsets insets) {
+        contentEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
     cg::EdgeInsets titleEdgeInsets() const { return titleEdgeInsets_; }
-    void setTitleEdgeInsets(cg::EdgeInsets insets) { titleEdgeInsets_ = insets; setNeedsLayout(); }
+    void setTitleEdgeInsets(cg::EdgeInsets insets) {
+        titleEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
     cg::EdgeInsets imageEdgeInsets() const { return imageEdgeInsets_; }
-    void setImageEdgeInsets(cg::EdgeInsets insets) { imageEdgeInsets_ = insets; setNeedsLayout(); }
+    void setImageEdgeInsets(cg::EdgeInsets insets) {
+        imageEdgeInsets_ = insets;
+        setNeedsLayout();
+    }
     bool showsTouchWhenHighlighted() const { return showsTouchWhenHighlighted_; }
     void setShowsTouchWhenHighlighted(bool value) { showsTouchWhenHighlighted_ = value; }
     bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }

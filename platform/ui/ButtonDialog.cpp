@@ -6,7 +6,9 @@ namespace ui {
 
 ButtonDialog::ButtonDialog(const cg::Rect& frame) : View(frame) {}
 
-ButtonDialog::~ButtonDialog() { pending_.cancel(); }
+ButtonDialog::~ButtonDialog() {
+    pending_.cancel();
+}
 
 std::int64_t ButtonDialog::addButtonWithTitle(const std::string& title) {
     buttonTitles_.push_back(title);
@@ -34,9 +36,12 @@ void ButtonDialog::rebuildButtons() {
         button->setTitle(buttonTitles_[static_cast<std::size_t>(i)], ControlStateNormal);
         styleButton(*button, i);
         ns::Weak<ButtonDialog> weak(this);
-        button->addTarget({}, "buttonPressed", [weak, i](const ns::Id&, Event*) {
-            if (auto self = weak.lock()) self->tapButtonAtIndex(i);
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            {}, "buttonPressed",
+            [weak, i](const ns::Id&, Event*) {
+                if (auto self = weak.lock()) self->tapButtonAtIndex(i);
+            },
+            ControlEventTouchUpInside);
         buttons_.push_back(button);
         addSubview(button);
     }

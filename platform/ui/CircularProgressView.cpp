@@ -86,11 +86,13 @@ void CircularProgressView::drawRect(const cg::Rect&) {
             const double middle = innerRadius + capRadius;
             for (double angle : {kTop, end}) {
                 const cg::Point at{centre.x + middle * std::cos(angle), centre.y + middle * std::sin(angle)};
-                context->fillEllipseInRect(cg::makeRect(at.x - capRadius, at.y - capRadius, 2 * capRadius, 2 * capRadius));
+                context->fillEllipseInRect(
+                    cg::makeRect(at.x - capRadius, at.y - capRadius, 2 * capRadius, 2 * capRadius));
             }
         }
     }
-    const cg::Rect inner = cg::makeRect(centre.x - innerRadius, centre.y - innerRadius, 2 * innerRadius, 2 * innerRadius);
+    const cg::Rect inner =
+        cg::makeRect(centre.x - innerRadius, centre.y - innerRadius, 2 * innerRadius, 2 * innerRadius);
     context->setBlendMode(cg::BlendMode::Clear);
     context->fillEllipseInRect(inner);
     if (showsSeparatorLine_ && trackTint_) {

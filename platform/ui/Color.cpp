@@ -10,18 +10,40 @@ ns::Ref<Color> Color::colorWithRed(double red, double green, double blue, double
     return ns::make<Color>(red, green, blue, alpha);
 }
 
-ns::Ref<Color> Color::colorWithWhite(double white, double alpha) { return ns::make<Color>(white, white, white, alpha); }
-ns::Ref<Color> Color::clearColor() { return colorWithWhite(0, 0); }
-ns::Ref<Color> Color::whiteColor() { return colorWithWhite(1, 1); }
-ns::Ref<Color> Color::blackColor() { return colorWithWhite(0, 1); }
-ns::Ref<Color> Color::grayColor() { return colorWithWhite(0.5, 1); }
-ns::Ref<Color> Color::lightGrayColor() { return colorWithWhite(2.0 / 3.0, 1); }
-ns::Ref<Color> Color::darkGrayColor() { return colorWithWhite(1.0 / 3.0, 1); }
-ns::Ref<Color> Color::redColor() { return colorWithRed(1, 0, 0, 1); }
-ns::Ref<Color> Color::blueColor() { return colorWithRed(0, 0, 1, 1); }
-ns::Ref<Color> Color::groupTableViewBackgroundColor() { return colorWithRed(239 / 255.0, 239 / 255.0, 244 / 255.0, 1); }
+ns::Ref<Color> Color::colorWithWhite(double white, double alpha) {
+    return ns::make<Color>(white, white, white, alpha);
+}
+ns::Ref<Color> Color::clearColor() {
+    return colorWithWhite(0, 0);
+}
+ns::Ref<Color> Color::whiteColor() {
+    return colorWithWhite(1, 1);
+}
+ns::Ref<Color> Color::blackColor() {
+    return colorWithWhite(0, 1);
+}
+ns::Ref<Color> Color::grayColor() {
+    return colorWithWhite(0.5, 1);
+}
+ns::Ref<Color> Color::lightGrayColor() {
+    return colorWithWhite(2.0 / 3.0, 1);
+}
+ns::Ref<Color> Color::darkGrayColor() {
+    return colorWithWhite(1.0 / 3.0, 1);
+}
+ns::Ref<Color> Color::redColor() {
+    return colorWithRed(1, 0, 0, 1);
+}
+ns::Ref<Color> Color::blueColor() {
+    return colorWithRed(0, 0, 1, 1);
+}
+ns::Ref<Color> Color::groupTableViewBackgroundColor() {
+    return colorWithRed(239 / 255.0, 239 / 255.0, 244 / 255.0, 1);
+}
 
-ns::Ref<Color> Color::colorWithAlphaComponent(double alpha) const { return ns::make<Color>(red_, green_, blue_, alpha); }
+ns::Ref<Color> Color::colorWithAlphaComponent(double alpha) const {
+    return ns::make<Color>(red_, green_, blue_, alpha);
+}
 
 bool Color::isEqual(const ns::Object& other) const {
     const auto* color = dynamic_cast<const Color*>(&other);

@@ -35,7 +35,8 @@ unsigned Control::state() const {
 
 void Control::addTarget(const ns::Id& target, std::string name, Action action, unsigned events) {
     if (!action) return;
-    targets_.push_back({ns::Weak<ns::Object>(target.get()), static_cast<bool>(target), std::move(name), std::move(action), events});
+    targets_.push_back(
+        {ns::Weak<ns::Object>(target.get()), static_cast<bool>(target), std::move(name), std::move(action), events});
 }
 
 void Control::removeTarget(const ns::Object* target, const std::string& name, unsigned events) {
@@ -85,8 +86,12 @@ void Control::sendActionsForControlEvents(unsigned events, Event* event) {
     }
 }
 
-bool Control::beginTrackingWithTouch(Touch&, Event*) { return true; }
-bool Control::continueTrackingWithTouch(Touch&, Event*) { return true; }
+bool Control::beginTrackingWithTouch(Touch&, Event*) {
+    return true;
+}
+bool Control::continueTrackingWithTouch(Touch&, Event*) {
+    return true;
+}
 void Control::endTrackingWithTouch(Touch*, Event*) {}
 void Control::cancelTrackingWithEvent(Event*) {}
 

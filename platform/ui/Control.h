@@ -58,9 +58,15 @@ public:
     virtual void setHighlighted(bool highlighted);
     unsigned state() const;
     ControlContentHorizontalAlignment contentHorizontalAlignment() const { return horizontalAlignment_; }
-    void setContentHorizontalAlignment(ControlContentHorizontalAlignment a) { horizontalAlignment_ = a; setNeedsLayout(); }
+    void setContentHorizontalAlignment(ControlContentHorizontalAlignment a) {
+        horizontalAlignment_ = a;
+        setNeedsLayout();
+    }
     ControlContentVerticalAlignment contentVerticalAlignment() const { return verticalAlignment_; }
-    void setContentVerticalAlignment(ControlContentVerticalAlignment a) { verticalAlignment_ = a; setNeedsLayout(); }
+    void setContentVerticalAlignment(ControlContentVerticalAlignment a) {
+        verticalAlignment_ = a;
+        setNeedsLayout();
+    }
 
     // `name` identifies the action for removal and queries (the selector's name). A nil
     // target's action is always sent.
@@ -69,9 +75,12 @@ public:
     void addTarget(const ns::Ref<T>& target, void (T::*method)(const ns::Id& sender), unsigned events,
                    std::string name = {}) {
         ns::Weak<T> weak(target);
-        addTarget(target, std::move(name), [weak, method](const ns::Id& sender, Event*) {
-            if (auto t = weak.lock()) ((*t).*method)(sender);
-        }, events);
+        addTarget(
+            target, std::move(name),
+            [weak, method](const ns::Id& sender, Event*) {
+                if (auto t = weak.lock()) ((*t).*method)(sender);
+            },
+            events);
     }
     // Removes the target's actions for those events (a nil target: every target's; an empty
     // name: every action).
@@ -96,7 +105,10 @@ public:
 
 protected:
     // Called whenever enabled, selected or highlighted changes.
-    virtual void stateDidChange() { setNeedsLayout(); setNeedsDisplay(); }
+    virtual void stateDidChange() {
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
 
 private:
     struct TargetAction {

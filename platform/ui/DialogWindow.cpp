@@ -44,7 +44,9 @@ void DialogWindow::close() {
     dialog_.reset();
 }
 
-std::vector<ns::Ref<DialogWindow>> DialogWindow::shown() { return shownList(); }
+std::vector<ns::Ref<DialogWindow>> DialogWindow::shown() {
+    return shownList();
+}
 
 void DialogWindow::closeAll() {
     auto list = std::move(shownList());

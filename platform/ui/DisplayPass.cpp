@@ -26,7 +26,9 @@ void displayIfNeeded(View& view) {
 
 }  // namespace
 
-bool displaysThroughLayer(const View& view) { return view.respondsToDisplayLayer(); }
+bool displaysThroughLayer(const View& view) {
+    return view.respondsToDisplayLayer();
+}
 
 void displayViewTreeIfNeeded(View& root) {
     ns::Ref<View> keep = ns::retained(&root);

@@ -23,7 +23,8 @@ private:
 
 DrawerVisualStateBlock DrawerVisualState::parallaxVisualStateBlockWithParallaxFactor(double factor) {
     return [factor](DrawerController& drawer, DrawerSide side, double percentVisible) {
-        auto controller = side == DrawerSide::Left ? drawer.leftDrawerViewController() : drawer.rightDrawerViewController();
+        auto controller =
+            side == DrawerSide::Left ? drawer.leftDrawerViewController() : drawer.rightDrawerViewController();
         if (!controller || !controller->isViewLoaded() || factor <= 0) return;
         double width = side == DrawerSide::Left ? drawer.maximumLeftDrawerWidth() : drawer.maximumRightDrawerWidth();
         double distance = width / factor;
@@ -32,7 +33,9 @@ DrawerVisualStateBlock DrawerVisualState::parallaxVisualStateBlockWithParallaxFa
     };
 }
 
-DrawerVisualStateBlock DrawerVisualState::slideVisualStateBlock() { return parallaxVisualStateBlockWithParallaxFactor(1); }
+DrawerVisualStateBlock DrawerVisualState::slideVisualStateBlock() {
+    return parallaxVisualStateBlockWithParallaxFactor(1);
+}
 
 DrawerController::DrawerController(const ns::Ref<ViewController>& center, const ns::Ref<ViewController>& leftDrawer,
                                    const ns::Ref<ViewController>& rightDrawer)
@@ -58,9 +61,11 @@ void DrawerController::updateGestureRecognizers() {
     if (!tap_ || !pan_) return;
     const bool open = openSide_ != DrawerSide::None;
     constexpr unsigned tapModes = CloseDrawerGestureModeTapCenterView | CloseDrawerGestureModeTapNavigationBar;
-    constexpr unsigned closePanModes = CloseDrawerGestureModePanningCenterView | CloseDrawerGestureModePanningNavigationBar |
+    constexpr unsigned closePanModes = CloseDrawerGestureModePanningCenterView |
+                                       CloseDrawerGestureModePanningNavigationBar |
                                        CloseDrawerGestureModeBezelPanningCenterView;
-    constexpr unsigned openPanModes = OpenDrawerGestureModePanningCenterView | OpenDrawerGestureModePanningNavigationBar |
+    constexpr unsigned openPanModes = OpenDrawerGestureModePanningCenterView |
+                                      OpenDrawerGestureModePanningNavigationBar |
                                       OpenDrawerGestureModeBezelPanningCenterView;
     tap_->setEnabled(open && (closeMask_ & tapModes) != 0);
     pan_->setEnabled(open ? (closeMask_ & closePanModes) != 0 : (openMask_ & openPanModes) != 0);
@@ -135,9 +140,9 @@ std::vector<ns::Ref<ViewController>> DrawerController::childrenFollowingAppearan
 
 ns::Ref<ViewController> DrawerController::drawerFor(DrawerSide side) const {
     switch (side) {
-    case DrawerSide::Left: return left_;
-    case DrawerSide::Right: return right_;
-    case DrawerSide::None: break;
+        case DrawerSide::Left: return left_;
+        case DrawerSide::Right: return right_;
+        case DrawerSide::None: break;
     }
     return {};
 }
@@ -146,7 +151,9 @@ void DrawerController::layoutContent() {
     updateGestureRecognizers();
     if (!isViewLoaded()) return;
     const auto& b = view()->bounds();
-    double x = openSide_ == DrawerSide::Left ? maximumLeftDrawerWidth_ : openSide_ == DrawerSide::Right ? -maximumRightDrawerWidth_ : 0;
+    double x = openSide_ == DrawerSide::Left    ? maximumLeftDrawerWidth_
+               : openSide_ == DrawerSide::Right ? -maximumRightDrawerWidth_
+                                                : 0;
     centerContainer_->setFrame({{x, 0}, b.size});
     if (center_ && center_->isViewLoaded()) {
         center_->view()->setFrame(centerContainer_->bounds());
@@ -155,7 +162,8 @@ void DrawerController::layoutContent() {
     }
     if (left_ && left_->isViewLoaded()) left_->view()->setFrame({{0, 0}, {maximumLeftDrawerWidth_, b.size.height}});
     if (right_ && right_->isViewLoaded()) {
-        right_->view()->setFrame({{b.size.width - maximumRightDrawerWidth_, 0}, {maximumRightDrawerWidth_, b.size.height}});
+        right_->view()->setFrame(
+            {{b.size.width - maximumRightDrawerWidth_, 0}, {maximumRightDrawerWidth_, b.size.height}});
     }
 }
 
@@ -203,7 +211,8 @@ void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
     finishTransition(drawer, visible, animated, std::move(completion));
 }
 
-void DrawerController::finishTransition(const ns::Ref<ViewController>& drawer, bool visible, bool animated, Completion completion) {
+void DrawerController::finishTransition(const ns::Ref<ViewController>& drawer, bool visible, bool animated,
+                                        Completion completion) {
     ns::Ref<DrawerController> keep = ns::retained(this);
     auto finish = [keep, drawer, visible, completion = std::move(completion)] {
         keep->animating_ = false;
@@ -237,34 +246,36 @@ void DrawerController::handlePan(GestureRecognizer& recognizer) {
     auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
     double dx = pan.translationInView(view().get()).x;
     switch (pan.state()) {
-    case GestureRecognizerState::Began:
-        panStartX_ = centerContainer_->frame().origin.x;
-        break;
-    case GestureRecognizerState::Changed: {
-        bool closed = openSide_ == DrawerSide::None;
-        if (closed ? !(openMask_ & OpenDrawerGestureModePanningCenterView) : !(closeMask_ & CloseDrawerGestureModePanningCenterView)) break;
-        double minX = right_ ? -maximumRightDrawerWidth_ : 0;
-        double maxX = left_ ? maximumLeftDrawerWidth_ : 0;
-        auto f = centerContainer_->frame();
-        f.origin.x = std::clamp(panStartX_ + dx, minX, maxX);
-        centerContainer_->setFrame(f);
-        break;
-    }
-    case GestureRecognizerState::Ended:
-    case GestureRecognizerState::Cancelled: {
-        double x = centerContainer_->frame().origin.x;
-        layoutContent();
-        if (openSide_ == DrawerSide::None) {
-            if (!(openMask_ & OpenDrawerGestureModePanningCenterView)) break;
-            if (x > maximumLeftDrawerWidth_ / 2 && left_) openDrawerSide(DrawerSide::Left, true);
-            else if (x < -maximumRightDrawerWidth_ / 2 && right_) openDrawerSide(DrawerSide::Right, true);
-        } else if (closeMask_ & CloseDrawerGestureModePanningCenterView) {
-            double openX = openSide_ == DrawerSide::Left ? maximumLeftDrawerWidth_ : -maximumRightDrawerWidth_;
-            if (std::abs(x) < std::abs(openX) / 2) closeDrawerAnimated(true);
+        case GestureRecognizerState::Began: panStartX_ = centerContainer_->frame().origin.x; break;
+        case GestureRecognizerState::Changed: {
+            bool closed = openSide_ == DrawerSide::None;
+            if (closed ? !(openMask_ & OpenDrawerGestureModePanningCenterView)
+                       : !(closeMask_ & CloseDrawerGestureModePanningCenterView))
+                break;
+            double minX = right_ ? -maximumRightDrawerWidth_ : 0;
+            double maxX = left_ ? maximumLeftDrawerWidth_ : 0;
+            auto f = centerContainer_->frame();
+            f.origin.x = std::clamp(panStartX_ + dx, minX, maxX);
+            centerContainer_->setFrame(f);
+            break;
         }
-        break;
-    }
-    default: break;
+        case GestureRecognizerState::Ended:
+        case GestureRecognizerState::Cancelled: {
+            double x = centerContainer_->frame().origin.x;
+            layoutContent();
+            if (openSide_ == DrawerSide::None) {
+                if (!(openMask_ & OpenDrawerGestureModePanningCenterView)) break;
+                if (x > maximumLeftDrawerWidth_ / 2 && left_)
+                    openDrawerSide(DrawerSide::Left, true);
+                else if (x < -maximumRightDrawerWidth_ / 2 && right_)
+                    openDrawerSide(DrawerSide::Right, true);
+            } else if (closeMask_ & CloseDrawerGestureModePanningCenterView) {
+                double openX = openSide_ == DrawerSide::Left ? maximumLeftDrawerWidth_ : -maximumRightDrawerWidth_;
+                if (std::abs(x) < std::abs(openX) / 2) closeDrawerAnimated(true);
+            }
+            break;
+        }
+        default: break;
     }
 }
 

@@ -42,7 +42,9 @@ void ExpandableTableViewCell::removeIndicatorView() {
     if (indicator_ && indicator_->superview()) indicator_->removeFromSuperview();
 }
 
-bool ExpandableTableViewCell::containsIndicatorView() const { return indicator_ && indicator_->superview().get() == this; }
+bool ExpandableTableViewCell::containsIndicatorView() const {
+    return indicator_ && indicator_->superview().get() == this;
+}
 
 void ExpandableTableViewCell::accessoryViewAnimation() {
     if (!indicator_) return;
@@ -58,7 +60,8 @@ void ExpandableTableViewCell::layoutSubviews() {
     }
 }
 
-double ExpandableTableViewDelegate::tableViewHeightForSubRowAtIndexPath(ExpandableTableView& tableView, const IndexPathRef&) {
+double ExpandableTableViewDelegate::tableViewHeightForSubRowAtIndexPath(ExpandableTableView& tableView,
+                                                                        const IndexPathRef&) {
     return tableView.rowHeight();
 }
 
@@ -95,12 +98,13 @@ IndexPathRef ExpandableTableView::correspondingIndexPathForRowAtIndexPath(const 
     if (flat->row() < 0 || flat->row() >= static_cast<std::int64_t>(rows.size())) return {};
     auto [row, sub] = rows[static_cast<std::size_t>(flat->row())];
     if (sub == 0) return ns::IndexPath::indexPathForRow(row, flat->section());
-    return ns::IndexPath::indexPathWithIndexes({static_cast<std::size_t>(flat->section()), static_cast<std::size_t>(row),
-                                                 static_cast<std::size_t>(sub)});
+    return ns::IndexPath::indexPathWithIndexes(
+        {static_cast<std::size_t>(flat->section()), static_cast<std::size_t>(row), static_cast<std::size_t>(sub)});
 }
 
 IndexPathRef ExpandableTableView::tableIndexPathFor(const IndexPathRef& indexPath) const {
-    if (!indexPath || indexPath->length() < 2 || indexPath->section() >= static_cast<std::int64_t>(map_.size())) return {};
+    if (!indexPath || indexPath->length() < 2 || indexPath->section() >= static_cast<std::int64_t>(map_.size()))
+        return {};
     std::int64_t sub = indexPath->length() > 2 ? static_cast<std::int64_t>(indexPath->indexAtPosition(2)) : 0;
     const auto& rows = map_[static_cast<std::size_t>(indexPath->section())];
     auto it = std::find(rows.begin(), rows.end(), std::make_pair(indexPath->row(), sub));
@@ -153,7 +157,8 @@ void ExpandableTableView::refreshData() {
         for (std::int64_t s = 0; s < sections; ++s) {
             auto rows = std::max<std::int64_t>(0, delegate->tableViewNumberOfRowsInSection(*this, s));
             for (std::int64_t r = 0; r < rows; ++r) {
-                if (delegate->tableViewShouldExpandSubRowsOfCellAtIndexPath(*this, ns::IndexPath::indexPathForRow(r, s))) {
+                if (delegate->tableViewShouldExpandSubRowsOfCellAtIndexPath(*this,
+                                                                            ns::IndexPath::indexPathForRow(r, s))) {
                     expanded_.insert({s, r});
                 }
             }
@@ -168,7 +173,9 @@ void ExpandableTableView::refreshDataWithScrollingToIndexPath(const IndexPathRef
     if (auto flat = tableIndexPathFor(rowIndexPath)) scrollToRowAtIndexPath(flat, TableViewScrollPosition::Top, false);
 }
 
-std::int64_t ExpandableTableView::numberOfSectionsInTableView(TableView&) { return static_cast<std::int64_t>(map_.size()); }
+std::int64_t ExpandableTableView::numberOfSectionsInTableView(TableView&) {
+    return static_cast<std::int64_t>(map_.size());
+}
 
 std::int64_t ExpandableTableView::tableViewNumberOfRowsInSection(TableView&, std::int64_t section) {
     if (section < 0 || section >= static_cast<std::int64_t>(map_.size())) return 0;

@@ -40,11 +40,15 @@ private:
 // paths of three: section, row, sub-row counted from 1).
 class ExpandableTableViewDelegate : public TableViewDataSource, public TableViewDelegate {
 public:
-    virtual std::int64_t tableViewNumberOfSubRowsAtIndexPath(ExpandableTableView& tableView, const IndexPathRef& indexPath) = 0;
-    virtual ns::Ref<TableViewCell> tableViewCellForSubRowAtIndexPath(ExpandableTableView& tableView, const IndexPathRef& indexPath) = 0;
+    virtual std::int64_t tableViewNumberOfSubRowsAtIndexPath(ExpandableTableView& tableView,
+                                                             const IndexPathRef& indexPath) = 0;
+    virtual ns::Ref<TableViewCell> tableViewCellForSubRowAtIndexPath(ExpandableTableView& tableView,
+                                                                     const IndexPathRef& indexPath) = 0;
     virtual double tableViewHeightForSubRowAtIndexPath(ExpandableTableView& tableView, const IndexPathRef& indexPath);
     virtual void tableViewDidSelectSubRowAtIndexPath(ExpandableTableView&, const IndexPathRef&) {}
-    virtual bool tableViewShouldExpandSubRowsOfCellAtIndexPath(ExpandableTableView&, const IndexPathRef&) { return false; }
+    virtual bool tableViewShouldExpandSubRowsOfCellAtIndexPath(ExpandableTableView&, const IndexPathRef&) {
+        return false;
+    }
 };
 
 // A table whose rows unfold into sub-rows when tapped. It keeps the expanded rows, maps its

@@ -18,9 +18,13 @@ void GestureRecognizer::removeTarget(const ns::Object* target) {
     std::erase_if(targets_, [&](const Target& t) { return !target || t.object.address() == target; });
 }
 
-ns::Ref<View> GestureRecognizer::view() const { return view_.lock(); }
+ns::Ref<View> GestureRecognizer::view() const {
+    return view_.lock();
+}
 
-void GestureRecognizer::setView(View* view) { view_ = ns::Weak<View>(view); }
+void GestureRecognizer::setView(View* view) {
+    view_ = ns::Weak<View>(view);
+}
 
 void GestureRecognizer::setEnabled(bool enabled) {
     enabled_ = enabled;
@@ -113,7 +117,8 @@ void GestureRecognizer::touchesBegan(const TouchSet& touches, Event*) {
 void GestureRecognizer::touchesMoved(const TouchSet&, Event*) {}
 
 void GestureRecognizer::touchesEnded(const TouchSet& touches, Event*) {
-    std::erase_if(touches_, [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
+    std::erase_if(touches_,
+                  [&](const auto& t) { return std::find(touches.begin(), touches.end(), t) != touches.end(); });
 }
 
 void GestureRecognizer::touchesCancelled(const TouchSet& touches, Event* event) {
@@ -188,7 +193,8 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& touches, Event* event) {
     // Wait for the next tap; without one in time, the gesture fails.
     ns::Weak<TapGestureRecognizer> weak(this);
     timeout_ = runAfter(kMaximumTapInterval, [weak] {
-        if (auto self = weak.lock(); self && self->state() == GestureRecognizerState::Possible && !self->isWaitingForFailure()) {
+        if (auto self = weak.lock();
+            self && self->state() == GestureRecognizerState::Possible && !self->isWaitingForFailure()) {
             self->fail();
         }
     });
@@ -223,7 +229,9 @@ cg::Point TapGestureRecognizer::locationInView(const View* view) const {
 
 // Pan ------------------------------------------------------------------------------------------
 
-cg::Point PanGestureRecognizer::windowCentroid() const { return GestureRecognizer::locationInView(nullptr); }
+cg::Point PanGestureRecognizer::windowCentroid() const {
+    return GestureRecognizer::locationInView(nullptr);
+}
 
 void PanGestureRecognizer::touchesBegan(const TouchSet& touches, Event* event) {
     GestureRecognizer::touchesBegan(touches, event);
@@ -247,7 +255,8 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&, Event* event) {
     if (state() == GestureRecognizerState::Failed || state() == GestureRecognizerState::Cancelled) return;
     auto p = windowCentroid();
     double now = event ? event->timestamp() : lastTime_;
-    if (now > lastTime_) velocity_ = {(p.x - lastPoint_.x) / (now - lastTime_), (p.y - lastPoint_.y) / (now - lastTime_)};
+    if (now > lastTime_)
+        velocity_ = {(p.x - lastPoint_.x) / (now - lastTime_), (p.y - lastPoint_.y) / (now - lastTime_)};
     lastPoint_ = p;
     lastTime_ = now;
     if (state() == GestureRecognizerState::Possible) {

@@ -15,9 +15,13 @@ namespace {
 // Between "&" and ";" of the longest reference read.
 constexpr std::size_t kLongestReferenceName = 11;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // Position of `needle` (lower case) in `text`, compared without regard to case.
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
@@ -43,12 +47,12 @@ std::size_t findTag(std::string_view html, std::string_view name, std::size_t fr
 
 std::optional<char32_t> namedReference(std::string_view name) {
     static constexpr std::pair<std::string_view, char32_t> kNames[] = {
-        {"amp", U'&'},     {"lt", U'<'},      {"gt", U'>'},       {"quot", U'"'},    {"apos", U'\''},
-        {"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},      {"trade", 0x2122}, {"hellip", 0x2026},
-        {"mdash", 0x2014}, {"ndash", 0x2013}, {"laquo", 0xAB},    {"raquo", 0xBB},   {"middot", 0xB7},
-        {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"eacute", 0xE9},
-        {"egrave", 0xE8},  {"ecirc", 0xEA},   {"agrave", 0xE0},   {"acirc", 0xE2},   {"ccedil", 0xE7},
-        {"ocirc", 0xF4},   {"ucirc", 0xFB},   {"icirc", 0xEE},    {"euml", 0xEB},    {"iuml", 0xEF},
+        {"amp", U'&'},     {"lt", U'<'},      {"gt", U'>'},      {"quot", U'"'},    {"apos", U'\''},
+        {"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122}, {"hellip", 0x2026},
+        {"mdash", 0x2014}, {"ndash", 0x2013}, {"laquo", 0xAB},   {"raquo", 0xBB},   {"middot", 0xB7},
+        {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"eacute", 0xE9},
+        {"egrave", 0xE8},  {"ecirc", 0xEA},   {"agrave", 0xE0},  {"acirc", 0xE2},   {"ccedil", 0xE7},
+        {"ocirc", 0xF4},   {"ucirc", 0xFB},   {"icirc", 0xEE},   {"euml", 0xEB},    {"iuml", 0xEF},
     };
     for (const auto& entry : kNames)
         if (entry.first == name) return entry.second;
@@ -86,7 +90,8 @@ std::string decodeHTMLCharacterReferences(std::string_view text) {
         if (semicolon != std::string_view::npos) {
             semicolon += i + 1;
             std::string_view body = text.substr(i + 1, semicolon - i - 1);
-            std::optional<char32_t> decoded = !body.empty() && body[0] == '#' ? numericReference(body.substr(1)) : namedReference(body);
+            std::optional<char32_t> decoded =
+                !body.empty() && body[0] == '#' ? numericReference(body.substr(1)) : namedReference(body);
             if (decoded) {
                 ns::utf8::append(out, *decoded);
                 i = semicolon + 1;
@@ -105,7 +110,8 @@ std::string htmlDocumentTitle(std::string_view html) {
     if (contentStart == std::string_view::npos) return "";
     ++contentStart;
     std::size_t close = findNoCase(html, "</title", contentStart);
-    std::string_view raw = html.substr(contentStart, close == std::string_view::npos ? std::string_view::npos : close - contentStart);
+    std::string_view raw =
+        html.substr(contentStart, close == std::string_view::npos ? std::string_view::npos : close - contentStart);
     std::string decoded = decodeHTMLCharacterReferences(raw);
 
     std::string title;

@@ -36,7 +36,8 @@ void ImagePickerController::pickImage(const ns::Ref<Image>& image) {
     auto info = ns::make<ns::MutableDictionary>();
     info->setObject(ns::str(kUTTypeImage), kImagePickerControllerMediaType);
     if (image) info->setObject(image, kImagePickerControllerOriginalImage);
-    if (auto delegate = pickerDelegate_.lock()) delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+    if (auto delegate = pickerDelegate_.lock())
+        delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
 }
 
 bool ImagePickerController::pickImageFromFile(const std::string& path) {

@@ -23,7 +23,8 @@ inline constexpr const char* kUTTypeImage = "public.image";
 class ImagePickerControllerDelegate {
 public:
     virtual ~ImagePickerControllerDelegate() = default;
-    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker, const ns::Ref<ns::Dictionary>& info) = 0;
+    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                    const ns::Ref<ns::Dictionary>& info) = 0;
     virtual void imagePickerControllerDidCancel(ImagePickerController& picker) = 0;
 };
 

@@ -16,7 +16,9 @@ ImageView::ImageView(ns::Ref<Image> image) : ImageView(cg::rectZero) {
     image_ = std::move(image);
 }
 
-ImageView::~ImageView() { frameTask_.cancel(); }
+ImageView::~ImageView() {
+    frameTask_.cancel();
+}
 
 void ImageView::setImage(ns::Ref<Image> image) {
     image_ = std::move(image);
@@ -84,29 +86,41 @@ cg::Rect ImageView::imageRectForContentMode(const cg::Size& size) const {
     const auto& b = bounds();
     double w = b.size.width, h = b.size.height;
     switch (contentMode()) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw: return b;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        if (size.width <= 0 || size.height <= 0) return b;
-        double sx = w / size.width, sy = h / size.height;
-        double s = contentMode() == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-        cg::Size scaled{size.width * s, size.height * s};
-        return {{b.origin.x + (w - scaled.width) / 2, b.origin.y + (h - scaled.height) / 2}, scaled};
-    }
-    default: break;
+        case ContentMode::ScaleToFill:
+        case ContentMode::Redraw: return b;
+        case ContentMode::ScaleAspectFit:
+        case ContentMode::ScaleAspectFill: {
+            if (size.width <= 0 || size.height <= 0) return b;
+            double sx = w / size.width, sy = h / size.height;
+            double s = contentMode() == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            cg::Size scaled{size.width * s, size.height * s};
+            return {{b.origin.x + (w - scaled.width) / 2, b.origin.y + (h - scaled.height) / 2}, scaled};
+        }
+        default: break;
     }
     double x = b.origin.x + (w - size.width) / 2, y = b.origin.y + (h - size.height) / 2;
     switch (contentMode()) {
-    case ContentMode::Top: y = b.origin.y; break;
-    case ContentMode::Bottom: y = b.origin.y + h - size.height; break;
-    case ContentMode::Left: x = b.origin.x; break;
-    case ContentMode::Right: x = b.origin.x + w - size.width; break;
-    case ContentMode::TopLeft: x = b.origin.x; y = b.origin.y; break;
-    case ContentMode::TopRight: x = b.origin.x + w - size.width; y = b.origin.y; break;
-    case ContentMode::BottomLeft: x = b.origin.x; y = b.origin.y + h - size.height; break;
-    case ContentMode::BottomRight: x = b.origin.x + w - size.width; y = b.origin.y + h - size.height; break;
-    default: break;
+        case ContentMode::Top: y = b.origin.y; break;
+        case ContentMode::Bottom: y = b.origin.y + h - size.height; break;
+        case ContentMode::Left: x = b.origin.x; break;
+        case ContentMode::Right: x = b.origin.x + w - size.width; break;
+        case ContentMode::TopLeft:
+            x = b.origin.x;
+            y = b.origin.y;
+            break;
+        case ContentMode::TopRight:
+            x = b.origin.x + w - size.width;
+            y = b.origin.y;
+            break;
+        case ContentMode::BottomLeft:
+            x = b.origin.x;
+            y = b.origin.y + h - size.height;
+            break;
+        case ContentMode::BottomRight:
+            x = b.origin.x + w - size.width;
+            y = b.origin.y + h - size.height;
+            break;
+        default: break;
     }
     return {{x, y}, size};
 }

@@ -32,9 +32,13 @@ void post(const char* name, bool showing) {
 }
 }  // namespace
 
-bool Keyboard::isVisible() { return visibleFlag(); }
+bool Keyboard::isVisible() {
+    return visibleFlag();
+}
 
-cg::Rect Keyboard::frame() { return frameFor(visibleFlag()); }
+cg::Rect Keyboard::frame() {
+    return frameFor(visibleFlag());
+}
 
 void Keyboard::show() {
     if (visibleFlag()) return;
@@ -50,7 +54,11 @@ void Keyboard::hide() {
     post(KeyboardDidHideNotification, false);
 }
 
-bool MenuController::isMenuVisible() { return menuFlag(); }
-void MenuController::setMenuVisible(bool visible, bool) { menuFlag() = visible; }
+bool MenuController::isMenuVisible() {
+    return menuFlag();
+}
+void MenuController::setMenuVisible(bool visible, bool) {
+    menuFlag() = visible;
+}
 
 }  // namespace ui

@@ -91,13 +91,16 @@ void Label::drawTextInRect(const cg::Rect& rect) {
     textRect.size.width = rect.size.width;
     TextStyle style{font_.get(), lineBreakMode_, alignment_, numberOfLines_};
     if (shadowColor_) {
-        drawTextWithShadow(*text_, textRect, style, currentTextColor()->cgColor(), shadowColor_->cgColor(), shadowOffset_);
+        drawTextWithShadow(*text_, textRect, style, currentTextColor()->cgColor(), shadowColor_->cgColor(),
+                           shadowOffset_);
     } else {
         drawText(*text_, textRect, style, currentTextColor()->cgColor());
     }
 }
 
-void Label::drawRect(const cg::Rect&) { drawTextInRect(bounds()); }
+void Label::drawRect(const cg::Rect&) {
+    drawTextInRect(bounds());
+}
 
 cg::Size Label::sizeThatFits(const cg::Size& size) const {
     if (!text_ || text_->empty()) return {0, 0};

@@ -17,9 +17,13 @@ ns::Ref<MailComposeViewController> MailComposeViewController::create() {
     return canSendMail() ? ns::make<MailComposeViewController>() : ns::Ref<MailComposeViewController>();
 }
 
-bool MailComposeViewController::canSendMail() { return mailAccount().load(); }
+bool MailComposeViewController::canSendMail() {
+    return mailAccount().load();
+}
 
-void MailComposeViewController::setCanSendMail(bool value) { mailAccount().store(value); }
+void MailComposeViewController::setCanSendMail(bool value) {
+    mailAccount().store(value);
+}
 
 void MailComposeViewController::finishWithResult(MailComposeResult result, const ns::Ref<ns::Error>& error) {
     auto keep = ns::retained(this);

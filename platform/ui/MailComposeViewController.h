@@ -16,7 +16,8 @@ enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
 class MailComposeViewControllerDelegate {
 public:
     virtual ~MailComposeViewControllerDelegate() = default;
-    virtual void mailComposeControllerDidFinishWithResult(MailComposeViewController& controller, MailComposeResult result,
+    virtual void mailComposeControllerDidFinishWithResult(MailComposeViewController& controller,
+                                                          MailComposeResult result,
                                                           const ns::Ref<ns::Error>& error) = 0;
 };
 

@@ -4,11 +4,17 @@
 
 namespace ui {
 
-MapView::MapView() { setUp(); }
+MapView::MapView() {
+    setUp();
+}
 
-MapView::MapView(const cg::Rect& frame) : View(frame) { setUp(); }
+MapView::MapView(const cg::Rect& frame) : View(frame) {
+    setUp();
+}
 
-void MapView::setUp() { userLocation_ = ns::make<UserLocation>(); }
+void MapView::setUp() {
+    userLocation_ = ns::make<UserLocation>();
+}
 
 void MapView::setShowsUserLocation(bool shows) {
     if (shows == showsUserLocation_) return;

@@ -8,26 +8,33 @@
 
 namespace ui {
 
-void MoviePlayerController::play() { setState(MoviePlaybackState::Playing); }
+void MoviePlayerController::play() {
+    setState(MoviePlaybackState::Playing);
+}
 
 void MoviePlayerController::pause() {
     if (state_ == MoviePlaybackState::Playing) setState(MoviePlaybackState::Paused);
 }
 
-void MoviePlayerController::stop() { setState(MoviePlaybackState::Stopped); }
+void MoviePlayerController::stop() {
+    setState(MoviePlaybackState::Stopped);
+}
 
 void MoviePlayerController::finishPlayback(MovieFinishReason reason) {
     auto keep = ns::retained(this);
     stop();
     auto info = ns::make<ns::MutableDictionary>();
-    info->setObject(ns::Number::withInt(static_cast<std::int64_t>(reason)), kMoviePlayerPlaybackDidFinishReasonUserInfoKey);
-    ns::NotificationCenter::defaultCenter()->postNotificationName(kMoviePlayerPlaybackDidFinishNotification, keep, info);
+    info->setObject(ns::Number::withInt(static_cast<std::int64_t>(reason)),
+                    kMoviePlayerPlaybackDidFinishReasonUserInfoKey);
+    ns::NotificationCenter::defaultCenter()->postNotificationName(kMoviePlayerPlaybackDidFinishNotification, keep,
+                                                                  info);
 }
 
 void MoviePlayerController::setState(MoviePlaybackState state) {
     if (state_ == state) return;
     state_ = state;
-    ns::NotificationCenter::defaultCenter()->postNotificationName(kMoviePlayerPlaybackStateDidChangeNotification, ns::retained(this));
+    ns::NotificationCenter::defaultCenter()->postNotificationName(kMoviePlayerPlaybackStateDidChangeNotification,
+                                                                  ns::retained(this));
 }
 
 MoviePlayerViewController::MoviePlayerViewController(ns::Ref<ns::URL> contentURL)
@@ -44,12 +51,14 @@ void MoviePlayerViewController::done() {
     if (presentingViewController()) dismissViewControllerAnimated(true);
 }
 
-void presentMoviePlayerViewControllerAnimated(ViewController& presenter, const ns::Ref<MoviePlayerViewController>& player) {
+void presentMoviePlayerViewControllerAnimated(ViewController& presenter,
+                                              const ns::Ref<MoviePlayerViewController>& player) {
     presenter.presentViewController(player, true);
 }
 
 void dismissMoviePlayerViewControllerAnimated(ViewController& presenter) {
-    if (ns::cast<MoviePlayerViewController>(presenter.presentedViewController())) presenter.dismissViewControllerAnimated(true);
+    if (ns::cast<MoviePlayerViewController>(presenter.presentedViewController()))
+        presenter.dismissViewControllerAnimated(true);
 }
 
 }  // namespace ui

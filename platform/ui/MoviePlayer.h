@@ -7,12 +7,21 @@
 
 namespace ui {
 
-inline constexpr const char* kMoviePlayerPlaybackStateDidChangeNotification = "MPMoviePlayerPlaybackStateDidChangeNotification";
+inline constexpr const char* kMoviePlayerPlaybackStateDidChangeNotification =
+    "MPMoviePlayerPlaybackStateDidChangeNotification";
 inline constexpr const char* kMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
 // userInfo key of the finish notification: a number of `MovieFinishReason`.
-inline constexpr const char* kMoviePlayerPlaybackDidFinishReasonUserInfoKey = "MPMoviePlayerPlaybackDidFinishReasonUserInfoKey";
+inline constexpr const char* kMoviePlayerPlaybackDidFinishReasonUserInfoKey =
+    "MPMoviePlayerPlaybackDidFinishReasonUserInfoKey";
 
-enum class MoviePlaybackState { Stopped = 0, Playing = 1, Paused = 2, Interrupted = 3, SeekingForward = 4, SeekingBackward = 5 };
+enum class MoviePlaybackState {
+    Stopped = 0,
+    Playing = 1,
+    Paused = 2,
+    Interrupted = 3,
+    SeekingForward = 4,
+    SeekingBackward = 5
+};
 enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited = 2 };
 
 // The player of one movie. There is no decoder behind it: it keeps the playback state, posts the
@@ -60,7 +69,8 @@ private:
 };
 
 // The presenting controller's movie calls: present and dismiss a viewer, animated.
-void presentMoviePlayerViewControllerAnimated(ViewController& presenter, const ns::Ref<MoviePlayerViewController>& player);
+void presentMoviePlayerViewControllerAnimated(ViewController& presenter,
+                                              const ns::Ref<MoviePlayerViewController>& player);
 void dismissMoviePlayerViewControllerAnimated(ViewController& presenter);
 
 }  // namespace ui

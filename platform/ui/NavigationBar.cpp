@@ -17,7 +17,9 @@ constexpr double kMargin = 16;
 constexpr double kSpacing = 8;
 }  // namespace
 
-void NavigationBar::setDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
+void NavigationBar::setDrawHook(DrawHook hook) {
+    drawHook() = std::move(hook);
+}
 
 NavigationBar::NavigationBar() : NavigationBar(cg::rectZero) {}
 
@@ -77,7 +79,8 @@ void NavigationBar::rebuildItemViews() {
     auto top = topItem();
     if (!top) return;
     auto back = backItem();
-    bool showBack = back && !top->hidesBackButton() && (top->leftBarButtonItems().empty() || top->leftItemsSupplementBackButton());
+    bool showBack =
+        back && !top->hidesBackButton() && (top->leftBarButtonItems().empty() || top->leftItemsSupplementBackButton());
     if (showBack) {
         std::string text = "Back";
         if (back->backBarButtonItem() && back->backBarButtonItem()->title()) {
@@ -90,13 +93,16 @@ void NavigationBar::rebuildItemViews() {
         button->setTitleColor(tintColor(), ControlStateNormal);
         button->setAccessibilityLabel(text);
         ns::Weak<NavigationBar> weak(this);
-        button->addTarget({}, "back", [weak](const ns::Id&, Event*) {
-            auto self = weak.lock();
-            if (self && self->backAction_) {
-                auto action = self->backAction_;
-                action();
-            }
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            {}, "back",
+            [weak](const ns::Id&, Event*) {
+                auto self = weak.lock();
+                if (self && self->backAction_) {
+                    auto action = self->backAction_;
+                    action();
+                }
+            },
+            ControlEventTouchUpInside);
         button->sizeToFit();
         backButton_ = button;
         addSubview(button);

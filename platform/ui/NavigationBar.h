@@ -22,20 +22,29 @@ public:
     ~NavigationBar() override;
 
     using BarView::setBackgroundImage;
-    void setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics) { setBackgroundImage(image, BarPosition::Any, metrics); }
+    void setBackgroundImage(const ns::Ref<Image>& image, BarMetrics metrics) {
+        setBackgroundImage(image, BarPosition::Any, metrics);
+    }
     ns::Ref<Image> backgroundImageForBarPosition(BarPosition position, BarMetrics metrics) const {
         return backgroundImageAt(position, metrics);
     }
-    ns::Ref<Image> backgroundImage(BarMetrics metrics) const { return backgroundImageForBarPosition(BarPosition::Any, metrics); }
+    ns::Ref<Image> backgroundImage(BarMetrics metrics) const {
+        return backgroundImageForBarPosition(BarPosition::Any, metrics);
+    }
     const ns::Ref<Image>& shadowImage() const { return shadowImage_; }
-    void setShadowImage(ns::Ref<Image> image) { shadowImage_ = std::move(image); setNeedsDisplay(); }
+    void setShadowImage(ns::Ref<Image> image) {
+        shadowImage_ = std::move(image);
+        setNeedsDisplay();
+    }
 
     const std::vector<ns::Ref<NavigationItem>>& items() const { return items_; }
     void setItems(std::vector<ns::Ref<NavigationItem>> items, bool animated = false);
     void pushNavigationItem(const ns::Ref<NavigationItem>& item, bool animated = false);
     ns::Ref<NavigationItem> popNavigationItemAnimated(bool animated = false);
     ns::Ref<NavigationItem> topItem() const { return items_.empty() ? ns::Ref<NavigationItem>() : items_.back(); }
-    ns::Ref<NavigationItem> backItem() const { return items_.size() < 2 ? ns::Ref<NavigationItem>() : items_[items_.size() - 2]; }
+    ns::Ref<NavigationItem> backItem() const {
+        return items_.size() < 2 ? ns::Ref<NavigationItem>() : items_[items_.size() - 2];
+    }
 
     // What the back button does (the navigation controller pops).
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }

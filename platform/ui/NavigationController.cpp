@@ -65,7 +65,8 @@ std::vector<ns::Ref<ViewController>> NavigationController::childrenFollowingAppe
 
 bool NavigationController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
     auto top = topViewController();
-    return top ? top->shouldAutorotateToInterfaceOrientation(orientation) : ViewController::shouldAutorotateToInterfaceOrientation(orientation);
+    return top ? top->shouldAutorotateToInterfaceOrientation(orientation)
+               : ViewController::shouldAutorotateToInterfaceOrientation(orientation);
 }
 
 void NavigationController::syncBar() {
@@ -99,7 +100,8 @@ void NavigationController::layoutContent() {
 }
 
 void NavigationController::adjustScrollViewInsets(ViewController& controller, double covered) {
-    if (!controller.automaticallyAdjustsScrollViewInsets() || ns::DeviceProfile::current().systemVersionNumber() < 7) return;
+    if (!controller.automaticallyAdjustsScrollViewInsets() || ns::DeviceProfile::current().systemVersionNumber() < 7)
+        return;
     const ns::Ref<View> view = controller.view();
     ns::Ref<ScrollView> scrollView = ns::cast<ScrollView>(view);
     double top = 0;
@@ -133,8 +135,8 @@ void NavigationController::setToolbarHidden(bool hidden, bool) {
     layoutContent();
 }
 
-void NavigationController::transition(const ns::Ref<ViewController>& from, const ns::Ref<ViewController>& to, bool animated,
-                                      std::function<void()> done) {
+void NavigationController::transition(const ns::Ref<ViewController>& from, const ns::Ref<ViewController>& to,
+                                      bool animated, std::function<void()> done) {
     ns::Ref<NavigationController> keep = ns::retained(this);
     syncBar();
     if (!isViewLoaded()) {
@@ -145,11 +147,13 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
     bool visible = isAppearedOrAppearing();
     if (to) to->view();  // loads with the stack already in place
     if (visible && to) {
-        if (auto delegate = delegate_.lock()) delegate->navigationControllerWillShowViewController(*this, *to, animated);
+        if (auto delegate = delegate_.lock())
+            delegate->navigationControllerWillShowViewController(*this, *to, animated);
     }
     if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
     if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
-    if (to && to->view()->superview().get() != container.get()) container->insertSubviewBelowSubview(to->view(), navigationBar_.get());
+    if (to && to->view()->superview().get() != container.get())
+        container->insertSubviewBelowSubview(to->view(), navigationBar_.get());
     layoutContent();
     auto finish = [keep, from, to, visible, animated, done = std::move(done)] {
         if (from && from != to && from->isViewLoaded() && from->view()->superview().get() == keep->view().get()) {
@@ -160,7 +164,8 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
         keep->transitioning_ = false;
         if (done) done();
         if (visible && to) {
-            if (auto delegate = keep->delegate_.lock()) delegate->navigationControllerDidShowViewController(*keep, *to, animated);
+            if (auto delegate = keep->delegate_.lock())
+                delegate->navigationControllerDidShowViewController(*keep, *to, animated);
         }
     };
     if (animated && visible) {
@@ -172,7 +177,8 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
 }
 
 void NavigationController::pushViewController(const ns::Ref<ViewController>& controller, bool animated) {
-    if (!controller || controller->parentViewController() || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
+    if (!controller || controller->parentViewController() ||
+        std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
         return;
     }
     auto from = topViewController();
@@ -198,8 +204,8 @@ std::vector<ns::Ref<ViewController>> NavigationController::popToRootViewControll
     return popToViewController(stack_.front(), animated);
 }
 
-std::vector<ns::Ref<ViewController>> NavigationController::popToViewController(const ns::Ref<ViewController>& controller,
-                                                                              bool animated) {
+std::vector<ns::Ref<ViewController>> NavigationController::popToViewController(
+    const ns::Ref<ViewController>& controller, bool animated) {
     auto it = std::find(stack_.begin(), stack_.end(), controller);
     if (it == stack_.end() || it + 1 == stack_.end()) return {};
     std::vector<ns::Ref<ViewController>> popped(it + 1, stack_.end());

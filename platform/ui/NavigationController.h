@@ -14,8 +14,12 @@ class NavigationController;
 class NavigationControllerDelegate {
 public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void navigationControllerWillShowViewController(NavigationController&, ViewController&, bool animated) { (void)animated; }
-    virtual void navigationControllerDidShowViewController(NavigationController&, ViewController&, bool animated) { (void)animated; }
+    virtual void navigationControllerWillShowViewController(NavigationController&, ViewController&, bool animated) {
+        (void)animated;
+    }
+    virtual void navigationControllerDidShowViewController(NavigationController&, ViewController&, bool animated) {
+        (void)animated;
+    }
 };
 
 // A stack of controllers with a navigation bar; the top one is shown. The stack is changed
@@ -28,14 +32,17 @@ public:
 
     const std::vector<ns::Ref<ViewController>>& viewControllers() const { return stack_; }
     virtual void setViewControllers(const std::vector<ns::Ref<ViewController>>& controllers, bool animated = false);
-    ns::Ref<ViewController> topViewController() const { return stack_.empty() ? ns::Ref<ViewController>() : stack_.back(); }
+    ns::Ref<ViewController> topViewController() const {
+        return stack_.empty() ? ns::Ref<ViewController>() : stack_.back();
+    }
     // The controller presented from the top one, or the top one.
     ns::Ref<ViewController> visibleViewController() const;
 
     virtual void pushViewController(const ns::Ref<ViewController>& controller, bool animated);
     virtual ns::Ref<ViewController> popViewControllerAnimated(bool animated);
     virtual std::vector<ns::Ref<ViewController>> popToRootViewControllerAnimated(bool animated);
-    virtual std::vector<ns::Ref<ViewController>> popToViewController(const ns::Ref<ViewController>& controller, bool animated);
+    virtual std::vector<ns::Ref<ViewController>> popToViewController(const ns::Ref<ViewController>& controller,
+                                                                     bool animated);
 
     const ns::Ref<NavigationBar>& navigationBar() const { return navigationBar_; }
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
@@ -44,7 +51,9 @@ public:
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     ns::Id delegate() const { return delegate_.object(); }
     // YES while a push or pop animates.
     bool isTransitioning() const { return transitioning_; }

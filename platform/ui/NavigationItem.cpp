@@ -15,7 +15,9 @@ NavigationItem::NavigationItem() = default;
 NavigationItem::NavigationItem(std::optional<std::string> title) : title_(std::move(title)) {}
 NavigationItem::~NavigationItem() = default;
 
-void NavigationItem::setTitleSetter(TitleSetter setter) { titleSetter() = std::move(setter); }
+void NavigationItem::setTitleSetter(TitleSetter setter) {
+    titleSetter() = std::move(setter);
+}
 
 const ns::Ref<BarButtonItem>& NavigationItem::none() {
     static const ns::Ref<BarButtonItem> empty;
@@ -73,7 +75,9 @@ void NavigationItem::setHidesBackButton(bool hides, bool) {
     changed();
 }
 
-void NavigationItem::setNavigationBar(NavigationBar* bar) { bar_ = ns::Weak<NavigationBar>(bar); }
+void NavigationItem::setNavigationBar(NavigationBar* bar) {
+    bar_ = ns::Weak<NavigationBar>(bar);
+}
 
 void NavigationItem::changed() {
     if (auto bar = bar_.lock()) bar->itemDidChange(*this);

@@ -16,7 +16,9 @@ public:
     Pasteboard() = default;
     static ns::Ref<Pasteboard> generalPasteboard();
 
-    std::optional<std::string> string() const { return strings_.empty() ? std::nullopt : std::optional<std::string>(strings_.front()); }
+    std::optional<std::string> string() const {
+        return strings_.empty() ? std::nullopt : std::optional<std::string>(strings_.front());
+    }
     void setString(const std::optional<std::string>& text);
     const std::vector<std::string>& strings() const { return strings_; }
     void setStrings(std::vector<std::string> strings);

@@ -32,7 +32,8 @@ std::vector<ns::Ref<AddressBookPerson>> AddressBookPerson::peopleFromJSON(std::s
                 if (auto number = ns::cast<ns::String>(numbers->objectAtIndex(k))) phones.push_back(number->str());
             }
         }
-        people.push_back(ns::make<AddressBookPerson>(textMember(*entry, "firstName"), textMember(*entry, "lastName"), std::move(phones)));
+        people.push_back(ns::make<AddressBookPerson>(textMember(*entry, "firstName"), textMember(*entry, "lastName"),
+                                                     std::move(phones)));
     }
     return people;
 }
@@ -61,7 +62,8 @@ bool PeoplePickerNavigationController::selectProperty(const ns::Ref<AddressBookP
     auto keep = ns::retained(this);
     auto delegate = peopleDelegate_.lock();
     if (!delegate || !person) return false;
-    return delegate->peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(*this, person, property, identifier);
+    return delegate->peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(*this, person, property,
+                                                                                                identifier);
 }
 
 void PeoplePickerNavigationController::cancel() {

@@ -20,7 +20,8 @@ inline constexpr std::int32_t kABPersonPhoneProperty = 3;
 class AddressBookPerson : public ns::Object {
     NS_OBJECT(AddressBookPerson, ns::Object)
 public:
-    AddressBookPerson(std::optional<std::string> firstName, std::optional<std::string> lastName, std::vector<std::string> phoneNumbers)
+    AddressBookPerson(std::optional<std::string> firstName, std::optional<std::string> lastName,
+                      std::vector<std::string> phoneNumbers)
         : firstName_(std::move(firstName)), lastName_(std::move(lastName)), phoneNumbers_(std::move(phoneNumbers)) {}
 
     const std::optional<std::string>& firstName() const { return firstName_; }
@@ -44,15 +45,15 @@ public:
     // The newer choice callback; answer YES from `respondsToDidSelectPerson` to get it instead
     // of the older should-continue question.
     virtual bool respondsToDidSelectPerson() const { return false; }
-    virtual void peoplePickerNavigationControllerDidSelectPerson(PeoplePickerNavigationController&, const ns::Ref<AddressBookPerson>&) {}
+    virtual void peoplePickerNavigationControllerDidSelectPerson(PeoplePickerNavigationController&,
+                                                                 const ns::Ref<AddressBookPerson>&) {}
     virtual bool peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(PeoplePickerNavigationController&,
                                                                                     const ns::Ref<AddressBookPerson>&) {
         return true;
     }
-    virtual bool peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(PeoplePickerNavigationController&,
-                                                                                            const ns::Ref<AddressBookPerson>&,
-                                                                                            std::int32_t /*property*/,
-                                                                                            std::int32_t /*identifier*/) {
+    virtual bool peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(
+        PeoplePickerNavigationController&, const ns::Ref<AddressBookPerson>&, std::int32_t /*property*/,
+        std::int32_t /*identifier*/) {
         return true;
     }
     virtual void peoplePickerNavigationControllerDidCancel(PeoplePickerNavigationController&) {}

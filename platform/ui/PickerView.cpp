@@ -68,7 +68,9 @@ void PickerView::spinToRow(std::int64_t row, std::int64_t component) {
     if (auto delegate = delegate_.lock()) delegate->pickerViewDidSelectRow(*this, selected, component);
 }
 
-cg::Size PickerView::sizeThatFits(const cg::Size& size) const { return {size.width > 0 ? size.width : 320, kHeight}; }
+cg::Size PickerView::sizeThatFits(const cg::Size& size) const {
+    return {size.width > 0 ? size.width : 320, kHeight};
+}
 
 void PickerView::drawRect(const cg::Rect&) {
     auto context = cg::currentContext();
@@ -88,7 +90,8 @@ void PickerView::drawRect(const cg::Rect&) {
             auto title = delegate->pickerViewTitleForRow(*this, row, c);
             if (!title) continue;
             double y = b.size.height / 2 + static_cast<double>(offset) * rowHeight - font->lineHeight() / 2;
-            drawText(*title, {{x, y}, {width, font->lineHeight()}}, TextStyle{font.get(), LineBreakMode::TailTruncation, TextAlignment::Center, 1},
+            drawText(*title, {{x, y}, {width, font->lineHeight()}},
+                     TextStyle{font.get(), LineBreakMode::TailTruncation, TextAlignment::Center, 1},
                      cg::Color::white(0, offset == 0 ? 1 : 0.35));
         }
         x += width;

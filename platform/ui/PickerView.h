@@ -27,7 +27,9 @@ public:
     }
     virtual double pickerViewWidthForComponent(PickerView& picker, std::int64_t component);
     virtual double pickerViewRowHeightForComponent(PickerView&, std::int64_t) { return 32; }
-    virtual void pickerViewDidSelectRow(PickerView&, std::int64_t row, std::int64_t component) { (void)row, (void)component; }
+    virtual void pickerViewDidSelectRow(PickerView&, std::int64_t row, std::int64_t component) {
+        (void)row, (void)component;
+    }
 };
 
 // Spinning wheels of rows, one wheel per component. The selection is kept per component and
@@ -41,9 +43,15 @@ public:
     explicit PickerView(const cg::Rect& frame);
 
     template <class T>
-    void setDataSource(const ns::Ref<T>& dataSource) { dataSource_.set(dataSource); reloadAllComponents(); }
+    void setDataSource(const ns::Ref<T>& dataSource) {
+        dataSource_.set(dataSource);
+        reloadAllComponents();
+    }
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); setNeedsDisplay(); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+        setNeedsDisplay();
+    }
     ns::Id dataSource() const { return dataSource_.object(); }
     ns::Id delegate() const { return delegate_.object(); }
     bool showsSelectionIndicator() const { return showsSelectionIndicator_; }

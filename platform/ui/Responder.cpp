@@ -15,9 +15,13 @@ ns::Weak<Responder>& firstResponderSlot() {
 
 Responder::~Responder() = default;
 
-ns::Ref<Responder> Responder::currentFirstResponder() { return firstResponderSlot().lock(); }
+ns::Ref<Responder> Responder::currentFirstResponder() {
+    return firstResponderSlot().lock();
+}
 
-bool Responder::isFirstResponder() const { return firstResponderSlot().address() == this && !firstResponderSlot().expired(); }
+bool Responder::isFirstResponder() const {
+    return firstResponderSlot().address() == this && !firstResponderSlot().expired();
+}
 
 bool Responder::becomeFirstResponder() {
     if (isFirstResponder()) return true;
@@ -61,6 +65,8 @@ void Responder::touchesCancelled(const TouchSet& touches, Event* event) {
     if (auto next = nextResponder()) next->touchesCancelled(touches, event);
 }
 
-bool Responder::canPerformAction(std::string_view, const ns::Id&) const { return false; }
+bool Responder::canPerformAction(std::string_view, const ns::Id&) const {
+    return false;
+}
 
 }  // namespace ui

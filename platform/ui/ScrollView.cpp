@@ -24,7 +24,9 @@ ScrollView::~ScrollView() {
     decelerationEnd_.cancel();
 }
 
-void ScrollView::setScrollDelegate(ns::Object* object, ScrollViewDelegate* role) { scrollDelegate_.set(object, role); }
+void ScrollView::setScrollDelegate(ns::Object* object, ScrollViewDelegate* role) {
+    scrollDelegate_.set(object, role);
+}
 
 void ScrollView::setContentSize(const cg::Size& size) {
     contentSize_ = size;
@@ -79,7 +81,9 @@ void ScrollView::setScrollEnabled(bool enabled) {
     pan_->setEnabled(enabled);
 }
 
-cg::Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+cg::Point ScrollView::minimumContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
 
 cg::Point ScrollView::maximumContentOffset() const {
     const auto& b = bounds();
@@ -110,7 +114,9 @@ void ScrollView::scrollRectToVisible(const cg::Rect& rect, bool animated) {
     setContentOffset(clamped(offset), animated);
 }
 
-bool ScrollView::touchesShouldCancelInContentView(View& view) const { return !dynamic_cast<Control*>(&view); }
+bool ScrollView::touchesShouldCancelInContentView(View& view) const {
+    return !dynamic_cast<Control*>(&view);
+}
 
 void ScrollView::beginDragging() {
     ns::Ref<ScrollView> keep = ns::retained(this);
@@ -121,7 +127,9 @@ void ScrollView::beginDragging() {
     if (auto delegate = scrollDelegate_.lock()) delegate->scrollViewWillBeginDragging(*this);
 }
 
-void ScrollView::dragToContentOffset(const cg::Point& offset) { setContentOffset(offset); }
+void ScrollView::dragToContentOffset(const cg::Point& offset) {
+    setContentOffset(offset);
+}
 
 void ScrollView::endDragging(bool willDecelerate) {
     ns::Ref<ScrollView> keep = ns::retained(this);
@@ -152,47 +160,48 @@ void ScrollView::scrollToTop() {
 void ScrollView::handlePan(GestureRecognizer& recognizer) {
     auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
     switch (pan.state()) {
-    case GestureRecognizerState::Began:
-        panStart_ = contentOffset();
-        beginDragging();
-        [[fallthrough]];
-    case GestureRecognizerState::Changed: {
-        auto t = pan.translationInView(nullptr);
-        bool vertical = contentSize_.height > bounds().size.height || alwaysBounceVertical_;
-        bool horizontal = contentSize_.width > bounds().size.width || alwaysBounceHorizontal_;
-        cg::Point target{horizontal ? panStart_.x - t.x : contentOffset().x, vertical ? panStart_.y - t.y : contentOffset().y};
-        if (!bounces_) {
-            target = clamped(target);
-        } else {
-            // Beyond the edges the content follows the finger at half speed.
-            auto inside = clamped(target);
-            target = {inside.x + (target.x - inside.x) / 2, inside.y + (target.y - inside.y) / 2};
+        case GestureRecognizerState::Began:
+            panStart_ = contentOffset();
+            beginDragging();
+            [[fallthrough]];
+        case GestureRecognizerState::Changed: {
+            auto t = pan.translationInView(nullptr);
+            bool vertical = contentSize_.height > bounds().size.height || alwaysBounceVertical_;
+            bool horizontal = contentSize_.width > bounds().size.width || alwaysBounceHorizontal_;
+            cg::Point target{horizontal ? panStart_.x - t.x : contentOffset().x,
+                             vertical ? panStart_.y - t.y : contentOffset().y};
+            if (!bounces_) {
+                target = clamped(target);
+            } else {
+                // Beyond the edges the content follows the finger at half speed.
+                auto inside = clamped(target);
+                target = {inside.x + (target.x - inside.x) / 2, inside.y + (target.y - inside.y) / 2};
+            }
+            dragToContentOffset(target);
+            break;
         }
-        dragToContentOffset(target);
-        break;
-    }
-    case GestureRecognizerState::Ended:
-    case GestureRecognizerState::Cancelled: {
-        auto velocity = pan.velocityInView(nullptr);
-        auto offset = contentOffset();
-        auto rest = clamped({offset.x - velocity.x * 0.3, offset.y - velocity.y * 0.3});
-        if (pagingEnabled_) {
-            const auto& b = bounds();
-            double pageX = b.size.width > 0 ? std::round(rest.x / b.size.width) * b.size.width : rest.x;
-            double pageY = b.size.height > 0 ? std::round(rest.y / b.size.height) * b.size.height : rest.y;
-            rest = clamped({pageX, pageY});
+        case GestureRecognizerState::Ended:
+        case GestureRecognizerState::Cancelled: {
+            auto velocity = pan.velocityInView(nullptr);
+            auto offset = contentOffset();
+            auto rest = clamped({offset.x - velocity.x * 0.3, offset.y - velocity.y * 0.3});
+            if (pagingEnabled_) {
+                const auto& b = bounds();
+                double pageX = b.size.width > 0 ? std::round(rest.x / b.size.width) * b.size.width : rest.x;
+                double pageY = b.size.height > 0 ? std::round(rest.y / b.size.height) * b.size.height : rest.y;
+                rest = clamped({pageX, pageY});
+            }
+            bool decelerate = rest != offset;
+            endDragging(decelerate);
+            if (!decelerate) break;
+            setContentOffset(rest);
+            ns::Weak<ScrollView> weak(this);
+            decelerationEnd_ = runAfter(kAnimationDuration, [weak] {
+                if (auto self = weak.lock()) self->endDecelerating();
+            });
+            break;
         }
-        bool decelerate = rest != offset;
-        endDragging(decelerate);
-        if (!decelerate) break;
-        setContentOffset(rest);
-        ns::Weak<ScrollView> weak(this);
-        decelerationEnd_ = runAfter(kAnimationDuration, [weak] {
-            if (auto self = weak.lock()) self->endDecelerating();
-        });
-        break;
-    }
-    default: break;
+        default: break;
     }
 }
 

@@ -86,7 +86,9 @@ public:
     bool isDecelerating() const { return decelerating_; }
 
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { setScrollDelegate(delegate.get(), static_cast<ScrollViewDelegate*>(delegate.get())); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        setScrollDelegate(delegate.get(), static_cast<ScrollViewDelegate*>(delegate.get()));
+    }
     ns::Id delegate() const { return scrollDelegate_.object(); }
     const ns::Ref<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 

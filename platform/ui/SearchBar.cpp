@@ -29,17 +29,23 @@ SearchBar::SearchBar(const cg::Rect& frame) : View(frame) {
     field_->insertSubviewAtIndex(placeholderLabel_, 0);
     field_->setDelegate(static_cast<ns::Object*>(this), static_cast<TextFieldDelegate*>(this));
     ns::Weak<SearchBar> weak(this);
-    field_->addTarget({}, "textChanged", [weak](const ns::Id&, Event*) {
-        if (auto self = weak.lock()) self->textChanged();
-    }, ControlEventEditingChanged);
+    field_->addTarget(
+        {}, "textChanged",
+        [weak](const ns::Id&, Event*) {
+            if (auto self = weak.lock()) self->textChanged();
+        },
+        ControlEventEditingChanged);
     addSubview(field_);
     cancelButton_ = Button::buttonWithType(ButtonType::System);
     cancelButton_->setTitle(std::string("Cancel"), ControlStateNormal);
-    cancelButton_->addTarget({}, "cancel", [weak](const ns::Id&, Event*) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto delegate = self->delegate_.lock()) delegate->searchBarCancelButtonClicked(*self);
-    }, ControlEventTouchUpInside);
+    cancelButton_->addTarget(
+        {}, "cancel",
+        [weak](const ns::Id&, Event*) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto delegate = self->delegate_.lock()) delegate->searchBarCancelButtonClicked(*self);
+        },
+        ControlEventTouchUpInside);
 }
 
 void SearchBar::setText(const std::string& text) {
@@ -98,6 +104,8 @@ void SearchBar::layoutSubviews() {
     placeholderLabel_->setHidden(!field_->text().empty());
 }
 
-cg::Size SearchBar::sizeThatFits(const cg::Size& size) const { return {size.width > 0 ? size.width : 320, 44}; }
+cg::Size SearchBar::sizeThatFits(const cg::Size& size) const {
+    return {size.width > 0 ? size.width : 320, 44};
+}
 
 }  // namespace ui

@@ -42,9 +42,14 @@ public:
     const ns::Ref<Image>& backgroundImage() const { return backgroundView_->image(); }
     void setBackgroundImage(ns::Ref<Image> image) { backgroundView_->setImage(std::move(image)); }
     const ns::Ref<Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ns::Ref<Color> color) { barTintColor_ = std::move(color); setBackgroundColor(barTintColor_); }
+    void setBarTintColor(ns::Ref<Color> color) {
+        barTintColor_ = std::move(color);
+        setBackgroundColor(barTintColor_);
+    }
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     ns::Id delegate() const { return delegate_.object(); }
 
     const ns::Ref<TextField>& searchField() const { return field_; }

@@ -6,7 +6,9 @@
 
 namespace ui {
 
-SegmentedControl::SegmentedControl() { setOpaque(false); }
+SegmentedControl::SegmentedControl() {
+    setOpaque(false);
+}
 
 SegmentedControl::SegmentedControl(const std::vector<std::string>& titles) : SegmentedControl() {
     for (auto& title : titles) segments_.push_back({title, {}, true});
@@ -98,7 +100,8 @@ cg::Size SegmentedControl::sizeThatFits(const cg::Size&) const {
     double widest = 0;
     auto font = Font::systemFontOfSize(13);
     for (auto& segment : segments_) {
-        double w = segment.title ? sizeWithFont(*segment.title, *font).width : (segment.image ? segment.image->size().width : 0);
+        double w = segment.title ? sizeWithFont(*segment.title, *font).width
+                                 : (segment.image ? segment.image->size().width : 0);
         widest = std::max(widest, w + 20);
     }
     return {widest * static_cast<double>(segments_.size()), 29};

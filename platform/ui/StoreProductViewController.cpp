@@ -6,13 +6,12 @@
 
 namespace ui {
 
-void StoreProductViewController::loadProductWithParameters(const ns::Ref<ns::Dictionary>& parameters, LoadCompletion completion) {
+void StoreProductViewController::loadProductWithParameters(const ns::Ref<ns::Dictionary>& parameters,
+                                                           LoadCompletion completion) {
     parameters_ = parameters;
     if (!completion) return;
     bool named = parameters && parameters->objectForKey(kStoreProductParameterITunesItemIdentifier);
-    runAfter(0, [named, completion = std::move(completion)] {
-        completion(named, {});
-    });
+    runAfter(0, [named, completion = std::move(completion)] { completion(named, {}); });
 }
 
 void StoreProductViewController::done() {

@@ -25,13 +25,16 @@ void Switch::endTrackingWithTouch(Touch* touch, Event*) {
     sendActionsForControlEvents(ControlEventValueChanged);
 }
 
-cg::Size Switch::sizeThatFits(const cg::Size&) const { return {51, 31}; }
+cg::Size Switch::sizeThatFits(const cg::Size&) const {
+    return {51, 31};
+}
 
 void Switch::drawRect(const cg::Rect&) {
     auto context = cg::currentContext();
     if (!context) return;
     const auto& b = bounds();
-    context->setFillColor(on_ ? (onTint_ ? onTint_->cgColor() : cg::Color::rgba(0.3, 0.85, 0.39)) : cg::Color::white(0.9));
+    context->setFillColor(on_ ? (onTint_ ? onTint_->cgColor() : cg::Color::rgba(0.3, 0.85, 0.39))
+                              : cg::Color::white(0.9));
     context->fillRect(b);
     double knob = b.size.height - 4;
     context->setFillColor(cg::Color::white(1));

@@ -14,7 +14,10 @@ public:
     bool isOn() const { return on_; }
     void setOn(bool on, bool animated = false);
     const ns::Ref<Color>& onTintColor() const { return onTint_; }
-    void setOnTintColor(ns::Ref<Color> color) { onTint_ = std::move(color); setNeedsDisplay(); }
+    void setOnTintColor(ns::Ref<Color> color) {
+        onTint_ = std::move(color);
+        setNeedsDisplay();
+    }
 
     void endTrackingWithTouch(Touch* touch, Event* event) override;
     cg::Size sizeThatFits(const cg::Size& size) const override;

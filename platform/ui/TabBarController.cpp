@@ -71,7 +71,8 @@ void TabBarController::loadView() {
 void TabBarController::showSelected(const ns::Ref<ViewController>& previous) {
     if (!isViewLoaded()) return;
     auto current = selectedViewController();
-    if (previous == current && current && current->isViewLoaded() && current->view()->superview() == transitionView_) return;
+    if (previous == current && current && current->isViewLoaded() && current->view()->superview() == transitionView_)
+        return;
     bool visible = isAppearedOrAppearing();
     if (visible && previous && previous != current) previous->beginAppearanceTransition(false, false);
     if (current) {

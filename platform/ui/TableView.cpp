@@ -106,15 +106,19 @@ void TableView::computeGeometry() {
         auto& section = sections_[static_cast<std::size_t>(s)];
         section.top = y;
         auto rows = std::max<std::int64_t>(0, source->tableViewNumberOfRowsInSection(*this, s));
-        section.headerHeight = delegate ? delegate->tableViewHeightForHeaderInSection(*this, s) : defaultHeaderHeight(s);
+        section.headerHeight =
+            delegate ? delegate->tableViewHeightForHeaderInSection(*this, s) : defaultHeaderHeight(s);
         section.rowOffsets.resize(static_cast<std::size_t>(rows) + 1);
         section.rowOffsets[0] = 0;
         for (std::int64_t r = 0; r < rows; ++r) {
-            double h = delegate ? delegate->tableViewHeightForRowAtIndexPath(*this, ns::IndexPath::indexPathForRow(r, s))
-                                : rowHeight_;
-            section.rowOffsets[static_cast<std::size_t>(r) + 1] = section.rowOffsets[static_cast<std::size_t>(r)] + std::max(0.0, h);
+            double h = delegate
+                           ? delegate->tableViewHeightForRowAtIndexPath(*this, ns::IndexPath::indexPathForRow(r, s))
+                           : rowHeight_;
+            section.rowOffsets[static_cast<std::size_t>(r) + 1] =
+                section.rowOffsets[static_cast<std::size_t>(r)] + std::max(0.0, h);
         }
-        section.footerHeight = delegate ? delegate->tableViewHeightForFooterInSection(*this, s) : defaultFooterHeight(s);
+        section.footerHeight =
+            delegate ? delegate->tableViewHeightForFooterInSection(*this, s) : defaultFooterHeight(s);
         y += section.height();
     }
     if (tableFooterView_) y += tableFooterView_->frame().size.height;
@@ -136,7 +140,9 @@ void TableView::reloadData() {
     setNeedsLayout();
 }
 
-void TableView::reloadSections(const std::vector<std::int64_t>&, TableViewRowAnimation) { reloadData(); }
+void TableView::reloadSections(const std::vector<std::int64_t>&, TableViewRowAnimation) {
+    reloadData();
+}
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPathRef>& rows, TableViewRowAnimation) {
     for (auto& row : rows) {
@@ -164,10 +170,16 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPathRef>& rows, Ta
     insertRowsAtIndexPaths(rows, animation);
 }
 
-void TableView::insertSections(const std::vector<std::int64_t>&, TableViewRowAnimation) { reloadData(); }
-void TableView::deleteSections(const std::vector<std::int64_t>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertSections(const std::vector<std::int64_t>&, TableViewRowAnimation) {
+    reloadData();
+}
+void TableView::deleteSections(const std::vector<std::int64_t>&, TableViewRowAnimation) {
+    reloadData();
+}
 
-void TableView::beginUpdates() { ++updateDepth_; }
+void TableView::beginUpdates() {
+    ++updateDepth_;
+}
 
 void TableView::endUpdates() {
     if (updateDepth_ > 0) --updateDepth_;
@@ -206,7 +218,8 @@ TableView::Key TableView::keyFor(const IndexPathRef& indexPath) const {
 }
 
 bool TableView::validKey(const Key& key) const {
-    return key.first >= 0 && key.first < numberOfSections() && key.second >= 0 && key.second < numberOfRowsInSection(key.first);
+    return key.first >= 0 && key.first < numberOfSections() && key.second >= 0 &&
+           key.second < numberOfRowsInSection(key.first);
 }
 
 cg::Rect TableView::rectForRowAtIndexPath(const IndexPathRef& indexPath) const {
@@ -214,7 +227,8 @@ cg::Rect TableView::rectForRowAtIndexPath(const IndexPathRef& indexPath) const {
     if (!validKey(key)) return cg::rectZero;
     const auto& s = sections_[static_cast<std::size_t>(key.first)];
     auto r = static_cast<std::size_t>(key.second);
-    return {{0, s.top + s.headerHeight + s.rowOffsets[r]}, {bounds().size.width, s.rowOffsets[r + 1] - s.rowOffsets[r]}};
+    return {{0, s.top + s.headerHeight + s.rowOffsets[r]},
+            {bounds().size.width, s.rowOffsets[r + 1] - s.rowOffsets[r]}};
 }
 
 IndexPathRef TableView::indexPathForRowAtPoint(const cg::Point& point) const {
@@ -238,10 +252,12 @@ std::vector<IndexPathRef> TableView::indexPathsForRowsInRect(const cg::Rect& rec
         double rowsTop = s.top + s.headerHeight;
         if (rowsTop + s.rowOffsets.back() <= top || rowsTop >= bottom) continue;
         auto first = std::upper_bound(s.rowOffsets.begin(), s.rowOffsets.end(), top - rowsTop);
-        std::size_t row = first == s.rowOffsets.begin() ? 0 : static_cast<std::size_t>(first - s.rowOffsets.begin()) - 1;
+        std::size_t row =
+            first == s.rowOffsets.begin() ? 0 : static_cast<std::size_t>(first - s.rowOffsets.begin()) - 1;
         for (; row + 1 < s.rowOffsets.size() && rowsTop + s.rowOffsets[row] < bottom; ++row) {
             if (s.rowOffsets[row + 1] > s.rowOffsets[row]) {
-                list.push_back(ns::IndexPath::indexPathForRow(static_cast<std::int64_t>(row), static_cast<std::int64_t>(i)));
+                list.push_back(
+                    ns::IndexPath::indexPathForRow(static_cast<std::int64_t>(row), static_cast<std::int64_t>(i)));
             }
         }
     }
@@ -556,7 +572,8 @@ void TableView::commitEditingForRowAtIndexPath(const IndexPathRef& indexPath) {
     auto source = dataSource_.lock();
     if (!source || !validKey(keyFor(indexPath)) || !source->tableViewCanEditRowAtIndexPath(*this, indexPath)) return;
     auto delegate = delegate_.lock();
-    auto style = delegate ? delegate->tableViewEditingStyleForRowAtIndexPath(*this, indexPath) : TableViewCellEditingStyle::Delete;
+    auto style = delegate ? delegate->tableViewEditingStyleForRowAtIndexPath(*this, indexPath)
+                          : TableViewCellEditingStyle::Delete;
     if (style == TableViewCellEditingStyle::None) return;
     source->tableViewCommitEditingStyle(*this, style, indexPath);
 }
@@ -567,12 +584,10 @@ void TableView::scrollToRowAtIndexPath(const IndexPathRef& indexPath, TableViewS
     const auto& b = bounds();
     double y = b.origin.y;
     switch (position) {
-    case TableViewScrollPosition::Top: y = cg::minY(rect) - contentInset().top; break;
-    case TableViewScrollPosition::Middle: y = cg::midY(rect) - b.size.height / 2; break;
-    case TableViewScrollPosition::Bottom: y = cg::maxY(rect) - b.size.height + contentInset().bottom; break;
-    case TableViewScrollPosition::None:
-        scrollRectToVisible(rect, animated);
-        return;
+        case TableViewScrollPosition::Top: y = cg::minY(rect) - contentInset().top; break;
+        case TableViewScrollPosition::Middle: y = cg::midY(rect) - b.size.height / 2; break;
+        case TableViewScrollPosition::Bottom: y = cg::maxY(rect) - b.size.height + contentInset().bottom; break;
+        case TableViewScrollPosition::None: scrollRectToVisible(rect, animated); return;
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset({b.origin.x, y}, animated);
@@ -586,7 +601,8 @@ void TableView::selectSectionIndexTitle(std::size_t index) {
     if (index >= indexTitles_.size()) return;
     auto source = dataSource_.lock();
     if (!source) return;
-    auto section = source->tableViewSectionForSectionIndexTitle(*this, indexTitles_[index], static_cast<std::int64_t>(index));
+    auto section =
+        source->tableViewSectionForSectionIndexTitle(*this, indexTitles_[index], static_cast<std::int64_t>(index));
     if (section < 0 || section >= numberOfSections()) return;
     auto rect = rectForSection(section);
     double y = std::clamp(cg::minY(rect) - contentInset().top, minimumContentOffset().y, maximumContentOffset().y);

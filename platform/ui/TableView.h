@@ -18,7 +18,16 @@ class TableView;
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1, SingleLineEtched = 2 };
 enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
-enum class TableViewRowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5, Middle = 6, Automatic = 100 };
+enum class TableViewRowAnimation {
+    Fade = 0,
+    Right = 1,
+    Left = 2,
+    Top = 3,
+    Bottom = 4,
+    None = 5,
+    Middle = 6,
+    Automatic = 100
+};
 
 using IndexPathRef = ns::Ref<ns::IndexPath>;
 
@@ -28,15 +37,24 @@ public:
     virtual std::int64_t numberOfSectionsInTableView(TableView&) { return 1; }
     virtual std::int64_t tableViewNumberOfRowsInSection(TableView& tableView, std::int64_t section) = 0;
     // Nil for a row the data source cannot make.
-    virtual ns::Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tableView, const IndexPathRef& indexPath) = 0;
-    virtual std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, std::int64_t) { return std::nullopt; }
-    virtual std::optional<std::string> tableViewTitleForFooterInSection(TableView&, std::int64_t) { return std::nullopt; }
+    virtual ns::Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tableView,
+                                                                  const IndexPathRef& indexPath) = 0;
+    virtual std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, std::int64_t) {
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> tableViewTitleForFooterInSection(TableView&, std::int64_t) {
+        return std::nullopt;
+    }
     virtual bool tableViewCanEditRowAtIndexPath(TableView&, const IndexPathRef&) { return true; }
     virtual bool tableViewCanMoveRowAtIndexPath(TableView&, const IndexPathRef&) { return false; }
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
-    virtual std::int64_t tableViewSectionForSectionIndexTitle(TableView&, const std::string&, std::int64_t index) { return index; }
+    virtual std::int64_t tableViewSectionForSectionIndexTitle(TableView&, const std::string&, std::int64_t index) {
+        return index;
+    }
     virtual void tableViewCommitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPathRef&) {}
-    virtual void tableViewMoveRow(TableView&, const IndexPathRef& from, const IndexPathRef& to) { (void)from, (void)to; }
+    virtual void tableViewMoveRow(TableView&, const IndexPathRef& from, const IndexPathRef& to) {
+        (void)from, (void)to;
+    }
 };
 
 // The table's delegate; it is also the table's scroll-view delegate.
@@ -54,9 +72,13 @@ public:
     virtual void tableViewDidEndDisplayingCell(TableView&, TableViewCell&, const IndexPathRef&) {}
     virtual bool tableViewShouldHighlightRowAtIndexPath(TableView&, const IndexPathRef&) { return true; }
     // Answers the row to select instead, or nil to select nothing.
-    virtual IndexPathRef tableViewWillSelectRowAtIndexPath(TableView&, const IndexPathRef& indexPath) { return indexPath; }
+    virtual IndexPathRef tableViewWillSelectRowAtIndexPath(TableView&, const IndexPathRef& indexPath) {
+        return indexPath;
+    }
     virtual void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPathRef&) {}
-    virtual IndexPathRef tableViewWillDeselectRowAtIndexPath(TableView&, const IndexPathRef& indexPath) { return indexPath; }
+    virtual IndexPathRef tableViewWillDeselectRowAtIndexPath(TableView&, const IndexPathRef& indexPath) {
+        return indexPath;
+    }
     virtual void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPathRef&) {}
     virtual TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(TableView&, const IndexPathRef&) {
         return TableViewCellEditingStyle::Delete;
@@ -79,11 +101,15 @@ public:
 
     TableViewStyle style() const { return style_; }
     template <class T>
-    void setDataSource(const ns::Ref<T>& dataSource) { dataSource_.set(dataSource); }
+    void setDataSource(const ns::Ref<T>& dataSource) {
+        dataSource_.set(dataSource);
+    }
     void setDataSource(ns::Object* object, TableViewDataSource* role) { dataSource_.set(object, role); }
     ns::Id dataSource() const { return dataSource_.object(); }
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { setTableDelegate(delegate.get(), static_cast<TableViewDelegate*>(delegate.get())); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        setTableDelegate(delegate.get(), static_cast<TableViewDelegate*>(delegate.get()));
+    }
     void setTableDelegate(ns::Object* object, TableViewDelegate* role);
     ns::Id delegate() const { return delegate_.object(); }
 
@@ -104,7 +130,9 @@ public:
     virtual ns::Ref<Color> sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
     void setSectionIndexBackgroundColor(ns::Ref<Color> color) { sectionIndexBackgroundColor_ = std::move(color); }
     const ns::Ref<Color>& sectionIndexTrackingBackgroundColor() const { return sectionIndexTrackingBackgroundColor_; }
-    void setSectionIndexTrackingBackgroundColor(ns::Ref<Color> color) { sectionIndexTrackingBackgroundColor_ = std::move(color); }
+    void setSectionIndexTrackingBackgroundColor(ns::Ref<Color> color) {
+        sectionIndexTrackingBackgroundColor_ = std::move(color);
+    }
     // The index titles the data source gave at the last reload.
     const std::vector<std::string>& sectionIndexTitles() const { return indexTitles_; }
     // What tapping an index title does: scrolls to the section the data source names.

@@ -64,7 +64,8 @@ ns::Ref<Label> TableViewCell::detailTextLabel() {
     if (!detailTextLabel_) {
         detailTextLabel_ = ns::make<Label>();
         detailTextLabel_->setFont(Font::systemFontOfSize(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
-        detailTextLabel_->setTextColor(style_ == TableViewCellStyle::Subtitle ? Color::blackColor() : Color::grayColor());
+        detailTextLabel_->setTextColor(style_ == TableViewCellStyle::Subtitle ? Color::blackColor()
+                                                                              : Color::grayColor());
         contentView_->addSubview(detailTextLabel_);
         setNeedsLayout();
     }
@@ -98,7 +99,8 @@ void TableViewCell::setBackgroundView(ns::Ref<View> view) {
 }
 
 void TableViewCell::setSelectedBackgroundView(ns::Ref<View> view) {
-    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) selectedBackgroundView_->removeFromSuperview();
+    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this)
+        selectedBackgroundView_->removeFromSuperview();
     selectedBackgroundView_ = std::move(view);
     updateSelectionLook();
 }
@@ -193,7 +195,8 @@ void TableViewCell::layoutSubviews() {
         textLabel_->setFrame({{x, 0}, {width, height}});
     }
     if (separator_ && separator_->superview().get() == this) {
-        separator_->setFrame({{separatorInset_.left, b.size.height - 0.5}, {std::max(0.0, b.size.width - separatorInset_.left - separatorInset_.right), 0.5}});
+        separator_->setFrame({{separatorInset_.left, b.size.height - 0.5},
+                              {std::max(0.0, b.size.width - separatorInset_.left - separatorInset_.right), 0.5}});
         bringSubviewToFront(separator_.get());
     }
     updateSelectionLook();

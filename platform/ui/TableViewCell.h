@@ -10,7 +10,13 @@
 namespace ui {
 
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
-enum class TableViewCellAccessoryType { None = 0, DisclosureIndicator = 1, DetailDisclosureButton = 2, Checkmark = 3, DetailButton = 4 };
+enum class TableViewCellAccessoryType {
+    None = 0,
+    DisclosureIndicator = 1,
+    DetailDisclosureButton = 2,
+    Checkmark = 3,
+    DetailButton = 4
+};
 enum class TableViewCellSelectionStyle { None = 0, Blue = 1, Gray = 2, Default = 3 };
 enum class TableViewCellEditingStyle { None = 0, Delete = 1, Insert = 2 };
 
@@ -49,9 +55,15 @@ public:
     cg::EdgeInsets separatorInset() const { return separatorInset_; }
     void setSeparatorInset(cg::EdgeInsets insets) { separatorInset_ = insets; }
     std::int64_t indentationLevel() const { return indentationLevel_; }
-    void setIndentationLevel(std::int64_t level) { indentationLevel_ = level; setNeedsLayout(); }
+    void setIndentationLevel(std::int64_t level) {
+        indentationLevel_ = level;
+        setNeedsLayout();
+    }
     double indentationWidth() const { return indentationWidth_; }
-    void setIndentationWidth(double width) { indentationWidth_ = width; setNeedsLayout(); }
+    void setIndentationWidth(double width) {
+        indentationWidth_ = width;
+        setNeedsLayout();
+    }
 
     bool isSelected() const { return selected_; }
     void setSelected(bool selected) { setSelected(selected, false); }

@@ -9,23 +9,23 @@ namespace {
 
 cg::LineBreakMode engineMode(LineBreakMode mode) {
     switch (mode) {
-    case LineBreakMode::WordWrap: return cg::LineBreakMode::WordWrap;
-    case LineBreakMode::CharWrap: return cg::LineBreakMode::CharWrap;
-    case LineBreakMode::Clip: return cg::LineBreakMode::Clip;
-    case LineBreakMode::HeadTruncation: return cg::LineBreakMode::TruncateHead;
-    case LineBreakMode::TailTruncation: return cg::LineBreakMode::TruncateTail;
-    case LineBreakMode::MiddleTruncation: return cg::LineBreakMode::TruncateMiddle;
+        case LineBreakMode::WordWrap: return cg::LineBreakMode::WordWrap;
+        case LineBreakMode::CharWrap: return cg::LineBreakMode::CharWrap;
+        case LineBreakMode::Clip: return cg::LineBreakMode::Clip;
+        case LineBreakMode::HeadTruncation: return cg::LineBreakMode::TruncateHead;
+        case LineBreakMode::TailTruncation: return cg::LineBreakMode::TruncateTail;
+        case LineBreakMode::MiddleTruncation: return cg::LineBreakMode::TruncateMiddle;
     }
     return cg::LineBreakMode::WordWrap;
 }
 
 cg::TextAlignment engineAlignment(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Center: return cg::TextAlignment::Center;
-    case TextAlignment::Right: return cg::TextAlignment::Right;
-    case TextAlignment::Justified: return cg::TextAlignment::Justified;
-    case TextAlignment::Left:
-    case TextAlignment::Natural: return cg::TextAlignment::Left;
+        case TextAlignment::Center: return cg::TextAlignment::Center;
+        case TextAlignment::Right: return cg::TextAlignment::Right;
+        case TextAlignment::Justified: return cg::TextAlignment::Justified;
+        case TextAlignment::Left:
+        case TextAlignment::Natural: return cg::TextAlignment::Left;
     }
     return cg::TextAlignment::Left;
 }
@@ -44,8 +44,9 @@ cg::Size sizeWithFont(const std::string& text, const Font& font, const cg::Size&
     return cg::TextEngine::current().measure(text, style, constraint);
 }
 
-cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,
-                            const cg::Color& shadowColor, const cg::Size& shadowOffset, cg::Context* context) {
+cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style,
+                            const cg::Color& color, const cg::Color& shadowColor, const cg::Size& shadowOffset,
+                            cg::Context* context) {
     if (text.empty() || !style.font) return {0, 0};
     ns::Ref<cg::Context> current;
     if (!context) {
@@ -54,13 +55,15 @@ cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const
     }
     if (!context) return {0, 0};
     std::optional<cg::TextShadow> shadow;
-    if (shadowColor.alpha > 0 && (shadowOffset.width != 0 || shadowOffset.height != 0)) shadow = cg::TextShadow{shadowColor, shadowOffset};
-    const cg::TextStyle engineStyle{style.font->cgFont(), engineMode(style.lineBreakMode), engineAlignment(style.alignment),
-                                    style.numberOfLines};
+    if (shadowColor.alpha > 0 && (shadowOffset.width != 0 || shadowOffset.height != 0))
+        shadow = cg::TextShadow{shadowColor, shadowOffset};
+    const cg::TextStyle engineStyle{style.font->cgFont(), engineMode(style.lineBreakMode),
+                                    engineAlignment(style.alignment), style.numberOfLines};
     return cg::TextEngine::pango().draw(*context, text, rect, engineStyle, color, shadow);
 }
 
-cg::Size drawText(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color, cg::Context* context) {
+cg::Size drawText(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,
+                  cg::Context* context) {
     return drawTextWithShadow(text, rect, style, color, cg::Color::clear(), {0, 0}, context);
 }
 

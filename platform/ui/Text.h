@@ -9,7 +9,14 @@
 
 namespace ui {
 
-enum class LineBreakMode { WordWrap = 0, CharWrap = 1, Clip = 2, HeadTruncation = 3, TailTruncation = 4, MiddleTruncation = 5 };
+enum class LineBreakMode {
+    WordWrap = 0,
+    CharWrap = 1,
+    Clip = 2,
+    HeadTruncation = 3,
+    TailTruncation = 4,
+    MiddleTruncation = 5
+};
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
 
 // Measuring and drawing plain text in a font, as the platform's string drawing does, through the
@@ -32,7 +39,8 @@ cg::Size sizeWithFont(const std::string& text, const Font& font, const cg::Size&
 // answers the size drawn.
 cg::Size drawText(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,
                   cg::Context* context = nullptr);
-cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,
-                            const cg::Color& shadowColor, const cg::Size& shadowOffset, cg::Context* context = nullptr);
+cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style,
+                            const cg::Color& color, const cg::Color& shadowColor, const cg::Size& shadowOffset,
+                            cg::Context* context = nullptr);
 
 }  // namespace ui

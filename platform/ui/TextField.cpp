@@ -63,7 +63,9 @@ void TextField::setRightView(ns::Ref<View> view) {
     setNeedsLayout();
 }
 
-bool TextField::canBecomeFirstResponder() const { return isEnabled(); }
+bool TextField::canBecomeFirstResponder() const {
+    return isEnabled();
+}
 
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
@@ -105,7 +107,8 @@ bool TextField::canPerformAction(std::string_view action, const ns::Id&) const {
 
 bool TextField::replace(TextRange range, const std::string& replacement) {
     ns::Ref<TextField> keep = ns::retained(this);
-    if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldChangeCharactersInRange(*this, range, replacement)) {
+    if (auto delegate = delegate_.lock();
+        delegate && !delegate->textFieldShouldChangeCharactersInRange(*this, range, replacement)) {
         return false;
     }
     auto start = byteOffset(text_, range.location);
@@ -162,15 +165,17 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event) {
 
 bool TextField::showsView(TextFieldViewMode mode) const {
     switch (mode) {
-    case TextFieldViewMode::Never: return false;
-    case TextFieldViewMode::WhileEditing: return editing_;
-    case TextFieldViewMode::UnlessEditing: return !editing_;
-    case TextFieldViewMode::Always: return true;
+        case TextFieldViewMode::Never: return false;
+        case TextFieldViewMode::WhileEditing: return editing_;
+        case TextFieldViewMode::UnlessEditing: return !editing_;
+        case TextFieldViewMode::Always: return true;
     }
     return false;
 }
 
-cg::Rect TextField::borderRectForBounds(const cg::Rect& bounds) const { return bounds; }
+cg::Rect TextField::borderRectForBounds(const cg::Rect& bounds) const {
+    return bounds;
+}
 
 cg::Rect TextField::leftViewRectForBounds(const cg::Rect& bounds) const {
     if (!leftView_) return cg::rectZero;
@@ -197,14 +202,20 @@ cg::Rect TextField::textRectForBounds(const cg::Rect& bounds) const {
         rect.size.width -= left - rect.origin.x;
         rect.origin.x = left;
     }
-    if (rightView_ && showsView(rightViewMode_)) rect.size.width = cg::minX(rightViewRectForBounds(bounds)) - rect.origin.x;
-    else if (showsView(clearButtonMode_) && !text_.empty()) rect.size.width = cg::minX(clearButtonRectForBounds(bounds)) - rect.origin.x;
+    if (rightView_ && showsView(rightViewMode_))
+        rect.size.width = cg::minX(rightViewRectForBounds(bounds)) - rect.origin.x;
+    else if (showsView(clearButtonMode_) && !text_.empty())
+        rect.size.width = cg::minX(clearButtonRectForBounds(bounds)) - rect.origin.x;
     rect.size.width = std::max(0.0, rect.size.width);
     return rect;
 }
 
-cg::Rect TextField::placeholderRectForBounds(const cg::Rect& bounds) const { return textRectForBounds(bounds); }
-cg::Rect TextField::editingRectForBounds(const cg::Rect& bounds) const { return textRectForBounds(bounds); }
+cg::Rect TextField::placeholderRectForBounds(const cg::Rect& bounds) const {
+    return textRectForBounds(bounds);
+}
+cg::Rect TextField::editingRectForBounds(const cg::Rect& bounds) const {
+    return textRectForBounds(bounds);
+}
 
 void TextField::layoutSubviews() {
     if (leftView_) {

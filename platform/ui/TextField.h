@@ -45,10 +45,30 @@ public:
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-enum class KeyboardType { Default = 0, ASCIICapable = 1, NumbersAndPunctuation = 2, URL = 3, NumberPad = 4, PhonePad = 5,
-                          NamePhonePad = 6, EmailAddress = 7, DecimalPad = 8 };
-enum class ReturnKeyType { Default = 0, Go = 1, Google = 2, Join = 3, Next = 4, Route = 5, Search = 6, Send = 7, Yahoo = 8,
-                           Done = 9, EmergencyCall = 10 };
+enum class KeyboardType {
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+    DecimalPad = 8
+};
+enum class ReturnKeyType {
+    Default = 0,
+    Go = 1,
+    Google = 2,
+    Join = 3,
+    Next = 4,
+    Route = 5,
+    Search = 6,
+    Send = 7,
+    Yahoo = 8,
+    Done = 9,
+    EmergencyCall = 10
+};
 
 // A single line of editable text. It edits while it is first responder; typing goes through the
 // delegate's should-change question, and the return and clear keys through theirs.
@@ -61,33 +81,63 @@ public:
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::optional<std::string> placeholder) { placeholder_ = std::move(placeholder); setNeedsDisplay(); }
+    void setPlaceholder(std::optional<std::string> placeholder) {
+        placeholder_ = std::move(placeholder);
+        setNeedsDisplay();
+    }
     const ns::Ref<Font>& font() const { return font_; }
-    void setFont(ns::Ref<Font> font) { font_ = font ? std::move(font) : Font::systemFontOfSize(17); setNeedsDisplay(); }
+    void setFont(ns::Ref<Font> font) {
+        font_ = font ? std::move(font) : Font::systemFontOfSize(17);
+        setNeedsDisplay();
+    }
     const ns::Ref<Color>& textColor() const { return textColor_; }
-    void setTextColor(ns::Ref<Color> color) { textColor_ = color ? std::move(color) : Color::blackColor(); setNeedsDisplay(); }
+    void setTextColor(ns::Ref<Color> color) {
+        textColor_ = color ? std::move(color) : Color::blackColor();
+        setNeedsDisplay();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; setNeedsDisplay(); }
+    void setTextAlignment(TextAlignment alignment) {
+        alignment_ = alignment;
+        setNeedsDisplay();
+    }
     TextBorderStyle borderStyle() const { return borderStyle_; }
-    void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; setNeedsDisplay(); }
+    void setBorderStyle(TextBorderStyle style) {
+        borderStyle_ = style;
+        setNeedsDisplay();
+    }
     const ns::Ref<Image>& background() const { return background_; }
-    void setBackground(ns::Ref<Image> image) { background_ = std::move(image); setNeedsDisplay(); }
+    void setBackground(ns::Ref<Image> image) {
+        background_ = std::move(image);
+        setNeedsDisplay();
+    }
     const ns::Ref<View>& leftView() const { return leftView_; }
     void setLeftView(ns::Ref<View> view);
     TextFieldViewMode leftViewMode() const { return leftViewMode_; }
-    void setLeftViewMode(TextFieldViewMode mode) { leftViewMode_ = mode; setNeedsLayout(); }
+    void setLeftViewMode(TextFieldViewMode mode) {
+        leftViewMode_ = mode;
+        setNeedsLayout();
+    }
     const ns::Ref<View>& rightView() const { return rightView_; }
     void setRightView(ns::Ref<View> view);
     TextFieldViewMode rightViewMode() const { return rightViewMode_; }
-    void setRightViewMode(TextFieldViewMode mode) { rightViewMode_ = mode; setNeedsLayout(); }
+    void setRightViewMode(TextFieldViewMode mode) {
+        rightViewMode_ = mode;
+        setNeedsLayout();
+    }
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
-    void setClearButtonMode(TextFieldViewMode mode) { clearButtonMode_ = mode; setNeedsLayout(); }
+    void setClearButtonMode(TextFieldViewMode mode) {
+        clearButtonMode_ = mode;
+        setNeedsLayout();
+    }
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     bool isSecureTextEntry() const { return secure_; }
-    void setSecureTextEntry(bool secure) { secure_ = secure; setNeedsDisplay(); }
+    void setSecureTextEntry(bool secure) {
+        secure_ = secure;
+        setNeedsDisplay();
+    }
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool value) { clearsOnBeginEditing_ = value; }
     bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
@@ -100,7 +150,9 @@ public:
     void setInputAccessoryView(ns::Ref<View> view) { inputAccessoryView_ = std::move(view); }
     bool isEditing() const { return editing_; }
     template <class T>
-    void setDelegate(const ns::Ref<T>& delegate) { delegate_.set(delegate); }
+    void setDelegate(const ns::Ref<T>& delegate) {
+        delegate_.set(delegate);
+    }
     void setDelegate(ns::Object* object, TextFieldDelegate* role) { delegate_.set(object, role); }
     ns::Id delegate() const { return delegate_.object(); }
 

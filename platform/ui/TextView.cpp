@@ -56,7 +56,8 @@ bool TextView::resignFirstResponder() {
 
 bool TextView::replace(TextRange range, const std::string& replacement) {
     ns::Ref<TextView> keep = ns::retained(this);
-    if (auto delegate = textDelegate_.lock(); delegate && !delegate->textViewShouldChangeTextInRange(*this, range, replacement)) {
+    if (auto delegate = textDelegate_.lock();
+        delegate && !delegate->textViewShouldChangeTextInRange(*this, range, replacement)) {
         return false;
     }
     std::size_t start = 0, units = 0;
@@ -96,7 +97,9 @@ void TextView::deleteBackward() {
     replace({utf16Length(text_) - units, units}, "");
 }
 
-void TextView::returnKeyPressed() { insertText("\n"); }
+void TextView::returnKeyPressed() {
+    insertText("\n");
+}
 
 void TextView::touchesEnded(const TouchSet& touches, Event* event) {
     ScrollView::touchesEnded(touches, event);

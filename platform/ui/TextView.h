@@ -41,15 +41,24 @@ public:
     const ns::Ref<Font>& font() const { return font_; }
     void setFont(ns::Ref<Font> font);
     const ns::Ref<Color>& textColor() const { return textColor_; }
-    void setTextColor(ns::Ref<Color> color) { textColor_ = color ? std::move(color) : Color::blackColor(); setNeedsDisplay(); }
+    void setTextColor(ns::Ref<Color> color) {
+        textColor_ = color ? std::move(color) : Color::blackColor();
+        setNeedsDisplay();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; setNeedsDisplay(); }
+    void setTextAlignment(TextAlignment alignment) {
+        alignment_ = alignment;
+        setNeedsDisplay();
+    }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
     cg::EdgeInsets textContainerInset() const { return textContainerInset_; }
-    void setTextContainerInset(cg::EdgeInsets insets) { textContainerInset_ = insets; updateContentSize(); }
+    void setTextContainerInset(cg::EdgeInsets insets) {
+        textContainerInset_ = insets;
+        updateContentSize();
+    }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     KeyboardType keyboardType() const { return keyboardType_; }

@@ -12,10 +12,14 @@ Toolbar::DrawHook& drawHook() {
 constexpr double kMargin = 12;
 constexpr double kSpacing = 8;
 
-bool isSpace(const BarButtonItem& item, BarButtonSystemItem kind) { return item.systemItem() && *item.systemItem() == kind; }
+bool isSpace(const BarButtonItem& item, BarButtonSystemItem kind) {
+    return item.systemItem() && *item.systemItem() == kind;
+}
 }  // namespace
 
-void Toolbar::setDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
+void Toolbar::setDrawHook(DrawHook hook) {
+    drawHook() = std::move(hook);
+}
 
 Toolbar::Toolbar() : Toolbar(cg::rectZero) {}
 Toolbar::Toolbar(const cg::Rect& frame) : BarView(frame) {}
@@ -34,7 +38,8 @@ void Toolbar::layoutSubviews() {
         }
         itemViews_.clear();
         for (auto& item : items_) {
-            if (isSpace(*item, BarButtonSystemItem::FlexibleSpace) || isSpace(*item, BarButtonSystemItem::FixedSpace)) continue;
+            if (isSpace(*item, BarButtonSystemItem::FlexibleSpace) || isSpace(*item, BarButtonSystemItem::FixedSpace))
+                continue;
             auto view = viewForBarItem(item);
             itemViews_.push_back(view);
             addSubview(view);

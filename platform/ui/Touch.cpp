@@ -5,11 +5,19 @@
 
 namespace ui {
 
-ns::Ref<View> Touch::view() const { return view_.lock(); }
-ns::Ref<Window> Touch::window() const { return window_.lock(); }
+ns::Ref<View> Touch::view() const {
+    return view_.lock();
+}
+ns::Ref<Window> Touch::window() const {
+    return window_.lock();
+}
 
-void Touch::setView(const ns::Ref<View>& view) { view_ = view; }
-void Touch::setWindow(const ns::Ref<Window>& window) { window_ = window; }
+void Touch::setView(const ns::Ref<View>& view) {
+    view_ = view;
+}
+void Touch::setWindow(const ns::Ref<Window>& window) {
+    window_ = window;
+}
 
 void Touch::moveTo(cg::Point windowLocation) {
     previousLocation_ = location_;

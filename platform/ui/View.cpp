@@ -76,13 +76,18 @@ ns::Ref<Window> View::window() const {
     return {};
 }
 
-void View::addSubview(const ns::Ref<View>& view) { insertSubviewAt(view, subviews_.size()); }
+void View::addSubview(const ns::Ref<View>& view) {
+    insertSubviewAt(view, subviews_.size());
+}
 
-void View::insertSubviewAtIndex(const ns::Ref<View>& view, std::size_t index) { insertSubviewAt(view, index); }
+void View::insertSubviewAtIndex(const ns::Ref<View>& view, std::size_t index) {
+    insertSubviewAt(view, index);
+}
 
 void View::insertSubviewAboveSubview(const ns::Ref<View>& view, const View* sibling) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == sibling; });
-    insertSubviewAt(view, it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()) + 1);
+    insertSubviewAt(view,
+                    it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()) + 1);
 }
 
 void View::insertSubviewBelowSubview(const ns::Ref<View>& view, const View* sibling) {
@@ -283,7 +288,9 @@ void View::layoutIfNeeded() {
     for (auto& child : children) child->layoutIfNeeded();
 }
 
-cg::Size View::sizeThatFits(const cg::Size&) const { return bounds_.size; }
+cg::Size View::sizeThatFits(const cg::Size&) const {
+    return bounds_.size;
+}
 
 void View::sizeToFit() {
     auto size = sizeThatFits(bounds_.size);
@@ -300,7 +307,9 @@ void View::setNeedsDisplay() {
     if (displaysThroughLayer(*this)) scheduleDisplayPass();
 }
 
-void View::setNeedsDisplayInRect(const cg::Rect&) { View::setNeedsDisplay(); }
+void View::setNeedsDisplayInRect(const cg::Rect&) {
+    View::setNeedsDisplay();
+}
 void View::drawRect(const cg::Rect&) {}
 
 void View::displayContent() {
@@ -330,7 +339,9 @@ ns::Ref<View> View::hitTest(const cg::Point& point, Event* event) {
     return ns::retained(this);
 }
 
-bool View::pointInside(const cg::Point& point, Event*) const { return cg::contains(bounds_, point); }
+bool View::pointInside(const cg::Point& point, Event*) const {
+    return cg::contains(bounds_, point);
+}
 
 ns::Ref<Responder> View::nextResponder() const {
     if (auto controller = viewController_.lock()) return controller;
@@ -348,7 +359,9 @@ bool View::endEditing(bool force) {
     return true;
 }
 
-bool View::mayBecomeFirstResponderNow() const { return static_cast<bool>(window()); }
+bool View::mayBecomeFirstResponderNow() const {
+    return static_cast<bool>(window());
+}
 
 void View::addGestureRecognizer(const ns::Ref<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
@@ -359,17 +372,24 @@ void View::addGestureRecognizer(const ns::Ref<GestureRecognizer>& recognizer) {
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
-    auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](const auto& r) { return r.get() == recognizer; });
+    auto it =
+        std::find_if(recognizers_.begin(), recognizers_.end(), [&](const auto& r) { return r.get() == recognizer; });
     if (it == recognizers_.end()) return;
     auto keep = *it;
     recognizers_.erase(it);
     keep->setView(nullptr);
 }
 
-cg::Rect View::accessibilityFrame() const { return convertRectToView(bounds_, nullptr); }
+cg::Rect View::accessibilityFrame() const {
+    return convertRectToView(bounds_, nullptr);
+}
 
-ns::Ref<ViewController> View::viewController() const { return viewController_.lock(); }
+ns::Ref<ViewController> View::viewController() const {
+    return viewController_.lock();
+}
 
-void View::setViewController(ViewController* controller) { viewController_ = ns::Weak<ViewController>(controller); }
+void View::setViewController(ViewController* controller) {
+    viewController_ = ns::Weak<ViewController>(controller);
+}
 
 }  // namespace ui

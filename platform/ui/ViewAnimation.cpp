@@ -63,8 +63,8 @@ void ViewAnimation::animate(double duration, double delay, unsigned options, con
     schedule(animated ? delay + duration : 0, [completion = std::move(completion)] { completion(true); });
 }
 
-void ViewAnimation::transitionWithView(View&, double duration, unsigned options, const std::function<void()>& animations,
-                                       Completion completion) {
+void ViewAnimation::transitionWithView(View&, double duration, unsigned options,
+                                       const std::function<void()>& animations, Completion completion) {
     animate(duration, 0, options, animations, std::move(completion));
 }
 
@@ -101,7 +101,8 @@ void ViewAnimation::setAnimationDidStopSelector(DidStop didStop) {
     if (!state().open.empty()) state().open.back().didStop = std::move(didStop);
 }
 
-void ViewAnimation::setAnimationWillStartSelector(std::function<void(const std::optional<std::string>&, const ns::Id&)> willStart) {
+void ViewAnimation::setAnimationWillStartSelector(
+    std::function<void(const std::optional<std::string>&, const ns::Id&)> willStart) {
     if (!state().open.empty()) state().open.back().willStart = std::move(willStart);
 }
 
@@ -134,8 +135,12 @@ std::optional<ViewAnimation::Timing> ViewAnimation::currentTiming() {
     return state().running.back();
 }
 
-bool ViewAnimation::areAnimationsEnabled() { return state().enabled; }
-void ViewAnimation::setAnimationsEnabled(bool enabled) { state().enabled = enabled; }
+bool ViewAnimation::areAnimationsEnabled() {
+    return state().enabled;
+}
+void ViewAnimation::setAnimationsEnabled(bool enabled) {
+    state().enabled = enabled;
+}
 
 void ViewAnimation::performWithoutAnimation(const std::function<void()>& actions) {
     bool was = state().enabled;
@@ -144,7 +149,11 @@ void ViewAnimation::performWithoutAnimation(const std::function<void()>& actions
     state().enabled = was;
 }
 
-std::size_t ViewAnimation::pendingCount() { return state().pending; }
-double ViewAnimation::lastDuration() { return state().lastDuration; }
+std::size_t ViewAnimation::pendingCount() {
+    return state().pending;
+}
+double ViewAnimation::lastDuration() {
+    return state().lastDuration;
+}
 
 }  // namespace ui

@@ -50,8 +50,8 @@ public:
     static void animate(double duration, const std::function<void()>& animations, Completion completion = {}) {
         animate(duration, 0, 0, animations, std::move(completion));
     }
-    static void transitionWithView(View& view, double duration, unsigned options, const std::function<void()>& animations,
-                                   Completion completion = {});
+    static void transitionWithView(View& view, double duration, unsigned options,
+                                   const std::function<void()>& animations, Completion completion = {});
 
     // Begin/commit animations; calls between them configure the block being built.
     static void beginAnimations(std::optional<std::string> name = std::nullopt, ns::Id context = {});
@@ -63,7 +63,8 @@ public:
     // The delegate is held weakly; the did-stop call reaches it only while it lives.
     static void setAnimationDelegate(const ns::Id& delegate);
     static void setAnimationDidStopSelector(DidStop didStop);
-    static void setAnimationWillStartSelector(std::function<void(const std::optional<std::string>& name, const ns::Id& context)> willStart);
+    static void setAnimationWillStartSelector(
+        std::function<void(const std::optional<std::string>& name, const ns::Id& context)> willStart);
     static void commitAnimations();
 
     // While an animated block runs its changes; nothing outside one.

@@ -111,7 +111,9 @@ ns::Ref<TabBarItem> ViewController::tabBarItem() {
     return tabBarItem_;
 }
 
-void ViewController::setTabBarItem(ns::Ref<TabBarItem> item) { tabBarItem_ = std::move(item); }
+void ViewController::setTabBarItem(ns::Ref<TabBarItem> item) {
+    tabBarItem_ = std::move(item);
+}
 
 void ViewController::setToolbarItems(std::vector<ns::Ref<BarButtonItem>> items, bool animated) {
     toolbarItems_ = std::move(items);
@@ -181,16 +183,20 @@ const ViewController* ViewController::presentationRoot() const {
     return const_cast<ViewController*>(this)->presentationRoot();
 }
 
-ns::Ref<ViewController> ViewController::presentedViewController() const { return presentationRoot()->presented_; }
+ns::Ref<ViewController> ViewController::presentedViewController() const {
+    return presentationRoot()->presented_;
+}
 
 ns::Ref<ViewController> ViewController::presentingViewController() const {
     return presentationRoot()->presenting_.lock();
 }
 
-void ViewController::presentViewController(const ns::Ref<ViewController>& controller, bool animated, Completion completion) {
+void ViewController::presentViewController(const ns::Ref<ViewController>& controller, bool animated,
+                                           Completion completion) {
     NS_ASSERT_MAIN_THREAD();
     ns::Ref<ViewController> presenter = ns::retained(presentationRoot());
-    if (!controller || presenter->presented_ || controller->presenting_.lock() || controller->parentViewController()) return;
+    if (!controller || presenter->presented_ || controller->presenting_.lock() || controller->parentViewController())
+        return;
     presenter->presented_ = controller;
     controller->presenting_ = ns::Weak<ViewController>(presenter.get());
     controller->beingPresented_ = true;

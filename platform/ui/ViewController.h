@@ -65,7 +65,9 @@ public:
     void endAppearanceTransition();
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     Appearance appearance() const { return appearance_; }
-    bool isAppearedOrAppearing() const { return appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing; }
+    bool isAppearedOrAppearing() const {
+        return appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing;
+    }
 
     const std::optional<std::string>& title() const { return title_; }
     // Also sets the navigation item's title.
@@ -133,8 +135,8 @@ protected:
     const ViewController* presentationRoot() const;
 
 private:
-    void finishPresentation(const ns::Ref<ViewController>& presented, const ns::Ref<ViewController>& presenter, bool animated,
-                            Completion completion);
+    void finishPresentation(const ns::Ref<ViewController>& presented, const ns::Ref<ViewController>& presenter,
+                            bool animated, Completion completion);
     void dismissPresented(bool animated, Completion completion);
 
     ns::Ref<View> view_;

@@ -80,21 +80,20 @@ std::pair<double, double> resizeAxis(double margin1, double length, double margi
 void View::applyAutoresizing(const cg::Size& oldSuperSize, const cg::Size& newSuperSize) {
     if (autoresizingMask_ == ViewAutoresizingNone) return;
     auto f = frame();
-    auto [x, w] = resizeAxis(f.origin.x, f.size.width, oldSuperSize.width - f.origin.x - f.size.width,
-                             autoresizingMask_ & ViewAutoresizingFlexibleLeftMargin,
-                             autoresizingMask_ & ViewAutoresizingFlexibleWidth,
-                             autoresizingMask_ & ViewAutoresizingFlexibleRightMargin,
-                             newSuperSize.width - oldSuperSize.width);
-    auto [y, h] = resizeAxis(f.origin.y, f.size.height, oldSuperSize.height - f.origin.y - f.size.height,
-                             autoresizingMask_ & ViewAutoresizingFlexibleTopMargin,
-                             autoresizingMask_ & ViewAutoresizingFlexibleHeight,
-                             autoresizingMask_ & ViewAutoresizingFlexibleBottomMargin,
-                             newSuperSize.height - oldSuperSize.height);
+    auto [x, w] = resizeAxis(
+        f.origin.x, f.size.width, oldSuperSize.width - f.origin.x - f.size.width,
+        autoresizingMask_ & ViewAutoresizingFlexibleLeftMargin, autoresizingMask_ & ViewAutoresizingFlexibleWidth,
+        autoresizingMask_ & ViewAutoresizingFlexibleRightMargin, newSuperSize.width - oldSuperSize.width);
+    auto [y, h] = resizeAxis(
+        f.origin.y, f.size.height, oldSuperSize.height - f.origin.y - f.size.height,
+        autoresizingMask_ & ViewAutoresizingFlexibleTopMargin, autoresizingMask_ & ViewAutoresizingFlexibleHeight,
+        autoresizingMask_ & ViewAutoresizingFlexibleBottomMargin, newSuperSize.height - oldSuperSize.height);
     setFrame({{x, y}, {w, h}});
 }
 
 cg::Point View::toSuperview(const cg::Point& point) const {
-    cg::Point local{point.x - bounds_.origin.x - bounds_.size.width / 2, point.y - bounds_.origin.y - bounds_.size.height / 2};
+    cg::Point local{point.x - bounds_.origin.x - bounds_.size.width / 2,
+                    point.y - bounds_.origin.y - bounds_.size.height / 2};
     if (!cg::isIdentity(transform_)) local = cg::apply(local, transform_);
     return {local.x + center_.x, local.y + center_.y};
 }
@@ -109,7 +108,9 @@ namespace {
 
 // Windows are the roots of the screen's coordinate space; a view outside any window uses its
 // topmost superview's space as the root.
-bool isRoot(const View* view) { return !view->superview(); }
+bool isRoot(const View* view) {
+    return !view->superview();
+}
 
 }  // namespace
 
@@ -152,7 +153,8 @@ cg::Point View::convertPointFromView(const cg::Point& point, const View* view) c
 
 cg::Rect View::convertRectToView(const cg::Rect& rect, const View* view) const {
     auto r = cg::standardize(rect);
-    cg::Point corners[4] = {{cg::minX(r), cg::minY(r)}, {cg::maxX(r), cg::minY(r)}, {cg::minX(r), cg::maxY(r)}, {cg::maxX(r), cg::maxY(r)}};
+    cg::Point corners[4] = {
+        {cg::minX(r), cg::minY(r)}, {cg::maxX(r), cg::minY(r)}, {cg::minX(r), cg::maxY(r)}, {cg::maxX(r), cg::maxY(r)}};
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (auto& corner : corners) {
         auto p = convertPointToView(corner, view);

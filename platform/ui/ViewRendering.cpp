@@ -69,8 +69,8 @@ void renderContent(View& view, cg::Context& context) {
     std::optional<KeptDrawing> kept;
     if (const auto& contents = layer.contents()) {
         // The bitmap's first row goes at the top: the view's space has y pointing down.
-        const cg::AffineTransform toBounds{b.size.width / contents->width(), 0, 0, b.size.height / contents->height(),
-                                           b.origin.x, b.origin.y};
+        const cg::AffineTransform toBounds{b.size.width / contents->width(),   0,          0,
+                                           b.size.height / contents->height(), b.origin.x, b.origin.y};
         context.drawImagePart(*contents, cg::makeRect(0, 0, contents->width(), contents->height()), toBounds);
     } else if (auto* tiled = dynamic_cast<ca::TiledLayer*>(&layer)) {
         tiled->drawTilesInRect(context, context.clipBoundingBox());

@@ -142,9 +142,13 @@ std::string_view trimmedScript(std::string_view script) {
 
 }  // namespace
 
-WebView::WebView() { setUp(); }
+WebView::WebView() {
+    setUp();
+}
 
-WebView::WebView(const cg::Rect& frame) : View(frame) { setUp(); }
+WebView::WebView(const cg::Rect& frame) : View(frame) {
+    setUp();
+}
 
 WebView::~WebView() {
     if (load_) load_->cancel();
@@ -154,7 +158,9 @@ WebView::~WebView() {
     }
 }
 
-void WebView::setEngineFactory(WebEngineFactory factory) { engineFactory() = std::move(factory); }
+void WebView::setEngineFactory(WebEngineFactory factory) {
+    engineFactory() = std::move(factory);
+}
 
 void WebView::setUp() {
     if (engineFactory()) engine_ = engineFactory()();
@@ -167,7 +173,9 @@ void WebView::setUp() {
     addSubview(scrollView_);
 }
 
-void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) { delegate_.set(object, role); }
+void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) {
+    delegate_.set(object, role);
+}
 
 void WebView::loadRequest(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
@@ -187,7 +195,8 @@ void WebView::followLink(const ns::Ref<ns::URLRequest>& request) {
         if (request->URL()) engine_->evaluateScript(linkClickScript(*request->URL()));
         return;
     }
-    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked, std::nullopt);
+    navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked,
+             std::nullopt);
 }
 
 void WebView::reload() {
@@ -240,7 +249,9 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 
 void WebView::navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex) {
     auto self = ns::retained(this);
-    if (auto delegate = delegate_.lock(); delegate && !delegate->webViewShouldStartLoadWithRequest(*this, entry.request, type)) return;
+    if (auto delegate = delegate_.lock();
+        delegate && !delegate->webViewShouldStartLoadWithRequest(*this, entry.request, type))
+        return;
     cancelLoad();
     request_ = entry.request;
     auto load = ns::make<WebPageLoad>(this, std::move(entry), historyIndex);
@@ -255,7 +266,8 @@ bool WebView::redirectAllowed(WebPageLoad& load, const ns::Ref<ns::URLRequest>& 
     auto self = ns::retained(this);
     auto page = request->mutableCopy();
     page->setMainDocumentURL(request->URL());
-    if (auto delegate = delegate_.lock(); delegate && !delegate->webViewShouldStartLoadWithRequest(*this, page, WebViewNavigationType::Other)) {
+    if (auto delegate = delegate_.lock();
+        delegate && !delegate->webViewShouldStartLoadWithRequest(*this, page, WebViewNavigationType::Other)) {
         cancelLoad();
         return false;
     }
@@ -325,7 +337,8 @@ void WebView::engineDidFailLoad(const ns::Ref<ns::Error>& error) {
 
 void WebView::engineDidDraw(const ns::Ref<cg::Image>& snapshot, const cg::Size& contentSize) {
     layer()->setContents(snapshot);
-    if (contentSize.width != scrollView_->contentSize().width || contentSize.height != scrollView_->contentSize().height) {
+    if (contentSize.width != scrollView_->contentSize().width ||
+        contentSize.height != scrollView_->contentSize().height) {
         scrollView_->setContentSize(contentSize);
     }
 }

@@ -34,7 +34,9 @@ Window::Window(const cg::Rect& frame) : View(frame) {
 
 Window::~Window() = default;
 
-void Window::setWindowLevel(WindowLevel level) { level_ = level; }
+void Window::setWindowLevel(WindowLevel level) {
+    level_ = level;
+}
 
 void Window::setRootViewController(const ns::Ref<ViewController>& controller) {
     NS_ASSERT_MAIN_THREAD();
@@ -63,7 +65,9 @@ void Window::makeKeyAndVisible() {
     makeKeyWindow();
 }
 
-void Window::makeKeyWindow() { Application::sharedApplication()->setKeyWindow(this); }
+void Window::makeKeyWindow() {
+    Application::sharedApplication()->setKeyWindow(this);
+}
 
 void Window::becomeKeyWindow() {
     ns::NotificationCenter::defaultCenter()->postNotificationName(WindowDidBecomeKeyNotification, ns::retained(this));
@@ -74,7 +78,9 @@ void Window::resignKeyWindow() {
     ns::NotificationCenter::defaultCenter()->postNotificationName(WindowDidResignKeyNotification, ns::retained(this));
 }
 
-bool Window::isKeyWindow() const { return Application::sharedApplication()->keyWindow().get() == this; }
+bool Window::isKeyWindow() const {
+    return Application::sharedApplication()->keyWindow().get() == this;
+}
 
 void Window::setHidden(bool hidden) {
     if (hidden == isHidden()) return;
@@ -87,7 +93,9 @@ void Window::setHidden(bool hidden) {
     if (root) root->endAppearanceTransition();
 }
 
-ns::Ref<Responder> Window::nextResponder() const { return Application::sharedApplication(); }
+ns::Ref<Responder> Window::nextResponder() const {
+    return Application::sharedApplication();
+}
 
 void Window::sendEvent(Event& event) {
     ns::Ref<Window> keep = ns::retained(this);
@@ -125,11 +133,11 @@ void Window::deliver(const TouchSet& touches, TouchPhase phase, Event& event) {
             if (!recognizer || !recognizer->isEnabled()) continue;
             TouchSet one{touch};
             switch (phase) {
-            case TouchPhase::Began: recognizer->touchesBegan(one, &event); break;
-            case TouchPhase::Moved: recognizer->touchesMoved(one, &event); break;
-            case TouchPhase::Ended: recognizer->touchesEnded(one, &event); break;
-            case TouchPhase::Cancelled: recognizer->touchesCancelled(one, &event); break;
-            case TouchPhase::Stationary: break;
+                case TouchPhase::Began: recognizer->touchesBegan(one, &event); break;
+                case TouchPhase::Moved: recognizer->touchesMoved(one, &event); break;
+                case TouchPhase::Ended: recognizer->touchesEnded(one, &event); break;
+                case TouchPhase::Cancelled: recognizer->touchesCancelled(one, &event); break;
+                case TouchPhase::Stationary: break;
             }
         }
     }
@@ -138,10 +146,11 @@ void Window::deliver(const TouchSet& touches, TouchPhase phase, Event& event) {
     for (auto& touch : touches) {
         auto view = touch->view();
         bool& cancelled = cancelledTouches()[touch.get()];
-        bool claimed = std::any_of(touch->gestureRecognizers().begin(), touch->gestureRecognizers().end(), [](const auto& w) {
-            auto r = w.lock();
-            return r && r->hasClaimedTouches() && r->cancelsTouchesInView();
-        });
+        bool claimed =
+            std::any_of(touch->gestureRecognizers().begin(), touch->gestureRecognizers().end(), [](const auto& w) {
+                auto r = w.lock();
+                return r && r->hasClaimedTouches() && r->cancelsTouchesInView();
+            });
         bool finished = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
         if (view && !cancelled && claimed && phase != TouchPhase::Began) {
             cancelled = true;
@@ -158,11 +167,11 @@ void Window::deliver(const TouchSet& touches, TouchPhase phase, Event& event) {
     }
     for (auto& [view, set] : byView) {
         switch (phase) {
-        case TouchPhase::Began: view->touchesBegan(set, &event); break;
-        case TouchPhase::Moved: view->touchesMoved(set, &event); break;
-        case TouchPhase::Ended: view->touchesEnded(set, &event); break;
-        case TouchPhase::Cancelled: view->touchesCancelled(set, &event); break;
-        case TouchPhase::Stationary: break;
+            case TouchPhase::Began: view->touchesBegan(set, &event); break;
+            case TouchPhase::Moved: view->touchesMoved(set, &event); break;
+            case TouchPhase::Ended: view->touchesEnded(set, &event); break;
+            case TouchPhase::Cancelled: view->touchesCancelled(set, &event); break;
+            case TouchPhase::Stationary: break;
         }
     }
 }

@@ -32,8 +32,7 @@ std::shared_ptr<void> GLibEventSource::attachToMainRunLoop() {
 GLibEventSource::GLibEventSource() : context_(g_main_context_default()), fds_(8) {}
 
 void GLibEventSource::dispatchReady() {
-    for (int i = 0; i < kMostDispatchesPerPass && g_main_context_iteration(context_, FALSE); ++i) {
-    }
+    for (int i = 0; i < kMostDispatchesPerPass && g_main_context_iteration(context_, FALSE); ++i) {}
 }
 
 void GLibEventSource::waitUntil(std::chrono::steady_clock::time_point until) {
@@ -56,6 +55,8 @@ void GLibEventSource::waitUntil(std::chrono::steady_clock::time_point until) {
     g_main_context_release(context_);
 }
 
-void GLibEventSource::wake() { g_main_context_wakeup(context_); }
+void GLibEventSource::wake() {
+    g_main_context_wakeup(context_);
+}
 
 }  // namespace web

@@ -55,7 +55,8 @@ void WebKitCookies::push(GCancellable* cancellable, std::function<void()> then) 
     // Most navigations find the shared storage as the last one left it: nothing to send then.
     std::string state;
     for (const auto& cookie : storage->cookies()) {
-        state += cookie->description() + "; expires=" + (cookie->expiresDate() ? std::to_string(*cookie->expiresDate()) : "") + "\n";
+        state += cookie->description() +
+                 "; expires=" + (cookie->expiresDate() ? std::to_string(*cookie->expiresDate()) : "") + "\n";
     }
     static std::string pushed;
     static bool everPushed = false;
@@ -67,8 +68,8 @@ void WebKitCookies::push(GCancellable* cancellable, std::function<void()> then) 
     if (!cookies) {
         // Replacing takes a list of at least one cookie; no cookies at all is a clearing.
         webkit_website_data_manager_clear(
-            webkit_web_context_get_website_data_manager(webkit_web_context_get_default()), WEBKIT_WEBSITE_DATA_COOKIES, 0,
-            cancellable,
+            webkit_web_context_get_website_data_manager(webkit_web_context_get_default()), WEBKIT_WEBSITE_DATA_COOKIES,
+            0, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
                 runThen(source, result, data);

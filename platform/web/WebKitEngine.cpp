@@ -73,12 +73,14 @@ struct Callback {
 }  // namespace
 
 struct WebKitEngine::Signals {
-    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
             webkit_policy_decision_use(decision);
             return TRUE;
         }
-        auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        auto* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         auto request = requestFor(webkit_navigation_action_get_request(action));
         auto navigation = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
@@ -88,7 +90,8 @@ struct WebKitEngine::Signals {
         ns::Weak<WebKitEngine> weak(static_cast<WebKitEngine*>(data));
         ns::RunLoop::main()->perform([weak, decision, request, navigation, newWindow] {
             auto engine = weak.lock();
-            bool allowed = engine && request && (!engine->client_ || engine->client_->engineShouldStartLoad(request, navigation));
+            bool allowed =
+                engine && request && (!engine->client_ || engine->client_->engineShouldStartLoad(request, navigation));
             // A page coming back from the back/forward list is restored, not fetched: changing
             // the engine's cookies under it would hold the restore up.
             if (allowed && !newWindow && navigation != ui::WebViewNavigationType::BackForward) {
@@ -242,19 +245,33 @@ void WebKitEngine::loadHTML(const std::string& html, const ns::Ref<ns::URL>& bas
     webkit_web_view_load_html(view_, html.c_str(), baseURL ? baseURL->absoluteString().c_str() : nullptr);
 }
 
-void WebKitEngine::reload() { webkit_web_view_reload(view_); }
+void WebKitEngine::reload() {
+    webkit_web_view_reload(view_);
+}
 
-void WebKitEngine::stop() { webkit_web_view_stop_loading(view_); }
+void WebKitEngine::stop() {
+    webkit_web_view_stop_loading(view_);
+}
 
-void WebKitEngine::goBack() { webkit_web_view_go_back(view_); }
+void WebKitEngine::goBack() {
+    webkit_web_view_go_back(view_);
+}
 
-void WebKitEngine::goForward() { webkit_web_view_go_forward(view_); }
+void WebKitEngine::goForward() {
+    webkit_web_view_go_forward(view_);
+}
 
-bool WebKitEngine::canGoBack() const { return webkit_web_view_can_go_back(view_); }
+bool WebKitEngine::canGoBack() const {
+    return webkit_web_view_can_go_back(view_);
+}
 
-bool WebKitEngine::canGoForward() const { return webkit_web_view_can_go_forward(view_); }
+bool WebKitEngine::canGoForward() const {
+    return webkit_web_view_can_go_forward(view_);
+}
 
-bool WebKitEngine::isLoading() const { return webkit_web_view_is_loading(view_); }
+bool WebKitEngine::isLoading() const {
+    return webkit_web_view_is_loading(view_);
+}
 
 std::string WebKitEngine::evaluateScript(const std::string& script) {
     NS_ASSERT_MAIN_THREAD();
@@ -263,10 +280,13 @@ std::string WebKitEngine::evaluateScript(const std::string& script) {
                                         cancellable_, Signals::scriptFinished,
                                         new std::shared_ptr<std::pair<bool, std::string>>(answer));
     bool timedOut = false;
-    guint timeout = g_timeout_add(kScriptTimeoutMilliseconds, [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &timedOut);
+    guint timeout = g_timeout_add(
+        kScriptTimeoutMilliseconds,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
     // Only the engine's own context turns here: load events and policy questions it raises wait
     // for the main loop, so nothing of the page's delegate runs inside this call.
     while (!answer->first && !timedOut) g_main_context_iteration(nullptr, TRUE);
@@ -310,7 +330,8 @@ void WebKitEngine::redraw() {
         "[Math.max(document.documentElement.scrollWidth,document.body?document.body.scrollWidth:0),"
         "Math.max(document.documentElement.scrollHeight,document.body?document.body.scrollHeight:0)].join(',')";
     webkit_web_view_evaluate_javascript(view_, measure.c_str(), static_cast<gssize>(measure.size()), nullptr, nullptr,
-                                        cancellable_, Signals::measured, new Callback{ns::Weak<WebKitEngine>(this), {}});
+                                        cancellable_, Signals::measured,
+                                        new Callback{ns::Weak<WebKitEngine>(this), {}});
 }
 
 void WebKitEngine::redrawFinished() {

@@ -47,7 +47,8 @@ ns::Ref<ns::Error> urlErrorForLoadFailure(const GError& failure, const ns::Ref<n
 }
 
 bool isPolicyInterruption(const GError& failure) {
-    return failure.domain == WEBKIT_POLICY_ERROR && failure.code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
+    return failure.domain == WEBKIT_POLICY_ERROR &&
+           failure.code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
 }
 
 }  // namespace web

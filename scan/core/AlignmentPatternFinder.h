@@ -34,9 +34,7 @@ private:
         float sumX = 0, sumY = 0, sumModuleSize = 0;
         int count = 0;
 
-        void add(float x, float y, float moduleSize) {
-            sumX += x, sumY += y, sumModuleSize += moduleSize, ++count;
-        }
+        void add(float x, float y, float moduleSize) { sumX += x, sumY += y, sumModuleSize += moduleSize, ++count; }
         AlignmentPattern mean() const {
             const auto n = static_cast<float>(count);
             return AlignmentPattern(sumX / n, sumY / n, sumModuleSize / n);

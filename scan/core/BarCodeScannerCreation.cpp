@@ -2,7 +2,9 @@
 
 #include "scan/core/MultiScaleBarCodeScanner.h"
 
-barcode::IxBarCodeScanner* createBarCodeScanner() { return new zxing::MultiScaleBarCodeScanner(); }
+barcode::IxBarCodeScanner* createBarCodeScanner() {
+    return new zxing::MultiScaleBarCodeScanner();
+}
 
 void releaseBarCodeScanner(barcode::IxBarCodeScanner** scanner) {
     if (!scanner || !*scanner) return;

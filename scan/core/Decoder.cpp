@@ -35,7 +35,9 @@ Decoder::Decoder() : Decoder(createBarCodeScanner()) {}
 
 Decoder::Decoder(barcode::IxBarCodeScanner* scanner) : scanner_(scanner) {}
 
-Decoder::~Decoder() { releaseBarCodeScanner(&scanner_); }
+Decoder::~Decoder() {
+    releaseBarCodeScanner(&scanner_);
+}
 
 void Decoder::willDecode() {
     if (auto delegate = delegate_.lock()) delegate->willDecodeImage(*this);
@@ -74,9 +76,13 @@ bool Decoder::decodeImage(const ui::Image& image, std::int64_t type, const cg::R
     return report(found, result);
 }
 
-bool Decoder::decodeImage(const ui::Image& image, std::int64_t type) { return decodeImage(image, type, cg::rectZero); }
+bool Decoder::decodeImage(const ui::Image& image, std::int64_t type) {
+    return decodeImage(image, type, cg::rectZero);
+}
 
-bool Decoder::decodeImage(const ui::Image& image) { return decodeImage(image, 0); }
+bool Decoder::decodeImage(const ui::Image& image) {
+    return decodeImage(image, 0);
+}
 
 bool Decoder::report(int found, const barcode::ScanResult& result) {
     const auto delegate = delegate_.lock();

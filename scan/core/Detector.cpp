@@ -193,12 +193,13 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
 }
 
 std::vector<std::shared_ptr<AlignmentPattern>> Detector::findAlignmentsNear(float moduleSize, float estimatedX,
-                                                                              float estimatedY) const {
+                                                                            float estimatedY) const {
     const int allowance = static_cast<int>(kAlignmentAllowance * moduleSize);
     const int x = static_cast<int>(estimatedX), y = static_cast<int>(estimatedY);
     const int left = std::max(0, x - allowance), right = std::min(image_->width() - 1, x + allowance);
     const int top = std::max(0, y - allowance), bottom = std::min(image_->height() - 1, y + allowance);
-    if (static_cast<float>(right - left) < moduleSize * 3 || static_cast<float>(bottom - top) < moduleSize * 3) return {};
+    if (static_cast<float>(right - left) < moduleSize * 3 || static_cast<float>(bottom - top) < moduleSize * 3)
+        return {};
     AlignmentPatternFinder finder(image_, left, top, right - left, bottom - top, moduleSize, callback_);
     std::vector<std::shared_ptr<AlignmentPattern>> found = finder.findLikeliest(estimatedX, estimatedY);
     if (found.size() > kAlignmentTries) found.resize(kAlignmentTries);

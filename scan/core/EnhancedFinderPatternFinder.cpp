@@ -33,7 +33,9 @@ constexpr float kMostModulesBetweenCorners = 200;
 constexpr float kMostLegRatio = 1.6f;
 constexpr float kMostCornerCosine = 0.45f;
 
-int columnFrom(float estimate) { return estimate < 0 ? 0 : static_cast<int>(estimate); }
+int columnFrom(float estimate) {
+    return estimate < 0 ? 0 : static_cast<int>(estimate);
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ EnhancedFinderPatternFinder::EnhancedFinderPatternFinder(std::shared_ptr<const B
 
 EnhancedFinderPatternFinder::~EnhancedFinderPatternFinder() = default;
 
-void EnhancedFinderPatternFinder::setLocateObserver(LocateObserver observer) { locateObserver.store(observer); }
+void EnhancedFinderPatternFinder::setLocateObserver(LocateObserver observer) {
+    locateObserver.store(observer);
+}
 
 std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatterns(const DecodeHints& /*hints*/) {
     if (LocateObserver observer = locateObserver.load()) observer(*image_);
@@ -120,7 +124,8 @@ void EnhancedFinderPatternFinder::searchFullPatterns() {
             for (int k = 0; k < 5; ++k) colours = (colours << 1) | runs[static_cast<std::size_t>(i + k)].colour;
             if (colours == kFullPattern) {
                 std::array<int, 5> s{};
-                for (int k = 0; k < 5; ++k) s[static_cast<std::size_t>(k)] = runs[static_cast<std::size_t>(i + k)].length;
+                for (int k = 0; k < 5; ++k)
+                    s[static_cast<std::size_t>(k)] = runs[static_cast<std::size_t>(i + k)].length;
                 if (isFullPatternRatio(s) && confirmFullPattern(s, y, runs[static_cast<std::size_t>(i + 4)].end)) {
                     if (!skipFlag_) {
                         const int k = confirmedRowSkip();
@@ -298,7 +303,8 @@ EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestT
     return chooseTypicalSizes(std::move(candidates));
 }
 
-EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(const Candidates& candidates) {
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(
+    const Candidates& candidates) {
     Candidates seenTwice;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(seenTwice),
                  [](const auto& c) { return c->count() >= 2; });
@@ -340,7 +346,8 @@ float EnhancedFinderPatternFinder::cornerTriangleMisfit(const FinderPattern& a, 
     std::sort(sides.begin(), sides.end());
     const float shortLeg = sides[0], longLeg = sides[1], diagonal = sides[2];
     const float module = (a.estimatedModuleSize() + b.estimatedModuleSize() + c.estimatedModuleSize()) / 3;
-    if (shortLeg < kFewestModulesBetweenCorners * module || longLeg > kMostModulesBetweenCorners * module) return kNoFit;
+    if (shortLeg < kFewestModulesBetweenCorners * module || longLeg > kMostModulesBetweenCorners * module)
+        return kNoFit;
     if (longLeg > kMostLegRatio * shortLeg) return kNoFit;
     const float cosine = (shortLeg * shortLeg + longLeg * longLeg - diagonal * diagonal) / (2 * shortLeg * longLeg);
     if (std::abs(cosine) > kMostCornerCosine) return kNoFit;

@@ -12,8 +12,7 @@ Result MultiFormatReader::decode(BinaryBitmap& image) const {
     if (hints_.allows(kQRCode)) {
         try {
             return qrcode::QRCodeReader().decode(image, hints_);
-        } catch (const ReaderException&) {
-        }
+        } catch (const ReaderException&) {}
     }
     // The library reads every format when given none, so QR codes must be taken out here and the
     // call left out when nothing else is asked for.

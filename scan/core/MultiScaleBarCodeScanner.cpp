@@ -61,8 +61,8 @@ int MultiScaleBarCodeScanner::decodeBGRARect(const unsigned char* bgra, int widt
 }
 
 int MultiScaleBarCodeScanner::cropAndDecode(const unsigned char* pixels, int width, int height, int bytesPerRow,
-                                            int formatMask, barcode::ScanResult* result,
-                                            const barcode::ScanRect* rect, bool bgra) {
+                                            int formatMask, barcode::ScanResult* result, const barcode::ScanRect* rect,
+                                            bool bgra) {
     if (!pixels || !result || width < 1 || height < 1 || bytesPerRow < 1 || formatMask == 0) return 0;
     const std::int64_t pixelBytes = bgra ? 4 : 1;
     // Rows narrower than the width would make the last row reach past the buffer.

@@ -62,8 +62,10 @@ bool QRCodeReader::decodeGrid(const BitMatrix& modules, Result& result) {
 
 Result QRCodeReader::decode(BinaryBitmap& image, const DecodeHints& hints) const {
     Result result;
-    const DetectorResult reading = Detector(image.blackMatrix()).detect(
-        hints, [&result](const DetectorResult& candidate) { return decodeGrid(*candidate.bits, result); });
+    const DetectorResult reading =
+        Detector(image.blackMatrix()).detect(hints, [&result](const DetectorResult& candidate) {
+            return decodeGrid(*candidate.bits, result);
+        });
     result.points = reading.points;
     return result;
 }

@@ -37,8 +37,9 @@ TEST(ImageTransformsTest, UserSettingSizesFitSixteenHundredSquare) {
     };
     for (const Case& c : {Case{{3200, 1200}, {1600, 1600}, {1600, 600}}, Case{{1000, 800}, {1000, 800}, {1000, 800}},
                           Case{{1200, 4000}, {1600, 1600}, {480, 1600}}}) {
-        auto bitmap = cg::Image::create(static_cast<int>(c.image.width), static_cast<int>(c.image.height),
-                                        std::vector<std::uint32_t>(static_cast<std::size_t>(c.image.width * c.image.height)));
+        auto bitmap =
+            cg::Image::create(static_cast<int>(c.image.width), static_cast<int>(c.image.height),
+                              std::vector<std::uint32_t>(static_cast<std::size_t>(c.image.width * c.image.height)));
         const auto image = ui::Image::withCGImage(bitmap);
         EXPECT_EQ(imageBoundsSizeFitsUserSettings(*image), c.bounds) << cg::toString(c.image);
         EXPECT_EQ(imageSizeFitsUserSettings(*image), c.fitted) << cg::toString(c.image);
@@ -86,8 +87,10 @@ TEST(ImageTransformsTest, ResizeDrawsEveryOrientationUprightOnWhite) {
         EXPECT_EQ(resized->size(), c.shown);
         EXPECT_EQ(resized->imageOrientation(), ui::ImageOrientation::Up);
         const int o = static_cast<int>(c.orientation);
-        EXPECT_TRUE(pixeltest::near(at(resized, static_cast<int>(c.red.x), static_cast<int>(c.red.y)), pixeltest::kRed)) << o;
-        EXPECT_TRUE(pixeltest::near(at(resized, static_cast<int>(c.white.x), static_cast<int>(c.white.y)), kWhite)) << o;
+        EXPECT_TRUE(pixeltest::near(at(resized, static_cast<int>(c.red.x), static_cast<int>(c.red.y)), pixeltest::kRed))
+            << o;
+        EXPECT_TRUE(pixeltest::near(at(resized, static_cast<int>(c.white.x), static_cast<int>(c.white.y)), kWhite))
+            << o;
     }
 
     // With a background colour the clear half takes that colour instead.
@@ -151,8 +154,8 @@ TEST(ImageTransformsTest, ColourImagesAndThumbnails) {
     EXPECT_TRUE(pixeltest::near(at(rounded, 10, 10), pixeltest::kRed));
     EXPECT_TRUE(pixeltest::near(at(rounded, 10, 0), pixeltest::kRed));
 
-    const auto thumbnail = thumbnailImage(*halves(200, 100, pixeltest::kRed, pixeltest::kBlue), 40, 2, 6,
-                                          cg::InterpolationQuality::High);
+    const auto thumbnail =
+        thumbnailImage(*halves(200, 100, pixeltest::kRed, pixeltest::kBlue), 40, 2, 6, cg::InterpolationQuality::High);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->size(), cg::makeSize(44, 44));
     EXPECT_TRUE(pixeltest::near(at(thumbnail, 0, 22), pixeltest::kClear));
@@ -205,8 +208,8 @@ TEST(ImageTransformsTest, ContrastAndBrightnessWorkOnEachColourChannel) {
         RGBA first;
     };
     // 100 -> 150 brightened, (150 - 127.5) x 2 = 45, + 128 = 173; 200 -> 255 (capped) -> 383 -> 255; 0 stays 0 -> 0.
-    for (const Case& c : {Case{2.0, 0.5, {173, 255, 0, 255}}, Case{0.5, 0.0, {114, 164, 64, 255}},
-                          Case{1.0, -1.0, {0, 0, 0, 255}}}) {
+    for (const Case& c :
+         {Case{2.0, 0.5, {173, 255, 0, 255}}, Case{0.5, 0.0, {114, 164, 64, 255}}, Case{1.0, -1.0, {0, 0, 0, 255}}}) {
         const auto result = imageWithContrast(image, c.contrast, c.brightness);
         EXPECT_TRUE(pixeltest::near(at(result, 0, 0), c.first, 0)) << c.contrast << " " << c.brightness;
     }

@@ -35,8 +35,7 @@ protected:
     void tick(double seconds) {
         clock->advanceSeconds(seconds);
         // A timer that fires hands its work to the main queue, which runs on a later pass.
-        while (ns::RunLoop::main()->runOnce()) {
-        }
+        while (ns::RunLoop::main()->runOnce()) {}
     }
 
     std::shared_ptr<ns::ManualClock> clock = std::make_shared<ns::ManualClock>();
@@ -49,7 +48,7 @@ TEST_F(LZGifPalyerTest, PlaysEveryFrameAsManyPassesAsTheLoopCountSays) {
         bool stillPlaying;
     };
     const Case cases[] = {
-        {std::nullopt, {1, 2}, false},        // no loop count: one pass, then it rests on the last frame
+        {std::nullopt, {1, 2}, false},         // no loop count: one pass, then it rests on the last frame
         {3, {1, 2, 0, 1, 2, 0, 1, 2}, false},  // frame 0 was on screen before the first step
         {0, {1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0}, true},
     };

@@ -40,15 +40,16 @@ protected:
     void TearDown() override {
         // Announcements still queued for the main thread belong to this test alone.
         drainIo();
-        while (ns::RunLoop::main()->runOnce()) {
-        }
+        while (ns::RunLoop::main()->runOnce()) {}
         cache.reset();
         ns::Clock::install(nullptr);
         ns::setApplicationHomeDirectory(std::nullopt);
         ns::DeviceProfile::reset();
     }
 
-    void drainIo() { dispatch::sync(cache->ioQueue(), [] {}); }
+    void drainIo() {
+        dispatch::sync(cache->ioQueue(), [] {});
+    }
     bool runMainUntil(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
 
     // A file in the cache folder with the given size, last accessed `age` seconds before now.
@@ -58,8 +59,8 @@ protected:
         files->createDirectoryAtPath(path.substr(0, path.rfind('/')), true);
         EXPECT_TRUE(ns::writeToFile(std::string(size, 'x'), path, false));
         const double accessed = clock->wallSeconds() - age;
-        files->setAttributes(*ns::Dictionary::of({{ns::kFileContentAccessDate, ns::Date::withTimeIntervalSince1970(accessed)}}),
-                             path);
+        files->setAttributes(
+            *ns::Dictionary::of({{ns::kFileContentAccessDate, ns::Date::withTimeIntervalSince1970(accessed)}}), path);
         return path;
     }
     std::uint64_t allocatedSize(const std::string& path) {
@@ -76,7 +77,8 @@ protected:
 TEST_F(LZImageCacheTest, KeysAreTheLowercaseMd5OfTheUrlAsGiven) {
     EXPECT_EQ(LZImageCache::keyWithURL("http://example.com/a.png"), "b876851593b9e119ed73f38561576bda");
     EXPECT_EQ(LZImageCache::keyWithURL(""), std::nullopt);
-    EXPECT_NE(LZImageCache::keyWithURL("http://example.com/a.png"), LZImageCache::keyWithURL("http://EXAMPLE.com/a.png"));
+    EXPECT_NE(LZImageCache::keyWithURL("http://example.com/a.png"),
+              LZImageCache::keyWithURL("http://EXAMPLE.com/a.png"));
     EXPECT_EQ(cache->cachePath(), home.path() + "/Library/Caches/ImageCache");
     EXPECT_EQ(cache->diskCachePathForImageURL("http://example.com/a.png"),
               cache->cachePath() + "/b876851593b9e119ed73f38561576bda");
@@ -129,7 +131,8 @@ TEST_F(LZImageCacheTest, MaxMemorySizeAnnouncesOnlyChanges) {
     struct Observer : ns::Object, ns::KeyValueObserver {
         void observeValueForKeyPath(const std::string&, const ns::Id&, const ns::Ref<ns::Dictionary>& change,
                                     void*) override {
-            values.push_back(ns::cast<ns::Number>(change->objectForKey(ns::kKeyValueChangeNewKey))->unsignedLongLongValue());
+            values.push_back(
+                ns::cast<ns::Number>(change->objectForKey(ns::kKeyValueChangeNewKey))->unsignedLongLongValue());
         }
         std::vector<std::uint64_t> values;
     };
@@ -307,7 +310,8 @@ TEST_F(LZImageCacheTest, TrimmingRemovesOldestAccessFirstUntilBelowHalfTheLimit)
         cache->setMaxCacheSize(c.limit);
         cache->cleanDiskCache();
         drainIo();
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(exists(paths[static_cast<std::size_t>(i)]), i >= c.removed) << c.limit << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(exists(paths[static_cast<std::size_t>(i)]), i >= c.removed) << c.limit << " " << i;
     }
 }
 

@@ -73,7 +73,8 @@ TEST(LZImageTest, WebpGoesThroughLibwebpWithPremultipliedColours) {
 }
 
 TEST(LZImageTest, BytesNeitherDecoderReadsGiveNothing) {
-    for (const std::string& bytes : {std::string(), std::string("not an image at all"), std::string("RIFF\x10\0\0\0WEBPVP8 ", 16)}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("not an image at all"), std::string("RIFF\x10\0\0\0WEBPVP8 ", 16)}) {
         EXPECT_FALSE(LZImage::imageWithData(*ns::Data::fromString(bytes))) << bytes;
     }
     EXPECT_FALSE(LZImage::imageWithContentsOfFile("/nonexistent/file.jpg"));

@@ -71,12 +71,8 @@ struct Result {
 
 class LZWebImageManagerTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        home = new TemporaryHome();
-    }
-    static void TearDownTestSuite() {
-        delete home;
-    }
+    static void SetUpTestSuite() { home = new TemporaryHome(); }
+    static void TearDownTestSuite() { delete home; }
     void SetUp() override { ns::Clock::install(clock); }
     void TearDown() override { ns::Clock::install(nullptr); }
 
@@ -133,8 +129,10 @@ TEST_F(LZWebImageManagerTest, EmptyUrlsAndCachedAlternativesNeverDownload) {
     std::vector<Result> results;
     EXPECT_FALSE(manager->loadImage("", recordInto(results, 1), nullptr));
     const std::string alternative = server.url("/small.jpg");
-    manager->cache()->cacheImageForUrl(LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false))), alternative);
-    const auto request = manager->loadImage(server.url("/large.jpg"), {}, {alternative}, recordInto(results, 2), nullptr, true);
+    manager->cache()->cacheImageForUrl(LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false))),
+                                       alternative);
+    const auto request =
+        manager->loadImage(server.url("/large.jpg"), {}, {alternative}, recordInto(results, 2), nullptr, true);
     ASSERT_EQ(results.size(), 1u);  // before the load call returned
     EXPECT_TRUE(results[0].image);
     EXPECT_EQ(request->progress(), 1.0f);
@@ -188,10 +186,11 @@ TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
     ns::Ref<Owner> owner = ns::make<Owner>();
     std::vector<Result> results;
     float lastProgress = 0;
-    manager->loadImage(url, owner, recordInto(results, 1), [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
-        lastProgress = progress;
-        if (progress > 0) owner.reset();
-    });
+    manager->loadImage(url, owner, recordInto(results, 1),
+                       [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
+                           lastProgress = progress;
+                           if (progress > 0) owner.reset();
+                       });
     ASSERT_TRUE(runMainUntil([&] { return !owner; }));
     EXPECT_LT(lastProgress, 0.8f);
     runMainFor(1s);  // longer than the whole reply would take
@@ -206,9 +205,10 @@ TEST_F(LZWebImageManagerTest, AnOwnerGoingAboveEightyPercentLetsTheDownloadFillT
     const std::string url = server.url("/late.jpg");
     ns::Ref<Owner> owner = ns::make<Owner>();
     std::vector<Result> results;
-    manager->loadImage(url, owner, recordInto(results, 1), [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
-        if (progress >= 0.8f) owner.reset();
-    });
+    manager->loadImage(url, owner, recordInto(results, 1),
+                       [&](float progress, std::uint64_t, std::uint64_t, const ns::Ref<ui::Image>&) {
+                           if (progress >= 0.8f) owner.reset();
+                       });
     ASSERT_TRUE(runMainUntil([&] { return !owner; }));
     ASSERT_TRUE(runMainUntil([&] { return cachedOnDisk(url); }));
     runMainFor(100ms);
@@ -225,15 +225,16 @@ TEST_F(LZWebImageManagerTest, ProgressiveJpegGivesPartialImagesAsDataArrives) {
     auto owner = ns::make<ProgressiveOwner>();
     std::vector<Result> results;
     std::vector<float> partialAt;
-    manager->loadImage(server.url("/progressive.jpg"), owner, recordInto(results, 1),
-                       [&](float progress, std::uint64_t received, std::uint64_t expected, const ns::Ref<ui::Image>& image) {
-                           EXPECT_EQ(expected, bytes.size());
-                           EXPECT_LE(received, expected);
-                           if (image && progress < 1.0f) {
-                               EXPECT_EQ(image->size(), cg::makeSize(128, 128));
-                               partialAt.push_back(progress);
-                           }
-                       });
+    manager->loadImage(
+        server.url("/progressive.jpg"), owner, recordInto(results, 1),
+        [&](float progress, std::uint64_t received, std::uint64_t expected, const ns::Ref<ui::Image>& image) {
+            EXPECT_EQ(expected, bytes.size());
+            EXPECT_LE(received, expected);
+            if (image && progress < 1.0f) {
+                EXPECT_EQ(image->size(), cg::makeSize(128, 128));
+                partialAt.push_back(progress);
+            }
+        });
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
     EXPECT_FALSE(partialAt.empty());
     EXPECT_TRUE(results[0].image);
@@ -257,13 +258,14 @@ TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesA
     for (int i = 0; i < 7; ++i) server.route("GET", "/held" + std::to_string(i) + ".jpg", held);
     for (int i = 0; i < 6; ++i) other.route("GET", "/urgent" + std::to_string(i) + ".jpg", held);
     std::vector<Result> results;
-    for (int i = 0; i < 7; ++i) manager->loadImage(server.url("/held" + std::to_string(i) + ".jpg"), recordInto(results, i), nullptr);
+    for (int i = 0; i < 7; ++i)
+        manager->loadImage(server.url("/held" + std::to_string(i) + ".jpg"), recordInto(results, i), nullptr);
     ASSERT_TRUE(server.waitForRequests(5));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(server.requestCount(), 5u);
     for (int i = 0; i < 6; ++i) {
-        manager->loadImage(other.url("/urgent" + std::to_string(i) + ".jpg"), {}, {}, recordInto(results, 10 + i), nullptr,
-                           true, LZImageLoadOptionHighPriority);
+        manager->loadImage(other.url("/urgent" + std::to_string(i) + ".jpg"), {}, {}, recordInto(results, 10 + i),
+                           nullptr, true, LZImageLoadOptionHighPriority);
     }
     EXPECT_TRUE(other.waitForRequests(6, 5s));  // all at once, beside five normal ones still running
     EXPECT_EQ(server.requestCount(), 5u);

@@ -14,12 +14,8 @@ namespace {
 class FileManagerFileExistTest : public testing::Test {
 protected:
     // The directory paths are looked up once per process, so the home is set once too.
-    static void SetUpTestSuite() {
-        home = new TemporaryHome();
-    }
-    static void TearDownTestSuite() {
-        delete home;
-    }
+    static void SetUpTestSuite() { home = new TemporaryHome(); }
+    static void TearDownTestSuite() { delete home; }
 
     static inline TemporaryHome* home = nullptr;
     TemporaryFolder folder;
@@ -53,12 +49,7 @@ TEST_F(FileManagerFileExistTest, DataOfFileReadsTheRangeOrTheRestOfTheFile) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, "0123456789"},
-        {4, 0, "456789"},
-        {2, 3, "234"},
-        {6, 4, "6789"},
-        {6, 5, "6789"},
-        {10, 0, ""},
+        {0, 0, "0123456789"}, {4, 0, "456789"}, {2, 3, "234"}, {6, 4, "6789"}, {6, 5, "6789"}, {10, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << "+" << c.length);
@@ -71,7 +62,8 @@ TEST_F(FileManagerFileExistTest, FileMD5DigestsTheWholeContentAndNilForAMissingF
     EXPECT_EQ(LZFileCrypto::fileMD5(folder.write("empty", "")), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(LZFileCrypto::fileMD5(folder.write("abc", "abc")), "900150983cd24fb0d6963f7d28e17f72");
     // Longer than one read: every piece counts, in order.
-    EXPECT_EQ(LZFileCrypto::fileMD5(folder.write("long", std::string(1000000, 'a'))), "7707d6ae4e027c70eea2a935c2296f21");
+    EXPECT_EQ(LZFileCrypto::fileMD5(folder.write("long", std::string(1000000, 'a'))),
+              "7707d6ae4e027c70eea2a935c2296f21");
     EXPECT_FALSE(LZFileCrypto::fileMD5(folder / "missing"));
 }
 

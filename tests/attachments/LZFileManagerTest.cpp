@@ -61,19 +61,16 @@ std::string readFile(const std::string& path) {
 class LZFileManagerTest : public testing::Test {
 protected:
     // The store and the directory paths are made once per process, so the home is too.
-    static void SetUpTestSuite() {
-        home = new TemporaryHome();
-    }
-    static void TearDownTestSuite() {
-        delete home;
-    }
+    static void SetUpTestSuite() { home = new TemporaryHome(); }
+    static void TearDownTestSuite() { delete home; }
     void SetUp() override { manager->clearCache(); }
 
     ns::Ref<Recorder> recorder(const std::string& name, bool wantsProgress = false) {
         return ns::make<Recorder>(name, events, wantsProgress);
     }
     std::size_t countOf(const std::string& what) const {
-        return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+        return static_cast<std::size_t>(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
     }
     bool waitFor(const std::string& what, std::size_t count) {
         return ns::RunLoop::main()->runUntil([&] { return countOf(what) >= count; }, 20s);
@@ -235,7 +232,8 @@ TEST_F(LZFileManagerTest, KeysThatAreNotPlainFileNamesAreRefused) {
     const std::string outside = libraryDirectoryPath() + "/secret";
     std::ofstream(outside) << "not an attachment";
     const std::string moved = home->write("to-move", "x");
-    const std::vector<std::string> keys = {"", ".", "..", "../secret", "../../escape", "a/b", "/abs", std::string("nul\0x", 5)};
+    const std::vector<std::string> keys = {
+        "", ".", "..", "../secret", "../../escape", "a/b", "/abs", std::string("nul\0x", 5)};
     for (const auto& key : keys) {
         SCOPED_TRACE(key);
         events.clear();
@@ -269,7 +267,8 @@ TEST_F(LZFileManagerTest, ARedirectedDownloadReportsProgressToThoseWhoAnswerIt) 
     manager->downloadWithURL(server.url("/old"), "moved.bin", quiet);
     ASSERT_TRUE(waitFor("finish", 2));
     std::vector<Event> progress;
-    std::copy_if(events.begin(), events.end(), std::back_inserter(progress), [](const Event& e) { return e.what == "progress"; });
+    std::copy_if(events.begin(), events.end(), std::back_inserter(progress),
+                 [](const Event& e) { return e.what == "progress"; });
     ASSERT_FALSE(progress.empty());
     for (const auto& event : progress) {
         EXPECT_EQ(event.who, "watcher");

@@ -54,12 +54,8 @@ private:
 
 class LZPhotoTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        home = new TemporaryHome();
-    }
-    static void TearDownTestSuite() {
-        delete home;
-    }
+    static void SetUpTestSuite() { home = new TemporaryHome(); }
+    static void TearDownTestSuite() { delete home; }
     void SetUp() override { LZFileManager::sharedManager()->clearCache(); }
 
     bool waitForAnswer(const PhotoRecorder& recorder) {
@@ -68,7 +64,9 @@ protected:
     void settle(std::chrono::milliseconds time) {
         ns::RunLoop::main()->runUntil([] { return false; }, time);
     }
-    static ns::Ref<ui::Image> someImage() { return LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false))); }
+    static ns::Ref<ui::Image> someImage() {
+        return LZImage::imageWithData(fixtures::data(fixtures::jpeg(8, 8, false)));
+    }
 
     static inline TemporaryHome* home = nullptr;
     TestServer server;

@@ -41,7 +41,8 @@ class ExamHomeFixture : public testing::Test {
 protected:
     void SetUp() override {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
-            std::filesystem::copy_file(entry.path(), std::filesystem::path(resources_.path()) / entry.path().filename());
+            std::filesystem::copy_file(entry.path(),
+                                       std::filesystem::path(resources_.path()) / entry.path().filename());
         }
         std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
         ns::Bundle::setMainResourcePath(resources_.path());
@@ -55,9 +56,10 @@ protected:
 
     void TearDown() override {
         ui::DialogWindow::closeAll();
-        for (const char* name : {KVNExamViewControllerClass, KVNAllTestViewControllerClass, KVNQuestionListViewControllerClass,
-                                 KVNAnalyzeViewControllerClass, KQSettingViewControllerClass,
-                                 KVNExamNotifycationListTableViewControllerClass, KQLoginViewControllerClass}) {
+        for (const char* name :
+             {KVNExamViewControllerClass, KVNAllTestViewControllerClass, KVNQuestionListViewControllerClass,
+              KVNAnalyzeViewControllerClass, KQSettingViewControllerClass,
+              KVNExamNotifycationListTableViewControllerClass, KQLoginViewControllerClass}) {
             registerScreenMaker(name, {});
         }
         window_.reset();

@@ -14,7 +14,8 @@ namespace {
 // One catalogue row as "title type kind sub_type", blanks for missing members.
 std::string describe(const ns::Ref<ns::Dictionary>& row) {
     std::string text;
-    for (const char* key : {KVNCatalogRowTitleKey, KVNCatalogRowTypeKey, KVNCatalogRowKindKey, KVNCatalogRowSubTypeKey}) {
+    for (const char* key :
+         {KVNCatalogRowTitleKey, KVNCatalogRowTypeKey, KVNCatalogRowKindKey, KVNCatalogRowSubTypeKey}) {
         if (!text.empty()) text += " ";
         text += lz_stringForKey(row, key).value_or("-");
     }
@@ -49,12 +50,12 @@ TEST(KVNCatalog, TheTCFLevelsUnderEachOfItsThreeSections) {
     const auto rows = rowsOf(KVNExamTypeTCF);
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::vector<std::string>> expected = {
-        {"听力 C/L/30 - -", "A1 C/L/30 30 a1", "A2 C/L/30 30 a2", "B1 C/L/30 30 b1", "B2 C/L/30 30 b2", "C1 C/L/30 30 c1",
-         "C2 C/L/30 30 c2"},
-        {"语法 C/G/31 - -", "A1 C/G/31 31 a1", "A2 C/G/31 31 a2", "B1 C/G/31 31 b1", "B2 C/G/31 31 b2", "C1 C/G/31 31 c1",
-         "C2 C/G/31 31 c2"},
-        {"阅读 C/R/32 - -", "A1 C/R/32 32 a1", "A2 C/R/32 32 a2", "B1 C/R/32 32 b1", "B2 C/R/32 32 b2", "C1 C/R/32 32 c1",
-         "C2 C/R/32 32 c2"},
+        {"听力 C/L/30 - -", "A1 C/L/30 30 a1", "A2 C/L/30 30 a2", "B1 C/L/30 30 b1", "B2 C/L/30 30 b2",
+         "C1 C/L/30 30 c1", "C2 C/L/30 30 c2"},
+        {"语法 C/G/31 - -", "A1 C/G/31 31 a1", "A2 C/G/31 31 a2", "B1 C/G/31 31 b1", "B2 C/G/31 31 b2",
+         "C1 C/G/31 31 c1", "C2 C/G/31 31 c2"},
+        {"阅读 C/R/32 - -", "A1 C/R/32 32 a1", "A2 C/R/32 32 a2", "B1 C/R/32 32 b1", "B2 C/R/32 32 b2",
+         "C1 C/R/32 32 c1", "C2 C/R/32 32 c2"},
     };
     EXPECT_EQ(rows, expected);
 }
@@ -63,7 +64,8 @@ TEST(KVNCatalog, TheTEFKindsInDisplayOrderNotNumeric) {
     const std::vector<std::vector<std::string>> expected = {
         {"听力 E/L - -", "图片题 E/L/1 1 -", "电话留言题 E/L/2 2 -", "公共场所题 E/L/3 3 -", "广播题 E/L/4 4 -",
          "意见调查题 E/L/5 5 -", "长听力 E/L/6 6 -", "辨音题 E/L/7 7 -"},
-        {"语法 E/G - -", "交际词汇题 E/G/17 17 -", "近义词题 E/G/18 18 -", "普通语法题 E/G/9 9 -", "改错题 E/G/10 10 -"},
+        {"语法 E/G - -", "交际词汇题 E/G/17 17 -", "近义词题 E/G/18 18 -", "普通语法题 E/G/9 9 -",
+         "改错题 E/G/10 10 -"},
         {"阅读 E/R - -", "短阅读 E/R/11 11 -", "图表题 E/R/16 16 -", "长阅读 E/R/12 12 -", "完形填空 E/R/13 13 -",
          "排序题 E/R/14 14 -", "同义句 E/R/15 15 -"},
     };

@@ -138,8 +138,8 @@ TEST_F(KVNHomeCells, EditPathsOfCatalogueAndQuestionListRows) {
     const auto fav = questionListExercise(ns::Dictionary::of({{"type", ns::str("q/fav_list/16")}}));
     EXPECT_EQ(fav.path, "q/fav_list/16/");
     EXPECT_TRUE(fav.isFav);
-    const auto wrong = questionListExercise(
-        ns::Dictionary::of({{"type", ns::str("q/wrong_list/31")}, {"sub_type", ns::str("b2")}}));
+    const auto wrong =
+        questionListExercise(ns::Dictionary::of({{"type", ns::str("q/wrong_list/31")}, {"sub_type", ns::str("b2")}}));
     EXPECT_EQ(wrong.path, "q/wrong_list/31/?q_tcf_level=b2");
     EXPECT_FALSE(wrong.isFav);
 }
@@ -151,9 +151,14 @@ class TableOwner : public ui::ViewController, public ui::ExpandableTableViewDele
     NS_OBJECT(TableOwner, ui::ViewController)
 public:
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) override { return 0; }
-    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) override { return {}; }
-    std::int64_t tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) override { return 0; }
-    ns::Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) override {
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) override {
+        return {};
+    }
+    std::int64_t tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) override {
+        return 0;
+    }
+    ns::Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView&,
+                                                                 const ui::IndexPathRef&) override {
         return {};
     }
 };

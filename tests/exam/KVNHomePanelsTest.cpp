@@ -141,11 +141,12 @@ TEST_F(KVNHomePanels, DrawerButtonsOnlyPostTheirNotifications) {
     panel->view();
     std::vector<std::string> heard;
     auto listener = ns::str("listener");
-    ns::NotificationCenter::defaultCenter()->addObserver(listener.get(), "", panel, [&](const ns::Ref<ns::Notification>& n) {
-        std::string entry = n->name();
-        if (n->userInfo()) entry += " " + std::to_string(lz_integerForKey(n->userInfo(), KVNExerciseTypeKey));
-        heard.push_back(entry);
-    });
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        listener.get(), "", panel, [&](const ns::Ref<ns::Notification>& n) {
+            std::string entry = n->name();
+            if (n->userInfo()) entry += " " + std::to_string(lz_integerForKey(n->userInfo(), KVNExerciseTypeKey));
+            heard.push_back(entry);
+        });
     for (const auto& button : {panel->tefButton(), panel->tcfButton(), panel->s4Button(), panel->s4Button(),
                                panel->profileButton(), panel->testButton()}) {
         button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);

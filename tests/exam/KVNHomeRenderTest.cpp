@@ -20,7 +20,8 @@ protected:
         const std::string path = testing::TempDir() + name;
         ASSERT_TRUE(host_->writePNG(*window_, path));
         std::string problem;
-        auto share = testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/exam/" + name, problem);
+        auto share =
+            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/exam/" + name, problem);
         ASSERT_TRUE(share) << problem << ", rendered to " << path;
         EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
     }

@@ -37,13 +37,15 @@ protected:
         auto cell = cellAt(std::move(indexes));
         if (!cell) return "no cell";
         const auto& data = cell->data();
-        return std::to_string(lz_integerForKey(data, KVNCorrectNumberKey)) + " " + cell->numberLabel()->text().value_or("");
+        return std::to_string(lz_integerForKey(data, KVNCorrectNumberKey)) + " " +
+               cell->numberLabel()->text().value_or("");
     }
 
     std::string panelTexts() {
         const auto& panel = home_screen_->topPanelView();
         std::string text;
-        for (const auto& label : {panel->scoreLabel(), panel->rankLabel(), panel->questionLabel(), panel->daysLabel()}) {
+        for (const auto& label :
+             {panel->scoreLabel(), panel->rankLabel(), panel->questionLabel(), panel->daysLabel()}) {
             text += "[" + label->text().value_or("") + "]";
         }
         return text;
@@ -112,7 +114,9 @@ TEST_F(KVNMainTableViewControllerTest, RowsUnfoldOneAtATimeAndOnlyTheEditButtonO
     launchHome();
     waitForStatus();
     const auto& table = home_screen_->tableView();
-    const auto rowPath = [](std::size_t row) { return ns::IndexPath::indexPathForRow(static_cast<std::int64_t>(row), 0); };
+    const auto rowPath = [](std::size_t row) {
+        return ns::IndexPath::indexPathForRow(static_cast<std::int64_t>(row), 0);
+    };
 
     ASSERT_TRUE(tapRow(cellAt({0, 1})));
     host_->runFor(0.05);
@@ -345,7 +349,8 @@ TEST_F(KVNMainTableViewControllerTest, AnExamTypeOutsideTheThreeIsRefused) {
     waitForStatus();
     drawer_->openDrawerSide(ui::DrawerSide::Left, false);
     ns::NotificationCenter::defaultCenter()->postNotificationName(
-        KVNExerciseTypeDidChangeNotification, panel_, ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(3)}}));
+        KVNExerciseTypeDidChangeNotification, panel_,
+        ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(3)}}));
     host_->runFor(0.5);
     EXPECT_EQ(home_screen_->basicType(), 0u);
     EXPECT_EQ(home_screen_->title(), "TCF");

@@ -35,7 +35,8 @@ ns::Ref<GHBindSourceDescribtion> end(const ns::Id& object, std::optional<std::st
 class BindingTest : public testing::Test {
 protected:
     void TearDown() override {
-        for (const auto& binding : GHBindManager::sharedManager()->bindings()) GHBindManager::sharedManager()->removeBinding(binding);
+        for (const auto& binding : GHBindManager::sharedManager()->bindings())
+            GHBindManager::sharedManager()->removeBinding(binding);
     }
 };
 
@@ -69,7 +70,8 @@ TEST_F(BindingTest, ValidationErrors) {
 
 TEST_F(BindingTest, OneWayBindingWithoutTargetObjectBinds) {
     auto model = ns::make<Model>();
-    auto binding = GHBinding::bindingWithSource(end(model, "text"), end(ns::Id(), std::nullopt), GHBindingOptionSourceToTarget);
+    auto binding =
+        GHBinding::bindingWithSource(end(model, "text"), end(ns::Id(), std::nullopt), GHBindingOptionSourceToTarget);
     ASSERT_TRUE(binding);
     EXPECT_TRUE(binding->bindingOn());
     model->setText("fine");
@@ -134,9 +136,8 @@ TEST_F(BindingTest, DestroyingEitherObjectRemovesItsBindings) {
         auto other = ns::make<Model>();
         ns::Weak<GHBinding> weak;
         {
-            auto binding = destroySource
-                               ? GHBinding::bindingWithSource(end(other, "text"), end(keep, "text"), 3)
-                               : GHBinding::bindingWithSource(end(keep, "text"), end(other, "text"), 3);
+            auto binding = destroySource ? GHBinding::bindingWithSource(end(other, "text"), end(keep, "text"), 3)
+                                         : GHBinding::bindingWithSource(end(keep, "text"), end(other, "text"), 3);
             ASSERT_TRUE(binding);
             weak = binding;
         }

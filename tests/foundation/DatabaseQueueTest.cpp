@@ -20,14 +20,13 @@ namespace fs = std::filesystem;
 class DatabaseQueueTest : public testing::Test {
 protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("lz-dbqueue-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ = fs::temp_directory_path() / ("lz-dbqueue-" + std::to_string(::getpid()) + "-" +
+                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(directory_);
         queue_ = ReentrantDatabaseQueue::databaseQueueWithPath((directory_ / "test.sqlite").string());
         ASSERT_TRUE(queue_);
-        queue_->inDatabase([](const ns::Ref<db::Database>& db) {
-            ASSERT_TRUE(db->executeStatements("CREATE TABLE t (v INTEGER)"));
-        });
+        queue_->inDatabase(
+            [](const ns::Ref<db::Database>& db) { ASSERT_TRUE(db->executeStatements("CREATE TABLE t (v INTEGER)")); });
     }
     void TearDown() override {
         queue_.reset();

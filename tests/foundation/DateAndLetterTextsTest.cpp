@@ -45,10 +45,11 @@ TEST_F(DateTextsTest, GeneralRelative) {
         const char* expected;
     };
     const Case cases[] = {
-        {30, "刚刚"}, {5 * 60, "5分钟s前"}, {90 * 60, "1小时前"}, {3 * 3600, "3小时s前"}, {-10, "1分钟前"},
-        {86400 + 3600, "昨天"}, {10 * 86400, "06-05"}, {400 * 86400, "2025-05-11"},
+        {30, "刚刚"},     {5 * 60, "5分钟s前"},   {90 * 60, "1小时前"},  {3 * 3600, "3小时s前"},
+        {-10, "1分钟前"}, {86400 + 3600, "昨天"}, {10 * 86400, "06-05"}, {400 * 86400, "2025-05-11"},
     };
-    for (const Case& c : cases) EXPECT_EQ(lz_generalRelativeFormattedString(ago(c.secondsAgo)), c.expected) << c.secondsAgo;
+    for (const Case& c : cases)
+        EXPECT_EQ(lz_generalRelativeFormattedString(ago(c.secondsAgo)), c.expected) << c.secondsAgo;
 }
 
 TEST_F(DateTextsTest, BriefAndOtherForms) {
@@ -57,10 +58,12 @@ TEST_F(DateTextsTest, BriefAndOtherForms) {
         const char* expected;
     };
     const Case brief[] = {
-        {10 * 86400, "1周前"}, {100 * 86400, "1周前"}, {3 * 86400, "3天s前"}, {86400 + 60, "1天前"},
-        {5 * 3600, "5小时s前"}, {3600 + 60, "1小时前"}, {30, "1分钟前"}, {-30, "1分钟前"}, {7 * 60, "7分钟s前"},
+        {10 * 86400, "1周前"}, {100 * 86400, "1周前"}, {3 * 86400, "3天s前"},
+        {86400 + 60, "1天前"}, {5 * 3600, "5小时s前"}, {3600 + 60, "1小时前"},
+        {30, "1分钟前"},       {-30, "1分钟前"},       {7 * 60, "7分钟s前"},
     };
-    for (const Case& c : brief) EXPECT_EQ(lz_briefRelativeFormattedString(ago(c.secondsAgo)), c.expected) << c.secondsAgo;
+    for (const Case& c : brief)
+        EXPECT_EQ(lz_briefRelativeFormattedString(ago(c.secondsAgo)), c.expected) << c.secondsAgo;
 
     EXPECT_EQ(lz_relativeFormattedString(ago(2 * 3600)), "今天 10:00");
     EXPECT_EQ(lz_relativeFormattedString(ago(10 * 60)), "10分钟s前");
@@ -141,8 +144,14 @@ TEST(LetterTexts, PinyinInitials) {
         std::optional<std::string> first;
     };
     const Case cases[] = {
-        {"\xE4\xB8\x80", "y"}, {"\xE4\xB8\x81", "d"}, {"\xE4\xB8\x82", "k"}, {"\xE4\xB8\x83", "q"},
-        {"Beijing", "b"}, {"7 days", "#"}, {"\xE9\xBE\xA6", "#"} /* U+9FA6 */, {"", std::nullopt},
+        {"\xE4\xB8\x80", "y"},
+        {"\xE4\xB8\x81", "d"},
+        {"\xE4\xB8\x82", "k"},
+        {"\xE4\xB8\x83", "q"},
+        {"Beijing", "b"},
+        {"7 days", "#"},
+        {"\xE9\xBE\xA6", "#"} /* U+9FA6 */,
+        {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(firstPinyinLetter(c.text), c.first) << c.text;
     EXPECT_EQ(firstPinyinLettersOfEachWord("\xE4\xB8\xAD\xE6\x96\x87 AB-1"), "zw ab-1");
@@ -163,9 +172,8 @@ TEST(LetterTexts, EveryCharacterOfTheTableAnswersALetterByItsCommonReading) {
     // Measure-unit characters, characters read by their sound component, and polyphones by
     // their common reading.
     const Case cases[] = {
-        {0x5159, 's'}, {0x5161, 'b'}, {0x55E7, 'j'}, {0x685B, 'k'}, {0x70EA, 'g'}, {0x74E7, 's'},
-        {0x74F0, 'f'}, {0x74F1, 'm'}, {0x74FC, 'l'}, {0x7505, 'l'}, {0x957F, 'c'}, {0x8304, 'q'},
-        {0x884C, 'x'}, {0x91CD, 'z'},
+        {0x5159, 's'}, {0x5161, 'b'}, {0x55E7, 'j'}, {0x685B, 'k'}, {0x70EA, 'g'}, {0x74E7, 's'}, {0x74F0, 'f'},
+        {0x74F1, 'm'}, {0x74FC, 'l'}, {0x7505, 'l'}, {0x957F, 'c'}, {0x8304, 'q'}, {0x884C, 'x'}, {0x91CD, 'z'},
     };
     for (const Case& c : cases) {
         const std::string text = ns::fromUtf16(std::u16string(1, c.character));

@@ -35,10 +35,10 @@ protected:
         recorder_ = ns::make<Recorder>();
         manager_->setDelegate(recorder_);
         auto center = ns::NotificationCenter::defaultCenter();
-        for (const char* name : {LZLocationManagerDidFinishLocatingNotification, LZLocationManagerDidFailToLocateNotification}) {
-            center->addObserver(recorder_.get(), name, manager_, [this](const ns::Ref<ns::Notification>& note) {
-                notifications_.push_back(note);
-            });
+        for (const char* name :
+             {LZLocationManagerDidFinishLocatingNotification, LZLocationManagerDidFailToLocateNotification}) {
+            center->addObserver(recorder_.get(), name, manager_,
+                                [this](const ns::Ref<ns::Notification>& note) { notifications_.push_back(note); });
         }
     }
     void TearDown() override {
@@ -49,8 +49,7 @@ protected:
         ns::Clock::install(nullptr);
     }
     void drain() {
-        while (ns::RunLoop::current()->runOnce()) {
-        }
+        while (ns::RunLoop::current()->runOnce()) {}
     }
     ns::Ref<cl::Location> fix(double accuracy, double ageSeconds = 0) {
         return ns::make<cl::Location>(cl::LocationCoordinate2D{31.2, 121.5}, accuracy,
@@ -58,12 +57,16 @@ protected:
     }
     void send(const ns::Ref<cl::Location>& location) { cl::LocationProvider::shared().sendLocation(location); }
     ns::Ref<cl::Location> finishedLocation() {
-        if (notifications_.size() != 1 || notifications_[0]->name() != LZLocationManagerDidFinishLocatingNotification) return {};
-        return ns::cast<cl::Location>(notifications_[0]->userInfo()->objectForKey(LZLocationManagerNotificationLocationKey));
+        if (notifications_.size() != 1 || notifications_[0]->name() != LZLocationManagerDidFinishLocatingNotification)
+            return {};
+        return ns::cast<cl::Location>(
+            notifications_[0]->userInfo()->objectForKey(LZLocationManagerNotificationLocationKey));
     }
     std::int64_t failureCode() {
-        if (notifications_.size() != 1 || notifications_[0]->name() != LZLocationManagerDidFailToLocateNotification) return -1;
-        return ns::cast<ns::Error>(notifications_[0]->userInfo()->objectForKey(LZLocationManagerNotificationErrorKey))->code();
+        if (notifications_.size() != 1 || notifications_[0]->name() != LZLocationManagerDidFailToLocateNotification)
+            return -1;
+        return ns::cast<ns::Error>(notifications_[0]->userInfo()->objectForKey(LZLocationManagerNotificationErrorKey))
+            ->code();
     }
 
     std::shared_ptr<ns::ManualClock> clock_;
@@ -178,7 +181,9 @@ TEST_F(LocationManagerTest, DelegateGetsCurrentAndPreviousRuns) {
     EXPECT_EQ(recorder_->updates[1].second->horizontalAccuracy(), 50);
     EXPECT_EQ(recorder_->updates[1].second->coordinate(), (cl::LocationCoordinate2D{1, 2}));
     EXPECT_EQ(notifications_.size(), 2u);
-    EXPECT_FALSE(ns::cast<ns::Number>(notifications_[1]->userInfo()->objectForKey(LZLocationManagerNotificationLocationOffsetKey))->boolValue());
+    EXPECT_FALSE(ns::cast<ns::Number>(
+                     notifications_[1]->userInfo()->objectForKey(LZLocationManagerNotificationLocationOffsetKey))
+                     ->boolValue());
 
     manager_->markAsFinishedWithMapKitLocation(fix(10));
     EXPECT_TRUE(manager_->currentLocationOffset());
@@ -194,7 +199,8 @@ TEST_F(LocationManagerTest, ShowErrorPutsUpAnAlertWithTheErrorsTextsAndOneButton
     const Case cases[] = {
         {LZLocationManager::errorWithCode(LZLocationErrorCodeDenied), "定位服务不可用",
          "建议开启定位服务(设置 > 定位服务 > 开启岚港絮札定位服务)"},
-        {ns::Error::make("Elsewhere", 3, ns::Dictionary::of({{ns::kLocalizedDescriptionKey, ns::str("only a description")}})),
+        {ns::Error::make("Elsewhere", 3,
+                         ns::Dictionary::of({{ns::kLocalizedDescriptionKey, ns::str("only a description")}})),
          std::nullopt, "only a description"},
         {nullptr, std::nullopt, std::nullopt},
     };

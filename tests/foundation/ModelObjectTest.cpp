@@ -88,13 +88,13 @@ TEST(ModelObject, BuildsOneObject) {
     EXPECT_TRUE(LZModelObject::objectWithDictionary<Cat>(ns::make<ns::Dictionary>()));
     EXPECT_FALSE(LZModelObject::objectWithDictionary<Cat>(ns::Array::of({})));
     EXPECT_FALSE(LZModelObject::objectWithDictionary<Cat>(ns::Id()));
-    EXPECT_FALSE(LZModelObject::objectWithDictionary<Cat>(ns::Dictionary::of({{"refuse", ns::Number::withBool(true)}})));
+    EXPECT_FALSE(
+        LZModelObject::objectWithDictionary<Cat>(ns::Dictionary::of({{"refuse", ns::Number::withBool(true)}})));
     EXPECT_TRUE(LZModelObject::objectWithJSONDictionary<Cat>(catDict("1", "Tom")));
 
     bool sawEmpty = false;
-    LZModelObject::objectWithDictionary<Cat>(catDict("1", "Tom"), [&](LZModelObject& made) {
-        sawEmpty = !static_cast<Cat&>(made).name().has_value();
-    });
+    LZModelObject::objectWithDictionary<Cat>(
+        catDict("1", "Tom"), [&](LZModelObject& made) { sawEmpty = !static_cast<Cat&>(made).name().has_value(); });
     EXPECT_TRUE(sawEmpty);
 }
 
@@ -130,7 +130,8 @@ TEST(ModelObject, BuildsArraysSkippingWhatDoesNotQualify) {
     for (const ns::Id& notArray : {ns::Id(), ns::Id(ns::make<ns::Dictionary>()), ns::Id(ns::str("x"))}) {
         EXPECT_EQ(LZModelObject::objectsWithArray<Cat>(notArray)->count(), 0u);
     }
-    auto input = ns::Array::of({catDict("1", "a"), ns::str("text"), catDict("2", "b", -1), ns::Null::null(), catDict("3", "c")});
+    auto input =
+        ns::Array::of({catDict("1", "a"), ns::str("text"), catDict("2", "b", -1), ns::Null::null(), catDict("3", "c")});
     std::vector<std::string> every;
     auto cats = LZModelObject::objectsWithArray<Cat>(input, [&](Cat& cat) { every.push_back(*cat.name()); });
     ASSERT_EQ(cats->count(), 2u);

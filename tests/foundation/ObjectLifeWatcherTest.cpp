@@ -53,17 +53,23 @@ TEST(ObjectLifeWatcher, DestructionRunsNotificationsAndCallbacksInOrder) {
     ns::Object* raw = object.get();
     std::string identifier = forceObjectIdentifier(*object);
     safeBlockIdentifier(*object);
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { events.push_back("replaced"); }, "a");
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher& watcher) {
-        events.push_back("a");
-        EXPECT_FALSE(watcher.object());
-        EXPECT_FALSE(watcher.isObjectAlive());
-        EXPECT_EQ(watcher.objectIdentifier(), identifier);
-        EXPECT_FALSE(lifeWatcher(*raw));
-        EXPECT_FALSE(objectForIdentifier(identifier));
-    }, "a");
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { events.push_back("removed"); }, "b");
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { events.push_back("c"); }, "c");
+    addDeallocedCallback(
+        *object, [&](GHObjectLifeWatcher&) { events.push_back("replaced"); }, "a");
+    addDeallocedCallback(
+        *object,
+        [&](GHObjectLifeWatcher& watcher) {
+            events.push_back("a");
+            EXPECT_FALSE(watcher.object());
+            EXPECT_FALSE(watcher.isObjectAlive());
+            EXPECT_EQ(watcher.objectIdentifier(), identifier);
+            EXPECT_FALSE(lifeWatcher(*raw));
+            EXPECT_FALSE(objectForIdentifier(identifier));
+        },
+        "a");
+    addDeallocedCallback(
+        *object, [&](GHObjectLifeWatcher&) { events.push_back("removed"); }, "b");
+    addDeallocedCallback(
+        *object, [&](GHObjectLifeWatcher&) { events.push_back("c"); }, "c");
     removeDeallocedCallbackForKey(*object, "b");
 
     object.reset();
@@ -94,7 +100,8 @@ TEST(ObjectLifeWatcher, AnObjectBeingDestroyedAnswersAnIdentifierOfNoObject) {
     ns::Object* raw = object.get();
     const std::string before = forceObjectIdentifier(*object);
     std::string fromCallback;
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { fromCallback = forceObjectIdentifier(*raw); }, "k");
+    addDeallocedCallback(
+        *object, [&](GHObjectLifeWatcher&) { fromCallback = forceObjectIdentifier(*raw); }, "k");
     object.reset();
     EXPECT_EQ(fromCallback.size(), 36u);
     EXPECT_NE(fromCallback, before);
@@ -117,7 +124,8 @@ TEST(ObjectLifeWatcher, DestructionWaitsForLockHolders) {
     auto object = ns::make<Watched>();
     auto watcher = lifeWatcherForceEnable(*object, true);
     std::atomic<bool> destroyed{false};
-    addDeallocedCallback(*object, [&](GHObjectLifeWatcher&) { destroyed = true; }, "k");
+    addDeallocedCallback(
+        *object, [&](GHObjectLifeWatcher&) { destroyed = true; }, "k");
     watcher->lock();
     std::thread releaser([&] { object.reset(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

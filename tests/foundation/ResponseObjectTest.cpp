@@ -86,13 +86,21 @@ TEST(ResponseObject, EveryUntypedAccessThrowsCarryingTheGuard) {
         {"keyed subscript", dict, [&] { (*dict)["name"]; }},
         {"valueForKey", dict, [&] { dict->valueForKey("name"); }},
         {"plain entry enumeration", dict, [&] { dict->enumerateKeysAndObjectsUsingBlock(noBlock); }},
-        {"plain entry enumeration with options", dict, [&] { dict->enumerateKeysAndObjectsWithOptions(kEnumerationReverse, noBlock); }},
-        {"range for over a dictionary", dict, [&] { for ([[maybe_unused]] const auto& entry : *dict) {} }},
+        {"plain entry enumeration with options", dict,
+         [&] { dict->enumerateKeysAndObjectsWithOptions(kEnumerationReverse, noBlock); }},
+        {"range for over a dictionary", dict,
+         [&] {
+             for ([[maybe_unused]] const auto& entry : *dict) {}
+         }},
         {"objectAtIndex", array, [&] { array->objectAtIndex(0); }},
         {"indexed subscript", array, [&] { (*array)[0]; }},
         {"plain element enumeration", array, [&] { array->enumerateObjectsUsingBlock(noElementBlock); }},
-        {"plain element enumeration with options", array, [&] { array->enumerateObjectsWithOptions(EnumerationOptions{}, noElementBlock); }},
-        {"range for over an array", array, [&] { for ([[maybe_unused]] const auto& element : *array) {} }},
+        {"plain element enumeration with options", array,
+         [&] { array->enumerateObjectsWithOptions(EnumerationOptions{}, noElementBlock); }},
+        {"range for over an array", array,
+         [&] {
+             for ([[maybe_unused]] const auto& element : *array) {}
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,30 +164,31 @@ TEST(ResponseObject, AGuardAroundAPlainTreeGuardsWhatItHandsBack) {
 TEST(ResponseObject, EnumerationsPassGuardsOn) {
     auto child = lz_dictForKey(guardedReply(), "child");
     std::vector<std::string> arrayKeys;
-    lz_enumerateKeysAndArrayObjectsUsingBlock(child, [&](const Id& key, const ns::Ref<LZResponseArrayProxy>& value, bool&) {
-        EXPECT_THROW(value->objectAtIndex(0), LZResponseObjectException);
-        arrayKeys.push_back(key->description());
-    });
+    lz_enumerateKeysAndArrayObjectsUsingBlock(child,
+                                              [&](const Id& key, const ns::Ref<LZResponseArrayProxy>& value, bool&) {
+                                                  EXPECT_THROW(value->objectAtIndex(0), LZResponseObjectException);
+                                                  arrayKeys.push_back(key->description());
+                                              });
     EXPECT_EQ(arrayKeys, (std::vector<std::string>{"list", "texts"}));
 
     auto list = lz_arrayForKey(child, "list");
     std::vector<std::size_t> dictIndexes;
-    lz_enumerateDictObjectsUsingBlock(list, [&](const ns::Ref<LZResponseDictionaryProxy>& value, std::size_t index, bool&) {
-        EXPECT_EQ(lz_stringForKey(value, "a"), "b");
-        dictIndexes.push_back(index);
-    });
+    lz_enumerateDictObjectsUsingBlock(list,
+                                      [&](const ns::Ref<LZResponseDictionaryProxy>& value, std::size_t index, bool&) {
+                                          EXPECT_EQ(lz_stringForKey(value, "a"), "b");
+                                          dictIndexes.push_back(index);
+                                      });
     EXPECT_EQ(dictIndexes, std::vector<std::size_t>{0});
 
     std::vector<std::size_t> stringIndexes;
-    lz_enumerateStringObjectsUsingBlock(list, [&](const std::optional<std::string>&, std::size_t index, bool&) {
-        stringIndexes.push_back(index);
-    });
+    lz_enumerateStringObjectsUsingBlock(
+        list, [&](const std::optional<std::string>&, std::size_t index, bool&) { stringIndexes.push_back(index); });
     EXPECT_EQ(stringIndexes, std::vector<std::size_t>{1});
 
     // By classes: a guarded dictionary is a kind of dictionary, and comes through unchanged.
     std::vector<Id> matched;
-    lz_enumerateObjectsUsingBlock(
-        list, [&](const Id& value, std::size_t, bool&) { matched.push_back(value); }, {&ns::Dictionary::staticClass(), nullptr});
+    lz_enumerateObjectsUsingBlock(list, [&](const Id& value, std::size_t, bool&) { matched.push_back(value); },
+                                  {&ns::Dictionary::staticClass(), nullptr});
     ASSERT_EQ(matched.size(), 1u);
     EXPECT_EQ(matched[0].get(), lz_dictAtIndex(list, 0).get());
 }

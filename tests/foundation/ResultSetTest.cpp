@@ -5,7 +5,9 @@
 
 namespace {
 
-ns::Id s(const char* text) { return ns::str(text); }
+ns::Id s(const char* text) {
+    return ns::str(text);
+}
 
 std::vector<std::string> texts(LZResultSet& set) {
     std::vector<std::string> out;
@@ -64,8 +66,8 @@ TEST(ResultSet, ItemEditing) {
     EXPECT_EQ(set->countOfItems(), 0u);
     set->insertItemsIfAbsent(ns::Array::of({s("a"), s("b"), s("a")}), 0);
     EXPECT_EQ(texts(*set), (std::vector<std::string>{"a", "b"}));
-    set->insertObject(s("end"), 2);   // at count: appends
-    set->insertObject(s("far"), 4);   // past count: nothing
+    set->insertObject(s("end"), 2);  // at count: appends
+    set->insertObject(s("far"), 4);  // past count: nothing
     EXPECT_EQ(texts(*set), (std::vector<std::string>{"a", "b", "end"}));
     EXPECT_FALSE(set->addItemIfAbsent(s("a")));
     EXPECT_TRUE(set->addItemIfAbsent(s("c")));
@@ -86,8 +88,9 @@ TEST(ResultSet, ItemEditing) {
     EXPECT_TRUE(set->getItems(9, 1).empty());
     auto pair = ns::IndexSet::indexSetWithIndexesInRange(ns::Range{0, 2});
     set->replaceItemsAtIndexes(*pair, ns::Array::of({s("r0"), s("r1")}));
-    set->insertItems(ns::Array::of({s("i0"), s("i5")}), *ns::IndexSet::indexSetWithIndexesInRange(ns::Range{0, 1}));  // counts differ
-    set->removeItemsAtIndexes(*ns::IndexSet::indexSetWithIndex(99));  // does not fit: nothing
+    set->insertItems(ns::Array::of({s("i0"), s("i5")}),
+                     *ns::IndexSet::indexSetWithIndexesInRange(ns::Range{0, 1}));  // counts differ
+    set->removeItemsAtIndexes(*ns::IndexSet::indexSetWithIndex(99));               // does not fit: nothing
     EXPECT_EQ(texts(*set), (std::vector<std::string>{"r0", "r1", "end", "c", "d"}));
     set->removeItemsAtIndexes(*pair);
     set->insertItems(ns::Array::of({s("x"), s("y")}), *ns::IndexSet::indexSetWithIndexesInRange(ns::Range{2, 2}));

@@ -46,7 +46,8 @@ TEST(SafeBlock, DepartureIsAnnouncedBeforeTheReleaseReturns) {
         });
     auto owner = ns::make<Owner>();
     std::string identifier = safeBlockIdentifier(*owner);
-    setSafeBlockDeallocBlock(*owner, [&](const std::string& id) { events.push_back("block " + std::to_string(id == identifier)); });
+    setSafeBlockDeallocBlock(
+        *owner, [&](const std::string& id) { events.push_back("block " + std::to_string(id == identifier)); });
     owner.reset();
     EXPECT_EQ(events, (std::vector<std::string>{"notified 0", "block 1"}));
     EXPECT_FALSE(isSafeBlockObjectAlive(identifier));
@@ -56,8 +57,8 @@ TEST(SafeBlock, DepartureIsAnnouncedBeforeTheReleaseReturns) {
 TEST(SafeBlock, ReadersWithoutCreateMakeNothing) {
     auto listener = ns::make<Listener>();
     int posts = 0;
-    ns::NotificationCenter::defaultCenter()->addObserver(listener.get(), SafeBlockObjectDidDeallocNotification, ns::Id(),
-                                                         [&](const ns::Ref<ns::Notification>&) { ++posts; });
+    ns::NotificationCenter::defaultCenter()->addObserver(listener.get(), SafeBlockObjectDidDeallocNotification,
+                                                         ns::Id(), [&](const ns::Ref<ns::Notification>&) { ++posts; });
     auto owner = ns::make<Owner>();
     EXPECT_FALSE(safeBlockIdentifierCreate(*owner, false));
     EXPECT_FALSE(safeBlockObjectHandlerCreate(*owner, false));

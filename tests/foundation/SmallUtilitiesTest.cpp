@@ -27,7 +27,8 @@ TEST(Hash, DigestsAndKeyedDigests) {
         std::size_t digits;
     };
     const Case cases[] = {{0, 40}, {1, 32}, {2, 64}, {3, 96}, {4, 128}, {5, 56}};
-    for (const Case& c : cases) EXPECT_EQ(Hash::hmacWithAlgo(c.algorithm, "data", "key")->size(), c.digits) << c.algorithm;
+    for (const Case& c : cases)
+        EXPECT_EQ(Hash::hmacWithAlgo(c.algorithm, "data", "key")->size(), c.digits) << c.algorithm;
     EXPECT_EQ(Hash::hmacWithAlgo(2, "The quick brown fox jumps over the lazy dog", "key"),
               "f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8");
     EXPECT_FALSE(Hash::hmacWithAlgo(6, "data", "key"));
@@ -109,7 +110,8 @@ TEST(Utilities, LocationDataUsesTheConfiguredMask) {
     ns::setApplicationHomeDirectory(home.string());
     ns::UserDefaults::resetStandardUserDefaults();
     auto manager = LZLocationManager::sharedManager();
-    manager->markAsFinishedWithLocation(ns::make<cl::Location>(cl::LocationCoordinate2D{31.5, 121.25}, 10, ns::Date::now()));
+    manager->markAsFinishedWithLocation(
+        ns::make<cl::Location>(cl::LocationCoordinate2D{31.5, 121.25}, 10, ns::Date::now()));
     EXPECT_FALSE(Utilities::locationData());  // no mask configured
     ns::UserDefaults::standardUserDefaults()->setInteger(5, kLocationDataMaskKey);
     // 121.250000 -> 121^5 . 250000^5 ; 31.500000 -> 31^5 . 500000^5
@@ -130,7 +132,9 @@ public:
     ns::Ref<ns::Error> error() const override { return {}; }
     int responseStatusCode() const override { return 200; }
     std::string responseStatusMessage() const override { return "OK"; }
-    ns::Ref<ns::Dictionary> responseHeaders() const override { return ns::Dictionary::of({{"Set-Cookie", ns::str("SECRET5")}}); }
+    ns::Ref<ns::Dictionary> responseHeaders() const override {
+        return ns::Dictionary::of({{"Set-Cookie", ns::str("SECRET5")}});
+    }
     std::optional<std::string> responseString() const override { return std::string(R"({"token":"SECRET6"})"); }
 };
 

@@ -33,8 +33,13 @@ TEST(URLUtilities, FullEscape) {
         std::string input, expected;
     };
     const Case cases[] = {
-        {"a b", "a%20b"}, {"&", "%26"}, {"/", "%2F"}, {"'", "%27"}, {"AZaz09-._~", "AZaz09-._~"},
-        {kHan1, "%E4%B8%AD"}, {":?#[]@!$()*+,;=%", "%3A%3F%23%5B%5D%40%21%24%28%29%2A%2B%2C%3B%3D%25"},
+        {"a b", "a%20b"},
+        {"&", "%26"},
+        {"/", "%2F"},
+        {"'", "%27"},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {kHan1, "%E4%B8%AD"},
+        {":?#[]@!$()*+,;=%", "%3A%3F%23%5B%5D%40%21%24%28%29%2A%2B%2C%3B%3D%25"},
     };
     for (const Case& c : cases) EXPECT_EQ(urlEncodedString(std::string_view(c.input)), c.expected) << c.input;
     EXPECT_FALSE(urlEncodedString(std::optional<std::string>()));
@@ -68,7 +73,8 @@ TEST(URLUtilities, ParametersJoinTheBase) {
     EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p"), one, std::nullopt), "http://h/p?a=x%20y");
     EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p?z=1#frag#more"), one, std::string("POST")),
               "http://h/p?z=1&a=x%20y#frag");
-    EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p"), ns::make<ns::Dictionary>(), std::nullopt), "http://h/p?");
+    EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p"), ns::make<ns::Dictionary>(), std::nullopt),
+              "http://h/p?");
     EXPECT_EQ(urlStringWithParameters(std::string("http://h/p"), one, std::nullopt, false), "http://h/p?a=x y");
     EXPECT_FALSE(urlStringWithEscapedParameters(std::nullopt, one, std::nullopt));
     // The separator follows the query of the head read as a URL, not a "?" anywhere in the text.
@@ -76,7 +82,8 @@ TEST(URLUtilities, ParametersJoinTheBase) {
     EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/p?"), one, std::nullopt), "http://h/p?&a=x%20y");
 
     ns::log::Capture capture;
-    auto withData = ns::Dictionary::of({{"n", ns::Number::withInt(3)}, {"file", ns::Data::fromString("bytes")}, {"b", ns::Number::withBool(true)}});
+    auto withData = ns::Dictionary::of(
+        {{"n", ns::Number::withInt(3)}, {"file", ns::Data::fromString("bytes")}, {"b", ns::Number::withBool(true)}});
     EXPECT_EQ(urlStringWithEscapedParameters(std::string("http://h/"), withData, std::nullopt), "http://h/?n=3&b=1");
     EXPECT_EQ(capture.count("can not use GET to upload a file"), 1u);
     urlStringWithEscapedParameters(std::string("http://h/"), withData, std::string("POST"));
@@ -89,7 +96,12 @@ TEST(TextUtilities, Lengths) {
         std::int32_t display, ascii;
     };
     const Case cases[] = {
-        {"", 0, 0}, {"   ", 0, 3}, {"abc", 2, 3}, {kHan2 + "a", 3, 5}, {"ab" + kHan1, 2, 4}, {"ab c", 2, 4},
+        {"", 0, 0},
+        {"   ", 0, 3},
+        {"abc", 2, 3},
+        {kHan2 + "a", 3, 5},
+        {"ab" + kHan1, 2, 4},
+        {"ab c", 2, 4},
         {"\xF0\x9F\x98\x80", 2, 4},  // outside the basic plane: two units
     };
     for (const Case& c : cases) {
@@ -106,10 +118,16 @@ TEST(TextUtilities, MaxLength) {
         std::string expected;
     };
     const Case cases[] = {
-        {"abcdefgh", 5, "ab..."}, {"abc", 1, "abc"}, {"abcdefgh", 8, "abcdefgh"}, {"abcdefgh", 3, "..."},
-        {"abcdefgh", 2, "ab"}, {"abcdefgh", 0, ""}, {kHan2 + kHan2 + kHan2, 4, kHan1 + "..."},
+        {"abcdefgh", 5, "ab..."},
+        {"abc", 1, "abc"},
+        {"abcdefgh", 8, "abcdefgh"},
+        {"abcdefgh", 3, "..."},
+        {"abcdefgh", 2, "ab"},
+        {"abcdefgh", 0, ""},
+        {kHan2 + kHan2 + kHan2, 4, kHan1 + "..."},
     };
-    for (const Case& c : cases) EXPECT_EQ(stringWithMaxLength(c.text, c.maximum), c.expected) << c.text << " " << c.maximum;
+    for (const Case& c : cases)
+        EXPECT_EQ(stringWithMaxLength(c.text, c.maximum), c.expected) << c.text << " " << c.maximum;
 }
 
 TEST(TextUtilities, RegexMatchesTheWholeText) {
@@ -119,8 +137,13 @@ TEST(TextUtilities, RegexMatchesTheWholeText) {
         bool expected;
     };
     const Case cases[] = {
-        {"13800138000", "^[1-9]\\d*$", true}, {"013800", "^[1-9]\\d*$", false}, {"12a", "^[1-9]\\d*$", false},
-        {"abc", "b", false}, {"abc", "x(abc)", false}, {"abc", "(abc)|x", true}, {"abc", "[unclosed", false},
+        {"13800138000", "^[1-9]\\d*$", true},
+        {"013800", "^[1-9]\\d*$", false},
+        {"12a", "^[1-9]\\d*$", false},
+        {"abc", "b", false},
+        {"abc", "x(abc)", false},
+        {"abc", "(abc)|x", true},
+        {"abc", "[unclosed", false},
         {"", "(", false},
     };
     for (const Case& c : cases) EXPECT_EQ(matchRegex(c.text, c.pattern), c.expected) << c.text << " " << c.pattern;
@@ -133,7 +156,8 @@ TEST(TextUtilities, HtmlEntities) {
         const char* expected;
     };
     const Case cases[] = {
-        {"&amp;lt;", "&lt;"}, {"&lt;b&gt;", "<b>"}, {"&quot;&apos;", "\"'"}, {"&amp;amp;", "&amp;"}, {"& plain &", "& plain &"},
+        {"&amp;lt;", "&lt;"},   {"&lt;b&gt;", "<b>"},       {"&quot;&apos;", "\"'"},
+        {"&amp;amp;", "&amp;"}, {"& plain &", "& plain &"},
     };
     for (const Case& c : cases) EXPECT_EQ(htmlDecodedString(c.input), c.expected) << c.input;
     EXPECT_EQ(htmlDecodedString(htmlEncodedString("a<&>\"'b")), "a<&>\"'b");
@@ -160,7 +184,8 @@ TEST(TextUtilities, SmallTextHelpers) {
     EXPECT_EQ(urlWithoutParameters("http://h/p?a=1?b"), "http://h/p?a=1");
     EXPECT_EQ(urlWithoutParameters("http://h/p"), "http://h/p");
     EXPECT_EQ(stringByReplacingRange("hello", ns::Range{1, 3}, "ipp"), "hippo");
-    EXPECT_EQ(firstNonNsNullStringWithString({ns::Null::null(), ns::Number::withInt(1), ns::str("x"), ns::str("y")}), "x");
+    EXPECT_EQ(firstNonNsNullStringWithString({ns::Null::null(), ns::Number::withInt(1), ns::str("x"), ns::str("y")}),
+              "x");
     EXPECT_FALSE(firstNonNsNullStringWithString({ns::Null::null(), ns::Id(), ns::str("after the end")}));
 
     EXPECT_TRUE(isEmptyString(std::nullopt));
@@ -202,8 +227,8 @@ TEST(TextUtilities, DayRelativeTimes) {
     // 2026-06-15 12:00 in Shanghai.
     ns::Clock::install(std::make_shared<ns::ManualClock>(1781496000.0));
     EXPECT_EQ(dayRelativeTimeString(1781481900.0), "今天 08:05");
-    EXPECT_EQ(dayRelativeTimeString(1772496300.0), "03-03 08:05");          // 2026-03-03 08:05
-    EXPECT_EQ(dayRelativeTimeString(1740960300.0), "2025-03-03 08:05");     // 2025-03-03 08:05
+    EXPECT_EQ(dayRelativeTimeString(1772496300.0), "03-03 08:05");       // 2026-03-03 08:05
+    EXPECT_EQ(dayRelativeTimeString(1740960300.0), "2025-03-03 08:05");  // 2025-03-03 08:05
     ns::Clock::install(nullptr);
     icu::TimeZone::adoptDefault(saved.release());
 }

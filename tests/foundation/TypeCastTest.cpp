@@ -20,13 +20,27 @@ namespace {
 
 using ns::Id;
 
-Id num(std::int64_t v) { return ns::Number::withInt(v); }
-Id dbl(double v) { return ns::Number::withDouble(v); }
-Id yes() { return ns::Number::withBool(true); }
-Id text(const char* v) { return ns::str(v); }
-Id null() { return ns::Null::null(); }
-Id emptyArray() { return ns::make<ns::Array>(); }
-Id emptyDict() { return ns::make<ns::Dictionary>(); }
+Id num(std::int64_t v) {
+    return ns::Number::withInt(v);
+}
+Id dbl(double v) {
+    return ns::Number::withDouble(v);
+}
+Id yes() {
+    return ns::Number::withBool(true);
+}
+Id text(const char* v) {
+    return ns::str(v);
+}
+Id null() {
+    return ns::Null::null();
+}
+Id emptyArray() {
+    return ns::make<ns::Array>();
+}
+Id emptyDict() {
+    return ns::make<ns::Dictionary>();
+}
 
 // The reply every read below goes through.
 ns::Ref<ns::Dictionary> reply() {
@@ -61,8 +75,15 @@ TEST(TypeCast, StringReads) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"n12", "12"}, {"true", "1"}, {"t12abc", "12abc"}, {"frac", "12.75"}, {"e20", "100000000000000000000"},
-        {"array", std::nullopt}, {"dict", std::nullopt}, {"null", std::nullopt}, {"missing", std::nullopt},
+        {"n12", "12"},
+        {"true", "1"},
+        {"t12abc", "12abc"},
+        {"frac", "12.75"},
+        {"e20", "100000000000000000000"},
+        {"array", std::nullopt},
+        {"dict", std::nullopt},
+        {"null", std::nullopt},
+        {"missing", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -177,7 +198,8 @@ TEST(TypeCast, GeometryReads) {
     EXPECT_EQ(lz_sizeForKey(d, "point"), (cg::Size{1.5, -2}));
     EXPECT_EQ(lz_rectForKey(d, "rect"), (cg::Rect{{1, 2}, {3, 4}}));
     EXPECT_EQ(lz_rectForKey(d, "point", cg::Rect{{1, 1}, {1, 1}}), cg::Rect{});
-    auto boxed = ns::Dictionary::of({{"p", ns::Value::valueWithCGPoint({3, 4})}, {"r", ns::Value::valueWithCGRect({{1, 2}, {3, 4}})}});
+    auto boxed = ns::Dictionary::of(
+        {{"p", ns::Value::valueWithCGPoint({3, 4})}, {"r", ns::Value::valueWithCGRect({{1, 2}, {3, 4}})}});
     EXPECT_EQ(lz_pointForKey(boxed, "p", fallback), (cg::Point{3, 4}));
     EXPECT_EQ(lz_rectForKey(boxed, "r"), (cg::Rect{{1, 2}, {3, 4}}));
 }
@@ -208,8 +230,11 @@ TEST(TypeCast, TimeAndDateReads) {
     EXPECT_EQ(typeCastTime(num(1306835215), -1), -1);  // digits of a number are in neither form
     EXPECT_EQ(typeCastTime(null(), -1), -1);
 
-    auto d = ns::Dictionary::of({{"frac", dbl(1306835215.9)}, {"empty", text("")}, {"big", num(4102444800)},
-                                 {"garbage", text("soon")}, {"when", text("Tue May 31 17:46:55 +0800 2011")}});
+    auto d = ns::Dictionary::of({{"frac", dbl(1306835215.9)},
+                                 {"empty", text("")},
+                                 {"big", num(4102444800)},
+                                 {"garbage", text("soon")},
+                                 {"when", text("Tue May 31 17:46:55 +0800 2011")}});
     EXPECT_EQ(lz_timeForKey(d, "missing"), 1700000000);
     EXPECT_EQ(lz_dateForKey(d, "frac")->timeIntervalSince1970(), 1306835215.0);
     EXPECT_EQ(lz_dateForKey(d, "big")->timeIntervalSince1970(), 4102444800.0);  // 64-bit seconds kept
@@ -235,9 +260,8 @@ TEST(TypeCast, ArrayReadsByIndex) {
 TEST(TypeCast, EnumerationsConvertAndSkip) {
     auto a = ns::Array::of({text("1"), text("x"), num(2)});
     std::vector<std::pair<std::int64_t, std::size_t>> seen;
-    lz_enumerateNumberObjectsUsingBlock(a, [&](const ns::Ref<ns::Number>& n, std::size_t i, bool&) {
-        seen.emplace_back(n->longLongValue(), i);
-    });
+    lz_enumerateNumberObjectsUsingBlock(
+        a, [&](const ns::Ref<ns::Number>& n, std::size_t i, bool&) { seen.emplace_back(n->longLongValue(), i); });
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::size_t>>{{1, 0}, {2, 2}}));
 
     std::vector<std::size_t> reversed;
@@ -248,9 +272,11 @@ TEST(TypeCast, EnumerationsConvertAndSkip) {
     EXPECT_EQ(reversed, (std::vector<std::size_t>{2, 1}));
 
     int calls = 0;
-    lz_enumerateObjectsUsingBlock(a, [&](const Id&, std::size_t, bool&) { ++calls; }, {nullptr, &ns::String::staticClass()});
+    lz_enumerateObjectsUsingBlock(a, [&](const Id&, std::size_t, bool&) { ++calls; },
+                                  {nullptr, &ns::String::staticClass()});
     EXPECT_EQ(calls, 0);
-    lz_enumerateObjectsUsingBlock(a, [&](const Id&, std::size_t, bool&) { ++calls; }, {&ns::Number::staticClass(), nullptr});
+    lz_enumerateObjectsUsingBlock(a, [&](const Id&, std::size_t, bool&) { ++calls; },
+                                  {&ns::Number::staticClass(), nullptr});
     EXPECT_EQ(calls, 1);
 
     auto d = ns::Dictionary::of({{"a", emptyDict()}, {"b", text("t")}, {"c", ns::Array::of({})}});
@@ -261,8 +287,9 @@ TEST(TypeCast, EnumerationsConvertAndSkip) {
     lz_enumerateKeysAndStringObjectsUsingBlock(d, [&](const Id& key, const std::optional<std::string>& value, bool&) {
         keys.push_back(ns::cast<ns::String>(key)->str() + "=" + *value);
     });
-    lz_enumerateKeysAndObjectsUsingBlock(d, [&](const Id& key, const Id&, bool&) { keys.push_back(ns::cast<ns::String>(key)->str()); },
-                                         {&ns::Array::staticClass(), nullptr});
+    lz_enumerateKeysAndObjectsUsingBlock(
+        d, [&](const Id& key, const Id&, bool&) { keys.push_back(ns::cast<ns::String>(key)->str()); },
+        {&ns::Array::staticClass(), nullptr});
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b=t", "c"}));
 }
 

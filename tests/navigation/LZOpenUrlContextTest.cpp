@@ -46,7 +46,8 @@ TEST_F(LZOpenUrlContextTest, ReadsTheCallingApplicationFromTheLink) {
 TEST_F(LZOpenUrlContextTest, AnswersACallingApplicationOnTheListAndEndsASecondLater) {
     router_->setCallingApplicationSchemes({"cbapp"});
     host_.application()->setOpenableSchemes({"cbapp"});
-    const ns::Ref<LZUniversalOpenUrlContextBase> context = route("tolvmivra://standard?callback_uri=cbapp%3A%2F%2Fdone%3Fx%3D1");
+    const ns::Ref<LZUniversalOpenUrlContextBase> context =
+        route("tolvmivra://standard?callback_uri=cbapp%3A%2F%2Fdone%3Fx%3D1");
     ASSERT_TRUE(context);
     EXPECT_EQ(context->contextType(), 0);
     EXPECT_EQ(context->contextState(), LZOpenUrlContextStateStarted);
@@ -71,7 +72,8 @@ TEST_F(LZOpenUrlContextTest, EndsAtOnceWithoutAnsweringWhenTheCallbackMayNotBeOp
     host_.application()->setOpenableSchemes({"cbapp", "evil"});
     router_->setCallingApplicationSchemes({"cbapp"});
     const std::vector<Case> cases = {
-        {"no callback, cancelled", "tolvmivra://standard", [this](auto& c) { router_->didCancel(ns::retained(&c), {}); }},
+        {"no callback, cancelled", "tolvmivra://standard",
+         [this](auto& c) { router_->didCancel(ns::retained(&c), {}); }},
         {"callback not on the list", "tolvmivra://standard?callback_uri=evil",
          [this](auto& c) { router_->didFail(ns::retained(&c), {}, {}); }},
         {"callback that is no link", "tolvmivra://standard?callback_uri=cbapp%3A%2F%2F%20x",
@@ -92,7 +94,8 @@ TEST_F(LZOpenUrlContextTest, EndsAtOnceWithoutAnsweringWhenTheCallbackMayNotBeOp
 TEST_F(LZOpenUrlContextTest, ReportsCancelledOutcomesInTheCallbackQuery) {
     router_->setCallingApplicationSchemes({"cbapp"});
     host_.application()->setOpenableSchemes({"cbapp"});
-    const ns::Ref<LZUniversalOpenUrlContextBase> context = route("tolvmivra://standard?callback_uri=cbapp%3A%2F%2Fdone%23f");
+    const ns::Ref<LZUniversalOpenUrlContextBase> context =
+        route("tolvmivra://standard?callback_uri=cbapp%3A%2F%2Fdone%23f");
     router_->didCancel(context, {});
     EXPECT_EQ(opened(), std::vector<std::string>{"cbapp://done?user_cancelled=t&sso_error_user_cancelled=t#f"});
 }
@@ -100,7 +103,8 @@ TEST_F(LZOpenUrlContextTest, ReportsCancelledOutcomesInTheCallbackQuery) {
 TEST_F(LZOpenUrlContextTest, AnExclusiveStorePageEndsWhenTheUserClosesIt) {
     const ns::Ref<LZUniversalOpenUrlContextBase> context = route("tolvmivra://appstore?appid=7");
     ASSERT_TRUE(context);
-    const ns::Ref<ui::StoreProductViewController> page = ns::cast<ui::StoreProductViewController>(root_->presentedViewController());
+    const ns::Ref<ui::StoreProductViewController> page =
+        ns::cast<ui::StoreProductViewController>(root_->presentedViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(context->contextData()->newestViewController(), page);
     EXPECT_EQ(page->delegate(), context);

@@ -15,7 +15,8 @@ namespace {
 using ns::str;
 
 ns::Ref<ns::Dictionary> leaf(const char* create, std::int64_t invoke = 3) {
-    return ns::Dictionary::of({{"create", str(create)}, {"eject", ns::Number::withInt(1)}, {"invoke", ns::Number::withInt(invoke)}});
+    return ns::Dictionary::of(
+        {{"create", str(create)}, {"eject", ns::Number::withInt(1)}, {"invoke", ns::Number::withInt(invoke)}});
 }
 
 class LZOpenUrlPresetTest : public testing::Test {
@@ -26,19 +27,18 @@ protected:
         router_ = LZOpenUrlManager::sharedManager();
         router_->presetDict()->removeAllObjects();
         LZUniversalOpenUrlManager::resetPresetDictionary(
-            router_->presetDict(),
-            ns::Dictionary::of({
-                {"tolvmivra", ns::Dictionary::of({
-                                  {"browser", leaf("Browser")},
-                                  {"userinfo", leaf("UserInfo")},
-                                  {"Capital", leaf("Capital")},
-                                  {"a", ns::Dictionary::of({{"b", leaf("AB")}})},
-                                  {"onlycreate", ns::Dictionary::of({{"create", str("X")}})},
-                                  {"ignored", str("not a node")},
-                              })},
-                {"tolvmivrasso", ns::Dictionary::of({{"x", leaf("Sso")}})},
-                {"http", ns::Dictionary::of({{"h", leaf("Web")}})},
-            }));
+            router_->presetDict(), ns::Dictionary::of({
+                                       {"tolvmivra", ns::Dictionary::of({
+                                                         {"browser", leaf("Browser")},
+                                                         {"userinfo", leaf("UserInfo")},
+                                                         {"Capital", leaf("Capital")},
+                                                         {"a", ns::Dictionary::of({{"b", leaf("AB")}})},
+                                                         {"onlycreate", ns::Dictionary::of({{"create", str("X")}})},
+                                                         {"ignored", str("not a node")},
+                                                     })},
+                                       {"tolvmivrasso", ns::Dictionary::of({{"x", leaf("Sso")}})},
+                                       {"http", ns::Dictionary::of({{"h", leaf("Web")}})},
+                                   }));
     }
     void TearDown() override { LZOpenUrlManager::resetSharedManagerForTesting(); }
 
@@ -118,11 +118,12 @@ TEST_F(LZOpenUrlPresetTest, LooksUpLowerCasedSchemeHostAndPath) {
 
 TEST_F(LZOpenUrlPresetTest, TellsOwnSchemesCaseSensitively) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"tolvmivra://x", true},     {"tolvmivrasso://x", true}, {"mivra://x", true},
-        {"mivrasso://x", true},      {"wxb4e7d1a05c83f9e2://pay", true}, {"TolvMivra://x", false},
-        {"http://x", false},         {"wxother://pay", false},
+        {"tolvmivra://x", true}, {"tolvmivrasso://x", true},         {"mivra://x", true},
+        {"mivrasso://x", true},  {"wxb4e7d1a05c83f9e2://pay", true}, {"TolvMivra://x", false},
+        {"http://x", false},     {"wxother://pay", false},
     };
-    for (const auto& [link, own] : cases) EXPECT_EQ(router_->isMivRaSchemeWithUrl(ns::URL::withString(link)), own) << link;
+    for (const auto& [link, own] : cases)
+        EXPECT_EQ(router_->isMivRaSchemeWithUrl(ns::URL::withString(link)), own) << link;
 
     router_->setMessagingCallbackScheme("wxother");
     EXPECT_TRUE(router_->isMivRaSchemeWithUrl(ns::URL::withString("wxother://pay")));
@@ -169,7 +170,11 @@ TEST_F(LZOpenUrlPresetTest, FindsAParameterInItsSourcesInOrder) {
     };
     const std::vector<Case> cases = {
         {"in-app first", ns::MutableDictionary::of({{"k", str("app")}, {"createUrlParaDict", item}}), {}, {}, "app"},
-        {"empty does not hide", ns::MutableDictionary::of({{"k", str("")}, {"createUrlParaDict", item}}), {}, {}, "item"},
+        {"empty does not hide",
+         ns::MutableDictionary::of({{"k", str("")}, {"createUrlParaDict", item}}),
+         {},
+         {},
+         "item"},
         {"number as text", ns::MutableDictionary::of({{"k", ns::Number::withInt(7)}}), {}, {}, "7"},
         {"query dictionary", {}, ns::Dictionary::of({{"k", str("scheme")}}), "http://x?k=url", "scheme"},
         {"URL query", {}, {}, "http://x?a=1&k=v%20w", "v w"},
@@ -183,8 +188,11 @@ TEST_F(LZOpenUrlPresetTest, FindsAParameterInItsSourcesInOrder) {
 }
 
 TEST_F(LZOpenUrlPresetTest, MakesEntriesFromLeavesAndCopiesOnlyPresetValues) {
-    const LZOpenUrlData entry("e", *ns::Dictionary::of({{"create", str("C")}, {"eject", str("1")}, {"response", str("R")},
-                                                         {"invoke", str("2")}, {"other", str("x")}}));
+    const LZOpenUrlData entry("e", *ns::Dictionary::of({{"create", str("C")},
+                                                        {"eject", str("1")},
+                                                        {"response", str("R")},
+                                                        {"invoke", str("2")},
+                                                        {"other", str("x")}}));
     EXPECT_EQ(entry.key(), "e");
     EXPECT_EQ(entry.createKey(), "C");
     EXPECT_EQ(entry.responseUIKey(), "R");

@@ -18,8 +18,10 @@ class LZOpenUrlRouterTest : public OpenUrlTest {};
 TEST_F(LZOpenUrlRouterTest, AnswersEveryKindOfLink) {
     const ns::Ref<LZViewController> animating = ns::make<LZViewController>();
     animating->setViewControllerState(LZViewControllerStateWillAppear);
-    const ns::Ref<ui::NavigationController> animatingStack = ns::make<ui::NavigationController>(ns::make<LZViewController>());
-    ns::cast<LZViewController>(animatingStack->viewControllers().back())->setViewControllerState(LZViewControllerStateWillDisappear);
+    const ns::Ref<ui::NavigationController> animatingStack =
+        ns::make<ui::NavigationController>(ns::make<LZViewController>());
+    ns::cast<LZViewController>(animatingStack->viewControllers().back())
+        ->setViewControllerState(LZViewControllerStateWillDisappear);
     const ns::Ref<LZViewController> still = ns::make<LZViewController>();
 
     struct Case {
@@ -56,8 +58,7 @@ TEST_F(LZOpenUrlRouterTest, AnswersEveryKindOfLink) {
         const std::int64_t answer = router_->addContextByString(c.link, c.base, c.invoke, 2, allowNonAccount());
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(ProbeContext::made().size(), c.madeContexts) << c.name;
-        EXPECT_EQ(openedSince(openedBefore), c.opened)
-            << c.name;
+        EXPECT_EQ(openedSince(openedBefore), c.opened) << c.name;
         EXPECT_TRUE(router_->contexts().empty()) << c.name;
     }
 }
@@ -81,7 +82,8 @@ TEST_F(LZOpenUrlRouterTest, ShowsTheStorePageFromTheTopScreen) {
     root_->presentViewController(presented, false);
     host_.runFor(0.5);
     EXPECT_EQ(router_->addContextByString("tolvmivra://appstore?appid=42", {}, 1, 1, allowNonAccount()), -1);
-    const ns::Ref<ui::StoreProductViewController> page = ns::cast<ui::StoreProductViewController>(presented->presentedViewController());
+    const ns::Ref<ui::StoreProductViewController> page =
+        ns::cast<ui::StoreProductViewController>(presented->presentedViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(lz_stringForKey(page->productParameters(), ui::kStoreProductParameterITunesItemIdentifier), "42");
     host_.runFor(0.5);
@@ -190,8 +192,7 @@ TEST_F(LZOpenUrlRouterTest, OpensALinkOrItsDownloadWhenTheirSchemesMayLeave) {
     for (const Case& c : cases) {
         const std::size_t openedBefore = opened().size();
         EXPECT_EQ(router_->openUrlOrDownload(c.link, c.download), c.answer) << c.link.value_or("nil");
-        EXPECT_EQ(openedSince(openedBefore), c.opened)
-            << c.link.value_or("nil");
+        EXPECT_EQ(openedSince(openedBefore), c.opened) << c.link.value_or("nil");
     }
 }
 

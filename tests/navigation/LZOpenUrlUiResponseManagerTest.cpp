@@ -47,8 +47,8 @@ class ReplacingScreen : public RoutedScreen {
     NS_OBJECT(ReplacingScreen, RoutedScreen)
 public:
     ReplacingScreen() = default;
-    std::optional<std::string> classNameWillCreateWithOpenUrlLink(const std::optional<std::string>&,
-                                                                  const ns::Ref<ns::MutableDictionary>&) const override {
+    std::optional<std::string> classNameWillCreateWithOpenUrlLink(
+        const std::optional<std::string>&, const ns::Ref<ns::MutableDictionary>&) const override {
         return "PushingScreen";
     }
 };
@@ -57,8 +57,8 @@ class OneCharScreen : public RoutedScreen {
     NS_OBJECT(OneCharScreen, RoutedScreen)
 public:
     OneCharScreen() = default;
-    std::optional<std::string> classNameWillCreateWithOpenUrlLink(const std::optional<std::string>&,
-                                                                  const ns::Ref<ns::MutableDictionary>&) const override {
+    std::optional<std::string> classNameWillCreateWithOpenUrlLink(
+        const std::optional<std::string>&, const ns::Ref<ns::MutableDictionary>&) const override {
         return "R";
     }
 };
@@ -77,8 +77,8 @@ public:
                                                   const ns::Ref<ns::MutableDictionary>&) const override {
         return true;
     }
-    std::optional<std::string> classNameWillCreateWithOpenUrlLink(const std::optional<std::string>&,
-                                                                  const ns::Ref<ns::MutableDictionary>&) const override {
+    std::optional<std::string> classNameWillCreateWithOpenUrlLink(
+        const std::optional<std::string>&, const ns::Ref<ns::MutableDictionary>&) const override {
         return std::nullopt;
     }
 };
@@ -96,9 +96,10 @@ public:
 class LZOpenUrlUiResponseManagerTest : public OpenUrlTest {
 protected:
     void SetUp() override {
-        for (const ns::ClassInfo* info : {&RoutedScreen::staticClass(), &PushingScreen::staticClass(), &RefusedScreen::staticClass(),
-                                          &HiddenScreen::staticClass(), &ReplacingScreen::staticClass(),
-                                          &OneCharScreen::staticClass(), &RoutedNavigation::staticClass()}) {
+        for (const ns::ClassInfo* info :
+             {&RoutedScreen::staticClass(), &PushingScreen::staticClass(), &RefusedScreen::staticClass(),
+              &HiddenScreen::staticClass(), &ReplacingScreen::staticClass(), &OneCharScreen::staticClass(),
+              &RoutedNavigation::staticClass()}) {
             ns::ClassRegistry::add(*info);
         }
         OpenUrlTest::SetUp();
@@ -166,8 +167,10 @@ TEST_F(LZOpenUrlUiResponseManagerTest, PresentsARoutedScreenWrappedOnceWithItsLi
 
 TEST_F(LZOpenUrlUiResponseManagerTest, ShowsWithoutAnimationWhenAskedOrExclusive) {
     const std::vector<std::pair<std::int64_t, ns::Ref<ns::MutableDictionary>>> cases = {
-        {1, ns::MutableDictionary::of({{"allowNonAccount", str("1")}, {"LZOpenUrlOpenViewControllerAnimation", ns::Number::withBool(false)}})},
-        {1, ns::MutableDictionary::of({{"allowNonAccount", str("1")}, {"LZOpenUrlOpenViewControllerAnimation", str("0")}})},
+        {1, ns::MutableDictionary::of({{"allowNonAccount", str("1")},
+                                       {"LZOpenUrlOpenViewControllerAnimation", ns::Number::withBool(false)}})},
+        {1, ns::MutableDictionary::of(
+                {{"allowNonAccount", str("1")}, {"LZOpenUrlOpenViewControllerAnimation", str("0")}})},
         {2, allowNonAccount()},
     };
     for (const auto& [invoke, parameters] : cases) {
@@ -250,10 +253,13 @@ TEST_F(LZOpenUrlUiResponseManagerTest, ShowsAndClosesByTheTable) {
 
 TEST_F(LZOpenUrlUiResponseManagerTest, ScreensReadParametersFromTheLinkFirst) {
     const ns::Ref<RoutedScreen> screen = ns::make<RoutedScreen>();
-    screen->generateWithOpenUrlLink("tolvmivra://screen?a=1",
-                                    ns::MutableDictionary::of({{"schemeParaDict", ns::Dictionary::of({{"a", str("link")}})}}));
-    const ns::Ref<ns::Dictionary> inApp = ns::Dictionary::of(
-        {{"a", str("app")}, {"b", str("app")}, {"createUrlParaDict", ns::Dictionary::of({{"a", str("item")}, {"c", str("item")}})}});
+    screen->generateWithOpenUrlLink(
+        "tolvmivra://screen?a=1",
+        ns::MutableDictionary::of({{"schemeParaDict", ns::Dictionary::of({{"a", str("link")}})}}));
+    const ns::Ref<ns::Dictionary> inApp =
+        ns::Dictionary::of({{"a", str("app")},
+                            {"b", str("app")},
+                            {"createUrlParaDict", ns::Dictionary::of({{"a", str("item")}, {"c", str("item")}})}});
     const auto text = [&](const char* key) {
         return ns::cast<ns::String>(screen->generalOpenUrlParameterValue(key, inApp, str("default")))->str();
     };

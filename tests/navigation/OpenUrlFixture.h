@@ -92,7 +92,9 @@ protected:
         });
     }
 
-    ns::Ref<ProbeContext> lastProbe() const { return ProbeContext::made().empty() ? nullptr : ProbeContext::made().back(); }
+    ns::Ref<ProbeContext> lastProbe() const {
+        return ProbeContext::made().empty() ? nullptr : ProbeContext::made().back();
+    }
     std::vector<std::string> opened() const { return host_.application()->openedURLs(); }
     std::vector<std::string> openedSince(std::size_t count) const {
         const std::vector<std::string>& all = host_.application()->openedURLs();

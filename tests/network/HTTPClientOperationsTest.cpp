@@ -22,8 +22,8 @@ protected:
 TEST_F(HTTPClientOperations, EachVerbSendsItsMethodWithParametersInTheQueryOrTheBody) {
     struct Case {
         const char* method;
-        void (HTTPClient::*send)(const std::string&, const ns::Ref<ns::Dictionary>&, net::HTTPRequestOperation::SuccessBlock,
-                                 net::HTTPRequestOperation::FailureBlock);
+        void (HTTPClient::*send)(const std::string&, const ns::Ref<ns::Dictionary>&,
+                                 net::HTTPRequestOperation::SuccessBlock, net::HTTPRequestOperation::FailureBlock);
         const char* query;
         const char* body;
     };
@@ -87,7 +87,8 @@ TEST_F(HTTPClientOperations, ABatchReportsProgressForEachMemberThenCompletesAfte
     int ownBlocks = 0;
     for (const char* path : {"a", "b", "c"}) {
         operations.push_back(client->HTTPRequestOperationWithRequest(
-            client->requestWithMethod("GET", path, nullptr), [&](const auto&, const ns::Id&) { ++ownBlocks; }, nullptr));
+            client->requestWithMethod("GET", path, nullptr), [&](const auto&, const ns::Id&) { ++ownBlocks; },
+            nullptr));
     }
     std::vector<std::pair<std::size_t, std::size_t>> progress;
     std::vector<ns::Ref<net::HTTPRequestOperation>> completed;
@@ -120,6 +121,7 @@ TEST_F(HTTPClientOperations, ABatchOfRequestsAndAnEmptyBatchBothComplete) {
     EXPECT_EQ(server.requestCount(), 2u);
 
     bool emptyDone = false;
-    client->enqueueBatchOfHTTPRequestOperations({}, nullptr, [&](const auto& operations) { emptyDone = operations.empty(); });
+    client->enqueueBatchOfHTTPRequestOperations({}, nullptr,
+                                                [&](const auto& operations) { emptyDone = operations.empty(); });
     EXPECT_TRUE(runMainLoopUntil([&] { return emptyDone; }));
 }

@@ -78,14 +78,16 @@ TEST(HTTPClientRequest, NestedParametersFlattenInOrderAndEscape) {
 TEST(HTTPClientRequest, FormAndOctetStreamEncodings) {
     auto client = clientOn("http://127.0.0.1:1/");
     client->setParameterEncoding(FormURLParameterEncoding);
-    auto form = client->requestWithMethod("POST", "p", ns::Dictionary::of({{"a", ns::str("1 2")}, {"b", ns::str("&")}}));
+    auto form =
+        client->requestWithMethod("POST", "p", ns::Dictionary::of({{"a", ns::str("1 2")}, {"b", ns::str("&")}}));
     EXPECT_EQ(bodyOf(*form), "a=1%202&b=%26");
     EXPECT_EQ(form->valueForHTTPHeaderField("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 
     client->setParameterEncoding(OctetStreamParameterEncoding);
-    auto octets = client->requestWithMethod(
-        "POST", "p",
-        ns::Dictionary::of({{"t", ns::str("dropped")}, {"first", ns::Data::fromString("AB")}, {"second", ns::Data::fromString("CD")}}));
+    auto octets = client->requestWithMethod("POST", "p",
+                                            ns::Dictionary::of({{"t", ns::str("dropped")},
+                                                                {"first", ns::Data::fromString("AB")},
+                                                                {"second", ns::Data::fromString("CD")}}));
     EXPECT_EQ(bodyOf(*octets), "AB");
     EXPECT_EQ(octets->valueForHTTPHeaderField("Content-Type"), "application/octet-stream; charset=utf-8");
 }
@@ -121,8 +123,8 @@ TEST(HTTPClientRequest, AuthorizationAndVersionHeaders) {
 }
 
 TEST(HTTPClientRequest, UserAgentAndLanguageDescribeTheApplicationAndDevice) {
-    ns::Bundle::setDefaultInfoDictionary(ns::Dictionary::of(
-        {{ns::kBundleExecutableKey, ns::str("Qadix")}, {ns::kBundleVersionKey, ns::str("1.3.0")}}));
+    ns::Bundle::setDefaultInfoDictionary(
+        ns::Dictionary::of({{ns::kBundleExecutableKey, ns::str("Qadix")}, {ns::kBundleVersionKey, ns::str("1.3.0")}}));
     auto client = clientOn("http://127.0.0.1:1/");
     ns::Bundle::setDefaultInfoDictionary(nullptr);
     EXPECT_EQ(client->defaultValueForHeader("User-Agent"), "Qadix/1.3.0 (iPhone; iOS 8.0; Scale/2.00)");

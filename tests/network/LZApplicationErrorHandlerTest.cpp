@@ -12,7 +12,8 @@ namespace {
 // Rewrites every failure, so the caller can tell whether it passed through.
 class RewritingHandler : public RVNetworkErrorHandler {
 public:
-    ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>& error, const ns::Ref<RVHTTPRequestOperationWrapper>&) override {
+    ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>& error,
+                                   const ns::Ref<RVHTTPRequestOperationWrapper>&) override {
         seen = error;
         return ns::Error::make("handled", 7);
     }
@@ -35,9 +36,8 @@ ns::Ref<ns::Error> reportedFailure(RVNetworkBaseClient& client, const ns::Ref<ns
     ns::Ref<ns::Error> reported;
     auto request = client.requestWithMethod("GET", "p", nullptr);
     auto wrapper = client.wrapperWithRequest(
-        request, nullptr, [&](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Ref<ns::Error>& error) {
-            reported = error;
-        });
+        request, nullptr,
+        [&](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Ref<ns::Error>& error) { reported = error; });
     client.handleError(failure, wrapper);
     return reported;
 }
@@ -48,7 +48,10 @@ TEST(LZApplicationErrorHandler, ClientsMadeBeforeTheHandlerIsInstalledUseIt) {
     const std::function<ns::Ref<RVNetworkBaseClient>()> makers[] = {
         [] { return ns::Ref<RVNetworkBaseClient>(LZNetworkClient::sharedClient()); },
         [] { return ns::Ref<RVNetworkBaseClient>(LZNetworkOAuthClient::sharedClient()); },
-        [] { return ns::Ref<RVNetworkBaseClient>(HTTPClient::create<LZNetworkClient>(ns::URL::withString("http://127.0.0.1:9/a/"))); },
+        [] {
+            return ns::Ref<RVNetworkBaseClient>(
+                HTTPClient::create<LZNetworkClient>(ns::URL::withString("http://127.0.0.1:9/a/")));
+        },
     };
     for (const auto& make : makers) {
         auto client = make();

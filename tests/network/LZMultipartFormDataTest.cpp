@@ -78,14 +78,16 @@ TEST(LZMultipartFormData, QuotesAndLineBreaksInNamesStayInsideTheirParameter) {
         {"f", "\u00e9t\u00e9.png", "form-data; name=\"f\"; filename=\"\u00e9t\u00e9.png\""},
     };
     for (const auto& c : cases) {
-        auto form = ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
+        auto form =
+            ns::make<LZMultipartFormData>(ns::MutableURLRequest::withURL(ns::URL::withString("http://127.0.0.1/")));
         if (c.fileName.empty()) {
             form->appendPartWithFormData(*ns::Data::fromString("v"), c.name);
         } else {
             form->appendPartWithFileData(*ns::Data::fromString("v"), c.name, c.fileName, "image/png");
         }
         std::string body(form->bodyData()->view());
-        EXPECT_EQ(body.substr(0, body.find("\r\n", 18)), "--7d33a816d302b6\r\nContent-Disposition: " + c.disposition) << c.name;
+        EXPECT_EQ(body.substr(0, body.find("\r\n", 18)), "--7d33a816d302b6\r\nContent-Disposition: " + c.disposition)
+            << c.name;
         // One boundary, and the part's own headers only.
         EXPECT_EQ(body.find("\r\n--7d33a816d302b6"), std::string::npos) << c.name;
         EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), c.fileName.empty() ? 5 : 4) << c.name;

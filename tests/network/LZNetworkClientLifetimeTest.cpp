@@ -26,7 +26,8 @@ protected:
 // Takes every failure over, as the captcha sheet does.
 class HoldingHandler : public RVNetworkErrorHandler {
 public:
-    ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>&, const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) override {
+    ns::Ref<ns::Error> handleError(const ns::Ref<ns::Error>&,
+                                   const ns::Ref<RVHTTPRequestOperationWrapper>& wrapper) override {
         held = wrapper;
         return nullptr;
     }

@@ -39,9 +39,9 @@ TEST_F(NetworkResend, ResendsComeFromTheStoredRequestAFifthOfASecondLater) {
     });
     auto client = examClient();
     auto outcome = std::make_shared<Outcome>();
-    auto wrapper = client->postPath(
-        "q/C/exercise", ns::Dictionary::of({{"x", ns::Number::withInt(1)}, {"cptcode", ns::str("old")}}),
-        recordInto(outcome));
+    auto wrapper = client->postPath("q/C/exercise",
+                                    ns::Dictionary::of({{"x", ns::Number::withInt(1)}, {"cptcode", ns::str("old")}}),
+                                    recordInto(outcome));
     ASSERT_TRUE(runMainLoopUntil([&] { return outcome->calls == 1; }));
 
     auto resentAt = std::chrono::steady_clock::now();
@@ -93,7 +93,8 @@ std::string streamedBody(const ns::URLRequest& request) {
     if (!stream) return body;
     stream->open();
     std::uint8_t buffer[256];
-    for (std::int64_t n; (n = stream->read(buffer, sizeof buffer)) > 0;) body.append(reinterpret_cast<char*>(buffer), std::size_t(n));
+    for (std::int64_t n; (n = stream->read(buffer, sizeof buffer)) > 0;)
+        body.append(reinterpret_cast<char*>(buffer), std::size_t(n));
     stream->close();
     return body;
 }
@@ -134,7 +135,8 @@ TEST_F(NetworkResend, UploadsSendTheMultipartBodyAndResendItWhole) {
     EXPECT_EQ(first.header("Content-Length"), std::to_string(golden.size()));
 
     // The resend builds the form again, so its body is whole although the first one was read.
-    ns::cast<LZHTTPRequestOperationWrapper>(wrapper)->resendWithCaptchaInfo(ns::Dictionary::of({{"cpt", ns::str("c")}}));
+    ns::cast<LZHTTPRequestOperationWrapper>(wrapper)->resendWithCaptchaInfo(
+        ns::Dictionary::of({{"cpt", ns::str("c")}}));
     ASSERT_TRUE(runMainLoopUntil([&] { return outcome->calls == 2; }));
     auto second = server.requests().at(1);
     EXPECT_EQ(second.query, "cpt=c");

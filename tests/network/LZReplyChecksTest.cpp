@@ -9,8 +9,12 @@
 
 namespace {
 
-ns::Id num(std::int64_t v) { return ns::Number::withInt(v); }
-ns::Id txt(const char* v) { return ns::str(v); }
+ns::Id num(std::int64_t v) {
+    return ns::Number::withInt(v);
+}
+ns::Id txt(const char* v) {
+    return ns::str(v);
+}
 
 }  // namespace
 
@@ -26,15 +30,19 @@ TEST(LZReplyChecks, BusinessErrorRule) {
         {"error_code with error text", ns::Dictionary::of({{"error_code", num(20003)}, {"error", txt("bad")}}), 20003,
          "bad"},
         {"numeric text, no message", ns::Dictionary::of({{"errno", txt("20003")}}), 20003, std::nullopt},
-        {"errmsg wins over error", ns::Dictionary::of({{"errno", num(7)}, {"errmsg", txt("m")}, {"error", txt("e")}}), 7,
-         "m"},
+        {"errmsg wins over error", ns::Dictionary::of({{"errno", num(7)}, {"errmsg", txt("m")}, {"error", txt("e")}}),
+         7, "m"},
         {"a code past 32 bits stays itself", ns::Dictionary::of({{"errno", num(4294967296)}}), 4294967296, {}},
         {"large numeric text", ns::Dictionary::of({{"errno", txt(" -8589934592x")}}), -8589934592, {}},
-        {"null errno does not fall back", ns::Dictionary::of({{"errno", ns::Null::null()}, {"error_code", num(5)}}), 0,
+        {"null errno does not fall back",
+         ns::Dictionary::of({{"errno", ns::Null::null()}, {"error_code", num(5)}}),
+         0,
          {}},
         {"a message alone is no error", ns::Dictionary::of({{"errmsg", txt("m")}}), 0, {}},
         {"courier error object passes",
-         ns::Dictionary::of({{"error", ns::Dictionary::of({{"code", num(-32702)}, {"message", txt("x")}})}}), 0, {}},
+         ns::Dictionary::of({{"error", ns::Dictionary::of({{"code", num(-32702)}, {"message", txt("x")}})}}),
+         0,
+         {}},
         {"non-numeric text is 0", ns::Dictionary::of({{"errno", txt("abc")}}), 0, {}},
         {"a boolean counts as 1", ns::Dictionary::of({{"errno", ns::Number::withBool(true)}}), 1, {}},
     };

@@ -37,9 +37,9 @@ TEST(LZUniversalNetworkClientScheme, ConfiguredRootsKeepTheirSchemeUnlessFallbac
     EXPECT_EQ(schemeOfARequestOn<WiFiClient>(kKVNServiceBaseURL(),
                                              [](WiFiClient& c) { c.setIgnoreReachabilityStatus(true); }),
               "http");
-    EXPECT_EQ(schemeOfARequestOn<WiFiClient>(kKVNServiceBaseURL(),
-                                             [](WiFiClient& c) { c.setDisableServerSwitching(true); }),
-              "http");
+    EXPECT_EQ(
+        schemeOfARequestOn<WiFiClient>(kKVNServiceBaseURL(), [](WiFiClient& c) { c.setDisableServerSwitching(true); }),
+        "http");
 
     ServiceRootOverride allow{std::string(LZServiceRoots::KQCourierService) + "_ALLOWS_HTTP_FALLBACK", "1"};
     EXPECT_EQ(schemeOfARequestOn<LZNetworkClient>(kKQCourierServiceBaseURL()), "http");
@@ -65,14 +65,16 @@ TEST(LZUniversalNetworkClientScheme, TheAdvertClientNeverMovesAndDropsItsDisable
     EXPECT_EQ(request->URL()->absoluteString(), "http://127.0.0.1:9/x/p?keep=k");
     EXPECT_FALSE(client->errorHandler());
     ns::NotificationCenter::defaultCenter()->postNotificationName(
-        kNotifySelectedTestURLWithIgnoreSupport, ns::Array::of({ns::str("http://127.0.0.2"), ns::Number::withBool(true)}));
+        kNotifySelectedTestURLWithIgnoreSupport,
+        ns::Array::of({ns::str("http://127.0.0.2"), ns::Number::withBool(true)}));
     EXPECT_EQ(client->baseURL()->absoluteString(), "http://127.0.0.1:9/x/");
 }
 
 TEST(LZUniversalNetworkClientScheme, TheTestServerSwitchMovesOtherClients) {
     auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString("http://127.0.0.1:9/api/"));
     ns::NotificationCenter::defaultCenter()->postNotificationName(
-        kNotifySelectedTestURLWithIgnoreSupport, ns::Array::of({ns::str("https://127.0.0.3"), ns::Number::withBool(false)}));
+        kNotifySelectedTestURLWithIgnoreSupport,
+        ns::Array::of({ns::str("https://127.0.0.3"), ns::Number::withBool(false)}));
     EXPECT_EQ(client->baseURL()->absoluteString(), "http://127.0.0.3/2/");
     EXPECT_FALSE(client->ignoreReachabilityStatus());
 }

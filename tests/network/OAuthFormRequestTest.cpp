@@ -55,7 +55,8 @@ TEST_F(OAuthFormRequestTest, SignsTheFormAndItsQueryAndReadsTheReturnedToken) {
     std::smatch timestamp;
     ASSERT_TRUE(std::regex_search(*header, timestamp, std::regex("oauth_timestamp=\"(\\d+)\"")));
     RVOAuthCredentials credentials{.consumerKey = "ck", .consumerSecret = "c s"};
-    RVOAuthURLParts parts{"http", "127.0.0.1", static_cast<std::uint16_t>(server.port()), "/oauth/access_token", "lang=fr"};
+    RVOAuthURLParts parts{"http", "127.0.0.1", static_cast<std::uint16_t>(server.port()), "/oauth/access_token",
+                          "lang=fr"};
     EXPECT_EQ(*header, rvoauth_authorizationHeader(credentials, "POST", parts, {{"name", "x y"}, {"grade", "1"}}, "n-1",
                                                    std::stoll(timestamp[1].str())));
 
@@ -74,8 +75,10 @@ TEST_F(OAuthFormRequestTest, FormValuesLeftOutOrNoSigningAtAll) {
     auto header = withoutValues->requestHeader("Authorization").value_or("");
     ASSERT_TRUE(std::regex_search(header, timestamp, std::regex("oauth_timestamp=\"(\\d+)\"")));
     RVOAuthCredentials credentials{.consumerKey = "ck", .consumerSecret = "c s"};
-    RVOAuthURLParts parts{"http", "127.0.0.1", static_cast<std::uint16_t>(server.port()), "/oauth/access_token", "lang=fr"};
-    EXPECT_EQ(header, rvoauth_authorizationHeader(credentials, "POST", parts, {}, "n-1", std::stoll(timestamp[1].str())));
+    RVOAuthURLParts parts{"http", "127.0.0.1", static_cast<std::uint16_t>(server.port()), "/oauth/access_token",
+                          "lang=fr"};
+    EXPECT_EQ(header,
+              rvoauth_authorizationHeader(credentials, "POST", parts, {}, "n-1", std::stoll(timestamp[1].str())));
 
     auto unsigned_ = tokenRequest();
     unsigned_->setShouldNotBuildOAuthHeaders(true);

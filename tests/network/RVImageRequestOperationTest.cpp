@@ -54,17 +54,13 @@ struct Load {
 // The shared cache lives in the process's temporary directory, made once for the whole run.
 class RVImageRequestOperationTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        home = new TemporaryHome();
-    }
+    static void SetUpTestSuite() { home = new TemporaryHome(); }
     static void TearDownTestSuite() {
         drainDisk();
         delete home;
         home = nullptr;
     }
-    void SetUp() override {
-        client->registerHTTPOperationClass(RVImageRequestOperation::registeredClass());
-    }
+    void SetUp() override { client->registerHTTPOperationClass(RVImageRequestOperation::registeredClass()); }
     void TearDown() override {
         cache()->clearMemory();
         cache()->clearDisk();
@@ -72,7 +68,9 @@ protected:
     }
 
     static ns::Ref<RVNetworkImageCache> cache() { return RVNetworkImageCache::sharedCache(); }
-    static void drainDisk() { dispatch::sync(RVNetworkImageCache::diskQueue(), [] {}); }
+    static void drainDisk() {
+        dispatch::sync(RVNetworkImageCache::diskQueue(), [] {});
+    }
     static bool fileExists(const std::string& path) {
         return ns::FileManager::defaultManager()->fileExistsAtPath(cache()->cachePathForURL(path));
     }
@@ -127,9 +125,10 @@ TEST_F(RVImageRequestOperationTest, AnswersAnImageOrTheDataAndStoresItUnderThePa
         auto load = std::make_shared<Load>();
         // A busy disk queue: only a load that waits for its file can find it in its callback.
         dispatch::async(RVNetworkImageCache::diskQueue(), [] { std::this_thread::sleep_for(300ms); });
-        auto wrapper = c.waitForFile
-                           ? client->loadImageFileWithPath(path, c.encodeAsImage, successInto(load, path), failureInto(load))
-                           : client->loadImageWithPath(path, c.encodeAsImage, successInto(load, path), failureInto(load));
+        auto wrapper =
+            c.waitForFile
+                ? client->loadImageFileWithPath(path, c.encodeAsImage, successInto(load, path), failureInto(load))
+                : client->loadImageWithPath(path, c.encodeAsImage, successInto(load, path), failureInto(load));
         ASSERT_TRUE(wrapper);
         ASSERT_TRUE(runMainLoopUntil([&] { return load->successes + load->failures > 0; }));
         EXPECT_EQ(load->successes, 1);
@@ -172,7 +171,8 @@ TEST_F(RVImageRequestOperationTest, CachedPathsAnswerAtOnceWithoutARequest) {
     const std::string png = pngBytes(4, 4);
     cache()->storeImageData(ns::Data::fromString(png), std::string("cached.png"), true);
     auto load = std::make_shared<Load>();
-    EXPECT_FALSE(client->loadImageWithPath(std::string("cached.png"), true, successInto(load, "cached.png"), failureInto(load)));
+    EXPECT_FALSE(
+        client->loadImageWithPath(std::string("cached.png"), true, successInto(load, "cached.png"), failureInto(load)));
     EXPECT_EQ(load->successes, 1);
     EXPECT_FALSE(load->wrapperGiven);
     ASSERT_TRUE(ns::cast<ui::Image>(load->object));
@@ -198,7 +198,8 @@ TEST_F(RVImageRequestOperationTest, ACachedFileThatNoLongerReadsIsLoadedAgain) {
     server.route("GET", "/img/stale.png", imageReply(png));
     ASSERT_TRUE(ns::writeToFile(std::string_view("not an image"), cache()->cachePathForURL("stale.png"), false));
     auto load = std::make_shared<Load>();
-    EXPECT_TRUE(client->loadImageFileWithPath(std::string("stale.png"), true, successInto(load, "stale.png"), failureInto(load)));
+    EXPECT_TRUE(client->loadImageFileWithPath(std::string("stale.png"), true, successInto(load, "stale.png"),
+                                              failureInto(load)));
     ASSERT_TRUE(runMainLoopUntil([&] { return load->successes + load->failures > 0; }));
     EXPECT_TRUE(ns::cast<ui::Image>(load->object));
     EXPECT_TRUE(load->fileExisted);
@@ -218,7 +219,8 @@ TEST_F(RVImageRequestOperationTest, KeysTheCacheByTheConfiguredPathOrTheRequestU
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        auto operation = ns::make<RVImageRequestOperation>(ns::URLRequest::withURL(ns::URL::withString(server.url("/img/k.png"))));
+        auto operation =
+            ns::make<RVImageRequestOperation>(ns::URLRequest::withURL(ns::URL::withString(server.url("/img/k.png"))));
         operation->configWithSettings(c.settings);
         operation->setCallbackAfterImageFileSaved(true);
         bool done = false;
@@ -235,7 +237,8 @@ TEST_F(RVImageRequestOperationTest, ACancelledLoadCallsNothingAndStoresNothing) 
     slow.delay = 300ms;
     server.route("GET", "/img/slow.png", slow);
     auto load = std::make_shared<Load>();
-    auto wrapper = client->loadImageWithPath(std::string("slow.png"), true, successInto(load, "slow.png"), failureInto(load));
+    auto wrapper =
+        client->loadImageWithPath(std::string("slow.png"), true, successInto(load, "slow.png"), failureInto(load));
     ASSERT_TRUE(server.waitForRequests(1));
     wrapper->cancel();
     runMainLoopFor(600ms);
@@ -248,7 +251,8 @@ TEST_F(RVImageRequestOperationTest, AWrapperLoadsAnotherImageIntoItsOwnBlocks) {
     server.route("GET", "/img/one.png", imageReply(pngBytes(1, 1)));
     server.route("GET", "/img/two.png", imageReply(pngBytes(2, 2)));
     auto load = std::make_shared<Load>();
-    auto wrapper = client->loadImageWithPath(std::string("one.png"), true, successInto(load, "one.png"), failureInto(load));
+    auto wrapper =
+        client->loadImageWithPath(std::string("one.png"), true, successInto(load, "one.png"), failureInto(load));
     ASSERT_TRUE(runMainLoopUntil([&] { return load->successes > 0; }));
 
     wrapper->loadImageFileWithPath(std::string("two.png"), true);

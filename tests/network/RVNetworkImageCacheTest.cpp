@@ -22,7 +22,9 @@ ns::Ref<ui::Image> solidImage(int width, int height) {
     return ui::Image::withCGImage(cg::Image::create(width, height, std::move(pixels), true));
 }
 
-ns::Ref<ns::Data> pngOf(int width, int height) { return ui::pngRepresentation(*solidImage(width, height)); }
+ns::Ref<ns::Data> pngOf(int width, int height) {
+    return ui::pngRepresentation(*solidImage(width, height));
+}
 
 class RVNetworkImageCacheTest : public testing::Test {
 protected:
@@ -38,7 +40,9 @@ protected:
         ns::setApplicationHomeDirectory(std::nullopt);
     }
 
-    static void drainDisk() { dispatch::sync(RVNetworkImageCache::diskQueue(), [] {}); }
+    static void drainDisk() {
+        dispatch::sync(RVNetworkImageCache::diskQueue(), [] {});
+    }
     static bool exists(const std::string& path) { return ns::FileManager::defaultManager()->fileExistsAtPath(path); }
     static std::string contents(const std::string& path) {
         auto data = ns::dataWithContentsOfFile(path);

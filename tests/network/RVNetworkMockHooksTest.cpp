@@ -36,8 +36,8 @@ protected:
     template <class Operation>
     std::shared_ptr<Answer> run(const char* parameter) {
         auto request = ns::MutableURLRequest::withURL(ns::URL::withString(server.url("/q/list")));
-        rvnetworkmock_bindRequest(*request,
-                                  RVNetworkMockRequest::requestWithPath("q/list", ns::Dictionary::of({{"k", ns::str(parameter)}})));
+        rvnetworkmock_bindRequest(
+            *request, RVNetworkMockRequest::requestWithPath("q/list", ns::Dictionary::of({{"k", ns::str(parameter)}})));
         auto operation = ns::make<Operation>(request);
         auto answer = std::make_shared<Answer>();
         operation->setCompletionBlockWithSuccess(
@@ -71,8 +71,8 @@ std::string textUnder(const ns::Id& reply, const char* key) {
 
 TEST_F(MockedOperations, CannedTextObjectAndErrorAnswerWithoutTheNetwork) {
     RVNetworkMock::mockRequestWithResponseString(mockFor("text"), R"({"from":"mock text"})", 0.01);
-    RVNetworkMock::mockRequestWithResponseObject(mockFor("object"), ns::Dictionary::of({{"from", ns::str("mock object")}}),
-                                                 0.01);
+    RVNetworkMock::mockRequestWithResponseObject(mockFor("object"),
+                                                 ns::Dictionary::of({{"from", ns::str("mock object")}}), 0.01);
     RVNetworkMock::mockRequestWithError(mockFor("error"), ns::Error::make("Test", 7), 0.01);
 
     auto text = run<net::JSONRequestOperation>("text");

@@ -39,8 +39,9 @@ TEST_F(RVNetworkOAuthClientTest, SignsTheQueryOfAGetAsThePublishedExampleDoes) {
 
 TEST_F(RVNetworkOAuthClientTest, ThePortAndThePostBodyAreSigned) {
     auto header = [&](const char* base, const char* method) {
-        return clientOn(base)->normalRequestWithMethod(method, "photos", kPhotoParameters)->valueForHTTPHeaderField(
-            "Authorization");
+        return clientOn(base)
+            ->normalRequestWithMethod(method, "photos", kPhotoParameters)
+            ->valueForHTTPHeaderField("Authorization");
     };
     // Same parameters, same everything but the port: the signatures must differ.
     EXPECT_NE(header("http://photos.example.net:8080/", "GET"), header("http://photos.example.net/", "GET"));
@@ -54,5 +55,6 @@ TEST_F(RVNetworkOAuthClientTest, ThePortAndThePostBodyAreSigned) {
 TEST_F(RVNetworkOAuthClientTest, NoHeaderWhenSigningIsOff) {
     auto client = clientOn("http://photos.example.net/");
     client->setShouldNotBuildOAuthHeaders(true);
-    EXPECT_FALSE(client->normalRequestWithMethod("GET", "photos", kPhotoParameters)->valueForHTTPHeaderField("Authorization"));
+    EXPECT_FALSE(
+        client->normalRequestWithMethod("GET", "photos", kPhotoParameters)->valueForHTTPHeaderField("Authorization"));
 }

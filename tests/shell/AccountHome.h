@@ -50,7 +50,8 @@ public:
     std::vector<std::string> allFiles() const {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
-            if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), home_.path()).string());
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), home_.path()).string());
         }
         std::sort(files.begin(), files.end());
         return files;

@@ -23,10 +23,11 @@ namespace {
 class NotificationRecorder {
 public:
     explicit NotificationRecorder(const char* name) {
-        token_ = ns::NotificationCenter::defaultCenter()->addObserverForName(name, {}, [this](const auto& notification) {
-            ++count;
-            userInfo = notification->userInfo();
-        });
+        token_ =
+            ns::NotificationCenter::defaultCenter()->addObserverForName(name, {}, [this](const auto& notification) {
+                ++count;
+                userInfo = notification->userInfo();
+            });
     }
     ~NotificationRecorder() { ns::NotificationCenter::defaultCenter()->removeObserver(token_); }
     NotificationRecorder(const NotificationRecorder&) = delete;
@@ -52,16 +53,18 @@ ns::Ref<ns::Dictionary> company(const char* name, const char* code) {
 
 std::vector<std::string> codesOf(const ns::Id& group) {
     std::vector<std::string> codes;
-    lz_enumerateDictObjectsUsingBlock(ns::cast<ns::Array>(group), [&](const ns::Ref<ns::Dictionary>& entry, std::size_t, bool&) {
-        codes.push_back(lz_stringForKey(entry, "com_code").value_or("?"));
-    });
+    lz_enumerateDictObjectsUsingBlock(ns::cast<ns::Array>(group),
+                                      [&](const ns::Ref<ns::Dictionary>& entry, std::size_t, bool&) {
+                                          codes.push_back(lz_stringForKey(entry, "com_code").value_or("?"));
+                                      });
     return codes;
 }
 
 std::vector<std::string> membersOf(const ns::Ref<ns::Array>& list, const char* key) {
     std::vector<std::string> values;
     if (!list) return values;
-    for (const ns::Id& element : *list) values.push_back(lz_stringForKey(ns::cast<ns::Dictionary>(element), key).value_or("(none)"));
+    for (const ns::Id& element : *list)
+        values.push_back(lz_stringForKey(ns::cast<ns::Dictionary>(element), key).value_or("(none)"));
     return values;
 }
 
@@ -83,9 +86,22 @@ TEST_F(KQAccountManagerTest, FirstLaunchHasNoAccountAndTheSixteenGroups) {
     EXPECT_EQ(store, KQAccountManager::sharedManager());
 
     const std::vector<std::vector<std::string>> expected = {
-        {"ANE56"}, {"BJCS", "HTKY", "XLOBO"}, {"SCKJ"}, {"DBKD"}, {"EMS"}, {"GZLT"}, {"GTO"}, {"YCT"}, {"FAST"},
-        {"LTS", "FEDEX", "LB"}, {"UAPEX", "QFKD"}, {"STO", "SHENGHUI", "SF"}, {"HOAU", "TTKDEX"}, {"XFWL"},
-        {"UC", "YTO", "YUNDA"}, {"POST", "ZTO", "QRT", "ZJS"},
+        {"ANE56"},
+        {"BJCS", "HTKY", "XLOBO"},
+        {"SCKJ"},
+        {"DBKD"},
+        {"EMS"},
+        {"GZLT"},
+        {"GTO"},
+        {"YCT"},
+        {"FAST"},
+        {"LTS", "FEDEX", "LB"},
+        {"UAPEX", "QFKD"},
+        {"STO", "SHENGHUI", "SF"},
+        {"HOAU", "TTKDEX"},
+        {"XFWL"},
+        {"UC", "YTO", "YUNDA"},
+        {"POST", "ZTO", "QRT", "ZJS"},
     };
     auto groups = store->currentCompanys();
     ASSERT_EQ(groups->count(), expected.size());
@@ -290,9 +306,10 @@ TEST_F(KQAccountManagerTest, QueryHistoryKeepsEachWaybillOnceOldestFirst) {
     };
     // Before any account the "(null)" list is used.
     store->saveQueryHistory(record("000", "SF"));
-    EXPECT_EQ(membersOf(lz_arrayForKey(defaults()->dictionaryForKey(KQCurrentAccountQueryHistoryKey), "DefaultUserID_(null)"),
-                        "mail_num"),
-              std::vector<std::string>{"000"});
+    EXPECT_EQ(
+        membersOf(lz_arrayForKey(defaults()->dictionaryForKey(KQCurrentAccountQueryHistoryKey), "DefaultUserID_(null)"),
+                  "mail_num"),
+        std::vector<std::string>{"000"});
 
     store->saveAccountDict(accountDict("13800000001"));
     EXPECT_FALSE(store->getQueryHistory());

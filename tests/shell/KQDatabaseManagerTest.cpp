@@ -30,7 +30,8 @@ void markFile(const std::string& path) {
     auto queue = ReentrantDatabaseQueue::databaseQueueWithPath(path);
     ASSERT_TRUE(queue);
     queue->inDatabase([](const ns::Ref<db::Database>& db) {
-        ASSERT_TRUE(db->executeUpdate("INSERT INTO notificationlist (orderID, message) VALUES (?, ?)", {"kept", "mark"}));
+        ASSERT_TRUE(
+            db->executeUpdate("INSERT INTO notificationlist (orderID, message) VALUES (?, ?)", {"kept", "mark"}));
     });
 }
 
@@ -52,7 +53,8 @@ protected:
 
 TEST_F(KQDatabaseManagerTest, FirstUseCopiesTheTemplateAndRecordsVersionOne) {
     ns::UserDefaults::standardUserDefaults()->setObject(
-        ns::Dictionary::of({{"Other", ns::str("kept")}, {"UserDatabases", ns::Dictionary::of({{"13900000002", ns::Number::withInt(1)}})}}),
+        ns::Dictionary::of({{"Other", ns::str("kept")},
+                            {"UserDatabases", ns::Dictionary::of({{"13900000002", ns::Number::withInt(1)}})}}),
         "DatabaseInfo");
     auto manager = ns::make<KQDatabaseManager>("13800000001");
     EXPECT_EQ(manager->currentDatabaseVersion(), 0u);
@@ -179,9 +181,11 @@ TEST_F(KQDatabaseManagerTest, TheCopiedFileHoldsTheCourierTables) {
     const Table tables[] = {
         {"userlist", "userID, name, phoneNumber, address, code, city, is_sender, head_url"},
         {"all_order_list",
-         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, remark"},
+         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, "
+         "remark"},
         {"not_received_order_list",
-         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, remark"},
+         "id, sender, receiver, create_time, mail_num, order_num, status, postman_info, routing_info, goods, identity, "
+         "remark"},
         {"notificationlist", "orderID, company, identity, mail_num, hasRead, message"},
     };
     auto store = KQAccountManager::sharedManager();

@@ -57,11 +57,13 @@ public:
         didFinishCalls.push_back({context, viewController, info});
         return didFinishAnswer;
     }
-    bool openUrlOrDownload(const std::optional<std::string>& link, const std::optional<std::string>& downloadLink) override {
+    bool openUrlOrDownload(const std::optional<std::string>& link,
+                           const std::optional<std::string>& downloadLink) override {
         openCalls.push_back({link, downloadLink});
         return openAnswer;
     }
-    ns::Ref<ui::ViewController> webViewController(const ns::Ref<ns::URL>& url, const ns::Ref<ns::Dictionary>& parameters,
+    ns::Ref<ui::ViewController> webViewController(const ns::Ref<ns::URL>& url,
+                                                  const ns::Ref<ns::Dictionary>& parameters,
                                                   bool locatesBeforeLoading) override {
         webViewControllerCalls.push_back({url, parameters, locatesBeforeLoading});
         return webViewControllerAnswer;

@@ -21,14 +21,16 @@ ns::Ref<cg::Image> readPng(const std::string& path) {
 int channelDifference(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        worst =
+            std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     }
     return worst;
 }
 
 }  // namespace
 
-std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath, std::string& problem) {
+std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath,
+                                     std::string& problem) {
     const ns::Ref<cg::Image> rendered = readPng(renderedPath);
     const ns::Ref<cg::Image> reference = readPng(referencePath);
     if (!rendered || !reference) {
@@ -42,7 +44,8 @@ std::optional<double> differingShare(const std::string& renderedPath, const std:
     long differing = 0;
     for (int y = 0; y < rendered->height(); ++y) {
         for (int x = 0; x < rendered->width(); ++x) {
-            if (channelDifference(rendered->pixelAt(x, y), reference->pixelAt(x, y)) > kReferenceChannelTolerance) ++differing;
+            if (channelDifference(rendered->pixelAt(x, y), reference->pixelAt(x, y)) > kReferenceChannelTolerance)
+                ++differing;
         }
     }
     return static_cast<double>(differing) / (static_cast<double>(rendered->width()) * rendered->height());

@@ -12,6 +12,7 @@ inline constexpr int kReferenceChannelTolerance = 16;
 inline constexpr double kReferenceDifferingShare = 0.005;
 
 // Nil when either file cannot be read or their sizes differ; `problem` then says why.
-std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath, std::string& problem);
+std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath,
+                                     std::string& problem);
 
 }  // namespace testsupport

@@ -114,7 +114,8 @@ void TestServer::route(std::string method, std::string path, Handler handler) {
 }
 
 std::string TestServer::url(std::string_view path) const {
-    return std::string(scheme_ == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return std::string(scheme_ == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+           std::string(path);
 }
 
 std::vector<RecordedRequest> TestServer::requests() const {
@@ -136,7 +137,8 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.path;
-    if (auto question = request.target.find('?'); question != std::string::npos) recorded.query = request.target.substr(question + 1);
+    if (auto question = request.target.find('?'); question != std::string::npos)
+        recorded.query = request.target.substr(question + 1);
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
     if (acceptEncoding) recorded.headers.emplace_back("Accept-Encoding", *acceptEncoding);
     recorded.body = request.body;
@@ -166,9 +168,10 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
         });
     } else if (!reply.body.empty()) {
         // Written through a provider so that the body goes out as scripted, never compressed.
-        response.set_content_provider(reply.body.size(), reply.contentType, [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            return writeBody(reply.body, offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink);
-        });
+        response.set_content_provider(
+            reply.body.size(), reply.contentType, [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return writeBody(reply.body, offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink);
+            });
     }
     if (reply.contentType.empty()) response.set_header(kNoContentType, "1");
 }

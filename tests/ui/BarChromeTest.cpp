@@ -45,9 +45,7 @@ protected:
         ns::DeviceProfile::setCurrent(profile);
         resetSkinSystemLook();
     }
-    static bool sameColor(const ns::Ref<ui::Color>& a, const ns::Ref<ui::Color>& b) {
-        return a && b && a->isEqual(*b);
-    }
+    static bool sameColor(const ns::Ref<ui::Color>& a, const ns::Ref<ui::Color>& b) { return a && b && a->isEqual(*b); }
 };
 
 TEST_F(BarChromeTest, EveryTitleBecomesANewSkinnedLabel) {
@@ -94,7 +92,7 @@ TEST_F(BarChromeTest, ImageButtonsSnapToTenPointMargins) {
         double x, width, expected;
     };
     const Case cases[] = {
-        {0, 15, 44, 10}, {0, 5, 44, 5},     {0, 10, 44, 10},  {0, 20, 44, 20},  {0, 260, 44, 266},
+        {0, 15, 44, 10},   {0, 5, 44, 5},     {0, 10, 44, 10},     {0, 20, 44, 20},     {0, 260, 44, 266},
         {0, 256, 44, 256}, {0, 270, 44, 270}, {375, 315, 44, 321}, {375, 260, 44, 260}, {375, 12, 30, 10},
     };
     for (const Case& c : cases) {
@@ -264,20 +262,24 @@ TEST_F(BarChromeTest, BarsDrawTheirSkinImages) {
     const ns::Ref<ui::NavigationBar> bar = ns::make<ui::NavigationBar>(cg::Rect{{0, 0}, size});
     // Never given a type: the bar image at its own height, the rest of the bar left alone.
     const auto drawn = pixelsOf(size, [&] { bar->drawRect(bar->bounds()); });
-    const auto expected = pixelsOf(size, [] { skinImageNamed("navigationbar_background.png")->drawInRect({{0, 0}, {320, 44}}); });
+    const auto expected = pixelsOf(size, [] {
+        skinImageNamed("navigationbar_background.png")->drawInRect({{0, 0}, {320, 44}});
+    });
     EXPECT_EQ(drawn, expected);
     EXPECT_NE(drawn[static_cast<std::size_t>(10 * 320)], 0u);
     EXPECT_EQ(drawn[static_cast<std::size_t>(50 * 320)], 0u);
 
     setBackgroundType(*bar, LZNavigationBarBackgroundTypeBlackTranslucent);
-    EXPECT_EQ(pixelsOf(size, [&] { bar->drawRect(bar->bounds()); }),
-              pixelsOf(size, [&] { skinImageNamed("userinfo_navigationbar_background.png")->drawInRect({{0, 0}, size}); }));
+    EXPECT_EQ(pixelsOf(size, [&] { bar->drawRect(bar->bounds()); }), pixelsOf(size, [&] {
+                  skinImageNamed("userinfo_navigationbar_background.png")->drawInRect({{0, 0}, size});
+              }));
     EXPECT_EQ(bar->backgroundColor()->alpha(), 0);
 
     const ns::Ref<ui::Toolbar> toolbar = ns::make<ui::Toolbar>(cg::Rect{{0, 0}, {375, 44}});
-    EXPECT_EQ(pixelsOf({375, 44}, [&] { toolbar->drawRect(toolbar->bounds()); }), pixelsOf({375, 44}, [] {
-                  stretchableImageByWidthCenter(*skinImageNamed("tabbar_background.png"))->drawInRect({{0, 0}, {375, 44}});
-              }));
+    EXPECT_EQ(
+        pixelsOf({375, 44}, [&] { toolbar->drawRect(toolbar->bounds()); }), pixelsOf({375, 44}, [] {
+            stretchableImageByWidthCenter(*skinImageNamed("tabbar_background.png"))->drawInRect({{0, 0}, {375, 44}});
+        }));
     useBlackTranslucentBackgroundImage(*toolbar);
     EXPECT_EQ(toolbar->tag(), kTranslucentToolbarTag);
     EXPECT_EQ(pixelsOf({375, 44}, [&] { toolbar->drawRect(toolbar->bounds()); }), pixelsOf({375, 44}, [] {
@@ -303,8 +305,8 @@ TEST_F(BarChromeTest, DrawerNavigationControllerAsksItsTopScreen) {
     EXPECT_EQ(navigation->supportedInterfaceOrientations(), ui::InterfaceOrientationMaskPortrait);
     EXPECT_EQ(navigation->preferredStatusBarStyle(), 0);
 
-    const ns::Ref<ui::DrawerController> drawer = ns::make<ui::DrawerController>(navigation, ns::make<ui::ViewController>(),
-                                                                                ns::Ref<ui::ViewController>());
+    const ns::Ref<ui::DrawerController> drawer =
+        ns::make<ui::DrawerController>(navigation, ns::make<ui::ViewController>(), ns::Ref<ui::ViewController>());
     drawer->setShowsStatusBarBackgroundView(true);
     EXPECT_EQ(navigation->preferredStatusBarStyle(), 1);
 

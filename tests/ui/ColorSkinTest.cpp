@@ -36,8 +36,8 @@ TEST(ColorSkinTest, ColourStrings) {
         {"255,255,255", true, {1, 1, 1, 1}},
         {"0,0,0,0.5", true, {0, 0, 0, 0.5}},
         {" 51,\t102 , 153 ,1", true, {0.2, 0.4, 0.6, 1}},
-        {"red,51,102", true, {0, 0.2, 0.4, 1}},     // a part without a number reads 0
-        {"510,0,0,2", true, {2, 0, 0, 2}},          // nothing is clamped
+        {"red,51,102", true, {0, 0.2, 0.4, 1}},  // a part without a number reads 0
+        {"510,0,0,2", true, {2, 0, 0, 2}},       // nothing is clamped
         {"1,2,3,", true, {1 / 255.0, 2 / 255.0, 3 / 255.0, 0}},
         {"255;0;0", false, {}},
         {"12,34", false, {}},
@@ -68,9 +68,9 @@ protected:
 
 TEST_F(SkinColorTableTest, MissingOrMalformedEntriesGiveWhiteOrTheDefault) {
     TemporaryFolder folder;
-    useTable(folder, ns::Dictionary::of({{"Blue", ns::str("51, 102, 153")},
-                                         {"Short", ns::str("1,2")},
-                                         {"Number", ns::Number::withInt(5)}}));
+    useTable(folder,
+             ns::Dictionary::of(
+                 {{"Blue", ns::str("51, 102, 153")}, {"Short", ns::str("1,2")}, {"Number", ns::Number::withInt(5)}}));
     const ns::Ref<ui::Color> fallback = ui::Color::redColor();
 
     expectColor(skinColorForKey("Blue"), {0.2, 0.4, 0.6, 1});

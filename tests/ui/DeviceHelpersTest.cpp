@@ -28,10 +28,10 @@ TEST_F(DeviceHelpersTest, ScreenTypes) {
         LZDeviceScreenType type;
     };
     const Case cases[] = {
-        {375, 667, 2, LZDeviceScreenType47Inch}, {667, 375, 2, LZDeviceScreenType47Inch},
+        {375, 667, 2, LZDeviceScreenType47Inch},       {667, 375, 2, LZDeviceScreenType47Inch},
         {320, 480, 2, LZDeviceScreenType35InchRetina}, {320, 480, 1, LZDeviceScreenType35Inch},
-        {320, 568, 2, LZDeviceScreenType4Inch}, {414, 736, 3, LZDeviceScreenType55Inch},
-        {768, 1024, 1, LZDeviceScreenTypePad}, {768, 1024, 2, LZDeviceScreenTypePadRetina},
+        {320, 568, 2, LZDeviceScreenType4Inch},        {414, 736, 3, LZDeviceScreenType55Inch},
+        {768, 1024, 1, LZDeviceScreenTypePad},         {768, 1024, 2, LZDeviceScreenTypePadRetina},
         {1024, 1366, 2, LZDeviceScreenTypeUnknown},
     };
     for (const Case& c : cases) {
@@ -59,8 +59,13 @@ TEST_F(DeviceHelpersTest, PlatformNamesAndSystem) {
         const char* model;
         const char* name;
     };
-    const Case cases[] = {{"iPhone6,2", "iphone4"}, {"iPhone7,2", "iphone6"}, {"iPhone7,1", "iphone6 plus"},
-                          {"iPod4,1", "ipodtouch4"}, {"iPad2,1", "ipad2"}, {"iPad6,7", "iphone"}, {"", "iphone"}};
+    const Case cases[] = {{"iPhone6,2", "iphone4"},
+                          {"iPhone7,2", "iphone6"},
+                          {"iPhone7,1", "iphone6 plus"},
+                          {"iPod4,1", "ipodtouch4"},
+                          {"iPad2,1", "ipad2"},
+                          {"iPad6,7", "iphone"},
+                          {"", "iphone"}};
     for (const Case& c : cases) EXPECT_EQ(getReturnPlat(c.model), c.name) << c.model;
 
     ns::DeviceProfile profile;

@@ -68,7 +68,8 @@ protected:
         const auto path = testing::TempDir() + name;
         ASSERT_TRUE(host.writeScreenPNG(path));
         std::string problem;
-        auto share = testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name, problem);
+        auto share =
+            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name, problem);
         ASSERT_TRUE(share) << problem << ", rendered to " << path;
         EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
     }
@@ -89,7 +90,8 @@ TEST_F(DialogRenderTest, CaptchaSheetOverAScreen) {
 
     auto sheet = ns::make<LZCustomCaptchaModalView>(
         "操作太频繁，请输入验证码", false,
-        ns::Dictionary::of({{"pic", ns::str(server.url("/c1.png"))}, {"q", ns::str("请输入图中的字符")}, {"cpt", ns::str("c1")}}));
+        ns::Dictionary::of(
+            {{"pic", ns::str(server.url("/c1.png"))}, {"q", ns::str("请输入图中的字符")}, {"cpt", ns::str("c1")}}));
     sheet->show();
     ASSERT_TRUE(runMainLoopUntil([&] { return sheet->imageView()->image() != nullptr; }));
     host.runFor(1);

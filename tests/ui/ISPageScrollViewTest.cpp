@@ -33,7 +33,9 @@ public:
     void pageScrollViewDidRemoveViewAtPage(ISPageScrollView&, std::int64_t page) override {
         notes.push_back("did remove " + std::to_string(page));
     }
-    void pageScrollViewDidShowPage(ISPageScrollView&, std::int64_t page) override { notes.push_back("show " + std::to_string(page)); }
+    void pageScrollViewDidShowPage(ISPageScrollView&, std::int64_t page) override {
+        notes.push_back("show " + std::to_string(page));
+    }
 };
 
 std::vector<std::int64_t> kept(const ISPageScrollView& pages) {
@@ -71,9 +73,9 @@ TEST_F(ISPageScrollViewTest, TheWindowFollowsThePageShown) {
         double offsetPages;
     };
     const std::vector<Case> cases = {
-        {3, 9, 0, {0, 1}, 0},      {3, 9, 5, {4, 5, 6}, 1}, {3, 9, 9, {8, 9}, 1}, {4, 9, 5, {3, 4, 5, 6}, 2},
-        {3, 1, 0, {0, 1}, 0},      {3, 1, 1, {0, 1}, 1},    {3, 0, 0, {0}, 0},    {1, 9, 4, {4}, 0},
-        {3, 9, 4, {3, 4, 5}, 1},   {3, -1, 0, {}, 0},
+        {3, 9, 0, {0, 1}, 0},    {3, 9, 5, {4, 5, 6}, 1}, {3, 9, 9, {8, 9}, 1}, {4, 9, 5, {3, 4, 5, 6}, 2},
+        {3, 1, 0, {0, 1}, 0},    {3, 1, 1, {0, 1}, 1},    {3, 0, 0, {0}, 0},    {1, 9, 4, {4}, 0},
+        {3, 9, 4, {3, 4, 5}, 1}, {3, -1, 0, {}, 0},
     };
     for (const Case& c : cases) {
         pages_->setNumberOfReusableViews(c.reusable);

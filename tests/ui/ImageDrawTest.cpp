@@ -29,7 +29,9 @@ ns::Ref<cg::Context> whiteCanvas(double width, double height) {
     return context;
 }
 
-ui::ContentMode mode(int value) { return static_cast<ui::ContentMode>(value); }
+ui::ContentMode mode(int value) {
+    return static_cast<ui::ContentMode>(value);
+}
 
 TEST(ImageDrawTest, LandingRectangleForEachContentMode) {
     struct Case {
@@ -66,7 +68,8 @@ TEST(ImageDrawTest, LandingRectangleForEachContentMode) {
         {{81, 41}, 2, cg::makeRect(0, 0, 100, 50), 12, cg::makeRect(59.5, 29.5, 40.5, 20.5)},
     };
     for (const Case& c : cases) {
-        const auto image = solidImage(static_cast<int>(c.pixels.width), static_cast<int>(c.pixels.height), kRed, c.scale);
+        const auto image =
+            solidImage(static_cast<int>(c.pixels.width), static_cast<int>(c.pixels.height), kRed, c.scale);
         EXPECT_EQ(convertRect(*image, c.rect, mode(c.mode)), c.expected)
             << c.pixels.width << "x" << c.pixels.height << " mode " << c.mode;
     }
@@ -176,8 +179,8 @@ TEST(ImageDrawTest, FixOrientationKeepsUprightImagesAndTheSizeInPoints) {
     EXPECT_EQ(upright->scale(), 1);
     EXPECT_EQ(upright->size(), turned->size());
     // The bitmap's own layout: an opaque picture stays opaque.
-    const auto opaque = ui::Image::withCGImage(cg::Image::create(2, 2, std::vector<std::uint32_t>(4, pixel(kRed)), true),
-                                               1, ui::ImageOrientation::Down);
+    const auto opaque = ui::Image::withCGImage(
+        cg::Image::create(2, 2, std::vector<std::uint32_t>(4, pixel(kRed)), true), 1, ui::ImageOrientation::Down);
     EXPECT_TRUE(fixOrientation(opaque)->cgImage()->isOpaque());
 }
 
@@ -231,7 +234,8 @@ TEST(ImageDrawTest, TextStampIsOneLineFromThePositionToTheRightEdge) {
         cg::beginImageContext(base->size(), false, 1);
         base->drawInRect(cg::makeRect(0, 0, 300, 60));
         ui::drawText(text, cg::makeRect(20, 10, width, ui::sizeWithFont(text, *font).height),
-                     {font.get(), ui::LineBreakMode::TailTruncation, ui::TextAlignment::Left, 1}, cg::Color::rgba(1, 0, 0));
+                     {font.get(), ui::LineBreakMode::TailTruncation, ui::TextAlignment::Left, 1},
+                     cg::Color::rgba(1, 0, 0));
         auto image = cg::imageFromCurrentImageContext();
         cg::endImageContext();
         return image;

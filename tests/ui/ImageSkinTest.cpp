@@ -64,8 +64,8 @@ TEST_F(ImageSkinTest, ResolverPrefersTheFlatVariantFromSystemSevenOnly) {
         {"8.0", {{"tab_os7@2x.png", 30}}, "tab.png", true, 15},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.system << " " << c.name << " osSensitive " << c.osSensitive
-                                        << " files " << c.files.size());
+        SCOPED_TRACE(testing::Message() << c.system << " " << c.name << " osSensitive " << c.osSensitive << " files "
+                                        << c.files.size());
         TemporaryFolder folder;
         ns::Bundle::setMainResourcePath(folder.path());
         for (const auto& [name, width] : c.files) writePngFile(folder / name, width, 4);
@@ -113,9 +113,9 @@ TEST_F(ImageSkinTest, NormalisedNames) {
         const char* normalised;
     };
     const Case cases[] = {
-        {"8.0", 2, "tab", "tab.png"},        {"8.0", 2, "tab.png", "tab.png"}, {"8.0", 2, "tab.jpg", "tab.jpg"},
-        {"4.0", 2, "tab", "tab@2x.png"},     {"4.0.1", 2, "tab.jpg", "tab@2x.jpg"},
-        {"4.1", 2, "tab", "tab.png"},        {"4.0", 1, "tab", "tab.png"},
+        {"8.0", 2, "tab", "tab.png"},    {"8.0", 2, "tab.png", "tab.png"},      {"8.0", 2, "tab.jpg", "tab.jpg"},
+        {"4.0", 2, "tab", "tab@2x.png"}, {"4.0.1", 2, "tab.jpg", "tab@2x.jpg"}, {"4.1", 2, "tab", "tab.png"},
+        {"4.0", 1, "tab", "tab.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.system << "@" << c.scale << " " << c.name);

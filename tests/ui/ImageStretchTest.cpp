@@ -15,7 +15,10 @@ TEST(ImageStretchTest, CentreCapsByTheSideLength) {
         std::int64_t left, top, right, bottom;
     };
     const Case cases[] = {
-        {10, 11, 4, 5, 5, 5}, {1, 1, 0, 0, 0, 0}, {2, 2, 0, 0, 1, 1}, {3, 20, 1, 9, 1, 10},
+        {10, 11, 4, 5, 5, 5},
+        {1, 1, 0, 0, 0, 0},
+        {2, 2, 0, 0, 1, 1},
+        {3, 20, 1, 9, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

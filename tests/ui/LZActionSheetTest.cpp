@@ -42,14 +42,17 @@ TEST_F(ActionSheetTest, AButtonsBlockRunsOnceAfterTheSheetHasGoneOrAtTheClick) {
         EXPECT_EQ(sheet->addCancelButtonWithTitle("取消", [&] { entries.push_back("block 2"); }), 2);
         EXPECT_EQ(sheet->cancelButtonIndex(), 2);
         sheet->setDidClickButtonBlock([&](std::int64_t index) { entries.push_back("click " + std::to_string(index)); });
-        sheet->setDidDismissBlock([&](std::int64_t index) { entries.push_back("didDismiss " + std::to_string(index)); });
+        sheet->setDidDismissBlock(
+            [&](std::int64_t index) { entries.push_back("didDismiss " + std::to_string(index)); });
         sheet->showInView(*window);
         host.runFor(0.3);
         sheet->tapButtonAtIndex(0);
         host.runFor(0.3);
         std::vector<std::string> expected =
-            type == 0 ? std::vector<std::string>{"delegate clicked 0", "click 0", "delegate didDismiss 0", "didDismiss 0", "block 0"}
-                      : std::vector<std::string>{"delegate clicked 0", "click 0", "block 0", "delegate didDismiss 0", "didDismiss 0"};
+            type == 0 ? std::vector<std::string>{"delegate clicked 0", "click 0", "delegate didDismiss 0",
+                                                 "didDismiss 0", "block 0"}
+                      : std::vector<std::string>{"delegate clicked 0", "click 0", "block 0", "delegate didDismiss 0",
+                                                 "didDismiss 0"};
         EXPECT_EQ(entries, expected);
 
         entries.clear();
@@ -57,7 +60,8 @@ TEST_F(ActionSheetTest, AButtonsBlockRunsOnceAfterTheSheetHasGoneOrAtTheClick) {
         host.runFor(0.3);
         sheet->tapButtonAtIndex(1);
         host.runFor(0.3);
-        EXPECT_EQ(entries, (std::vector<std::string>{"delegate clicked 1", "click 1", "delegate didDismiss 1", "didDismiss 1"}));
+        EXPECT_EQ(entries,
+                  (std::vector<std::string>{"delegate clicked 1", "click 1", "delegate didDismiss 1", "didDismiss 1"}));
     }
 }
 

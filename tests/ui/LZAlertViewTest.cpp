@@ -48,8 +48,9 @@ TEST_F(AlertViewTest, ClassMethodRunsTheBlockOfTheTappedButtonOnce) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> ran;
-        LZAlertView::alertWithTitle("Title", "Message", c.cancelTitle, c.okTitle, [&] { ran.push_back("cancel"); },
-                                    [&] { ran.push_back("complete"); });
+        LZAlertView::alertWithTitle(
+            "Title", "Message", c.cancelTitle, c.okTitle, [&] { ran.push_back("cancel"); },
+            [&] { ran.push_back("complete"); });
         ns::Weak<LZAlertView> weak;
         {
             auto alert = shownAlert();
@@ -94,7 +95,7 @@ TEST_F(AlertViewTest, EveryMomentReachesTheDelegateFirstThenItsBlock) {
     alert->tapButtonAtIndex(1);
     host.runFor(0.3);
     EXPECT_EQ(log->entries, (std::vector<std::string>{"willPresent", "didPresent", "click 1", "willDismiss 1",
-                                                       "delegate didDismiss 1", "didDismiss 1"}));
+                                                      "delegate didDismiss 1", "didDismiss 1"}));
     EXPECT_EQ(alert->realDelegate().get(), log.get());
 }
 

@@ -132,7 +132,8 @@ TEST_F(NetworkErrorHandlerTest, ErrorURLAlertOpensTheLinkThroughTheRouterOnlyFro
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         router->addContextCalls.clear();
-        auto outcome = fetch(Reply::json(R"({"errno":7,"errmsg":"请先验证","errurl":"http://s.example/v")" + c.titles + "}"));
+        auto outcome =
+            fetch(Reply::json(R"({"errno":7,"errmsg":"请先验证","errurl":"http://s.example/v")" + c.titles + "}"));
         ASSERT_TRUE(outcome->error) << "the caller hears of the failure at once";
         EXPECT_EQ(outcome->error->localizedDescription(), "请先验证");
         auto alert = shownAlert();
@@ -142,7 +143,8 @@ TEST_F(NetworkErrorHandlerTest, ErrorURLAlertOpensTheLinkThroughTheRouterOnlyFro
         EXPECT_EQ(alert->message(), "请先验证");
         EXPECT_EQ(alert->tag(), LZApplicationNetworkErrorHandler::kErrorURLAlertTag);
         ASSERT_EQ(alert->numberOfButtons(), static_cast<std::int64_t>(c.buttons.size()));
-        for (std::size_t i = 0; i < c.buttons.size(); ++i) EXPECT_EQ(alert->buttonTitleAtIndex(static_cast<std::int64_t>(i)), c.buttons[i]);
+        for (std::size_t i = 0; i < c.buttons.size(); ++i)
+            EXPECT_EQ(alert->buttonTitleAtIndex(static_cast<std::int64_t>(i)), c.buttons[i]);
         host.runFor(0.3);
         alert->tapButtonAtIndex(c.tapped);
         host.runFor(0.3);
@@ -200,8 +202,10 @@ protected:
     CaptchaLoopTest() {
         server.route("GET", "/r", [this](const testsupport::RecordedRequest& request) {
             if (request.query.find("cptcode=") != std::string::npos) return Reply::json(R"({"ok":1})");
-            return Reply::json(R"({"errno":)" + std::to_string(errorCode) + R"(,"errmsg":"请输入验证码","annotations":{"cpt":"c1","entry":"login","q":"图中是什么","pic":")" +
-                               server.url("/c1.png") + R"("}})");
+            return Reply::json(
+                R"({"errno":)" + std::to_string(errorCode) +
+                R"(,"errmsg":"请输入验证码","annotations":{"cpt":"c1","entry":"login","q":"图中是什么","pic":")" +
+                server.url("/c1.png") + R"("}})");
         });
         server.route("GET", "/interface/f/ttt/captcha/get.php", [this](const testsupport::RecordedRequest&) {
             Reply reply = Reply::text("<r><pic>" + server.url("/c2.png") + "</pic><q>新问题</q><cpt>c2</cpt></r>");

@@ -61,7 +61,8 @@ TEST_F(CustomActionSheetTest, GridAndCancelRowHeightsAndLines) {
     EXPECT_EQ(sheet->tableViewNumberOfRowsInSection(*sheet, 0), 1);
     EXPECT_EQ(sheet->tableViewNumberOfRowsInSection(*sheet, 1), 1);
     EXPECT_EQ(sheet->tableViewNumberOfRowsInSection(*sheet, 2), 1);
-    double titleHeight = LZCustomActionSheetTitleTableViewCell::customActionSheetTitleTableViewHeight("分享到", std::nullopt);
+    double titleHeight =
+        LZCustomActionSheetTitleTableViewCell::customActionSheetTitleTableViewHeight("分享到", std::nullopt);
     EXPECT_GT(titleHeight, 0);
     EXPECT_EQ(height(*sheet, 0), titleHeight + 15);
     EXPECT_EQ(height(*sheet, 1), 78);
@@ -122,12 +123,21 @@ TEST_F(CustomActionSheetTest, EachWayOfClosingRunsItsHandler) {
         std::vector<std::string> ran;
     };
     const std::vector<Case> cases = {
-        {"an item", [&](LZCustomActionSheet& s) { s.tableViewDidSelectRowAtIndexPath(s, ns::IndexPath::indexPathForRow(0, 2)); }, {"复制"}},
-        {"an icon", [&](LZCustomActionSheet& s) {
+        {"an item",
+         [&](LZCustomActionSheet& s) { s.tableViewDidSelectRowAtIndexPath(s, ns::IndexPath::indexPathForRow(0, 2)); },
+         {"复制"}},
+        {"an icon",
+         [&](LZCustomActionSheet& s) {
              auto grid = ns::cast<LZCustomActionSheetIconTableViewCell>(cell(s, 0, 1));
              grid->controlArray()[0]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-         }, {"微信"}},
-        {"the cover", [&](LZCustomActionSheet& s) { ASSERT_TRUE(host.tapAt(window, {160, 40})); (void)s; }, {"undim"}},
+         },
+         {"微信"}},
+        {"the cover",
+         [&](LZCustomActionSheet& s) {
+             ASSERT_TRUE(host.tapAt(window, {160, 40}));
+             (void)s;
+         },
+         {"undim"}},
         {"dismiss", [&](LZCustomActionSheet& s) { s.dismiss(); }, {}},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,8 @@ using testsupport::TestServer;
 namespace {
 
 Reply png(int width, int height) {
-    auto image = ns::make<cg::Image>(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xff3366ccu), true);
+    auto image = ns::make<cg::Image>(
+        width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0xff3366ccu), true);
     auto bytes = cg::codec::encodePng(*image);
     Reply reply;
     reply.body.assign(bytes->begin(), bytes->end());
@@ -42,13 +43,13 @@ protected:
         server.route("GET", "/wide.png", png(200, 50));
         server.route("GET", "/small.png", png(60, 20));
     }
-    ~CaptchaModalViewTest() override {
-        modaltest::closeAllModalViews();
-    }
+    ~CaptchaModalViewTest() override { modaltest::closeAllModalViews(); }
 
     ns::Ref<ns::Dictionary> challenge(const std::string& picture, const std::string& cpt) {
-        return ns::Dictionary::of({{"pic", ns::str(server.url("/" + picture))}, {"q", ns::str("图中是什么")},
-                                   {"cpt", ns::str(cpt)}, {"entry", ns::str("login")}});
+        return ns::Dictionary::of({{"pic", ns::str(server.url("/" + picture))},
+                                   {"q", ns::str("图中是什么")},
+                                   {"cpt", ns::str(cpt)},
+                                   {"entry", ns::str("login")}});
     }
 
     host::Host host;

@@ -97,8 +97,8 @@ TEST_F(CustomModalViewTest, ButtonsStandSideBySideOnlyWhenThereAreTwo) {
         host.runFor(0.5);
         const auto& buttons = view->buttons();
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            SCOPED_TRACE(std::to_string(c.titles.size()) + " buttons, layout " + std::to_string(c.layout) + ", button " +
-                         std::to_string(i));
+            SCOPED_TRACE(std::to_string(c.titles.size()) + " buttons, layout " + std::to_string(c.layout) +
+                         ", button " + std::to_string(i));
             const auto& button = buttons[i];
             EXPECT_EQ(button->frame().size.height, 43);
             EXPECT_FALSE(button->topSep()->isHidden() && (c.sideBySide || i == 0));

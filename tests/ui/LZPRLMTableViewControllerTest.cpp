@@ -47,14 +47,17 @@ public:
         pagesAsked.push_back(page);
         ns::Weak<QuestionList> weakSelf(this);
         client->getPath("questions", ns::Dictionary::of({{"page", ns::str(std::to_string(page))}}),
-                        [weakSelf, page](const Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const Ref<ns::Error>& error) {
+                        [weakSelf, page](const Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply,
+                                         const Ref<ns::Error>& error) {
                             const Ref<QuestionList> self = weakSelf.lock();
                             if (self) self->pageArrived(page, reply, error);
                         });
     }
-    Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override {
+    Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                          const ui::IndexPathRef& indexPath) override {
         const Ref<LZTableViewCell> cell = LZTableViewCell::reusableCellOfTableView<LZTableViewCell>(tableView);
-        cell->textLabel()->setText(resultSet()->objectInItemsAtIndex(static_cast<std::size_t>(indexPath->row()))->description());
+        cell->textLabel()->setText(
+            resultSet()->objectInItemsAtIndex(static_cast<std::size_t>(indexPath->row()))->description());
         return cell;
     }
 
@@ -95,7 +98,8 @@ protected:
         setenv("LZ_SERVICE_ROOT_KVNService", server_.url("/api/").c_str(), 1);
         ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
         installApplicationChrome();
-        server_.route("GET", "/api/questions", [this](const RecordedRequest& request) { return page(request, total_.load()); });
+        server_.route("GET", "/api/questions",
+                      [this](const RecordedRequest& request) { return page(request, total_.load()); });
     }
     void TearDown() override {
         ui::NavigationItem::setTitleSetter({});
@@ -217,7 +221,8 @@ public:
 
 TEST(LZPlaceholderTableViewTest, MeasuresTheSpaceTheRowsLeaveAndReloadsOnceMoreOnlyWhenThereIsSome) {
     host::Host host;
-    const Ref<LZPlaceholderTableView> table = make<LZPlaceholderTableView>(cg::Rect{{0, 0}, {320, 500}}, ui::TableViewStyle::Plain);
+    const Ref<LZPlaceholderTableView> table =
+        make<LZPlaceholderTableView>(cg::Rect{{0, 0}, {320, 500}}, ui::TableViewStyle::Plain);
     const Ref<Rows> rows = make<Rows>();
     table->setDataSource(rows);
     table->setDelegate(rows);

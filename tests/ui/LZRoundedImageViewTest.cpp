@@ -14,7 +14,8 @@ using namespace pixeltest;
 namespace {
 
 ns::Ref<ui::Image> solid(RGBA colour, int size = 4) {
-    return ui::Image::withCGImage(imageOf(size, size, std::vector<RGBA>(static_cast<std::size_t>(size * size), colour)));
+    return ui::Image::withCGImage(
+        imageOf(size, size, std::vector<RGBA>(static_cast<std::size_t>(size * size), colour)));
 }
 
 class RoundedImageViewTest : public ::testing::Test {
@@ -122,7 +123,8 @@ TEST_F(RoundedImageViewTest, CornerPathsFollowTheFrameUnlessReadyMade) {
     auto second = view->drawingComponentDictionary();
     EXPECT_NE(first->roundPath->boundingBox(), second->roundPath->boundingBox());
 
-    auto fixed = ns::make<LZRoundedImageView>(cg::Path::ellipse(cg::makeRect(0, 0, 10, 10)), cg::Path::rect(cg::makeRect(0, 0, 10, 10)));
+    auto fixed = ns::make<LZRoundedImageView>(cg::Path::ellipse(cg::makeRect(0, 0, 10, 10)),
+                                              cg::Path::rect(cg::makeRect(0, 0, 10, 10)));
     EXPECT_FALSE(fixed->updatePathWhenViewSizeChanges());
     fixed->setFrame(cg::makeRect(0, 0, 60, 60));
     EXPECT_EQ(fixed->drawingComponentDictionary()->roundPath->boundingBox(), cg::makeRect(0, 0, 10, 10));

@@ -20,7 +20,9 @@ protected:
     }
     // What the platform itself holds, past the item's own values.
     static std::optional<std::string> platformTitle(const LZTabBarItem& item) { return item.ui::TabBarItem::title(); }
-    static std::optional<std::string> platformBadge(const LZTabBarItem& item) { return item.ui::TabBarItem::badgeValue(); }
+    static std::optional<std::string> platformBadge(const LZTabBarItem& item) {
+        return item.ui::TabBarItem::badgeValue();
+    }
     static ns::Ref<ui::Image> platformImage(const LZTabBarItem& item) { return item.ui::TabBarItem::image(); }
 
     const ns::Ref<ui::Image> icon_ = ui::Image::withCGImage(cg::Context::createBitmap(4, 4)->makeImage());

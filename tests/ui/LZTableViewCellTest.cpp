@@ -25,7 +25,9 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) { return ns::IndexPath::indexPathForRow(r, section); }
+ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) {
+    return ns::IndexPath::indexPathForRow(r, section);
+}
 
 class QuestionCell : public LZTableViewCell {
     NS_OBJECT(QuestionCell, LZTableViewCell)
@@ -68,11 +70,14 @@ public:
     std::vector<std::int64_t> sections{1};
     std::function<Ref<ui::TableViewCell>(ui::TableView&, const ui::IndexPathRef&)> make;
 
-    std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return static_cast<std::int64_t>(sections.size()); }
+    std::int64_t numberOfSectionsInTableView(ui::TableView&) override {
+        return static_cast<std::int64_t>(sections.size());
+    }
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t section) override {
         return sections[static_cast<std::size_t>(section)];
     }
-    Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPathRef& indexPath) override {
+    Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                          const ui::IndexPathRef& indexPath) override {
         return make(table, indexPath);
     }
 };
@@ -117,10 +122,12 @@ TEST_F(LZTableViewCellTest, FactoryMakesCellsOfTheCallingClassThenReusesThem) {
     EXPECT_FALSE(first->reused());
     EXPECT_EQ(first->owner().get(), list.get());
     EXPECT_EQ(first->tableUserInfo().get(), list->userInfo().get());
-    const Ref<LZTableViewCellBackgroundView> selected = ns::cast<LZTableViewCellBackgroundView>(first->selectedBackgroundView());
+    const Ref<LZTableViewCellBackgroundView> selected =
+        ns::cast<LZTableViewCellBackgroundView>(first->selectedBackgroundView());
     ASSERT_TRUE(selected);
     ASSERT_EQ(selected->gradientColors().size(), 2u);
-    EXPECT_TRUE(selected->gradientColors()[0]->isEqual(*skinColorForKey("TableViewCellSelectedBackgroundGradientColorTop")));
+    EXPECT_TRUE(
+        selected->gradientColors()[0]->isEqual(*skinColorForKey("TableViewCellSelectedBackgroundGradientColorTop")));
 
     list->reloadData();
     list->layoutIfNeeded();
@@ -148,7 +155,8 @@ TEST_F(LZTableViewCellTest, RowHeightsStampTheRowContextsSoTheySurviveTheReload)
 
 TEST_F(LZTableViewCellTest, PromptCellsReadTheirStates) {
     const Ref<LZTableView> list = table();
-    const Ref<LZTableViewPlaceholderCell> placeholder = LZTableViewCell::reusableCellOfTableView<LZTableViewPlaceholderCell>(*list);
+    const Ref<LZTableViewPlaceholderCell> placeholder =
+        LZTableViewCell::reusableCellOfTableView<LZTableViewPlaceholderCell>(*list);
     EXPECT_TRUE(placeholder->textLabel()->textColor()->isEqual(*skinColorForKey("MainContentTextColor")));
     struct Case {
         bool loading, hasData;
@@ -170,7 +178,8 @@ TEST_F(LZTableViewCellTest, PromptCellsReadTheirStates) {
     placeholder->setLoading(true, false);
     placeholder->layoutIfNeeded();
     EXPECT_EQ(placeholder->textLabel()->frame().origin.y, 15);
-    EXPECT_EQ(placeholder->separatorImageView()->frame().size.height, placeholder->textLabel()->frame().size.height + 30);
+    EXPECT_EQ(placeholder->separatorImageView()->frame().size.height,
+              placeholder->textLabel()->frame().size.height + 30);
 
     const Ref<LZTableViewLoadMoreCell> more = LZTableViewCell::reusableCellOfTableView<LZTableViewLoadMoreCell>(*list);
     EXPECT_EQ(more->textLabel()->text(), "更多...");
@@ -180,7 +189,8 @@ TEST_F(LZTableViewCellTest, PromptCellsReadTheirStates) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(LZAppLanguageDidChangeNotification);
     EXPECT_EQ(more->textLabel()->text(), "加载中...");
 
-    const Ref<LZTableViewNoDataPromptCell> noData = LZTableViewCell::reusableCellOfTableView<LZTableViewNoDataPromptCell>(*list);
+    const Ref<LZTableViewNoDataPromptCell> noData =
+        LZTableViewCell::reusableCellOfTableView<LZTableViewNoDataPromptCell>(*list);
     noData->setFrame({{0, 0}, {320, 200}});
     noData->layoutIfNeeded();
     EXPECT_EQ(noData->emptyView()->imageView()->frame(), (cg::Rect{{120, 40}, {80, 80}}));
@@ -202,7 +212,8 @@ TEST_F(LZTableViewCellTest, GroupedCardsFollowTheRowsPlaceInItsSection) {
         {row(0, 1), "common_card_background.png"},
     };
     for (const auto& [indexPath, name] : cards) {
-        const Ref<LZGroupedTableViewCell> cell = ns::cast<LZGroupedTableViewCell>(list->cellForRowAtIndexPath(indexPath));
+        const Ref<LZGroupedTableViewCell> cell =
+            ns::cast<LZGroupedTableViewCell>(list->cellForRowAtIndexPath(indexPath));
         ASSERT_TRUE(cell) << name;
         cell->layoutIfNeeded();
         const ns::Ref<ui::Image> expected = skinImageNamed(name);

@@ -22,7 +22,9 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) { return ns::IndexPath::indexPathForRow(r, section); }
+ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) {
+    return ns::IndexPath::indexPathForRow(r, section);
+}
 
 // A list screen with a row count per section.
 class Screen : public LZTableViewController, public PRLMTableViewWrapperDelegate {
@@ -31,7 +33,9 @@ public:
     std::vector<std::int64_t> sections{0};
     std::optional<bool> loading;
 
-    std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return static_cast<std::int64_t>(sections.size()); }
+    std::int64_t numberOfSectionsInTableView(ui::TableView&) override {
+        return static_cast<std::int64_t>(sections.size());
+    }
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t section) override {
         return sections[static_cast<std::size_t>(section)];
     }
@@ -82,8 +86,10 @@ TEST_F(LZTableViewTest, HeightsFollowTheHouseDefaultsOfPlainAndGroupedLists) {
         std::int64_t section, row;
         double height;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, 45}, {0, 1, 43}, {0, 2, 45}, {1, 0, 47}, {2, 0, 45}, {2, 1, 43}, {2, 2, 43}, {2, 3, 45}}) {
-        EXPECT_EQ(table->rectForRowAtIndexPath(row(c.row, c.section)).size.height, c.height) << c.section << "/" << c.row;
+    for (const Case& c : std::vector<Case>{
+             {0, 0, 45}, {0, 1, 43}, {0, 2, 45}, {1, 0, 47}, {2, 0, 45}, {2, 1, 43}, {2, 2, 43}, {2, 3, 45}}) {
+        EXPECT_EQ(table->rectForRowAtIndexPath(row(c.row, c.section)).size.height, c.height)
+            << c.section << "/" << c.row;
     }
     EXPECT_EQ(grouped->tableViewHeightForHeaderInSection(*table, 0), 4);
     EXPECT_EQ(grouped->tableViewHeightForHeaderInSection(*table, 2), 2);

@@ -13,9 +13,9 @@ namespace {
 class Receiver : public ns::Object {
 public:
     void track(LZUIControl& control, unsigned events) {
-        control.addTarget(ns::retained(this), "record", [this, events](const ns::Id&, ui::Event*) {
-            received.push_back(events);
-        }, events);
+        control.addTarget(
+            ns::retained(this), "record", [this, events](const ns::Id&, ui::Event*) { received.push_back(events); },
+            events);
     }
     std::vector<unsigned> received;
 };
@@ -165,10 +165,13 @@ TEST_F(UIControlTest, TargetListQueriesAndRemoval) {
 TEST_F(UIControlTest, PairsOfGoneTargetsAreSkipped) {
     auto gone = ns::make<Receiver>();
     int calls = 0;
-    control->addTarget(gone, "x", [&](const ns::Id& sender, ui::Event*) {
-        EXPECT_EQ(sender.get(), control.get());
-        ++calls;
-    }, 64);
+    control->addTarget(
+        gone, "x",
+        [&](const ns::Id& sender, ui::Event*) {
+            EXPECT_EQ(sender.get(), control.get());
+            ++calls;
+        },
+        64);
     control->sendActionsForControlEvents(64);
     EXPECT_EQ(calls, 1);
     gone.reset();

@@ -117,9 +117,8 @@ TEST_F(LZViewControllerTest, StateThroughPushPopPresentAndDismiss) {
     EXPECT_EQ(pushed->viewControllerState(), LZViewControllerStateWillAppear);
     EXPECT_TRUE(pushed->inViewAnimating());
     settle();
-    EXPECT_EQ(pushed->notes, (std::vector<StateNote>{{"viewDidLoad", 1, false},
-                                                     {"viewWillAppear", 2, true},
-                                                     {"viewDidAppear", 3, false}}));
+    EXPECT_EQ(pushed->notes, (std::vector<StateNote>{
+                                 {"viewDidLoad", 1, false}, {"viewWillAppear", 2, true}, {"viewDidAppear", 3, false}}));
     EXPECT_EQ(root_->notes, (std::vector<StateNote>{{"viewWillDisappear", 4, true}, {"viewDidDisappear", 5, false}}));
 
     pushed->notes.clear();

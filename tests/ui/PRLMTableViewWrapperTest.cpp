@@ -84,7 +84,8 @@ protected:
     // A table 500 high under a bar (base and top inset 64, resting at its top) driven by a
     // wrapper of the given class with pull-to-refresh on.
     template <class Wrapper = PRLMTableViewWrapper>
-    Ref<Wrapper> attach(std::int64_t rows, bool forceFloatingFooter = false, std::optional<std::string> wrapperID = std::nullopt) {
+    Ref<Wrapper> attach(std::int64_t rows, bool forceFloatingFooter = false,
+                        std::optional<std::string> wrapperID = std::nullopt) {
         table_ = make<PRLMTableView>(cg::Rect{{0, 0}, {320, 500}}, ui::TableViewStyle::Plain);
         table_->setBaseContentInsetTop(64);
         table_->setContentInset({64, 0, 0, 0});

@@ -69,7 +69,8 @@ TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
     const auto path = testing::TempDir() + "pushed_screen.png";
     ASSERT_TRUE(host.writePNG(*window, path));
     std::string problem;
-    auto share = testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png", problem);
+    auto share =
+        testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png", problem);
     ASSERT_TRUE(share) << problem << ", rendered to " << path;
     EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
 }

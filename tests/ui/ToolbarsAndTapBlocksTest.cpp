@@ -44,8 +44,8 @@ TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     int pressed = 0;
     const Ref<ns::Object> target = ns::str("screen");
     const Ref<LZToolbarButtonItem> titled = make<LZToolbarButtonItem>(
-        target, [&](const ns::Id&, ui::Event*) { ++pressed; }, std::string("收藏"), skinImageNamed("toolbar_leftarrow.png"),
-        skinImageNamed("toolbar_leftarrow_highlighted.png"));
+        target, [&](const ns::Id&, ui::Event*) { ++pressed; }, std::string("收藏"),
+        skinImageNamed("toolbar_leftarrow.png"), skinImageNamed("toolbar_leftarrow_highlighted.png"));
     const Ref<LZToolbarButton> button = titled->button();
     ASSERT_TRUE(button);
     EXPECT_EQ(button->frame(), (cg::Rect{{0, 0}, {50, 44}}));
@@ -57,11 +57,13 @@ TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(pressed, 1);
 
-    const Ref<LZToolbarButtonItem> plain =
-        LZToolbarButtonItem::toolbarButtonItem({}, {}, std::nullopt, "toolbar_leftarrow.png", "toolbar_leftarrow_highlighted.png");
-    EXPECT_EQ(plain->button()->imageRectForContentRect(content), (cg::Rect{{13, 10}, {24, 24}})) << "centred in the whole button";
+    const Ref<LZToolbarButtonItem> plain = LZToolbarButtonItem::toolbarButtonItem(
+        {}, {}, std::nullopt, "toolbar_leftarrow.png", "toolbar_leftarrow_highlighted.png");
+    EXPECT_EQ(plain->button()->imageRectForContentRect(content), (cg::Rect{{13, 10}, {24, 24}}))
+        << "centred in the whole button";
     EXPECT_TRUE(plain->button()->allTargets().empty()) << "no target, no action";
-    const Ref<LZToolbarButtonItem> bare = make<LZToolbarButtonItem>(target, ui::Control::Action{}, std::nullopt, nullptr, nullptr);
+    const Ref<LZToolbarButtonItem> bare =
+        make<LZToolbarButtonItem>(target, ui::Control::Action{}, std::nullopt, nullptr, nullptr);
     EXPECT_EQ(bare->button()->titleRectForContentRect(content), content);
 
     const Ref<LZToolbar> toolbar = make<LZToolbar>(cg::Rect{{0, 436}, {320, 44}});
@@ -115,7 +117,8 @@ TEST_F(ToolbarsAndTapBlocksTest, TextFieldColoursAndCentresItsPlaceholderAndCanF
     field->setFont(ui::Font::systemFontOfSize(15));
     const cg::Rect rect{{10, 0}, {260, 44}};
     const cg::Rect text = field->placeholderTextRect(rect);
-    const double lineHeight = ui::sizeWithFont("请输入手机号", *field->font(), rect.size, ui::LineBreakMode::WordWrap).height;
+    const double lineHeight =
+        ui::sizeWithFont("请输入手机号", *field->font(), rect.size, ui::LineBreakMode::WordWrap).height;
     EXPECT_EQ(text.origin.x, 10);
     EXPECT_EQ(text.origin.y, std::ceil((44 - lineHeight) / 2));
     EXPECT_EQ(text.size, rect.size);
@@ -126,7 +129,8 @@ TEST_F(ToolbarsAndTapBlocksTest, TextFieldColoursAndCentresItsPlaceholderAndCanF
     const bool platformPaste = field->canPerformAction("paste:", {});
     field->setForbiddenCopy(true);
     ui::MenuController::setMenuVisible(true);
-    for (const char* action : {"copy:", "paste:", "select:", "selectAll:", "cut:"}) EXPECT_FALSE(field->canPerformAction(action, {})) << action;
+    for (const char* action : {"copy:", "paste:", "select:", "selectAll:", "cut:"})
+        EXPECT_FALSE(field->canPerformAction(action, {})) << action;
     EXPECT_FALSE(ui::MenuController::isMenuVisible());
     field->setForbiddenCopy(false);
     EXPECT_EQ(field->canPerformAction("paste:", {}), platformPaste);

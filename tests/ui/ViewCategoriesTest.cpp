@@ -31,10 +31,10 @@ TEST(ViewSizesTest, EdgeSettersMoveOrResizeOnlyWhatTheyName) {
         cg::Rect frame;
     };
     const Case cases[] = {
-        {"left", setLeft, 7, {{7, 20}, {30, 40}}},       {"top", setTop, 7, {{10, 7}, {30, 40}}},
-        {"right", setRight, 100, {{70, 20}, {30, 40}}},  {"bottom", setBottom, 100, {{10, 60}, {30, 40}}},
+        {"left", setLeft, 7, {{7, 20}, {30, 40}}},         {"top", setTop, 7, {{10, 7}, {30, 40}}},
+        {"right", setRight, 100, {{70, 20}, {30, 40}}},    {"bottom", setBottom, 100, {{10, 60}, {30, 40}}},
         {"centerX", setCenterX, 50, {{35, 20}, {30, 40}}}, {"centerY", setCenterY, 50, {{10, 30}, {30, 40}}},
-        {"width", setWidth, 5, {{10, 20}, {5, 40}}},     {"height", setHeight, 5, {{10, 20}, {30, 5}}},
+        {"width", setWidth, 5, {{10, 20}, {5, 40}}},       {"height", setHeight, 5, {{10, 20}, {30, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

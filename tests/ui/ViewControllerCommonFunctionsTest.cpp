@@ -43,18 +43,27 @@ TEST_F(CommonFunctionsTest, CatalogueLinksGainTheirListedParameters) {
         std::optional<std::string> link;
     };
     const Case cases[] = {
-        {"wm only", item({{"link", "http://other.example/a"}, {"platform_params", "wm"}}), "http://other.example/a?wm=Qadix"},
+        {"wm only", item({{"link", "http://other.example/a"}, {"platform_params", "wm"}}),
+         "http://other.example/a?wm=Qadix"},
         {"query kept", item({{"link", "http://other.example/a?x=1"}, {"platform_params", "wm"}}),
          "http://other.example/a?x=1&wm=Qadix"},
         {"no udid for other hosts", item({{"link", "http://other.example/a"}, {"platform_params", "wm,udid"}}),
          "http://other.example/a?wm=Qadix"},
-        {"coordinates need both", item({{"link", "http://kvn.example/m"}, {"platform_params", "coordinate"}, {"lat", "31.2"}}),
+        {"coordinates need both",
+         item({{"link", "http://kvn.example/m"}, {"platform_params", "coordinate"}, {"lat", "31.2"}}),
          "http://kvn.example/m"},
-        {"coordinates to a service", item({{"link", "http://kvn.example/m"}, {"platform_params", "coordinate"}, {"lat", "31.2"}, {"long", "121.5"}}),
+        {"coordinates to a service",
+         item(
+             {{"link", "http://kvn.example/m"}, {"platform_params", "coordinate"}, {"lat", "31.2"}, {"long", "121.5"}}),
          "http://kvn.example/m?lat=31.2&long=121.5"},
-        {"coordinates not elsewhere", item({{"link", "http://other.example/m"}, {"platform_params", "coordinate"}, {"lat", "31.2"}, {"long", "121.5"}}),
+        {"coordinates not elsewhere",
+         item({{"link", "http://other.example/m"},
+               {"platform_params", "coordinate"},
+               {"lat", "31.2"},
+               {"long", "121.5"}}),
          "http://other.example/m"},
-        {"ua never stored", item({{"link", "http://other.example/a"}, {"platform_params", "ua"}}), "http://other.example/a"},
+        {"ua never stored", item({{"link", "http://other.example/a"}, {"platform_params", "ua"}}),
+         "http://other.example/a"},
         {"empty link", item({{"link", ""}, {"platform_params", "wm"}}), ""},
         {"no link", item({{"platform_params", "wm"}}), std::nullopt},
         {"no item", nullptr, std::nullopt},
@@ -68,11 +77,13 @@ TEST_F(CommonFunctionsTest, CatalogueLinksGainTheirListedParameters) {
     EXPECT_TRUE(withUdid->starts_with("http://KVN.example/a?wm=Qadix&udid=")) << *withUdid;
 
     ns::UserDefaults::standardUserDefaults()->setObject(ns::str("iPhone 6"), "machinePlatForm");
-    EXPECT_EQ(urlForCatalogItem(item({{"link", "http://o.example/"}, {"platform_params", "ua"}})), "http://o.example/?ua=iPhone%206");
+    EXPECT_EQ(urlForCatalogItem(item({{"link", "http://o.example/"}, {"platform_params", "ua"}})),
+              "http://o.example/?ua=iPhone%206");
 }
 
 TEST_F(CommonFunctionsTest, ShortLinksAreKeptForTheBrowser) {
-    auto paraDict = ns::MutableDictionary::of({{kWebControllerParaDictKey, ns::Dictionary::of({{"keep", ns::str("1")}})}});
+    auto paraDict =
+        ns::MutableDictionary::of({{kWebControllerParaDictKey, ns::Dictionary::of({{"keep", ns::str("1")}})}});
     saveUrlToParaDictIfNeedWithUrl("http://t.example/abc", paraDict);
     auto parameters = lz_dictForKey(paraDict, kWebControllerParaDictKey);
     EXPECT_EQ(lz_stringForKey(parameters, "keep"), "1");
@@ -115,7 +126,8 @@ TEST_F(CommonFunctionsTest, OpeningAnItemGoesThroughTheRouter) {
 TEST_F(CommonFunctionsTest, BrowserScreenForAnItem) {
     router->webViewControllerAnswer = ns::make<ui::ViewController>();
     auto itemDict = ns::Dictionary::of(
-        {{kCreateUrlParaDictKey, item({{"link", "http://other.example/p?title=%E9%A2%98"}, {"platform_params", "coordinate"}})},
+        {{kCreateUrlParaDictKey,
+          item({{"link", "http://other.example/p?title=%E9%A2%98"}, {"platform_params", "coordinate"}})},
          {kWebControllerParaDictKey, ns::Dictionary::of({{"a", ns::str("1")}})}});
     auto screen = viewControllerForCatalogItem(itemDict, std::nullopt, true, std::nullopt);
     EXPECT_EQ(screen, router->webViewControllerAnswer);
@@ -124,7 +136,8 @@ TEST_F(CommonFunctionsTest, BrowserScreenForAnItem) {
     EXPECT_TRUE(router->webViewControllerCalls[0].locatesBeforeLoading);
     EXPECT_EQ(lz_stringForKey(router->webViewControllerCalls[0].parameters, "a"), "1");
 
-    auto wrapped = ns::cast<ui::NavigationController>(viewControllerForCatalogItem(itemDict, std::nullopt, false, "给定"));
+    auto wrapped =
+        ns::cast<ui::NavigationController>(viewControllerForCatalogItem(itemDict, std::nullopt, false, "给定"));
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->topViewController(), router->webViewControllerAnswer);
     EXPECT_EQ(router->webViewControllerAnswer->title(), "给定");
@@ -134,9 +147,10 @@ TEST_F(CommonFunctionsTest, BrowserScreenForAnItem) {
 TEST_F(CommonFunctionsTest, LinksSheetListsEveryLinkAndCancel) {
     ns::Ref<LZCustomActionSheet> shown;
     std::vector<std::string> opened;
-    showLinks({ns::URL::withString("http://a.example/"), ns::URL::withString("http://b.example/")},
-              [&](const ns::Ref<LZCustomActionSheet>& sheet) { shown = sheet; },
-              [&](const ns::Ref<ns::URL>& url) { opened.push_back(url->absoluteString()); });
+    showLinks(
+        {ns::URL::withString("http://a.example/"), ns::URL::withString("http://b.example/")},
+        [&](const ns::Ref<LZCustomActionSheet>& sheet) { shown = sheet; },
+        [&](const ns::Ref<ns::URL>& url) { opened.push_back(url->absoluteString()); });
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->sheetTitle(), "点击其中一个链接打开");
     ASSERT_EQ(shown->textItems().size(), 3u);

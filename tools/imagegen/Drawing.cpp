@@ -16,7 +16,8 @@ void fillRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, 
     context.fillPath();
 }
 
-void strokeRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, double lineWidth, const cg::Color& color) {
+void strokeRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, double lineWidth,
+                       const cg::Color& color) {
     const double inset = lineWidth / 2;
     const cg::Rect inner{{rect.origin.x + inset, rect.origin.y + inset},
                          {rect.size.width - lineWidth, rect.size.height - lineWidth}};
@@ -26,7 +27,8 @@ void strokeRoundedRect(cg::Context& context, const cg::Rect& rect, double radius
     context.strokePath();
 }
 
-void strokePolyline(cg::Context& context, const std::vector<cg::Point>& points, double lineWidth, const cg::Color& color) {
+void strokePolyline(cg::Context& context, const std::vector<cg::Point>& points, double lineWidth,
+                    const cg::Color& color) {
     if (points.empty()) return;
     context.setStrokeColor(color);
     context.setLineWidth(lineWidth);

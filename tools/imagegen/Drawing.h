@@ -16,9 +16,11 @@ constexpr cg::Color rgb(int red, int green, int blue, double alpha = 1) {
 void fillVerticalGradient(cg::Context& context, const cg::Rect& rect, const cg::Color& top, const cg::Color& bottom);
 void fillRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, const cg::Color& color);
 // A line of the given width through the rectangle's inside, so that it stays within the rectangle.
-void strokeRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, double lineWidth, const cg::Color& color);
+void strokeRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, double lineWidth,
+                       const cg::Color& color);
 // Joined straight lines with round ends and corners.
-void strokePolyline(cg::Context& context, const std::vector<cg::Point>& points, double lineWidth, const cg::Color& color);
+void strokePolyline(cg::Context& context, const std::vector<cg::Point>& points, double lineWidth,
+                    const cg::Color& color);
 void fillCircle(cg::Context& context, cg::Point center, double radius, const cg::Color& color);
 void strokeCircle(cg::Context& context, cg::Point center, double radius, double lineWidth, const cg::Color& color);
 

@@ -19,7 +19,8 @@ constexpr cg::Color kGrey = rgb(196, 202, 210);
 constexpr cg::Color kRowGrey = rgb(120, 130, 144);
 
 // Centred in the width, top at `top`.
-void word(cg::Context& context, const std::string& text, double top, double width, double fontSize, const cg::Color& color) {
+void word(cg::Context& context, const std::string& text, double top, double width, double fontSize,
+          const cg::Color& color) {
     const ns::Ref<ui::Font> font = ui::Font::boldSystemFontOfSize(fontSize);
     ui::TextStyle style;
     style.font = font.get();
@@ -75,7 +76,8 @@ void testButton(cg::Context& context, const cg::Size& size, bool pressed) {
 }
 
 // A pictogram over the word, both white.
-void menuIcon(cg::Context& context, const cg::Size& size, const char* text, void (*pictogram)(cg::Context&, double cx)) {
+void menuIcon(cg::Context& context, const cg::Size& size, const char* text,
+              void (*pictogram)(cg::Context&, double cx)) {
     pictogram(context, size.width / 2);
     word(context, text, 34, size.width, 12, kWhite);
 }
@@ -92,7 +94,9 @@ void paperPictogram(cg::Context& context, double cx) {
 }
 
 void canonPictogram(cg::Context& context, double cx) {
-    strokePolyline(context, {{cx - 13, 8}, {cx, 12}, {cx + 13, 8}, {cx + 13, 27}, {cx, 31}, {cx - 13, 27}, {cx - 13, 8}}, 1.8, kWhite);
+    strokePolyline(context,
+                   {{cx - 13, 8}, {cx, 12}, {cx + 13, 8}, {cx + 13, 27}, {cx, 31}, {cx - 13, 27}, {cx - 13, 8}}, 1.8,
+                   kWhite);
     strokePolyline(context, {{cx, 12}, {cx, 31}}, 1.6, kWhite);
 }
 
@@ -141,9 +145,16 @@ const bool registered = addImages({
     {"btn_menu_nav_active.png", {44, 44}, [](cg::Context& c, const cg::Size&) { menuLines(c, 0.45); }},
     {"btn_popup_nav_normal.png", {44, 44}, [](cg::Context& c, const cg::Size&) { popupDots(c, 1); }},
     {"btn_popup_nav_active.png", {44, 44}, [](cg::Context& c, const cg::Size&) { popupDots(c, 0.45); }},
-    {"btn_expand_list_normal.png", {24, 24},
-     [](cg::Context& c, const cg::Size&) { strokePolyline(c, {{7, 10}, {12, 15}, {17, 10}}, 2, kRowGrey); }},
-    {"bg_progress_list.png", {9, 6}, [](cg::Context& c, const cg::Size& s) { fillRoundedRect(c, {{0, 0}, s}, 3, kOrange); }},
+    {"btn_expand_list_normal.png",
+     {24, 24},
+     [](cg::Context& c, const cg::Size&) {
+         strokePolyline(c, {{7, 10}, {12, 15}, {17, 10}}, 2, kRowGrey);
+     }},
+    {"bg_progress_list.png",
+     {9, 6},
+     [](cg::Context& c, const cg::Size& s) {
+         fillRoundedRect(c, {{0, 0}, s}, 3, kOrange);
+     }},
     {"ico_tebri_list_color.png", {13, 13}, [](cg::Context& c, const cg::Size& s) { star(c, s, kOrange); }},
     {"ico_tebri_list_gray.png", {13, 13}, [](cg::Context& c, const cg::Size& s) { star(c, s, kGrey); }},
     {"btn_write_list_normal.png", {22, 22}, pencil},
@@ -151,26 +162,41 @@ const bool registered = addImages({
     {"btn_detail_home_active.png", {24, 24}, [](cg::Context& c, const cg::Size& s) { detailButton(c, s, 0.45); }},
     {"btn_test_home_normal.png", {140, 36}, [](cg::Context& c, const cg::Size& s) { testButton(c, s, false); }},
     {"btn_test_home_active.png", {140, 36}, [](cg::Context& c, const cg::Size& s) { testButton(c, s, true); }},
-    {"pic_line_home.png", {1, 30},
+    {"pic_line_home.png",
+     {1, 30},
      [](cg::Context& c, const cg::Size& s) {
          c.setFillColor(rgb(255, 255, 255, 0.3));
          c.fillRect({{0, 0}, s});
      }},
     {"btn_drawer_normal.png", {9, 9}, [](cg::Context&, const cg::Size&) {}},
-    {"btn_drawer_active.png", {9, 9},
+    {"btn_drawer_active.png",
+     {9, 9},
      [](cg::Context& c, const cg::Size& s) {
          c.setFillColor(rgb(255, 255, 255, 0.14));
          c.fillRect({{0, 0}, s});
      }},
-    {"ico_wrong_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "错题本", wrongPictogram); }},
-    {"ico_test_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "真题模考", paperPictogram); }},
-    {"icon_canon_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "押题宝典", canonPictogram); }},
-    {"icon_history_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "练习历史", historyPictogram); }},
-    {"icon_collection_drawer.png", {80, 54},
+    {"ico_wrong_drawer.png",
+     {80, 54},
+     [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "错题本", wrongPictogram); }},
+    {"ico_test_drawer.png",
+     {80, 54},
+     [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "真题模考", paperPictogram); }},
+    {"icon_canon_drawer.png",
+     {80, 54},
+     [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "押题宝典", canonPictogram); }},
+    {"icon_history_drawer.png",
+     {80, 54},
+     [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "练习历史", historyPictogram); }},
+    {"icon_collection_drawer.png",
+     {80, 54},
      [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "我的收藏", collectionPictogram); }},
-    {"ico_leveltest_drawer.png", {80, 54}, [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "水平测试", levelPictogram); }},
+    {"ico_leveltest_drawer.png",
+     {80, 54},
+     [](cg::Context& c, const cg::Size& s) { menuIcon(c, s, "水平测试", levelPictogram); }},
     {"ico_guide.png", {80, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "考试指南", guidePictogram); }},
-    {"ico_personal.png", {80, 28}, [](cg::Context& c, const cg::Size&) { drawerIcon(c, "个人信息", personalPictogram); }},
+    {"ico_personal.png",
+     {80, 28},
+     [](cg::Context& c, const cg::Size&) { drawerIcon(c, "个人信息", personalPictogram); }},
 });
 
 }  // namespace

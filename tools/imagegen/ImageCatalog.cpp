@@ -20,7 +20,8 @@ bool addImages(std::vector<CatalogImage> images) {
 
 std::vector<CatalogImage> catalog() {
     std::vector<CatalogImage> images = entries();
-    std::sort(images.begin(), images.end(), [](const CatalogImage& a, const CatalogImage& b) { return a.name < b.name; });
+    std::sort(images.begin(), images.end(),
+              [](const CatalogImage& a, const CatalogImage& b) { return a.name < b.name; });
     return images;
 }
 

@@ -15,14 +15,21 @@ namespace {
 void arrow(cg::Context& context, const cg::Size& size, const cg::Color& color) {
     const double middle = size.width / 2;
     strokePolyline(context, {{middle, 4}, {middle, size.height - 6}}, 3, color);
-    strokePolyline(context, {{middle - 8, size.height - 14}, {middle, size.height - 5}, {middle + 8, size.height - 14}}, 3, color);
+    strokePolyline(context, {{middle - 8, size.height - 14}, {middle, size.height - 5}, {middle + 8, size.height - 14}},
+                   3, color);
 }
 
-void plainArrow(cg::Context& context, const cg::Size& size) { arrow(context, size, rgb(87, 108, 137)); }
+void plainArrow(cg::Context& context, const cg::Size& size) {
+    arrow(context, size, rgb(87, 108, 137));
+}
 
-void skinArrow(cg::Context& context, const cg::Size& size) { arrow(context, size, rgb(140, 146, 156)); }
+void skinArrow(cg::Context& context, const cg::Size& size) {
+    arrow(context, size, rgb(140, 146, 156));
+}
 
-void pageArrow(cg::Context& context, const cg::Size& size) { arrow(context, size, rgb(255, 255, 255, 0.85)); }
+void pageArrow(cg::Context& context, const cg::Size& size) {
+    arrow(context, size, rgb(255, 255, 255, 0.85));
+}
 
 // Twelve spokes fading round the circle, so that stepping by 30 degrees reads as turning.
 void loading(cg::Context& context, const cg::Size& size) {
@@ -31,8 +38,9 @@ void loading(cg::Context& context, const cg::Size& size) {
         const double angle = i * std::numbers::pi / 6;
         const double c = std::cos(angle), s = std::sin(angle);
         const double inner = size.width * 0.2, outer = size.width * 0.44;
-        strokePolyline(context, {{center.x + c * inner, center.y + s * inner}, {center.x + c * outer, center.y + s * outer}},
-                       3, rgb(120, 128, 140, 0.25 + 0.75 * i / 11.0));
+        strokePolyline(context,
+                       {{center.x + c * inner, center.y + s * inner}, {center.x + c * outer, center.y + s * outer}}, 3,
+                       rgb(120, 128, 140, 0.25 + 0.75 * i / 11.0));
     }
 }
 
@@ -80,13 +88,27 @@ const bool registered = addImages({
     {"common_icon_checkmark.png", {20, 20}, checkmark},
     {"statusdetail_comment_background_bottom.png", {35, 3}, commentSeparator},
     {"common_card_background.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, true, true, false); }},
-    {"common_card_background_highlighted.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, true, true, true); }},
-    {"common_card_top_background.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, true, false, false); }},
-    {"common_card_top_background_highlighted.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, true, false, true); }},
-    {"common_card_middle_background.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, false, false, false); }},
-    {"common_card_middle_background_highlighted.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, false, false, true); }},
-    {"common_card_bottom_background.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, false, true, false); }},
-    {"common_card_bottom_background_highlighted.png", {21, 21}, [](cg::Context& c, const cg::Size& s) { card(c, s, false, true, true); }},
+    {"common_card_background_highlighted.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, true, true, true); }},
+    {"common_card_top_background.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, true, false, false); }},
+    {"common_card_top_background_highlighted.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, true, false, true); }},
+    {"common_card_middle_background.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, false, false, false); }},
+    {"common_card_middle_background_highlighted.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, false, false, true); }},
+    {"common_card_bottom_background.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, false, true, false); }},
+    {"common_card_bottom_background_highlighted.png",
+     {21, 21},
+     [](cg::Context& c, const cg::Size& s) { card(c, s, false, true, true); }},
 });
 
 }  // namespace

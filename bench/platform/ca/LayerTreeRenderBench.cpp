@@ -63,7 +63,8 @@ struct Screen {
                 auto text = ns::make<ca::Layer>();
                 text->setFrame(cg::makeRect(60, 8 + line * 22, 280, 20));
                 text->setContentsScale(2);
-                auto drawer = ns::make<TextDrawer>(line == 0 ? "法语考试练习 " + std::to_string(row) : "Compréhension écrite, niveau B2");
+                auto drawer = ns::make<TextDrawer>(line == 0 ? "法语考试练习 " + std::to_string(row)
+                                                             : "Compréhension écrite, niveau B2");
                 text->setDelegate(drawer);
                 text->setNeedsDisplay();
                 drawers.push_back(drawer);

@@ -79,7 +79,15 @@ void BM_OperationLayerSequentialGets(benchmark::State& state) {
 }
 
 // One iteration is the 1,000 requests; repetitions give a median that a busy machine moves less.
-BENCHMARK(BM_CurlEasySequentialGets)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OperationLayerSequentialGets)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CurlEasySequentialGets)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OperationLayerSequentialGets)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 // title is read on the main thread at the end of every page load.
 std::string bigPage() {
     std::string page = "<!DOCTYPE html><html><head>";
-    for (int i = 0; i < 8000; ++i) page += "<meta name=\"tag" + std::to_string(i) + "\" content=\"Tiles, tips &amp; tricks for the exam\">\n";
+    for (int i = 0; i < 8000; ++i)
+        page += "<meta name=\"tag" + std::to_string(i) + "\" content=\"Tiles, tips &amp; tricks for the exam\">\n";
     page += "<title>  Les &eacute;preuves du TCF &amp; du TEF &#8212; guide  </title></head><body>";
     while (page.size() < (1 << 20)) page += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</p>\n";
     return page + "</body></html>";

@@ -35,8 +35,8 @@ const scantest::GreyFrame& frame(std::int64_t withCode) {
             look.modulePixels = 4;
             look.angleDegrees = 20;
             look.blurSigma = 0.8;
-            return scantest::renderFrame(scantest::qrSymbol("https://example.test/parcel/4711", 5, scantest::QrLevel::M),
-                                         look, random);
+            return scantest::renderFrame(
+                scantest::qrSymbol("https://example.test/parcel/4711", 5, scantest::QrLevel::M), look, random);
         }(),
     };
     return frames[withCode ? 1 : 0];
@@ -58,19 +58,23 @@ void scanFrames(benchmark::State& state, int mask) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ScannerQrMode(benchmark::State& state) { scanFrames(state, 4096); }
-void BM_ScannerBarcodeMode(benchmark::State& state) { scanFrames(state, 262072); }
+void BM_ScannerQrMode(benchmark::State& state) {
+    scanFrames(state, 4096);
+}
+void BM_ScannerBarcodeMode(benchmark::State& state) {
+    scanFrames(state, 262072);
+}
 
 void BM_CornerSearch(benchmark::State& state) {
     const auto bytes = bytesOf(frame(state.range(0)));
-    auto source = std::make_shared<const zxing::GreyscaleLuminanceSource>(bytes, kWidth, kHeight, 0, 0, kWidth, kHeight);
+    auto source =
+        std::make_shared<const zxing::GreyscaleLuminanceSource>(bytes, kWidth, kHeight, 0, 0, kWidth, kHeight);
     const auto matrix = zxing::HybridBinarizer(source).blackMatrix();
     for (auto _ : state) {
         zxing::qrcode::EnhancedFinderPatternFinder finder(matrix, nullptr);
         try {
             benchmark::DoNotOptimize(finder.locateFinderPatterns(zxing::DecodeHints()));
-        } catch (const zxing::ReaderException&) {
-        }
+        } catch (const zxing::ReaderException&) {}
     }
 }
 
@@ -83,8 +87,7 @@ void BM_OwnQrAttempt(benchmark::State& state) {
         zxing::BinaryBitmap bitmap(std::make_shared<const zxing::HybridBinarizer>(std::move(source)));
         try {
             benchmark::DoNotOptimize(zxing::qrcode::QRCodeReader().decode(bitmap, hints));
-        } catch (const zxing::ReaderException&) {
-        }
+        } catch (const zxing::ReaderException&) {}
     }
 }
 

@@ -16,7 +16,8 @@
 namespace {
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--headless] [--device WIDTHxHEIGHT@SCALE] [--screenshot window.png] [output.png]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--headless] [--device WIDTHxHEIGHT@SCALE] [--screenshot window.png] [output.png]\n",
                  program);
     return 2;
 }

@@ -60,12 +60,8 @@ struct DesktopWindow::Signals {
         auto* self = static_cast<DesktopWindow*>(data);
         switch (event->keyval) {
             case GDK_KEY_Return:
-            case GDK_KEY_KP_Enter:
-                self->post([self] { self->host_.pressReturn(); });
-                return TRUE;
-            case GDK_KEY_BackSpace:
-                self->post([self] { self->host_.type("\b"); });
-                return TRUE;
+            case GDK_KEY_KP_Enter: self->post([self] { self->host_.pressReturn(); }); return TRUE;
+            case GDK_KEY_BackSpace: self->post([self] { self->host_.type("\b"); }); return TRUE;
             default: break;
         }
         const gunichar character = gdk_keyval_to_unicode(event->keyval);
@@ -93,7 +89,9 @@ bool DesktopWindow::displayAvailable() {
 }
 
 DesktopWindow::DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, double scale)
-    : host_(host), window_(window), frame_(window->bounds().size, scale, [this](cg::Context& context) { drawWindow(*window_, context); }) {
+    : host_(host),
+      window_(window),
+      frame_(window->bounds().size, scale, [this](cg::Context& context) { drawWindow(*window_, context); }) {
     NS_CHECK(displayAvailable());
     NS_CHECK(window_);
     glib_ = web::GLibEventSource::attachToMainRunLoop();
@@ -106,8 +104,8 @@ DesktopWindow::DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, doub
     gtk_widget_set_size_request(canvas_, static_cast<int>(std::ceil(size.width * scale / factor)),
                                 static_cast<int>(std::ceil(size.height * scale / factor)));
     gtk_widget_set_can_focus(canvas_, TRUE);
-    gtk_widget_add_events(canvas_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK |
-                                       GDK_KEY_PRESS_MASK);
+    gtk_widget_add_events(
+        canvas_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK);
     gtk_container_add(GTK_CONTAINER(toplevel_), canvas_);
     g_signal_connect(canvas_, "draw", G_CALLBACK(Signals::draw), this);
     g_signal_connect(canvas_, "button-press-event", G_CALLBACK(Signals::buttonPress), this);
@@ -124,8 +122,7 @@ DesktopWindow::~DesktopWindow() {
     gtk_widget_destroy(toplevel_);
     // Whatever the window's events left for the loop goes before the loop stops polling GLib (a
     // bounded number of passes: a source that is always ready must not hold the exit).
-    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
+    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {}
 }
 
 void DesktopWindow::show() {
@@ -176,8 +173,8 @@ ns::Ref<cg::Image> DesktopWindow::capture() const {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const guchar* p = data + static_cast<std::ptrdiff_t>(y) * stride + x * channels;
-            pixels[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) |
-                                                          (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+            pixels[static_cast<std::size_t>(y) * w + x] =
+                0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
         }
     }
     g_object_unref(pixbuf);

@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)ns::base64Decode(input);
     try {
         (void)rvnetworking_dataFromBase64String(input);
-    } catch (const RVBase64Error&) {
-    }
+    } catch (const RVBase64Error&) {}
 
     const std::string encoded = ns::base64Encode(input);
     if (encoded != rvnetworking_base64EncodedString(input)) __builtin_trap();
     auto decoded = ns::base64Decode(encoded);
-    if (!decoded || std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) != input) __builtin_trap();
+    if (!decoded || std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) != input)
+        __builtin_trap();
     if (rvnetworking_dataFromBase64String(encoded)->view() != input) __builtin_trap();
     return 0;
 }

@@ -23,8 +23,7 @@ protected:
         drain();
     }
     static void drain() {
-        while (ns::RunLoop::main()->runOnce()) {
-        }
+        while (ns::RunLoop::main()->runOnce()) {}
     }
     // A layer inside a tree, where changes animate.
     ns::Ref<ca::Layer> attached() {
@@ -45,7 +44,9 @@ struct Recorder : ns::Object, ca::AnimationDelegate {
     }
 };
 
-double presentedOpacity(const ca::Layer& layer) { return std::get<double>(layer.presentationValueForKey("opacity")); }
+double presentedOpacity(const ca::Layer& layer) {
+    return std::get<double>(layer.presentationValueForKey("opacity"));
+}
 
 }  // namespace
 
@@ -63,7 +64,8 @@ TEST_F(LayerTest, FrameFollowsPositionAnchorBoundsAndTransform) {
 }
 
 TEST_F(LayerTest, SublayersMoveBetweenParents) {
-    auto a = ns::make<ca::Layer>(), b = ns::make<ca::Layer>(), child = ns::make<ca::Layer>(), other = ns::make<ca::Layer>();
+    auto a = ns::make<ca::Layer>(), b = ns::make<ca::Layer>(), child = ns::make<ca::Layer>(),
+         other = ns::make<ca::Layer>();
     a->addSublayer(child);
     a->insertSublayer(other, 0);
     EXPECT_EQ(a->sublayers().front(), other);

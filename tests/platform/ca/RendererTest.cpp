@@ -76,16 +76,16 @@ TEST(RendererTest, DrawsGeometryCornersMasksOpacityAndOrder) {
     ASSERT_EQ(image->width(), 120);
     ASSERT_EQ(image->height(), 80);
     const RGBA white{255, 255, 255, 255};
-    EXPECT_TRUE(near(image->pixelAt(5, 5), white, 10));        // rounded corner shows the root
-    EXPECT_TRUE(near(image->pixelAt(30, 20), kRed));            // the card's middle
-    EXPECT_TRUE(near(image->pixelAt(30, 5), kBlue, 10));        // its border
-    EXPECT_TRUE(near(image->pixelAt(100, 30), {0, 153, 0, 255}));  // the sublayer inside the mask
-    EXPECT_TRUE(near(image->pixelAt(100, 40), white));          // and cut off outside it
-    EXPECT_TRUE(near(image->pixelAt(15, 60), kRed, 8));          // aspect-fit contents: left half red
-    EXPECT_TRUE(near(image->pixelAt(35, 60), kBlue, 8));         // right half blue
-    EXPECT_TRUE(near(image->pixelAt(25, 48), {0, 0, 0, 255}));  // letterbox above the picture
-    EXPECT_TRUE(near(image->pixelAt(65, 68), {0, 128, 255, 255}));  // the triangle's fill
-    EXPECT_TRUE(near(image->pixelAt(52, 48), white));           // outside the triangle
+    EXPECT_TRUE(near(image->pixelAt(5, 5), white, 10));                   // rounded corner shows the root
+    EXPECT_TRUE(near(image->pixelAt(30, 20), kRed));                      // the card's middle
+    EXPECT_TRUE(near(image->pixelAt(30, 5), kBlue, 10));                  // its border
+    EXPECT_TRUE(near(image->pixelAt(100, 30), {0, 153, 0, 255}));         // the sublayer inside the mask
+    EXPECT_TRUE(near(image->pixelAt(100, 40), white));                    // and cut off outside it
+    EXPECT_TRUE(near(image->pixelAt(15, 60), kRed, 8));                   // aspect-fit contents: left half red
+    EXPECT_TRUE(near(image->pixelAt(35, 60), kBlue, 8));                  // right half blue
+    EXPECT_TRUE(near(image->pixelAt(25, 48), {0, 0, 0, 255}));            // letterbox above the picture
+    EXPECT_TRUE(near(image->pixelAt(65, 68), {0, 128, 255, 255}));        // the triangle's fill
+    EXPECT_TRUE(near(image->pixelAt(52, 48), white));                     // outside the triangle
     EXPECT_TRUE(near(image->pixelAt(100, 60), {128, 128, 255, 255}, 4));  // half-transparent blue over white
 }
 
@@ -111,7 +111,8 @@ TEST(RendererTest, RenderedTreeMatchesTheReferencePng) {
     for (int y = 0; y < actual->height(); ++y)
         for (int x = 0; x < actual->width(); ++x) {
             const RGBA a = components(actual->pixelAt(x, y)), e = components(expected->pixelAt(x, y));
-            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
+            const int d =
+                std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
             worst = std::max(worst, d);
             beyond += d > 4;
         }

@@ -62,7 +62,8 @@ TEST(RetainedFrame, DrawsAgainOnlyWhatChangedAndEndsUpAsAFullRendering) {
     ca::Transaction::begin();
     ca::Transaction::setDisableActions(true);
     Scene scene;
-    ca::RetainedFrame frame(scene.root->bounds().size, 2, [&](cg::Context& c) { ca::Renderer::render(*scene.root, c); });
+    ca::RetainedFrame frame(scene.root->bounds().size, 2,
+                            [&](cg::Context& c) { ca::Renderer::render(*scene.root, c); });
     const double whole = 400.0 * 300.0;
     EXPECT_EQ(area(frame.update()), whole);
     EXPECT_TRUE(frame.update().empty()) << "nothing changed";
@@ -75,14 +76,23 @@ TEST(RetainedFrame, DrawsAgainOnlyWhatChangedAndEndsUpAsAFullRendering) {
     };
     const std::vector<Change> changes = {
         {"background", [&] { scene.over->setBackgroundColor(cg::Color::rgba(0, 1, 1, 0.6)); }, 0.15},
-        {"move", [&] { scene.over->setPosition({95, 60}); }, 0.25},
+        {"move",
+         [&] {
+             scene.over->setPosition({95, 60});
+         },
+         0.25},
         {"border", [&] { scene.card->setBorderWidth(4); }, 0.15},
         {"corner", [&] { scene.card->setCornerRadius(2); }, 0.15},
-        {"contents", [&] { scene.picture->setContents(imageOf(1, 2, {kGreen, kRed})); }, 0.05},
+        {"contents",
+         [&] {
+             scene.picture->setContents(imageOf(1, 2, {kGreen, kRed}));
+         },
+         0.05},
         {"group opacity", [&] { scene.group->setOpacity(0.5); }, 0.2},
         {"unmasked", [&] { scene.clipper->setMasksToBounds(false); }, 0.2},
         {"shadow", [&] { scene.shadowed->setShadowRadius(6); }, 0.15},
-        {"shadow neighbour", [&] { scene.root->addSublayer(layerAt(cg::makeRect(165, 95, 10, 10), cg::Color::rgba(0, 0, 0))); }, 0.15},
+        {"shadow neighbour",
+         [&] { scene.root->addSublayer(layerAt(cg::makeRect(165, 95, 10, 10), cg::Color::rgba(0, 0, 0))); }, 0.15},
         {"reordered", [&] { scene.root->insertSublayer(scene.over, 0); }, 0.4},
         {"hidden", [&] { scene.card->setHidden(true); }, 0.15},
         {"removed", [&] { scene.overflow->removeFromSuperlayer(); }, 0.15},

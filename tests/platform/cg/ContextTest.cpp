@@ -12,7 +12,9 @@ using namespace pixeltest;
 
 namespace {
 
-ns::Ref<cg::Context> topDown(double w, double h) { return cg::Context::createImageContext({w, h}, false, 1); }
+ns::Ref<cg::Context> topDown(double w, double h) {
+    return cg::Context::createImageContext({w, h}, false, 1);
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ TEST(ContextTest, RoundedCornersStayTransparentAndTheMaskPicksCorners) {
         c->setFillColor(cg::Color::rgba(0, 0, 1));
         c->fillRect(cg::makeRect(0, 0, 40, 40));
         auto expect = [&](int x, int y, bool clear) {
-            EXPECT_TRUE(near(c->pixelAt(x, y), clear ? kClear : kBlue)) << "corners " << k.corners << " at " << x << "," << y;
+            EXPECT_TRUE(near(c->pixelAt(x, y), clear ? kClear : kBlue))
+                << "corners " << k.corners << " at " << x << "," << y;
         };
         expect(0, 0, k.topLeftClear);
         expect(39, 0, k.topRightClear);

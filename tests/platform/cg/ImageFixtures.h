@@ -23,7 +23,9 @@ namespace fixtures {
 using Bytes = std::vector<std::uint8_t>;
 using pixeltest::RGBA;
 
-inline ns::Data data(const Bytes& bytes) { return ns::Data(bytes); }
+inline ns::Data data(const Bytes& bytes) {
+    return ns::Data(bytes);
+}
 
 // Straight RGB(A) bytes of a width x height picture from a colour function.
 template <class F>
@@ -82,14 +84,14 @@ inline Bytes encodeJpeg(const Bytes& pixels, int width, int height, bool progres
 }
 
 inline Bytes jpeg(int width, int height, bool progressive, int quality = 90) {
-    return encodeJpeg(rgba(width, height, [&](int x, int y) { return quadrant(x, y, width, height); }), width,
-                      height, progressive, quality);
+    return encodeJpeg(rgba(width, height, [&](int x, int y) { return quadrant(x, y, width, height); }), width, height,
+                      progressive, quality);
 }
 
 struct GifFrame {
     int left, top, width, height;
-    int colourIndex;                   // every pixel of the frame
-    std::optional<int> delayHundredths;  // no graphic control block when absent
+    int colourIndex;                      // every pixel of the frame
+    std::optional<int> delayHundredths;   // no graphic control block when absent
     int disposal = DISPOSAL_UNSPECIFIED;  // what happens to the frame before the next is drawn
 };
 
@@ -137,7 +139,8 @@ inline Bytes webpLossy(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const RGBA c = quadrant(x, y, width, height);
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                   static_cast<std::uint8_t>(c.b)});
         }
     std::uint8_t* output = nullptr;
     const std::size_t size = WebPEncodeRGB(rgb.data(), width, height, width * 3, 90, &output);

@@ -32,7 +32,8 @@ fixtures::Bytes withOrientation(const fixtures::Bytes& jpeg, int orientation) {
     auto source = cg::ImageSource::create(fixtures::data(jpeg));
     auto out = ns::make<ns::MutableData>();
     auto destination = cg::ImageDestination::create(out, source->type(), 1);
-    destination->addImageFromSource(*source, 0, ns::Dictionary::of({{"Orientation", ns::Number::withInt(orientation)}}));
+    destination->addImageFromSource(*source, 0,
+                                    ns::Dictionary::of({{"Orientation", ns::Number::withInt(orientation)}}));
     EXPECT_TRUE(destination->finalize());
     return out->bytes();
 }
@@ -113,20 +114,20 @@ TEST(ImageSourceTest, GreyscaleAndCmykJpegsDecodeToOpaqueColour) {
             grey.push_back(static_cast<std::uint8_t>((c.r + c.g + c.b) / 3));
             // Inverted CMYK as Adobe writes it: each ink stored as 255 - ink.
             const bool isGrey = c.r == 128;
-            invertedCmyk.insert(invertedCmyk.end(), {static_cast<std::uint8_t>(isGrey ? 255 : c.r),
-                                                     static_cast<std::uint8_t>(isGrey ? 255 : c.g),
-                                                     static_cast<std::uint8_t>(isGrey ? 255 : c.b),
-                                                     static_cast<std::uint8_t>(isGrey ? 128 : 255)});
+            invertedCmyk.insert(
+                invertedCmyk.end(),
+                {static_cast<std::uint8_t>(isGrey ? 255 : c.r), static_cast<std::uint8_t>(isGrey ? 255 : c.g),
+                 static_cast<std::uint8_t>(isGrey ? 255 : c.b), static_cast<std::uint8_t>(isGrey ? 128 : 255)});
         }
     struct Case {
         const char* name;
         fixtures::Bytes jpeg;
         bool greyscale;
     };
-    for (const Case& k : {Case{"grey", fixtures::encodeJpegSamples(grey, w, h, JCS_GRAYSCALE, 1, JCS_GRAYSCALE), true},
-                          Case{"cmyk", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_CMYK), false},
-                          Case{"ycck", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_YCCK, true),
-                               false}}) {
+    for (const Case& k :
+         {Case{"grey", fixtures::encodeJpegSamples(grey, w, h, JCS_GRAYSCALE, 1, JCS_GRAYSCALE), true},
+          Case{"cmyk", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_CMYK), false},
+          Case{"ycck", fixtures::encodeJpegSamples(invertedCmyk, w, h, JCS_CMYK, 4, JCS_YCCK, true), false}}) {
         SCOPED_TRACE(k.name);
         auto image = decode(k.jpeg);
         ASSERT_TRUE(image);
@@ -136,7 +137,8 @@ TEST(ImageSourceTest, GreyscaleAndCmykJpegsDecodeToOpaqueColour) {
         for (const auto& [x, y] : {std::pair{4, 4}, {44, 4}, {4, 28}, {44, 28}}) {
             const RGBA c = colourAt(x, y);
             const int level = (c.r + c.g + c.b) / 3;
-            EXPECT_TRUE(near(image->pixelAt(x, y), k.greyscale ? RGBA{level, level, level, 255} : c, 12)) << x << "," << y;
+            EXPECT_TRUE(near(image->pixelAt(x, y), k.greyscale ? RGBA{level, level, level, 255} : c, 12))
+                << x << "," << y;
         }
     }
 }
@@ -146,7 +148,8 @@ TEST(ImageSourceTest, TruncatedBaselineJpegFillsTheMissingRowsWithOpaqueGrey) {
     const std::size_t scan = fixtures::startOfScan(whole, 0);
     ASSERT_GT(scan, 0u);
     // The first third of the entropy-coded data: the top rows arrive, the bottom ones never do.
-    const fixtures::Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(scan + (whole.size() - scan) / 3));
+    const fixtures::Bytes part(whole.begin(),
+                               whole.begin() + static_cast<std::ptrdiff_t>(scan + (whole.size() - scan) / 3));
 
     auto source = cg::ImageSource::createIncremental();
     source->updateData(ns::Data(part), false);
@@ -166,14 +169,13 @@ TEST(ImageSourceTest, EveryExifOrientationShowsUpright) {
         RGBA topLeft, topRight;
     };
     const fixtures::Bytes plain = fixtures::jpeg(48, 32, false);
-    for (const Case& k : {Case{1, ui::ImageOrientation::Up, kRed, kGreen},
-                          Case{2, ui::ImageOrientation::UpMirrored, kGreen, kRed},
-                          Case{3, ui::ImageOrientation::Down, kWhite, kBlue},
-                          Case{4, ui::ImageOrientation::DownMirrored, kBlue, kWhite},
-                          Case{5, ui::ImageOrientation::LeftMirrored, kRed, kBlue},
-                          Case{6, ui::ImageOrientation::Right, kBlue, kRed},
-                          Case{7, ui::ImageOrientation::RightMirrored, kWhite, kGreen},
-                          Case{8, ui::ImageOrientation::Left, kGreen, kWhite}}) {
+    for (const Case& k :
+         {Case{1, ui::ImageOrientation::Up, kRed, kGreen}, Case{2, ui::ImageOrientation::UpMirrored, kGreen, kRed},
+          Case{3, ui::ImageOrientation::Down, kWhite, kBlue},
+          Case{4, ui::ImageOrientation::DownMirrored, kBlue, kWhite},
+          Case{5, ui::ImageOrientation::LeftMirrored, kRed, kBlue}, Case{6, ui::ImageOrientation::Right, kBlue, kRed},
+          Case{7, ui::ImageOrientation::RightMirrored, kWhite, kGreen},
+          Case{8, ui::ImageOrientation::Left, kGreen, kWhite}}) {
         const fixtures::Bytes bytes = withOrientation(plain, k.exif);
         EXPECT_EQ(number(cg::ImageSource::create(fixtures::data(bytes))->propertiesAtIndex(0), "Orientation"), k.exif);
         auto image = ui::Image::withData(fixtures::data(bytes));
@@ -365,7 +367,8 @@ TEST(ImageSourceTest, GarbageAndDamagedDataGiveClearErrors) {
     const fixtures::Bytes jpegHead{0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0xFF, 0xD9};
     const fixtures::Bytes gifHead{'G', 'I', 'F', '8', '9', 'a', 1};
     for (const Case& k : {Case{{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'},
-                                cg::ImageSource::Status::UnknownType, "unrecognised image data"},
+                               cg::ImageSource::Status::UnknownType,
+                               "unrecognised image data"},
                           Case{{}, cg::ImageSource::Status::UnknownType, "no image data"},
                           Case{png, cg::ImageSource::Status::InvalidData, "PNG: "},
                           Case{jpegHead, cg::ImageSource::Status::InvalidData, "JPEG: "},

@@ -36,7 +36,7 @@ TEST_F(NamedImageTest, FindsTheFileByNameAndPrefersTheDoubleSizeOneOnARetinaScre
         double imageScale;
     };
     const Case cases[] = {
-        {2, "tab.png", 12, 2}, {2, "tab", 12, 2}, {1, "tab.png", 10, 1}, {2, "plain", 6, 1},
+        {2, "tab.png", 12, 2},   {2, "tab", 12, 2},        {1, "tab.png", 10, 1}, {2, "plain", 6, 1},
         {2, "photo.jpeg", 4, 1}, {2, "missing.png", 0, 0}, {2, "", 0, 0},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ TEST(TextTest, SystemFontsHaveSaneMetrics) {
         return count;
     };
     EXPECT_GT(inkOf(bold), inkOf(regular));
-    EXPECT_NEAR(engine.measureLine("Hello", regular.withSize(34)).width, 2 * engine.measureLine("Hello", regular).width, 2);
+    EXPECT_NEAR(engine.measureLine("Hello", regular.withSize(34)).width, 2 * engine.measureLine("Hello", regular).width,
+                2);
     EXPECT_EQ(cg::Font::named("Helvetica-Bold", 12), (cg::Font{"Helvetica", 12, true}));
     EXPECT_EQ(cg::Font::named("Helvetica-Bold", 12).fontName(), "Helvetica-Bold");
     EXPECT_EQ(cg::Font::named("Helvetica-BoldOblique", 12), (cg::Font{"Helvetica", 12, true, true}));
@@ -77,8 +78,8 @@ TEST(TextTest, TruncationKeepsOneLineWithinTheWidth) {
 
 TEST(TextTest, TruncationLimitedToSeveralLinesWrapsAndCutsTheLastLine) {
     cg::TextEngine& engine = cg::TextEngine::pango();
-    for (const auto mode : {cg::LineBreakMode::TruncateTail, cg::LineBreakMode::TruncateHead,
-                            cg::LineBreakMode::TruncateMiddle}) {
+    for (const auto mode :
+         {cg::LineBreakMode::TruncateTail, cg::LineBreakMode::TruncateHead, cg::LineBreakMode::TruncateMiddle}) {
         const cg::TextStyle style{cg::Font::system(14), mode, cg::TextAlignment::Left, 2};
         const double line = std::ceil(engine.metrics(style.font).lineHeight);
         const cg::Size two = engine.measure(kChinese, style, {70, 0});
@@ -96,11 +97,15 @@ TEST(TextTest, DrawingUsesTheMeasuredSize) {
         cg::TextStyle style;
         double width;
     };
-    for (const Case& k : {Case{"Bonjour tout le monde", {cg::Font::system(17)}, 300},
-                          Case{kChinese, {cg::Font::system(15)}, 70},
-                          Case{"Lorem ipsum dolor sit amet consectetur", {cg::Font::boldSystem(13), cg::LineBreakMode::TruncateTail}, 80},
-                          Case{"Lorem ipsum dolor sit amet consectetur", {cg::Font::system(13), cg::LineBreakMode::Clip}, 80},
-                          Case{"一二三 four five six seven", {cg::Font::system(12), cg::LineBreakMode::WordWrap, cg::TextAlignment::Center}, 60}}) {
+    for (const Case& k :
+         {Case{"Bonjour tout le monde", {cg::Font::system(17)}, 300}, Case{kChinese, {cg::Font::system(15)}, 70},
+          Case{"Lorem ipsum dolor sit amet consectetur",
+               {cg::Font::boldSystem(13), cg::LineBreakMode::TruncateTail},
+               80},
+          Case{"Lorem ipsum dolor sit amet consectetur", {cg::Font::system(13), cg::LineBreakMode::Clip}, 80},
+          Case{"一二三 four five six seven",
+               {cg::Font::system(12), cg::LineBreakMode::WordWrap, cg::TextAlignment::Center},
+               60}}) {
         const cg::Size measured = engine.measure(k.text, k.style, {k.width, 0});
         auto context = cg::Context::createImageContext({200 + k.width, 300}, false, 2);
         const cg::Rect rect = cg::makeRect(10, 10, k.width, 280);
@@ -110,7 +115,8 @@ TEST(TextTest, DrawingUsesTheMeasuredSize) {
         ASSERT_FALSE(cg::isNull(ink)) << k.text;
         // In pixels at scale 2: the ink sits inside the measured box, give or take antialiasing.
         const double left = k.style.alignment == cg::TextAlignment::Center ? 10 + (k.width - measured.width) / 2 : 10;
-        EXPECT_TRUE(cg::contains(cg::inset(cg::makeRect(2 * left, 20, 2 * measured.width, 2 * measured.height), -2, -2), ink))
+        EXPECT_TRUE(
+            cg::contains(cg::inset(cg::makeRect(2 * left, 20, 2 * measured.width, 2 * measured.height), -2, -2), ink))
             << k.text << " ink " << cg::toString(ink) << " measured " << cg::toString(measured);
     }
 }

@@ -23,7 +23,7 @@ class DatabaseTest : public testing::Test {
 protected:
     void SetUp() override {
         path_ = fs::temp_directory_path() / ("lz-db-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+                                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
         db_ = db::Database::databaseWithPath(path_.string());
         ASSERT_TRUE(db_->open());
         ASSERT_TRUE(db_->executeStatements("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB)"));
@@ -38,9 +38,11 @@ protected:
 
 TEST_F(DatabaseTest, BindsAndReadsEveryKindOfValue) {
     auto blob = ns::Data::fromString(std::string("a\0b", 3));
+    ASSERT_TRUE(db_->executeUpdate(
+        "INSERT INTO t VALUES (?, ?, ?, ?)",
+        {ns::Number::withInt(-7), ns::Number::withDouble(2.5), ns::str("x'); DROP TABLE t; --"), blob}));
     ASSERT_TRUE(db_->executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?)",
-                                   {ns::Number::withInt(-7), ns::Number::withDouble(2.5), ns::str("x'); DROP TABLE t; --"), blob}));
-    ASSERT_TRUE(db_->executeUpdate("INSERT INTO t VALUES (?, ?, ?, ?)", {ns::Number::withBool(true), ns::Id(), ns::Null::null(), ns::Id()}));
+                                   {ns::Number::withBool(true), ns::Id(), ns::Null::null(), ns::Id()}));
     EXPECT_EQ(db_->lastInsertRowId(), 2);
 
     auto rows = db_->executeQuery("SELECT * FROM t ORDER BY rowid");
@@ -98,8 +100,10 @@ TEST_F(DatabaseTest, PlainValuesBindAsThemselves) {
     };
     auto insert = [&](db::BindValue value) { return db_->executeUpdate("INSERT INTO t (b) VALUES (?)", {value}); };
     const Case cases[] = {
-        {"the largest 64-bit integer", [&] { return insert(INT64_MAX); }, "integer", "39323233333732303336383534373735383037"},
-        {"the smallest 64-bit integer", [&] { return insert(INT64_MIN); }, "integer", "2D39323233333732303336383534373735383038"},
+        {"the largest 64-bit integer", [&] { return insert(INT64_MAX); }, "integer",
+         "39323233333732303336383534373735383037"},
+        {"the smallest 64-bit integer", [&] { return insert(INT64_MIN); }, "integer",
+         "2D39323233333732303336383534373735383038"},
         {"a bool binds as 1", [&] { return insert(true); }, "integer", "31"},
         {"an unsigned short", [&] { return insert(static_cast<unsigned short>(65535)); }, "integer", "3635353335"},
         {"a float widens to a double", [&] { return insert(0.25F); }, "real", "302E3235"},

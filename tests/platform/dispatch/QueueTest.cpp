@@ -18,8 +18,7 @@ class QueueTest : public testing::Test {
 protected:
     void SetUp() override { ns::Clock::install(clock); }
     void TearDown() override {
-        while (loop->runOnce()) {
-        }
+        while (loop->runOnce()) {}
         ns::Clock::install(nullptr);
     }
 
@@ -102,9 +101,8 @@ TEST_F(QueueTest, SyncWaitsForEarlierWorkRunsOnTheCallerAndAnswersTheResult) {
 
 TEST_F(QueueTest, SyncOntoTheMainQueueFromAnotherThreadRunsOnTheMainThread) {
     std::atomic<int> answer = 0;
-    std::thread caller([&] {
-        answer = dispatch::sync(dispatch::mainQueue(), [] { return ns::Thread::isMainThread() ? 7 : -1; });
-    });
+    std::thread caller(
+        [&] { answer = dispatch::sync(dispatch::mainQueue(), [] { return ns::Thread::isMainThread() ? 7 : -1; }); });
     ASSERT_TRUE(loop->runUntil([&] { return answer.load() != 0; }, 10s));
     caller.join();
     EXPECT_EQ(answer, 7);
@@ -142,9 +140,8 @@ TEST_F(QueueTest, CurrentQueueIsTheQueueRunningTheBlock) {
     bool mainCurrentInsideSerial = true;
     dispatch::async(serial, [&] {
         seenInAsync = dispatch::currentQueue();
-        dispatch::sync(dispatch::globalQueue(dispatch::Priority::Low), [&] {
-            seenInNestedSync = dispatch::currentQueue();
-        });
+        dispatch::sync(dispatch::globalQueue(dispatch::Priority::Low),
+                       [&] { seenInNestedSync = dispatch::currentQueue(); });
     });
     drain(serial);
     dispatch::async(dispatch::mainQueue(), [&] { seenInMain = dispatch::currentQueue(); });

@@ -21,8 +21,7 @@ class RunLoopTest : public testing::Test {
 protected:
     void SetUp() override { ns::Clock::install(clock); }
     void TearDown() override {
-        while (loop->runOnce()) {
-        }
+        while (loop->runOnce()) {}
         ns::Clock::install(nullptr);
     }
 
@@ -96,12 +95,10 @@ TEST_F(RunLoopTest, RepeatingTimerSkipsMissedFiringsAndStopsWhenInvalidated) {
 TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerFiresOncePerStepOfTheShortestInterval) {
     int fired = 0;
     auto timer = ns::Timer::scheduled(0, true, [&](ns::Timer&) { ++fired; });
-    while (loop->runOnce()) {
-    }
+    while (loop->runOnce()) {}
     EXPECT_EQ(fired, 1);
     clock->advanceSeconds(ns::Timer::kMinimumInterval);
-    while (loop->runOnce()) {
-    }
+    while (loop->runOnce()) {}
     EXPECT_EQ(fired, 2);
     timer->invalidate();
 }

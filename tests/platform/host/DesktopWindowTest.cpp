@@ -38,7 +38,9 @@ protected:
 
     bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
     // Lets events, frame ticks and drawing run for a moment.
-    void settle() { ns::RunLoop::main()->runUntil([] { return false; }, 150ms); }
+    void settle() {
+        ns::RunLoop::main()->runUntil([] { return false; }, 150ms);
+    }
 
     // The window's frame drawn from scratch by the renderer.
     ns::Ref<cg::Image> rendered() {
@@ -74,7 +76,8 @@ protected:
         gint left = 0, top = 0;
         gdk_window_get_origin(gtk_widget_get_window(window->canvas()), &left, &top);
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-        XTestFakeMotionEvent(display, -1, left + static_cast<int>(point.x), top + static_cast<int>(point.y), CurrentTime);
+        XTestFakeMotionEvent(display, -1, left + static_cast<int>(point.x), top + static_cast<int>(point.y),
+                             CurrentTime);
         XTestFakeButtonEvent(display, 1, press, CurrentTime);
         XFlush(display);
     }
@@ -105,10 +108,11 @@ TEST_F(DesktopWindowTest, ShowsWhatTheRendererDrawsBeforeAndAfterAScroll) {
 
 TEST_F(DesktopWindowTest, AClickOnTheButtonDeliversTheTouchSequence) {
     std::vector<std::string> events;
-    demo.button->addTarget(nullptr, "down", [&](const ns::Id&, ui::Event*) { events.push_back("down"); },
-                           ui::ControlEventTouchDown);
-    demo.button->addTarget(nullptr, "up", [&](const ns::Id&, ui::Event*) { events.push_back("up inside"); },
-                           ui::ControlEventTouchUpInside);
+    demo.button->addTarget(
+        nullptr, "down", [&](const ns::Id&, ui::Event*) { events.push_back("down"); }, ui::ControlEventTouchDown);
+    demo.button->addTarget(
+        nullptr, "up", [&](const ns::Id&, ui::Event*) { events.push_back("up inside"); },
+        ui::ControlEventTouchUpInside);
     const auto& b = demo.button->bounds();
     auto centre = demo.button->convertPointToView({b.size.width / 2, b.size.height / 2}, demo.window.get());
     click(centre, true);
@@ -125,8 +129,8 @@ TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
     demo.window->addSubview(field);
     ASSERT_TRUE(field->becomeFirstResponder());
     int returns = 0;
-    field->addTarget(nullptr, "return", [&](const ns::Id&, ui::Event*) { ++returns; },
-                     ui::ControlEventEditingDidEndOnExit);
+    field->addTarget(
+        nullptr, "return", [&](const ns::Id&, ui::Event*) { ++returns; }, ui::ControlEventEditingDidEndOnExit);
     // The pointer over the window gives it the keyboard (no window manager runs under the test display).
     click({100, 300}, false);
     key(XK_b, true);

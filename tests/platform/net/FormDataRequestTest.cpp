@@ -47,7 +47,8 @@ protected:
         return request;
     }
     // Runs the request on the main loop and answers whether it finished (rather than failed).
-    bool runAsynchronously(const ns::Ref<net::FormDataRequest>& request, net::FormDataRequest::RedirectBlock redirect = nullptr) {
+    bool runAsynchronously(const ns::Ref<net::FormDataRequest>& request,
+                           net::FormDataRequest::RedirectBlock redirect = nullptr) {
         int outcome = 0;
         request->startAsynchronous(net::FormDataRequest::Callbacks{
             [&outcome](const auto&) { outcome = 1; }, [&outcome](const auto&) { outcome = 2; }, std::move(redirect)});
@@ -146,10 +147,11 @@ TEST_F(FormDataRequestTest, ARedirectGoesOnOnlyWhenTheHookSaysSo) {
 
     auto followed = getRequest("/old");
     ns::Ref<ns::URL> announced;
-    ASSERT_TRUE(runAsynchronously(followed, [&announced](const ns::Ref<net::FormDataRequest>& request, const ns::Ref<ns::URL>& url) {
-        announced = url;
-        request->redirectToURL(url);
-    }));
+    ASSERT_TRUE(runAsynchronously(
+        followed, [&announced](const ns::Ref<net::FormDataRequest>& request, const ns::Ref<ns::URL>& url) {
+            announced = url;
+            request->redirectToURL(url);
+        }));
     ASSERT_TRUE(announced);
     EXPECT_EQ(announced->absoluteString(), server.url("/new"));
     EXPECT_EQ(followed->URL()->absoluteString(), server.url("/new"));

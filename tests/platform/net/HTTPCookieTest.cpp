@@ -38,7 +38,8 @@ TEST(HTTPCookieTest, DomainAttributesAreHeldToTheHostsOwnRegistrableDomain) {
     };
     for (const auto& c : cases) {
         auto cookie = ns::HTTPCookie::fromSetCookie(c.setCookie, *ns::URL::withString(c.url));
-        EXPECT_EQ(cookie ? std::optional<std::string>(cookie->domain()) : std::nullopt, c.domain) << c.url << " " << c.setCookie;
+        EXPECT_EQ(cookie ? std::optional<std::string>(cookie->domain()) : std::nullopt, c.domain)
+            << c.url << " " << c.setCookie;
     }
 }
 

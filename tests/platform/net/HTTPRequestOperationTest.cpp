@@ -92,8 +92,9 @@ TEST_F(HTTPRequestOperationTest, JudgesRepliesByStatusContentTypeAndBody) {
     };
     for (const auto& c : cases) {
         auto request = get(server, c.path);
-        ns::Ref<net::HTTPRequestOperation> operation = c.json ? ns::Ref<net::HTTPRequestOperation>(ns::make<net::JSONRequestOperation>(request))
-                                                              : ns::make<net::HTTPRequestOperation>(request);
+        ns::Ref<net::HTTPRequestOperation> operation =
+            c.json ? ns::Ref<net::HTTPRequestOperation>(ns::make<net::JSONRequestOperation>(request))
+                   : ns::make<net::HTTPRequestOperation>(request);
         Outcome outcome;
         outcome.install(*operation);
         queue->addOperation(operation);

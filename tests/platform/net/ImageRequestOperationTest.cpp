@@ -68,9 +68,13 @@ public:
 
 class ImageRequestOperationTest : public ::testing::Test {
 protected:
-    ns::Ref<ns::URLRequest> get(const std::string& path) { return ns::URLRequest::withURL(ns::URL::withString(server.url(path))); }
+    ns::Ref<ns::URLRequest> get(const std::string& path) {
+        return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
+    }
     bool runMainUntil(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
-    void settle(std::chrono::milliseconds time) { ns::RunLoop::main()->runUntil([] { return false; }, time); }
+    void settle(std::chrono::milliseconds time) {
+        ns::RunLoop::main()->runUntil([] { return false; }, time);
+    }
 
     TestServer server;
     ns::Ref<ns::OperationQueue> queue = ns::make<ns::OperationQueue>();

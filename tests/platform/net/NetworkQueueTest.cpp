@@ -74,7 +74,8 @@ TEST_F(NetworkQueueTest, RequestsWaitForGoAndTheDelegateHearsEachOutcomeOnTheMai
     ASSERT_TRUE(waitForEvents(3));
     std::sort(recorder->events.begin(), recorder->events.end());
     // A reply of any status is a finished request; only the transport fails one.
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"fail /closed", "finish /ok", "finish /unrouted-but-answered-404"}));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"fail /closed", "finish /ok", "finish /unrouted-but-answered-404"}));
     EXPECT_TRUE(recorder->onMain);
 }
 

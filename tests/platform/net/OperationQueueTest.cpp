@@ -19,8 +19,7 @@ struct Overlap {
         return [this, duration] {
             int now = ++running;
             int seen = peak.load();
-            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-            }
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
             std::this_thread::sleep_for(duration);
             --running;
         };
@@ -33,7 +32,8 @@ TEST(OperationQueueTest, RunsNoMoreOperationsAtOnceThanItsWidth) {
         int lowest;
         int highest;
     };
-    for (const Case c : {Case{1, 1, 1}, Case{5, 5, 5}, Case{ns::OperationQueue::kDefaultMaxConcurrentOperationCount, 6, 12}}) {
+    for (const Case c :
+         {Case{1, 1, 1}, Case{5, 5, 5}, Case{ns::OperationQueue::kDefaultMaxConcurrentOperationCount, 6, 12}}) {
         auto queue = ns::make<ns::OperationQueue>();
         queue->setMaxConcurrentOperationCount(c.width);
         Overlap overlap;

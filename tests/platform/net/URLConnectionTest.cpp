@@ -42,7 +42,8 @@ public:
         body.append(data->view());
         if (cancelAfterFirstData) connection.cancel();
     }
-    void connectionDidSendBodyData(ns::URLConnection&, std::int64_t, std::int64_t total, std::int64_t expected) override {
+    void connectionDidSendBodyData(ns::URLConnection&, std::int64_t, std::int64_t total,
+                                   std::int64_t expected) override {
         std::lock_guard lock(mutex);
         uploaded = total;
         uploadExpected = expected;
@@ -52,10 +53,12 @@ public:
 
     // Runs the calling thread's loop, where the messages arrive unless told otherwise.
     bool waitForEnd(std::chrono::milliseconds timeout = 10s) {
-        return ns::RunLoop::current()->runUntil([this] {
-            std::lock_guard lock(mutex);
-            return finished;
-        }, timeout);
+        return ns::RunLoop::current()->runUntil(
+            [this] {
+                std::lock_guard lock(mutex);
+                return finished;
+            },
+            timeout);
     }
     ns::Ref<ns::HTTPURLResponse> httpResponse() const { return ns::cast<ns::HTTPURLResponse>(response); }
 
@@ -237,10 +240,12 @@ TEST_F(URLConnectionTest, CancelDuringTransferSilencesTheDelegate) {
     recorder->cancelAfterFirstData = true;
     ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/slow"))), recorder);
     auto loop = ns::RunLoop::current();
-    ASSERT_TRUE(loop->runUntil([&] {
-        std::lock_guard lock(recorder->mutex);
-        return !recorder->body.empty();
-    }, 10s));
+    ASSERT_TRUE(loop->runUntil(
+        [&] {
+            std::lock_guard lock(recorder->mutex);
+            return !recorder->body.empty();
+        },
+        10s));
     loop->runUntil([] { return false; }, 300ms);
     std::lock_guard lock(recorder->mutex);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data"}));
@@ -302,7 +307,8 @@ TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     server.route("GET", "/x", reply);
     auto queue = dispatch::Queue::createSerial("connection.delegate");
     auto recorder = ns::make<Recorder>();
-    auto connection = ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/x"))), recorder, false);
+    auto connection =
+        ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(requestFor(server.url("/x"))), recorder, false);
     connection->setDelegateQueue(queue);
     connection->start();
     ASSERT_TRUE(recorder->waitForEnd());
@@ -444,7 +450,7 @@ TEST_F(URLConnectionTest, CredentialsStayWithTheirOrigin) {
     const Case cases[] = {
         {server.url("/next"), true},
         {"/next", true},
-        {other.url("/next"), false},  // another port
+        {other.url("/next"), false},                                             // another port
         {"http://localhost:" + std::to_string(server.port()) + "/next", false},  // another host
     };
     for (const auto& c : cases) {
@@ -462,7 +468,8 @@ TEST_F(URLConnectionTest, CredentialsStayWithTheirOrigin) {
         ASSERT_FALSE(log.empty()) << c.target;
         const auto& received = log.back();
         EXPECT_EQ(received.path, "/next");
-        for (const char* field : credentials) EXPECT_EQ(received.header(field).has_value(), c.keeps) << c.target << " " << field;
+        for (const char* field : credentials)
+            EXPECT_EQ(received.header(field).has_value(), c.keeps) << c.target << " " << field;
         EXPECT_EQ(received.header("X-Plain"), "kept") << c.target;
     }
 }

@@ -55,9 +55,15 @@ TEST(HTTPURLResponseTest, ReadsTypeEncodingAndLengthFromHeaders) {
     };
     const Case cases[] = {
         {{}, "application/octet-stream", std::nullopt, -1},
-        {{{"Content-Type", "Application/JSON; Charset=\"UTF-8\""}, {"Content-Length", "12"}}, "application/json", "UTF-8", 12},
+        {{{"Content-Type", "Application/JSON; Charset=\"UTF-8\""}, {"Content-Length", "12"}},
+         "application/json",
+         "UTF-8",
+         12},
         {{{"content-type", "text/html;charset=gbk"}, {"Content-Length", "x"}}, "text/html", "gbk", -1},
-        {{{"Content-Type", "text/plain"}, {"Content-Length", "5"}, {"Content-Encoding", "gzip"}}, "text/plain", std::nullopt, -1},
+        {{{"Content-Type", "text/plain"}, {"Content-Length", "5"}, {"Content-Encoding", "gzip"}},
+         "text/plain",
+         std::nullopt,
+         -1},
         {{{"Content-Type", ""}}, "application/octet-stream", std::nullopt, -1},
     };
     for (const auto& c : cases) {
@@ -71,8 +77,11 @@ TEST(HTTPURLResponseTest, ReadsTypeEncodingAndLengthFromHeaders) {
     }
     ns::HeaderFields attachment;
     attachment.set("Content-Disposition", "attachment; filename=\"report.pdf\"");
-    EXPECT_EQ(ns::make<ns::HTTPURLResponse>(ns::URL::withString("http://h/"), 200, attachment)->suggestedFilename(), "report.pdf");
-    EXPECT_EQ(ns::make<ns::HTTPURLResponse>(ns::URL::withString("http://h/"), 200, ns::HeaderFields())->suggestedFilename(), "Unknown");
+    EXPECT_EQ(ns::make<ns::HTTPURLResponse>(ns::URL::withString("http://h/"), 200, attachment)->suggestedFilename(),
+              "report.pdf");
+    EXPECT_EQ(
+        ns::make<ns::HTTPURLResponse>(ns::URL::withString("http://h/"), 200, ns::HeaderFields())->suggestedFilename(),
+        "Unknown");
 }
 
 }  // namespace

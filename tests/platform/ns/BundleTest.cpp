@@ -80,8 +80,8 @@ TEST_F(BundleTest, InfoPlistInTheResourcesWinsOverConfiguredDefaults) {
   <key>CFBundleIdentifier</key><string>com.example.frenchexam</string>
   <key>CFBundleVersion</key><string>4.1.0</string>
 </dict></plist>)");
-    Bundle::setDefaultInfoDictionary(ns::Dictionary::of({{ns::kBundleVersionKey, ns::str("0.1")},
-                                                         {ns::kBundleExecutableKey, ns::str("Qadix")}}));
+    Bundle::setDefaultInfoDictionary(
+        ns::Dictionary::of({{ns::kBundleVersionKey, ns::str("0.1")}, {ns::kBundleExecutableKey, ns::str("Qadix")}}));
     auto bundle = Bundle::mainBundle();
     EXPECT_EQ(bundle->bundleIdentifier(), "com.example.frenchexam");
     EXPECT_EQ(ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleVersionKey))->str(), "4.1.0");

@@ -16,24 +16,42 @@ TEST(Collections, NoWayIntoAnArrayStoresNil) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"of", [] { return ns::Array::of({ns::str("a"), Id(), ns::str("b")}); }, {"a", "b"}},
-        {"from a vector", [] { return ns::make<ns::Array>(std::vector<Id>{Id(), ns::str("a")}); }, {"a"}},
-        {"mutable of", [] { return ns::Ref<ns::Array>(ns::MutableArray::of({Id(), ns::str("a"), Id()})); }, {"a"}},
-        {"add", [] {
+        {"of",
+         [] {
+             return ns::Array::of({ns::str("a"), Id(), ns::str("b")});
+         },
+         {"a", "b"}},
+        {"from a vector",
+         [] {
+             return ns::make<ns::Array>(std::vector<Id>{Id(), ns::str("a")});
+         },
+         {"a"}},
+        {"mutable of",
+         [] {
+             return ns::Ref<ns::Array>(ns::MutableArray::of({Id(), ns::str("a"), Id()}));
+         },
+         {"a"}},
+        {"add",
+         [] {
              auto array = ns::MutableArray::of({ns::str("a")});
              array->addObject(Id());
              return ns::Ref<ns::Array>(array);
-         }, {"a"}},
-        {"insert", [] {
+         },
+         {"a"}},
+        {"insert",
+         [] {
              auto array = ns::MutableArray::of({ns::str("a")});
              array->insertObject(Id(), 0);
              return ns::Ref<ns::Array>(array);
-         }, {"a"}},
-        {"replace", [] {
+         },
+         {"a"}},
+        {"replace",
+         [] {
              auto array = ns::MutableArray::of({ns::str("a"), ns::str("b")});
              array->replaceObjectAtIndex(1, Id());
              return ns::Ref<ns::Array>(array);
-         }, {"a", "b"}},
+         },
+         {"a", "b"}},
     };
     for (const Case& c : cases) {
         auto array = c.build();
@@ -49,7 +67,8 @@ TEST(Collections, NoWayIntoAnArrayStoresNil) {
 TEST(Collections, DictionariesHoldNoNilKeyOrValue) {
     auto dict = ns::Dictionary::of({{"a", ns::str("1")}, {"b", Id()}});
     EXPECT_EQ(dict->count(), 1u);
-    auto built = ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{Id(), ns::str("1")}, {ns::str("k"), Id()}});
+    auto built =
+        ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{Id(), ns::str("1")}, {ns::str("k"), Id()}});
     EXPECT_EQ(built->count(), 0u);
     auto mutableDict = ns::MutableDictionary::of({{"a", ns::str("1")}});
     mutableDict->setObject(Id(), "a");

@@ -76,9 +76,7 @@ TEST(DataFileTest, ReadsOnlyRegularFilesAndNoFurtherThanTheLimit) {
     const Case cases[] = {
         {"fifo", 100, ns::FileReadUnknownError},  // once blocked for ever
         {"zero", 100, ns::FileReadUnknownError},  // once grew without end
-        {"ten", 9, ns::FileReadTooLargeError},
-        {"ten", 10, 0},
-        {"link-to-ten", 10, 0},
+        {"ten", 9, ns::FileReadTooLargeError},   {"ten", 10, 0}, {"link-to-ten", 10, 0},
     };
     for (const auto& c : cases) {
         ns::Ref<ns::Error> error;

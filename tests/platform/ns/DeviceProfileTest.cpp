@@ -34,8 +34,8 @@ TEST_F(DeviceProfileTest, DefaultIsTheFourPointSevenInchPhoneOnVersionEight) {
 }
 
 TEST_F(DeviceProfileTest, SystemVersionNumberIsTheLeadingNumber) {
-    const std::vector<std::pair<std::string, double>> cases = {
-        {"8.0", 8.0}, {"7.1.2", 7.1}, {"10", 10.0}, {"6.1 beta", 6.1}, {"", 0.0}, {"x", 0.0}};
+    const std::vector<std::pair<std::string, double>> cases = {{"8.0", 8.0},      {"7.1.2", 7.1}, {"10", 10.0},
+                                                               {"6.1 beta", 6.1}, {"", 0.0},      {"x", 0.0}};
     for (const auto& [text, number] : cases) {
         DeviceProfile profile;
         profile.systemVersion = text;

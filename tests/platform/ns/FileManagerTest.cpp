@@ -31,12 +31,10 @@ TEST(FileManagerTest, CreatesFolders) {
         bool succeeds;
     };
     const std::vector<Case> cases = {
-        {"a/b/c", true, true},
-        {"a/b/c", true, true},    // already there
-        {"a/b/c", false, false},  // already there, intermediates not allowed
-        {"d/e", false, false},    // missing parent
-        {"d", false, true},
-        {"file", true, false},    // a file is in the way
+        {"a/b/c", true, true},     {"a/b/c", true, true},  // already there
+        {"a/b/c", false, false},                           // already there, intermediates not allowed
+        {"d/e", false, false},                             // missing parent
+        {"d", false, true},        {"file", true, false},  // a file is in the way
         {"file/sub", true, false},
     };
     for (const auto& c : cases) {
@@ -143,8 +141,7 @@ TEST(FileManagerTest, ListsAFolderInNameOrder) {
     tmp.write("b", "");
     tmp.write(".hidden", "");
     tmp.write("a/inner", "");
-    EXPECT_EQ(texts(manager()->contentsOfDirectoryAtPath(tmp.path())),
-              (std::vector<std::string>{".hidden", "a", "b"}));
+    EXPECT_EQ(texts(manager()->contentsOfDirectoryAtPath(tmp.path())), (std::vector<std::string>{".hidden", "a", "b"}));
 
     ns::Ref<ns::Error> error;
     EXPECT_FALSE(manager()->contentsOfDirectoryAtPath(tmp / "missing", &error));

@@ -16,14 +16,14 @@ ns::Ref<ns::MutableIndexSet> setOf(const Indexes& indexes) {
 
 TEST(IndexSet, AddingMergesTouchingRunsAndRemovingSplitsThem) {
     auto set = ns::MutableIndexSet::indexSet();
-    set->addIndexesInRange({2, 3});   // 2-4
-    set->addIndexesInRange({8, 2});   // 8-9
-    set->addIndex(5);                 // touches 2-4
-    set->addIndex(7);                 // touches 8-9
+    set->addIndexesInRange({2, 3});  // 2-4
+    set->addIndexesInRange({8, 2});  // 8-9
+    set->addIndex(5);                // touches 2-4
+    set->addIndex(7);                // touches 8-9
     EXPECT_EQ(set->ranges(), (std::vector<ns::Range>{{2, 4}, {7, 3}}));
-    set->addIndex(6);                 // joins both
+    set->addIndex(6);  // joins both
     EXPECT_EQ(set->ranges(), (std::vector<ns::Range>{{2, 8}}));
-    set->addIndexesInRange({0, 0});   // nothing
+    set->addIndexesInRange({0, 0});  // nothing
     EXPECT_EQ(set->count(), 8u);
 
     set->removeIndexesInRange({4, 2});
@@ -61,12 +61,8 @@ TEST(IndexSet, QueriesAnswerAcrossRuns) {
     };
     const auto none = ns::NotFound;
     const std::vector<Case> cases = {
-        {0, 1, 1, none, none},
-        {1, 2, 1, none, 1},
-        {3, 7, 3, 2, 3},
-        {5, 7, 7, 3, 3},
-        {10, none, 10, 9, 10},
-        {20, none, none, 10, 10},
+        {0, 1, 1, none, none}, {1, 2, 1, none, 1},    {3, 7, 3, 2, 3},
+        {5, 7, 7, 3, 3},       {10, none, 10, 9, 10}, {20, none, none, 10, 10},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(set->indexGreaterThanIndex(test.index), test.greater) << test.index;
@@ -119,9 +115,9 @@ TEST(IndexSet, ShiftingMovesTheTailAndDropsWhatItOverwrites) {
     };
     const std::vector<Case> cases = {
         {{1, 3, 4, 8}, 3, 2, {1, 5, 6, 10}},
-        {{1, 3, 4, 8}, 4, 1, {1, 3, 5, 9}},     // splits the run 3-4
-        {{1, 3, 4, 8}, 4, -2, {1, 2, 6}},       // 2 and 3 are overwritten, 4 moves to 2
-        {{0, 1, 2, 5}, 2, -5, {0}},             // indexes pushed below zero fall off
+        {{1, 3, 4, 8}, 4, 1, {1, 3, 5, 9}},  // splits the run 3-4
+        {{1, 3, 4, 8}, 4, -2, {1, 2, 6}},    // 2 and 3 are overwritten, 4 moves to 2
+        {{0, 1, 2, 5}, 2, -5, {0}},          // indexes pushed below zero fall off
         {{2, 3}, 0, 0, {2, 3}},
     };
     for (const auto& test : cases) {

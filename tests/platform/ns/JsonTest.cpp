@@ -54,13 +54,18 @@ TEST(JsonNumbers, KindsSurviveARoundTrip) {
         std::string digits;
     };
     const std::vector<Expected> expected = {
-        {Kind::Bool, "1"},   {Kind::Bool, "0"},
-        {Kind::Int, "-1"},   {Kind::Int, "0"},
+        {Kind::Bool, "1"},
+        {Kind::Bool, "0"},
+        {Kind::Int, "-1"},
+        {Kind::Int, "0"},
         {Kind::Int, "9223372036854775807"},
         {Kind::UInt, "9223372036854775808"},
         {Kind::UInt, "18446744073709551615"},
         {Kind::Int, "-9223372036854775808"},
-        {Kind::Double, "1.5"}, {Kind::Double, "1"}, {Kind::Double, "-0.25"}, {Kind::Double, "1e+300"},
+        {Kind::Double, "1.5"},
+        {Kind::Double, "1"},
+        {Kind::Double, "-0.25"},
+        {Kind::Double, "1e+300"},
     };
 
     auto check = [&](const ns::Id& value) {
@@ -172,7 +177,8 @@ TEST(JsonReader, MalformedTextGivesAnErrorWithItsPosition) {
         {"raw control character", "[\"a\tb\"]", -1},
     };
     for (const auto& test : cases) {
-        const unsigned options = test.name.find("negative") != std::string::npos ? unsigned{JSONSerialization::FragmentsAllowed} : 0u;
+        const unsigned options =
+            test.name.find("negative") != std::string::npos ? unsigned{JSONSerialization::FragmentsAllowed} : 0u;
         auto error = readFailure(test.text, options);
         ASSERT_TRUE(error) << test.name;
         EXPECT_EQ(error->domain(), ns::kCocoaErrorDomain) << test.name;
@@ -206,7 +212,8 @@ TEST(JsonReader, DeepNestingIsRefusedNotACrash) {
     }();
     EXPECT_TRUE(readFailure(deepObjects));
 
-    const std::string allowed = std::string(JSONSerialization::kMaxDepth, '[') + std::string(JSONSerialization::kMaxDepth, ']');
+    const std::string allowed =
+        std::string(JSONSerialization::kMaxDepth, '[') + std::string(JSONSerialization::kMaxDepth, ']');
     EXPECT_TRUE(read(allowed));
 }
 
@@ -223,8 +230,9 @@ TEST(JsonWriter, WritesCompactTextWithMinimalEscapes) {
         {"text", ns::str("say \"hi\"\\\n\t\x01 中文 \U0001F600")},
         {"list", ns::Array::of({ns::Null::null(), ns::Dictionary::of({}), ns::Array::of({})})},
     });
-    EXPECT_EQ(write(dict),
-              R"({"path":"a/b","text":"say \"hi\"\\\n\t\u0001 中文 )" "\U0001F600" R"(","list":[null,{},[]]})");
+    EXPECT_EQ(write(dict), R"({"path":"a/b","text":"say \"hi\"\\\n\t\u0001 中文 )"
+                           "\U0001F600"
+                           R"(","list":[null,{},[]]})");
     auto back = read(write(dict));
     EXPECT_TRUE(back->isEqual(*dict));
 }
@@ -241,7 +249,8 @@ TEST(JsonWriter, RefusesWhatJsonCannotHoldAndWritesNothing) {
         {"date", ns::Array::of({ns::Date::withTimeIntervalSince1970(0)})},
         {"NaN", ns::Array::of({ns::Number::withDouble(std::nan(""))})},
         {"infinity", ns::Array::of({ns::Number::withDouble(-std::numeric_limits<double>::infinity())})},
-        {"number key", ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}})},
+        {"number key",
+         ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}})},
         {"bad UTF-8", ns::Array::of({ns::str("a\xff")})},
         {"nil", ns::Id()},
         {"cycle", selfContaining},

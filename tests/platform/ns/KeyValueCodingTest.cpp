@@ -48,7 +48,8 @@ class Dog : public Pet {
     NS_OBJECT(Dog, Pet)
 public:
     static void declareProperties(ns::Properties<Dog>& p) {
-        p.add("breed", &Dog::breed, &Dog::setBreed).undefinedKeys(&Dog::valueForUndefinedKey, &Dog::setValueForUndefinedKey);
+        p.add("breed", &Dog::breed, &Dog::setBreed)
+            .undefinedKeys(&Dog::valueForUndefinedKey, &Dog::setValueForUndefinedKey);
     }
     const std::optional<std::string>& breed() const { return breed_; }
     void setBreed(std::optional<std::string> breed) { breed_ = std::move(breed); }
@@ -167,7 +168,8 @@ TEST(KeyValueCoding, FollowsKeyPathsThroughObjectsAndDictionaries) {
 TEST(KeyValueCoding, DictionaryWithValuesForKeysPutsNullForNil) {
     auto pet = ns::make<Pet>();
     pet->setName("Rex");
-    auto values = ns::dictionaryWithValuesForKeys(*pet, *ns::Array::of({ns::str("name"), ns::str("friend"), ns::str("age")}));
+    auto values =
+        ns::dictionaryWithValuesForKeys(*pet, *ns::Array::of({ns::str("name"), ns::str("friend"), ns::str("age")}));
     ASSERT_EQ(values->count(), 3u);
     EXPECT_EQ(textOf(values->objectForKey("name")), "Rex");
     EXPECT_TRUE(ns::isNull(values->objectForKey("friend")));

@@ -56,7 +56,8 @@ TEST_F(KeychainTest, AddsReadsUpdatesAndDeletesByServiceAndAccount) {
 
 TEST_F(KeychainTest, FileIsForTheOwnerOnly) {
     ASSERT_TRUE(Keychain::addPassword("service", "account", "secret"));
-    struct stat file {}, folder {};
+    struct stat file {
+    }, folder{};
     ASSERT_EQ(::stat(Keychain::storePath().c_str(), &file), 0);
     ASSERT_EQ(::stat(std::filesystem::path(Keychain::storePath()).parent_path().c_str(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);

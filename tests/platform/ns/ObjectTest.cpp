@@ -61,8 +61,7 @@ TEST(ObjectTest, WeakMadeInConstructorEmptiesBeforeDestructorsAndHooksRunAfterTh
     EXPECT_TRUE(outside.expired());
     EXPECT_FALSE(outside.lock());
     // The associated Base logs its own destruction when associations are released.
-    std::vector<std::string> expected{"derived", "base: weak empty", "hook", "base: weak empty",
-                                      "after associations"};
+    std::vector<std::string> expected{"derived", "base: weak empty", "hook", "base: weak empty", "after associations"};
     EXPECT_EQ(guard.log, expected);
 }
 
@@ -104,8 +103,7 @@ TEST(ObjectTest, WeakReadsRaceWithTheLastReleaseSafely) {
         ns::Weak<Base> weak(object);
         std::atomic<bool> go{false};
         std::thread reader([&] {
-            while (!go.load()) {
-            }
+            while (!go.load()) {}
             for (int i = 0; i < 100; ++i) {
                 if (auto strong = weak.lock()) {
                     EXPECT_FALSE(strong->isDeallocating());

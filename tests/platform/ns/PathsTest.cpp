@@ -31,8 +31,9 @@ TEST_F(PathsTest, StandardFoldersLieUnderTheHome) {
         SearchPathDirectory directory;
         std::string relative;
     };
-    for (const auto& c : {Case{SearchPathDirectory::Document, "Documents"}, Case{SearchPathDirectory::Library, "Library"},
-                          Case{SearchPathDirectory::Caches, "Library/Caches"}}) {
+    for (const auto& c :
+         {Case{SearchPathDirectory::Document, "Documents"}, Case{SearchPathDirectory::Library, "Library"},
+          Case{SearchPathDirectory::Caches, "Library/Caches"}}) {
         SCOPED_TRACE(c.relative);
         EXPECT_EQ(ns::SearchPathForDirectoriesInDomains(c.directory, ns::UserDomainMask, true),
                   std::vector<std::string>{tmp_ / c.relative});

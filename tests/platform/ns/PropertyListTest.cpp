@@ -54,7 +54,8 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
     ASSERT_TRUE(written) << error->description();
     EXPECT_TRUE(written->starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"))
         << *written;
-    EXPECT_NE(written->find("<key>name</key>\n\t<string>R&amp;D &lt;中文&gt; \"x\"</string>"), std::string::npos) << *written;
+    EXPECT_NE(written->find("<key>name</key>\n\t<string>R&amp;D &lt;中文&gt; \"x\"</string>"), std::string::npos)
+        << *written;
     EXPECT_NE(written->find("<date>2011-05-31T09:46:55Z</date>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<date>0502-05-31T09:46:55Z</date>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<data>AAEC/v8=</data>"), std::string::npos) << *written;
@@ -65,8 +66,8 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
     EXPECT_TRUE(back->isEqual(*sampleTree())) << back->description();
     std::vector<std::string> keys;
     for (const auto& [key, value] : *back) keys.push_back(key->description());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "empty", "spaces", "lines", "count", "big", "ratio", "whole", "on", "off", "when", "long ago",
-                                              "blob", "list"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "empty", "spaces", "lines", "count", "big", "ratio", "whole",
+                                              "on", "off", "when", "long ago", "blob", "list"}));
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("whole"))->kind(), ns::Number::Kind::Double);
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("on"))->kind(), ns::Number::Kind::Bool);
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("big"))->kind(), ns::Number::Kind::UInt);
@@ -166,7 +167,8 @@ TEST(PropertyList, WritingRefusesWhatAPropertyListCannotHold) {
     cycle->addObject(cycle);
     const std::vector<std::pair<std::string, ns::Id>> cases = {
         {"null", ns::Array::of({ns::Null::null()})},
-        {"number key", ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}})},
+        {"number key",
+         ns::make<ns::Dictionary>(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}})},
         {"other object", ns::Dictionary::of({{"e", ns::Error::make("d", 1)}})},
         {"bad UTF-8", ns::Array::of({ns::str("a\xff")})},
         {"NUL", ns::Array::of({ns::str(std::string("a\0b", 3))})},

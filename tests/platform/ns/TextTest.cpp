@@ -23,8 +23,8 @@ TEST(TextUtf16, LengthsCountUtf16UnitsAndBadBytesOnce) {
         {"中文", 2},
         {"a\U0001F600b", 4},
         {"\xff", 1},
-        {"x\xe4\xb8", 3},      // a cut-short sequence: one replacement per byte
-        {"\xed\xa0\x80", 3},   // an encoded surrogate is malformed
+        {"x\xe4\xb8", 3},     // a cut-short sequence: one replacement per byte
+        {"\xed\xa0\x80", 3},  // an encoded surrogate is malformed
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ns::utf16Length(test.text), test.length) << test.text;
@@ -52,15 +52,13 @@ TEST(TextUtf16, SubstringsTakeUtf16Ranges) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"hello", {1, 3}, "ell"},
-        {"hello", {3, 100}, "lo"},
-        {"hello", {9, 1}, ""},
-        {"a中\U0001F600b", {1, 3}, "中\U0001F600"},
-        {"a中\U0001F600b", {4, 1}, "b"},
-        {"a中\U0001F600b", {2, 1}, "\uFFFD"},  // half of a surrogate pair
+        {"hello", {1, 3}, "ell"},        {"hello", {3, 100}, "lo"},
+        {"hello", {9, 1}, ""},           {"a中\U0001F600b", {1, 3}, "中\U0001F600"},
+        {"a中\U0001F600b", {4, 1}, "b"}, {"a中\U0001F600b", {2, 1}, "\uFFFD"},  // half of a surrogate pair
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(ns::substringWithRange(test.text, test.range), test.expected) << test.text << test.range.description();
+        EXPECT_EQ(ns::substringWithRange(test.text, test.range), test.expected)
+            << test.text << test.range.description();
     }
     EXPECT_EQ(ns::substringFromIndex("中文abc", 2), "abc");
     EXPECT_EQ(ns::substringToIndex("中文abc", 3), "中文a");
@@ -123,10 +121,9 @@ TEST(TextNumbers, BoolValueLooksAtTheFirstSignificantCharacter) {
         bool value;
     };
     const std::vector<Case> cases = {
-        {"YES", true}, {"yes", true}, {"true", true}, {"T", true}, {"  y", true},
-        {"1", true}, {"9", true}, {"007", true}, {"-1", true}, {"+0y", true},
-        {"NO", false}, {"false", false}, {"0", false}, {"000", false}, {"0.5", false},
-        {"", false}, {"  ", false}, {"x1", false}, {"--1", false},
+        {"YES", true},  {"yes", true}, {"true", true}, {"T", true},   {"  y", true},    {"1", true},  {"9", true},
+        {"007", true},  {"-1", true},  {"+0y", true},  {"NO", false}, {"false", false}, {"0", false}, {"000", false},
+        {"0.5", false}, {"", false},   {"  ", false},  {"x1", false}, {"--1", false},
     };
     for (const auto& test : cases) EXPECT_EQ(ns::boolValue(test.text), test.value) << "'" << test.text << "'";
 }
@@ -200,7 +197,8 @@ TEST(TextSearch, RangesAndComparisonsHonourTheOptions) {
     EXPECT_EQ(ns::caseInsensitiveCompare("a", "B"), -1);
     EXPECT_EQ(ns::caseInsensitiveCompare("ÉCOLE", "école"), 0);
     EXPECT_NE(ns::caseInsensitiveCompare("\uff21\uff22\uff43", "abc"), 0);
-    EXPECT_EQ(ns::compare("\uff21\uff22\uff43\u3000x", "abc x", ns::CaseInsensitiveSearch | ns::WidthInsensitiveSearch), 0);
+    EXPECT_EQ(ns::compare("\uff21\uff22\uff43\u3000x", "abc x", ns::CaseInsensitiveSearch | ns::WidthInsensitiveSearch),
+              0);
     EXPECT_EQ(ns::compare("abc", "abcd"), -1);
     EXPECT_TRUE(ns::hasPrefix("中文abc", "中文"));
     EXPECT_TRUE(ns::hasSuffix("中文abc", "bc"));

@@ -68,7 +68,8 @@ ns::Ref<ns::Dictionary> sampleValues() {
 
 TEST_F(UserDefaultsTest, ValuesSurviveTheFileWithTheirKinds) {
     auto defaults = UserDefaults::standardUserDefaults();
-    EXPECT_EQ(defaults->path(), home_ / "Library/Preferences/" + ns::Bundle::mainBundle()->bundleIdentifier() + ".plist");
+    EXPECT_EQ(defaults->path(),
+              home_ / "Library/Preferences/" + ns::Bundle::mainBundle()->bundleIdentifier() + ".plist");
     auto values = sampleValues();
     for (const auto& [key, value] : *values) ASSERT_TRUE(defaults->setObject(value, ns::cast<ns::String>(key)->str()));
     ASSERT_TRUE(defaults->synchronize());
@@ -103,16 +104,11 @@ TEST_F(UserDefaultsTest, TypedGettersConvertAsThePlatformDoes) {
         bool flag;
     };
     const std::vector<Case> cases = {
-        {"yesText", "YES", 0, 0, true},
-        {"oneText", "1", 1, 1, true},
-        {"noText", "NO", 0, 0, false},
-        {"numericText", "  12abc", 12, 12, true},
-        {"decimalText", "2.5", 2, 2.5, true},
-        {"bool", "1", 1, 1, true},
-        {"integer", "7", 7, 7, true},
-        {"double", "3.75", 3, 3.75, true},
-        {"array", std::nullopt, 0, 0, false},
-        {"missing", std::nullopt, 0, 0, false},
+        {"yesText", "YES", 0, 0, true},       {"oneText", "1", 1, 1, true},
+        {"noText", "NO", 0, 0, false},        {"numericText", "  12abc", 12, 12, true},
+        {"decimalText", "2.5", 2, 2.5, true}, {"bool", "1", 1, 1, true},
+        {"integer", "7", 7, 7, true},         {"double", "3.75", 3, 3.75, true},
+        {"array", std::nullopt, 0, 0, false}, {"missing", std::nullopt, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -138,7 +134,8 @@ TEST_F(UserDefaultsTest, StoresCopiesAndRefusesWhatIsNotAPropertyList) {
 
     ns::log::Capture log;
     EXPECT_FALSE(defaults->setObject(ns::Array::of({ns::str("ok"), ns::Null::null()}), "DatabaseInfo"));
-    EXPECT_FALSE(defaults->setObject(ns::Dictionary(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}}).copy(), "k"));
+    EXPECT_FALSE(defaults->setObject(
+        ns::Dictionary(std::vector<ns::Dictionary::Entry>{{ns::Number::withInt(1), ns::str("v")}}).copy(), "k"));
     EXPECT_TRUE(log.contains("DatabaseInfo"));
     EXPECT_TRUE(defaults->dictionaryForKey("DatabaseInfo")) << "a refused value leaves the old one";
 

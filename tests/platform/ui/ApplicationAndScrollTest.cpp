@@ -28,7 +28,8 @@ public:
     void applicationWillResignActive(ui::Application&) override { log.push_back("resign"); }
     void applicationDidEnterBackground(ui::Application&) override { log.push_back("background"); }
     void applicationWillEnterForeground(ui::Application&) override { log.push_back("foreground"); }
-    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application&, const ns::Ref<ns::Data>& token) override {
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                     const ns::Ref<ns::Data>& token) override {
         log.push_back("token " + std::to_string(token->length()));
     }
     void applicationDidReceiveRemoteNotification(ui::Application& app, const ns::Ref<ns::Dictionary>&) override {
@@ -77,10 +78,13 @@ TEST(Application, LaunchLifeCycleRegistrationAndURLsAreDeliveredAndRecorded) {
 
 class ScrollLog : public ns::Object, public ui::ScrollViewDelegate {
 public:
-    void scrollViewDidScroll(ui::ScrollView& s) override { log.push_back("scroll " + std::to_string(static_cast<int>(s.contentOffset().y))); }
+    void scrollViewDidScroll(ui::ScrollView& s) override {
+        log.push_back("scroll " + std::to_string(static_cast<int>(s.contentOffset().y)));
+    }
     void scrollViewWillBeginDragging(ui::ScrollView&) override { log.push_back("willBeginDragging"); }
     void scrollViewDidEndDragging(ui::ScrollView& s, bool decelerate) override {
-        log.push_back(std::string("didEndDragging ") + (decelerate ? "decelerate" : "stop") + (s.isDragging() ? " dragging" : ""));
+        log.push_back(std::string("didEndDragging ") + (decelerate ? "decelerate" : "stop") +
+                      (s.isDragging() ? " dragging" : ""));
     }
     void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
     void scrollViewDidEndDecelerating(ui::ScrollView& s) override {

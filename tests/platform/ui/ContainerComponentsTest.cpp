@@ -88,7 +88,8 @@ TEST(DrawerController, TapsOnAClosedCentreReachItsViewsAndATapOnAnOpenOneClosesT
     DrawerStage s;
     int taps = 0;
     auto button = make<ui::Button>(cg::makeRect(100, 300, 120, 44));
-    button->addTarget({}, "tap", [&](const ns::Id&, ui::Event*) { ++taps; }, ui::ControlEventTouchUpInside);
+    button->addTarget(
+        {}, "tap", [&](const ns::Id&, ui::Event*) { ++taps; }, ui::ControlEventTouchUpInside);
     s.home->view()->addSubview(button);
     s.host.runOnce();
     ASSERT_TRUE(s.host.tap(*button));
@@ -121,14 +122,17 @@ public:
         cell->textLabel()->setText("row " + std::to_string(ip->row()));
         return cell;
     }
-    Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView& table, const ui::IndexPathRef& ip) override {
+    Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView& table,
+                                                             const ui::IndexPathRef& ip) override {
         auto cell = table.dequeueReusableCellWithIdentifier("sub");
         if (!cell) cell = make<ui::ExpandableTableViewCell>(ui::TableViewCellStyle::Default, std::string("sub"));
         cell->textLabel()->setText("sub " + std::to_string(ip->row()) + "." + std::to_string(ip->indexAtPosition(2)));
         return cell;
     }
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) override { return 81; }
-    double tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) override { return 60; }
+    double tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView&, const ui::IndexPathRef&) override {
+        return 60;
+    }
     void tableViewWillDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPathRef&) override { ++displayed; }
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPathRef& ip) override {
         log.push_back("row " + std::to_string(ip->row()));
@@ -147,7 +151,8 @@ public:
 struct ExpandableStage {
     host::Host host;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-    Ref<ui::ExpandableTableView> table = make<ui::ExpandableTableView>(cg::makeRect(0, 0, 375, 667), ui::TableViewStyle::Plain);
+    Ref<ui::ExpandableTableView> table =
+        make<ui::ExpandableTableView>(cg::makeRect(0, 0, 375, 667), ui::TableViewStyle::Plain);
     Ref<Catalogue> catalogue = make<Catalogue>();
     ExpandableStage() {
         table->setShouldExpandOnlyOneCell(true);
@@ -157,7 +162,8 @@ struct ExpandableStage {
         window->layoutIfNeeded();
     }
     Ref<ui::ExpandableTableViewCell> rowCell(std::int64_t row) {
-        return ns::cast<ui::ExpandableTableViewCell>(table->cellForRowAtIndexPath(table->tableIndexPathFor(ns::IndexPath::indexPathForRow(row, 0))));
+        return ns::cast<ui::ExpandableTableViewCell>(
+            table->cellForRowAtIndexPath(table->tableIndexPathFor(ns::IndexPath::indexPathForRow(row, 0))));
     }
 };
 

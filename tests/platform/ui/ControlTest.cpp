@@ -42,10 +42,13 @@ struct ControlFixture {
         window->addSubview(control);
         window->makeKeyAndVisible();
         for (unsigned bit = 1; bit <= ui::ControlEventTouchCancel; bit <<= 1) {
-            control->addTarget({}, "record", [this, bit](const ns::Id&, ui::Event*) {
-                events.push_back(eventName(bit));
-                highlighted.push_back(control->isHighlighted());
-            }, bit);
+            control->addTarget(
+                {}, "record",
+                [this, bit](const ns::Id&, ui::Event*) {
+                    events.push_back(eventName(bit));
+                    highlighted.push_back(control->isHighlighted());
+                },
+                bit);
         }
     }
 };
@@ -72,39 +75,39 @@ TEST_P(ControlEvents, TouchSequenceSendsTheseEvents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ControlEvents,
-    ::testing::Values(
-        Sequence{"tap", [](ControlFixture& f) { f.host.tapAt(f.window, kInside); }, {"down", "upInside"}},
-        Sequence{"move inside",
-                 [](ControlFixture& f) {
-                     f.host.touchDown(f.window, kInside);
-                     f.host.touchMove(kNear);
-                     f.host.touchUp(kNear);
-                 },
-                 {"down", "dragInside", "upInside"}},
-        Sequence{"drag out, up outside",
-                 [](ControlFixture& f) {
-                     f.host.touchDown(f.window, kInside);
-                     f.host.touchMove(kFar);
-                     f.host.touchMove({kFar.x, kFar.y + 10});
-                     f.host.touchUp(kFar);
-                 },
-                 {"down", "exit", "dragOutside", "upOutside"}},
-        Sequence{"drag out and back",
-                 [](ControlFixture& f) {
-                     f.host.touchDown(f.window, kInside);
-                     f.host.touchMove(kFar);
-                     f.host.touchMove(kInside);
-                     f.host.touchUp(kInside);
-                 },
-                 {"down", "exit", "enter", "upInside"}},
-        Sequence{"cancel",
-                 [](ControlFixture& f) {
-                     f.host.touchDown(f.window, kInside);
-                     f.host.touchCancel();
-                 },
-                 {"down", "cancel"}},
-        Sequence{"double tap", [](ControlFixture& f) { f.host.tapAt(f.window, kInside, 2); },
-                 {"down", "upInside", "down", "repeat", "upInside"}}));
+    ::testing::Values(Sequence{"tap", [](ControlFixture& f) { f.host.tapAt(f.window, kInside); }, {"down", "upInside"}},
+                      Sequence{"move inside",
+                               [](ControlFixture& f) {
+                                   f.host.touchDown(f.window, kInside);
+                                   f.host.touchMove(kNear);
+                                   f.host.touchUp(kNear);
+                               },
+                               {"down", "dragInside", "upInside"}},
+                      Sequence{"drag out, up outside",
+                               [](ControlFixture& f) {
+                                   f.host.touchDown(f.window, kInside);
+                                   f.host.touchMove(kFar);
+                                   f.host.touchMove({kFar.x, kFar.y + 10});
+                                   f.host.touchUp(kFar);
+                               },
+                               {"down", "exit", "dragOutside", "upOutside"}},
+                      Sequence{"drag out and back",
+                               [](ControlFixture& f) {
+                                   f.host.touchDown(f.window, kInside);
+                                   f.host.touchMove(kFar);
+                                   f.host.touchMove(kInside);
+                                   f.host.touchUp(kInside);
+                               },
+                               {"down", "exit", "enter", "upInside"}},
+                      Sequence{"cancel",
+                               [](ControlFixture& f) {
+                                   f.host.touchDown(f.window, kInside);
+                                   f.host.touchCancel();
+                               },
+                               {"down", "cancel"}},
+                      Sequence{"double tap",
+                               [](ControlFixture& f) { f.host.tapAt(f.window, kInside, 2); },
+                               {"down", "upInside", "down", "repeat", "upInside"}}));
 
 TEST(ControlHighlight, HighlightFollowsTheTouchInsideTheTrackingArea) {
     ControlFixture f;
@@ -135,7 +138,8 @@ TEST(ControlDisabled, ADisabledControlSendsNothingAndPassesTouchesToItsSuperview
     auto container = make<TouchCounter>(cg::makeRect(0, 0, 320, 480));
     auto control = make<ui::Control>(cg::makeRect(50, 100, 100, 40));
     int actions = 0;
-    control->addTarget({}, "count", [&](const ns::Id&, ui::Event*) { ++actions; }, ui::ControlEventAllEvents);
+    control->addTarget(
+        {}, "count", [&](const ns::Id&, ui::Event*) { ++actions; }, ui::ControlEventAllEvents);
     window->addSubview(container);
     container->addSubview(control);
     window->makeKeyAndVisible();
@@ -157,16 +161,19 @@ TEST(ControlTargets, TargetsAreWeakAndRemovableByTargetAndEvent) {
     auto control = make<ui::Control>();
     auto kept = make<Receiver>();
     int gone = 0;
-    control->addTarget(kept, &Receiver::pressed, ui::ControlEventTouchUpInside | ui::ControlEventValueChanged, "pressed:");
+    control->addTarget(kept, &Receiver::pressed, ui::ControlEventTouchUpInside | ui::ControlEventValueChanged,
+                       "pressed:");
     {
         auto temporary = make<Receiver>();
-        control->addTarget(ns::Id(temporary), "pressed:", [&](const ns::Id&, ui::Event*) { ++gone; }, ui::ControlEventTouchUpInside);
+        control->addTarget(
+            ns::Id(temporary), "pressed:", [&](const ns::Id&, ui::Event*) { ++gone; }, ui::ControlEventTouchUpInside);
     }
     control->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(kept->count, 1);
     EXPECT_EQ(gone, 0);
     EXPECT_EQ(control->allTargets(), (std::vector<ns::Id>{kept}));
-    EXPECT_EQ(control->actionsForTarget(kept.get(), ui::ControlEventValueChanged), (std::vector<std::string>{"pressed:"}));
+    EXPECT_EQ(control->actionsForTarget(kept.get(), ui::ControlEventValueChanged),
+              (std::vector<std::string>{"pressed:"}));
     control->removeTarget(kept.get(), {}, ui::ControlEventTouchUpInside);
     control->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     control->sendActionsForControlEvents(ui::ControlEventValueChanged);

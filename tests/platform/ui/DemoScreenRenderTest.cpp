@@ -29,7 +29,8 @@ TEST(DemoScreenRender, TheScreenHoldsTheStackTheTableAndTheButton) {
     EXPECT_EQ(demo.table->numberOfRowsInSection(0), 20);
     EXPECT_EQ(demo.table->visibleCells().size(), 10u);
     bool tapped = false;
-    demo.button->addTarget({}, "tap", [&](const ns::Id&, ui::Event*) { tapped = true; }, ui::ControlEventTouchUpInside);
+    demo.button->addTarget(
+        {}, "tap", [&](const ns::Id&, ui::Event*) { tapped = true; }, ui::ControlEventTouchUpInside);
     host.tap(*demo.button);
     EXPECT_TRUE(tapped);
 }

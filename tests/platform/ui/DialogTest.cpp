@@ -19,18 +19,30 @@ class Listener : public ns::Object, public ui::AlertViewDelegate, public ui::Act
 public:
     void willPresentAlertView(ui::AlertView&) override { log.push_back("willPresent"); }
     void didPresentAlertView(ui::AlertView&) override { log.push_back("didPresent"); }
-    void alertViewClickedButtonAtIndex(ui::AlertView&, std::int64_t i) override { log.push_back("clicked " + std::to_string(i)); }
+    void alertViewClickedButtonAtIndex(ui::AlertView&, std::int64_t i) override {
+        log.push_back("clicked " + std::to_string(i));
+    }
     void alertViewCancel(ui::AlertView&) override { log.push_back("cancel"); }
-    void alertViewWillDismissWithButtonIndex(ui::AlertView&, std::int64_t i) override { log.push_back("willDismiss " + std::to_string(i)); }
-    void alertViewDidDismissWithButtonIndex(ui::AlertView&, std::int64_t i) override { log.push_back("didDismiss " + std::to_string(i)); }
+    void alertViewWillDismissWithButtonIndex(ui::AlertView&, std::int64_t i) override {
+        log.push_back("willDismiss " + std::to_string(i));
+    }
+    void alertViewDidDismissWithButtonIndex(ui::AlertView&, std::int64_t i) override {
+        log.push_back("didDismiss " + std::to_string(i));
+    }
     std::optional<bool> alertViewShouldEnableFirstOtherButton(ui::AlertView&) override { return enableFirst; }
 
     void willPresentActionSheet(ui::ActionSheet&) override { log.push_back("willPresent"); }
     void didPresentActionSheet(ui::ActionSheet&) override { log.push_back("didPresent"); }
-    void actionSheetClickedButtonAtIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("clicked " + std::to_string(i)); }
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet&, std::int64_t i) override {
+        log.push_back("clicked " + std::to_string(i));
+    }
     void actionSheetCancel(ui::ActionSheet&) override { log.push_back("cancel"); }
-    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("willDismiss " + std::to_string(i)); }
-    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override { log.push_back("didDismiss " + std::to_string(i)); }
+    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override {
+        log.push_back("willDismiss " + std::to_string(i));
+    }
+    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, std::int64_t i) override {
+        log.push_back("didDismiss " + std::to_string(i));
+    }
 
     Log log;
     std::optional<bool> enableFirst;
@@ -61,7 +73,8 @@ TEST(AlertView, ATappedAlertTellsItsDelegateInThePlatformOrderAndLivesUntilTheLa
     Screen s;
     ns::Weak<ui::AlertView> weak;
     {
-        auto alert = make<ui::AlertView>(std::string("提示"), std::string("message"), std::string("取消"), std::vector<std::string>{"确定"});
+        auto alert = make<ui::AlertView>(std::string("提示"), std::string("message"), std::string("取消"),
+                                         std::vector<std::string>{"确定"});
         alert->setDelegate(s.listener);
         alert->show();
         weak = alert;
@@ -84,7 +97,8 @@ TEST(AlertView, ATappedAlertTellsItsDelegateInThePlatformOrderAndLivesUntilTheLa
 
 TEST(AlertView, ProgrammaticDismissalAndSystemCancelSendNoClick) {
     Screen s;
-    auto alert = make<ui::AlertView>(std::nullopt, std::string("m"), std::string("Cancel"), std::vector<std::string>{"OK"});
+    auto alert =
+        make<ui::AlertView>(std::nullopt, std::string("m"), std::string("Cancel"), std::vector<std::string>{"OK"});
     alert->setDelegate(s.listener);
     alert->show();
     alert->dismissWithClickedButtonIndex(1, false);
@@ -130,7 +144,8 @@ TEST(AlertView, TwoAlertsStackAndHandTheKeyBackInTurn) {
 
 TEST(ActionSheet, IndicesRunDestructiveOthersThenCancelAndTapsFollowTheAlertOrder) {
     Screen s;
-    auto sheet = make<ui::ActionSheet>(std::string("title"), std::string("取消"), std::string("删除"), std::vector<std::string>{"A", "B"});
+    auto sheet = make<ui::ActionSheet>(std::string("title"), std::string("取消"), std::string("删除"),
+                                       std::vector<std::string>{"A", "B"});
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
     EXPECT_EQ(sheet->cancelButtonIndex(), 3);

@@ -42,10 +42,10 @@ TEST(FontFaces, NamesChooseFamilyWeightAndSlant) {
         const char* family;
         bool bold, italic;
     };
-    for (const Case& k : {Case{"Helvetica", "Helvetica", false, false}, Case{"Helvetica-Bold", "Helvetica", true, false},
-                          Case{"Helvetica-Oblique", "Helvetica", false, true},
-                          Case{"Helvetica-BoldOblique", "Helvetica", true, true},
-                          Case{".SystemFont-Bold", cg::Font::systemFamily(), true, false}}) {
+    for (const Case& k :
+         {Case{"Helvetica", "Helvetica", false, false}, Case{"Helvetica-Bold", "Helvetica", true, false},
+          Case{"Helvetica-Oblique", "Helvetica", false, true}, Case{"Helvetica-BoldOblique", "Helvetica", true, true},
+          Case{".SystemFont-Bold", cg::Font::systemFamily(), true, false}}) {
         auto font = ui::Font::fontWithName(k.name, 12);
         EXPECT_EQ(font->fontName(), k.name);
         EXPECT_EQ(font->cgFont(), (cg::Font{k.family, 12, k.bold, k.italic})) << k.name;

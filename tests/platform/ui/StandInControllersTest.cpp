@@ -45,13 +45,16 @@ TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDi
     auto player = viewer->moviePlayer();
     std::vector<std::string> heard;
     auto center = ns::NotificationCenter::defaultCenter();
-    auto stateObserver = center->addObserverForName(ui::kMoviePlayerPlaybackStateDidChangeNotification, player, [&](const Ref<ns::Notification>&) {
-        heard.push_back("state " + std::to_string(static_cast<int>(player->playbackState())));
-    });
-    auto finishObserver = center->addObserverForName(ui::kMoviePlayerPlaybackDidFinishNotification, player, [&](const Ref<ns::Notification>& note) {
-        auto reason = ns::cast<ns::Number>(note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
-        heard.push_back("finish " + std::to_string(reason ? reason->integerValue() : -1));
-    });
+    auto stateObserver = center->addObserverForName(
+        ui::kMoviePlayerPlaybackStateDidChangeNotification, player, [&](const Ref<ns::Notification>&) {
+            heard.push_back("state " + std::to_string(static_cast<int>(player->playbackState())));
+        });
+    auto finishObserver = center->addObserverForName(
+        ui::kMoviePlayerPlaybackDidFinishNotification, player, [&](const Ref<ns::Notification>& note) {
+            auto reason = ns::cast<ns::Number>(
+                note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
+            heard.push_back("finish " + std::to_string(reason ? reason->integerValue() : -1));
+        });
 
     ui::presentMoviePlayerViewControllerAnimated(*stage.screen, viewer);
     stage.host.runFor(1);
@@ -69,7 +72,8 @@ TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDi
 
 class PickerDelegate : public ns::Object, public ui::ImagePickerControllerDelegate {
 public:
-    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController&, const Ref<ns::Dictionary>& info) override {
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController&,
+                                                            const Ref<ns::Dictionary>& info) override {
         picked.push_back(info);
     }
     void imagePickerControllerDidCancel(ui::ImagePickerController&) override { ++cancelled; }
@@ -89,7 +93,8 @@ TEST(StandInControllersTest, ImagePickerHandsOverThePickedStillFromAFile) {
     auto png = ui::pngRepresentation(*ui::Image::withCGImage(bitmap));
     ASSERT_TRUE(png);
     const std::string path = ::testing::TempDir() + "picked.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->length()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->length()));
     const std::string notImage = ::testing::TempDir() + "not-an-image.png";
     std::ofstream(notImage) << "text";
 
@@ -104,7 +109,8 @@ TEST(StandInControllersTest, ImagePickerHandsOverThePickedStillFromAFile) {
     auto image = ns::cast<ui::Image>(delegate->picked[0]->objectForKey(ui::kImagePickerControllerOriginalImage));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size().width, 3);
-    EXPECT_EQ(ns::cast<ns::String>(delegate->picked[0]->objectForKey(ui::kImagePickerControllerMediaType))->str(), "public.image");
+    EXPECT_EQ(ns::cast<ns::String>(delegate->picked[0]->objectForKey(ui::kImagePickerControllerMediaType))->str(),
+              "public.image");
     picker->cancel();
     EXPECT_EQ(delegate->cancelled, 1);
     std::remove(path.c_str());
@@ -114,21 +120,24 @@ TEST(StandInControllersTest, ImagePickerHandsOverThePickedStillFromAFile) {
 class ContactForm : public ns::Object, public ui::PeoplePickerNavigationControllerDelegate {
 public:
     bool respondsToDidSelectPerson() const override { return newer; }
-    void peoplePickerNavigationControllerDidSelectPerson(ui::PeoplePickerNavigationController&, const Ref<ui::AddressBookPerson>& p) override {
+    void peoplePickerNavigationControllerDidSelectPerson(ui::PeoplePickerNavigationController&,
+                                                         const Ref<ui::AddressBookPerson>& p) override {
         log.push_back("did select " + p->lastName().value_or(""));
     }
-    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(ui::PeoplePickerNavigationController&,
-                                                                            const Ref<ui::AddressBookPerson>& p) override {
+    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(
+        ui::PeoplePickerNavigationController&, const Ref<ui::AddressBookPerson>& p) override {
         log.push_back("should continue " + p->lastName().value_or(""));
         return true;
     }
-    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(ui::PeoplePickerNavigationController&,
-                                                                                    const Ref<ui::AddressBookPerson>&, std::int32_t property,
-                                                                                    std::int32_t identifier) override {
+    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPersonProperty(
+        ui::PeoplePickerNavigationController&, const Ref<ui::AddressBookPerson>&, std::int32_t property,
+        std::int32_t identifier) override {
         log.push_back("property " + std::to_string(property) + " " + std::to_string(identifier));
         return false;
     }
-    void peoplePickerNavigationControllerDidCancel(ui::PeoplePickerNavigationController&) override { log.push_back("cancel"); }
+    void peoplePickerNavigationControllerDidCancel(ui::PeoplePickerNavigationController&) override {
+        log.push_back("cancel");
+    }
     bool newer = false;
     std::vector<std::string> log;
 };
@@ -154,14 +163,18 @@ TEST(StandInControllersTest, PeoplePickerReadsContactsAndUsesTheCallbackTheDeleg
     EXPECT_FALSE(picker->selectPerson(people[1]));
     EXPECT_FALSE(picker->selectProperty(people[0], ui::kABPersonPhoneProperty, 1));
     picker->cancel();
-    EXPECT_EQ(form->log, (std::vector<std::string>{"should continue Curie", "did select Dupont", "property 3 1", "cancel"}));
+    EXPECT_EQ(form->log,
+              (std::vector<std::string>{"should continue Curie", "did select Dupont", "property 3 1", "cancel"}));
 }
 
-class Sharer : public ns::Object, public ui::MailComposeViewControllerDelegate, public ui::StoreProductViewControllerDelegate {
+class Sharer : public ns::Object,
+               public ui::MailComposeViewControllerDelegate,
+               public ui::StoreProductViewControllerDelegate {
 public:
-    void mailComposeControllerDidFinishWithResult(ui::MailComposeViewController& controller, ui::MailComposeResult result,
-                                                  const Ref<ns::Error>&) override {
-        log.push_back("mail " + std::to_string(static_cast<int>(result)) + " " + controller.subject() + " " + controller.messageBody());
+    void mailComposeControllerDidFinishWithResult(ui::MailComposeViewController& controller,
+                                                  ui::MailComposeResult result, const Ref<ns::Error>&) override {
+        log.push_back("mail " + std::to_string(static_cast<int>(result)) + " " + controller.subject() + " " +
+                      controller.messageBody());
     }
     void productViewControllerDidFinish(ui::StoreProductViewController&) override { log.push_back("store done"); }
     std::vector<std::string> log;
@@ -185,8 +198,10 @@ TEST(StandInControllersTest, MailSheetAndStorePageReportTheUsersChoice) {
     auto parameters = make<ns::MutableDictionary>();
     parameters->setObject(ns::str("123456"), ui::kStoreProductParameterITunesItemIdentifier);
     std::vector<bool> loads;
-    store->loadProductWithParameters(parameters, [&loads](bool loaded, const Ref<ns::Error>&) { loads.push_back(loaded); });
-    store->loadProductWithParameters(make<ns::Dictionary>(), [&loads](bool loaded, const Ref<ns::Error>&) { loads.push_back(loaded); });
+    store->loadProductWithParameters(parameters,
+                                     [&loads](bool loaded, const Ref<ns::Error>&) { loads.push_back(loaded); });
+    store->loadProductWithParameters(make<ns::Dictionary>(),
+                                     [&loads](bool loaded, const Ref<ns::Error>&) { loads.push_back(loaded); });
     EXPECT_TRUE(loads.empty());
     stage.host.runOnce();
     EXPECT_EQ(loads, (std::vector<bool>{true, false}));
@@ -197,7 +212,8 @@ TEST(StandInControllersTest, MailSheetAndStorePageReportTheUsersChoice) {
 // Gives its own pins for places, reused by identifier, and leaves the user's place to the map.
 class PinMaker : public ns::Object, public ui::MapViewDelegate {
 public:
-    Ref<ui::AnnotationView> mapViewViewForAnnotation(ui::MapView& map, const Ref<ui::MapAnnotation>& annotation) override {
+    Ref<ui::AnnotationView> mapViewViewForAnnotation(ui::MapView& map,
+                                                     const Ref<ui::MapAnnotation>& annotation) override {
         if (ns::cast<ui::UserLocation>(annotation)) return {};
         auto view = map.dequeueReusableAnnotationViewWithIdentifier("pin");
         if (!view) {

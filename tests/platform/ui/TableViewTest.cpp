@@ -17,7 +17,9 @@ using ui::IndexPathRef;
 class Rows : public ns::Object, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit Rows(std::vector<std::int64_t> sectionRows) : counts(std::move(sectionRows)) {}
-    std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return static_cast<std::int64_t>(counts.size()); }
+    std::int64_t numberOfSectionsInTableView(ui::TableView&) override {
+        return static_cast<std::int64_t>(counts.size());
+    }
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t section) override {
         return counts[static_cast<std::size_t>(section)];
     }

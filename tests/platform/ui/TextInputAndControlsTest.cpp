@@ -24,10 +24,14 @@ using Log = std::vector<std::string>;
 
 class FieldDelegate : public ns::Object, public ui::TextFieldDelegate {
 public:
-    bool textFieldShouldBeginEditing(ui::TextField&) override { log.push_back("shouldBegin"); return allowBegin; }
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+        log.push_back("shouldBegin");
+        return allowBegin;
+    }
     void textFieldDidBeginEditing(ui::TextField&) override { log.push_back("didBegin"); }
     bool textFieldShouldChangeCharactersInRange(ui::TextField&, ui::TextRange range, const std::string& text) override {
-        log.push_back("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " '" + text + "'");
+        log.push_back("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " '" + text +
+                      "'");
         return text != "x";
     }
     bool textFieldShouldReturn(ui::TextField& field) override {
@@ -36,7 +40,10 @@ public:
         return true;
     }
     void textFieldDidEndEditing(ui::TextField&) override { log.push_back("didEnd"); }
-    bool textFieldShouldClear(ui::TextField&) override { log.push_back("clear"); return true; }
+    bool textFieldShouldClear(ui::TextField&) override {
+        log.push_back("clear");
+        return true;
+    }
     Log log;
     bool allowBegin = true;
 };
@@ -57,8 +64,10 @@ TEST(TextField, TypingGoesThroughTheDelegateInUtf16RangesAndReturnEndsEditing) {
     Form f;
     Log keyboard;
     auto center = ns::NotificationCenter::defaultCenter();
-    auto show = center->addObserverForName(ui::KeyboardWillShowNotification, {}, [&](const auto&) { keyboard.push_back("show"); });
-    auto hide = center->addObserverForName(ui::KeyboardWillHideNotification, {}, [&](const auto&) { keyboard.push_back("hide"); });
+    auto show = center->addObserverForName(ui::KeyboardWillShowNotification, {},
+                                           [&](const auto&) { keyboard.push_back("show"); });
+    auto hide = center->addObserverForName(ui::KeyboardWillHideNotification, {},
+                                           [&](const auto&) { keyboard.push_back("hide"); });
     f.host.tap(*f.field);
     EXPECT_TRUE(f.field->isFirstResponder());
     EXPECT_TRUE(ui::Keyboard::isVisible());
@@ -134,7 +143,9 @@ TEST(ValueControls, SwitchSegmentsAndPickerReportUserChangesOnly) {
 class Wheels : public ns::Object, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     std::int64_t numberOfComponentsInPickerView(ui::PickerView&) override { return 2; }
-    std::int64_t pickerViewNumberOfRowsInComponent(ui::PickerView&, std::int64_t component) override { return component == 0 ? 5 : rows; }
+    std::int64_t pickerViewNumberOfRowsInComponent(ui::PickerView&, std::int64_t component) override {
+        return component == 0 ? 5 : rows;
+    }
     void pickerViewDidSelectRow(ui::PickerView&, std::int64_t row, std::int64_t component) override {
         log.push_back(std::to_string(component) + ":" + std::to_string(row));
     }

@@ -85,37 +85,50 @@ void nothing(Stage&) {}
 INSTANTIATE_TEST_SUITE_P(
     Transitions, Lifecycle,
     ::testing::Values(
-        LifecycleCase{"push", false, nothing,
+        LifecycleCase{"push",
+                      false,
+                      nothing,
                       [](Stage& s, auto done) {
                           s.navigation->pushViewController(s.b, false);
                           done();
                       },
                       {"B.viewDidLoad depth 2", "A.viewWillDisappear", "B.viewWillAppear depth 2", "A.viewDidDisappear",
                        "B.viewDidAppear", "completion"}},
-        LifecycleCase{"push animated", true, nothing,
+        LifecycleCase{"push animated",
+                      true,
+                      nothing,
                       [](Stage& s, auto) { s.navigation->pushViewController(s.b, true); },
                       {"B.viewDidLoad depth 2", "A.viewWillDisappear", "B.viewWillAppear depth 2", "A.viewDidDisappear",
                        "B.viewDidAppear"}},
-        LifecycleCase{"pop animated", true, [](Stage& s) { s.navigation->pushViewController(s.b, false); },
+        LifecycleCase{"pop animated",
+                      true,
+                      [](Stage& s) { s.navigation->pushViewController(s.b, false); },
                       [](Stage& s, auto) { s.navigation->popViewControllerAnimated(true); },
                       {"B.viewWillDisappear", "A.viewWillAppear depth 1", "B.viewDidDisappear", "A.viewDidAppear"}},
-        LifecycleCase{"pop to root over two", false,
+        LifecycleCase{"pop to root over two",
+                      false,
                       [](Stage& s) {
                           s.navigation->pushViewController(s.b, false);
                           s.navigation->pushViewController(s.c, false);
                       },
                       [](Stage& s, auto) { s.navigation->popToRootViewControllerAnimated(false); },
                       {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear"}},
-        LifecycleCase{"present animated", true, nothing,
+        LifecycleCase{"present animated",
+                      true,
+                      nothing,
                       [](Stage& s, auto done) { s.a->presentViewController(s.c, true, done); },
-                      {"C.viewDidLoad", "A.viewWillDisappear", "C.viewWillAppear", "A.viewDidDisappear", "C.viewDidAppear",
-                       "completion"}},
-        LifecycleCase{"dismiss animated", true, [](Stage& s) { s.a->presentViewController(s.c, false); },
-                      [](Stage& s, auto done) { s.a->dismissViewControllerAnimated(true, done); },
-                      {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear",
-                       "completion"}},
+                      {"C.viewDidLoad", "A.viewWillDisappear", "C.viewWillAppear", "A.viewDidDisappear",
+                       "C.viewDidAppear", "completion"}},
+        LifecycleCase{
+            "dismiss animated",
+            true,
+            [](Stage& s) { s.a->presentViewController(s.c, false); },
+            [](Stage& s, auto done) { s.a->dismissViewControllerAnimated(true, done); },
+            {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear", "completion"}},
         // Dismissing from the presented controller itself closes its own presentation.
-        LifecycleCase{"dismiss from the presented", false, [](Stage& s) { s.a->presentViewController(s.c, false); },
+        LifecycleCase{"dismiss from the presented",
+                      false,
+                      [](Stage& s) { s.a->presentViewController(s.c, false); },
                       [](Stage& s, auto done) { s.c->dismissViewControllerAnimated(false, done); },
                       {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear",
                        "completion"}}));
@@ -180,7 +193,8 @@ TEST(Navigation, TheBarShowsABackButtonThatPopsAndNoneWhenTheTopItemHasALeftItem
     stage.host.runFor(1);
     EXPECT_EQ(stage.navigation->topViewController(), stage.a);
 
-    stage.c->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(std::string("Close"), ui::BarButtonItemStyle::Plain, {}, {}));
+    stage.c->navigationItem()->setLeftBarButtonItem(
+        ui::BarButtonItem::withTitle(std::string("Close"), ui::BarButtonItemStyle::Plain, {}, {}));
     stage.navigation->pushViewController(stage.c, false);
     stage.window->layoutIfNeeded();
     EXPECT_FALSE(stage.navigation->navigationBar()->backButtonView());
@@ -197,8 +211,9 @@ TEST(WindowRoot, SettingTheRootOfAVisibleWindowMakesItAppearAndTheOldOneDisappea
     EXPECT_EQ(log, (Log{"first.viewDidLoad"}));
     window->makeKeyAndVisible();
     window->setRootViewController(second);
-    EXPECT_EQ(log, (Log{"first.viewDidLoad", "first.viewWillAppear", "first.viewDidAppear", "first.viewWillDisappear",
-                        "first.viewDidDisappear", "second.viewDidLoad", "second.viewWillAppear", "second.viewDidAppear"}));
+    EXPECT_EQ(log,
+              (Log{"first.viewDidLoad", "first.viewWillAppear", "first.viewDidAppear", "first.viewWillDisappear",
+                   "first.viewDidDisappear", "second.viewDidLoad", "second.viewWillAppear", "second.viewDidAppear"}));
     EXPECT_EQ(second->view()->frame(), window->bounds());
     EXPECT_TRUE(window->isKeyWindow());
 }

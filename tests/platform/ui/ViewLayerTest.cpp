@@ -22,7 +22,9 @@ TEST(ViewLayer, TheLayerMirrorsGeometryAndTheOrderOfSubviews) {
     EXPECT_EQ(a->layer()->superlayer(), parent->layer().get());
     parent->sendSubviewToBack(b.get());
     const auto& sublayers = parent->layer()->sublayers();
-    auto position = [&](const ns::Ref<ca::Layer>& l) { return std::find(sublayers.begin(), sublayers.end(), l) - sublayers.begin(); };
+    auto position = [&](const ns::Ref<ca::Layer>& l) {
+        return std::find(sublayers.begin(), sublayers.end(), l) - sublayers.begin();
+    };
     EXPECT_LT(position(b->layer()), position(a->layer()));
     a->setAlpha(0.5);
     a->setHidden(true);
@@ -71,8 +73,8 @@ TEST(ViewLayer, AlphaInsideAnAnimationBlockFadesAfterTheDelay) {
     auto view = make<ui::View>(cg::makeRect(0, 0, 20, 20));
     parent->addSubview(view);
     bool done = false;
-    ui::ViewAnimation::animate(0.4, 1.5, ui::ViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); },
-                               [&](bool) { done = true; });
+    ui::ViewAnimation::animate(
+        0.4, 1.5, ui::ViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); }, [&](bool) { done = true; });
     EXPECT_EQ(view->alpha(), 0) << "the model changes at once";
     host.runFor(1.5);
     EXPECT_DOUBLE_EQ(presentedOpacity(*view), 1) << "unchanged on screen while the delay runs";

@@ -21,9 +21,13 @@ class RecordingView : public View {
 public:
     explicit RecordingView(std::vector<std::string>* log, std::string name, cg::Rect frame = {})
         : View(frame), log_(log), name_(std::move(name)) {}
-    void willMoveToSuperview(View* superview) override { log_->push_back(name_ + ".willMoveToSuperview " + (superview ? "view" : "nil")); }
+    void willMoveToSuperview(View* superview) override {
+        log_->push_back(name_ + ".willMoveToSuperview " + (superview ? "view" : "nil"));
+    }
     void didMoveToSuperview() override { log_->push_back(name_ + ".didMoveToSuperview"); }
-    void willMoveToWindow(ui::Window* window) override { log_->push_back(name_ + ".willMoveToWindow " + (window ? "window" : "nil")); }
+    void willMoveToWindow(ui::Window* window) override {
+        log_->push_back(name_ + ".willMoveToWindow " + (window ? "window" : "nil"));
+    }
     void didMoveToWindow() override { log_->push_back(name_ + ".didMoveToWindow"); }
     void layoutSubviews() override { log_->push_back(name_ + ".layoutSubviews"); }
 
@@ -129,18 +133,19 @@ TEST_P(Autoresizing, SuperviewResizeFrom100x100To200x300) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, Autoresizing,
-    ::testing::Values(
-        AutoresizeCase{ui::ViewAutoresizingNone, cg::makeRect(10, 10, 20, 20), cg::makeRect(10, 10, 20, 20)},
-        AutoresizeCase{ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight, cg::makeRect(0, 0, 100, 100),
-                       cg::makeRect(0, 0, 200, 300)},
-        AutoresizeCase{ui::ViewAutoresizingFlexibleLeftMargin, cg::makeRect(10, 10, 20, 20), cg::makeRect(110, 10, 20, 20)},
-        AutoresizeCase{ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin,
-                       cg::makeRect(0, 20, 10, 60), cg::makeRect(0, 120, 10, 60)},
-        // Several flexible parts share the change in proportion to their sizes.
-        AutoresizeCase{ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin,
-                       cg::makeRect(20, 0, 20, 10), cg::makeRect(45, 0, 20, 10)},
-        AutoresizeCase{ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleRightMargin, cg::makeRect(0, 0, 50, 10),
-                       cg::makeRect(0, 0, 100, 10)}));
+    ::testing::Values(AutoresizeCase{ui::ViewAutoresizingNone, cg::makeRect(10, 10, 20, 20),
+                                     cg::makeRect(10, 10, 20, 20)},
+                      AutoresizeCase{ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight,
+                                     cg::makeRect(0, 0, 100, 100), cg::makeRect(0, 0, 200, 300)},
+                      AutoresizeCase{ui::ViewAutoresizingFlexibleLeftMargin, cg::makeRect(10, 10, 20, 20),
+                                     cg::makeRect(110, 10, 20, 20)},
+                      AutoresizeCase{ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin,
+                                     cg::makeRect(0, 20, 10, 60), cg::makeRect(0, 120, 10, 60)},
+                      // Several flexible parts share the change in proportion to their sizes.
+                      AutoresizeCase{ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin,
+                                     cg::makeRect(20, 0, 20, 10), cg::makeRect(45, 0, 20, 10)},
+                      AutoresizeCase{ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleRightMargin,
+                                     cg::makeRect(0, 0, 50, 10), cg::makeRect(0, 0, 100, 10)}));
 
 TEST(ViewGeometry, FrameFollowsBoundsCenterAndTransform) {
     auto view = make<View>(cg::makeRect(10, 20, 100, 50));
@@ -213,12 +218,13 @@ TEST_P(HitTesting, PropertiesOfTheChildDecideWhetherItIsHit) {
     EXPECT_EQ(hit, GetParam().childHit ? child : parent) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HitTesting,
-    ::testing::Values(HitCase{"plain", [](View&) {}, true}, HitCase{"hidden", [](View& v) { v.setHidden(true); }, false},
-                      HitCase{"alpha 0.009", [](View& v) { v.setAlpha(0.009); }, false},
-                      HitCase{"alpha 0.01", [](View& v) { v.setAlpha(0.01); }, true},
-                      HitCase{"no interaction", [](View& v) { v.setUserInteractionEnabled(false); }, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, HitTesting,
+                         ::testing::Values(HitCase{"plain", [](View&) {}, true},
+                                           HitCase{"hidden", [](View& v) { v.setHidden(true); }, false},
+                                           HitCase{"alpha 0.009", [](View& v) { v.setAlpha(0.009); }, false},
+                                           HitCase{"alpha 0.01", [](View& v) { v.setAlpha(0.01); }, true},
+                                           HitCase{"no interaction",
+                                                   [](View& v) { v.setUserInteractionEnabled(false); }, false}));
 
 TEST(HitTestingClip, PartsOfSubviewsOutsideTheirSuperviewAreNotHitWhetherClippedOrNot) {
     for (bool clips : {false, true}) {

@@ -35,7 +35,8 @@ std::string typeName(ui::WebViewNavigationType type) {
 // Writes every delegate message down as a line of text; refuses requests whose path it is told to.
 class Recorder : public ns::Object, public ui::WebViewDelegate {
 public:
-    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request, ui::WebViewNavigationType type) override {
+    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request,
+                                           ui::WebViewNavigationType type) override {
         log.push_back("should " + typeName(type) + " " + request->URL()->path());
         return request->URL()->path() != refusedPath;
     }
@@ -53,7 +54,9 @@ public:
     std::string refusedPath;
 };
 
-std::string page(const std::string& title) { return "<html><head><title>" + title + "</title></head><body>x</body></html>"; }
+std::string page(const std::string& title) {
+    return "<html><head><title>" + title + "</title></head><body>x</body></html>";
+}
 
 class WebViewTest : public ::testing::Test {
 protected:
@@ -87,7 +90,8 @@ protected:
 };
 
 TEST_F(WebViewTest, FetchesTheMainDocumentAndReportsTheLoad) {
-    auto reply = testsupport::Reply::text("<HTML><HEAD><Title lang=\"fr\">\n  Caf&eacute; &amp;\tcr&#232;me &#x4E2D;文  </tItle></HEAD></HTML>");
+    auto reply = testsupport::Reply::text(
+        "<HTML><HEAD><Title lang=\"fr\">\n  Caf&eacute; &amp;\tcr&#232;me &#x4E2D;文  </tItle></HEAD></HTML>");
     reply.contentType = "text/html";
     server.route("GET", "/article", reply);
 
@@ -97,7 +101,8 @@ TEST_F(WebViewTest, FetchesTheMainDocumentAndReportsTheLoad) {
     EXPECT_EQ(web->request()->mainDocumentURL()->absoluteString(), server.url("/article"));
     ASSERT_TRUE(settle());
 
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /article", "start /article", "finish Café & crème 中文"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"should other /article", "start /article", "finish Café & crème 中文"}));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(" document.title; "), "Café & crème 中文");
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].path, "/article");
@@ -146,9 +151,9 @@ TEST_F(WebViewTest, BackAndForwardWalkTheHistoryAndANewPageCutsTheForwardList) {
     EXPECT_FALSE(web->isLoading());
     web->goForward();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should backforward /b", "start /b", "finish Page b", "should backforward /a",
-                                                       "start /a", "finish Page a", "should backforward /b", "start /b",
-                                                       "finish Page b"}));
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should backforward /b", "start /b", "finish Page b",
+                                                       "should backforward /a", "start /a", "finish Page a",
+                                                       "should backforward /b", "start /b", "finish Page b"}));
     EXPECT_TRUE(web->canGoForward());
 
     open("/d");
@@ -177,14 +182,16 @@ TEST_F(WebViewTest, LinkClicksAndReloadsAskTheDelegateWithTheirKind) {
 TEST_F(WebViewTest, ServerRedirectsAskTheDelegateAndARefusalCancelsTheLoad) {
     server.route("GET", "/jump", testsupport::Reply::redirect("/b"));
     open("/jump");
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /jump", "start /jump", "should other /b", "finish Page b"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"should other /jump", "start /jump", "should other /b", "finish Page b"}));
     EXPECT_EQ(web->request()->URL()->path(), "/b");
     EXPECT_EQ(web->request()->mainDocumentURL()->path(), "/b");
 
     recorder->log.clear();
     recorder->refusedPath = "/b";
     open("/jump");
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /jump", "start /jump", "should other /b", "fail NSURLErrorDomain -999"}));
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /jump", "start /jump", "should other /b",
+                                                       "fail NSURLErrorDomain -999"}));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Page b");
     // Back from the redirected page lands on the page it came from, not on the redirect.
     recorder->refusedPath.clear();
@@ -199,10 +206,12 @@ TEST_F(WebViewTest, NeitherALocalFileNorAnEndlessPageIsLoaded) {
     auto secret = std::filesystem::temp_directory_path() / ("webview-secret-" + std::to_string(::getpid()) + ".html");
     std::ofstream(secret) << page("Secret");
     server.route("GET", "/to-file", testsupport::Reply::redirect("file://" + secret.string()));
-    auto huge = testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
+    auto huge =
+        testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
     huge.dropAfter = 1000;
     server.route("GET", "/announced", huge);
-    auto streamed = testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
+    auto streamed =
+        testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
     streamed.chunked = true;
     streamed.chunkSize = 1 << 20;
     server.route("GET", "/streamed", streamed);
@@ -238,7 +247,8 @@ TEST_F(WebViewTest, ANewNavigationOrStopCancelsTheLoadUnderWay) {
     web->loadRequest(requestFor("/slow"));
     web->stopLoading();
     EXPECT_FALSE(web->isLoading());
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /slow", "start /slow", "fail NSURLErrorDomain -999"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"should other /slow", "start /slow", "fail NSURLErrorDomain -999"}));
     // The stopped load never finishes later.
     ns::RunLoop::current()->runUntil([] { return false; }, 300ms);
     EXPECT_EQ(recorder->log.size(), 3u);
@@ -261,8 +271,8 @@ TEST_F(WebViewTest, HTMLStringLoadsAsAPageAtTheBaseURLAndScriptsAreRecorded) {
     const std::string pause = "var audios = document.getElementsByTagName('audio') || [];";
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.getSelection().toString()"), "");
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(pause), "");
-    EXPECT_EQ(web->evaluatedScripts(),
-              (std::vector<std::string>{"document.title", "document.title", "window.getSelection().toString()", pause}));
+    EXPECT_EQ(web->evaluatedScripts(), (std::vector<std::string>{"document.title", "document.title",
+                                                                 "window.getSelection().toString()", pause}));
 }
 
 TEST(HTMLTitleTest, ReadsTheFirstTitleElement) {

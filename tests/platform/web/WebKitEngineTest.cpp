@@ -44,7 +44,8 @@ std::string typeName(ui::WebViewNavigationType type) {
 
 class Recorder : public ns::Object, public ui::WebViewDelegate {
 public:
-    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request, ui::WebViewNavigationType type) override {
+    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request,
+                                           ui::WebViewNavigationType type) override {
         log.push_back("should " + typeName(type) + " " + request->URL()->path());
         return request->URL()->path() != refusedPath;
     }
@@ -70,8 +71,12 @@ std::string silentWave() {
     const std::uint32_t rate = 8000;
     const std::uint32_t samples = rate;
     std::string wave = "RIFF";
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) wave += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
     put32(36 + samples);
     wave += "WAVEfmt ";
     put32(16);
@@ -110,7 +115,9 @@ protected:
         ASSERT_TRUE(web::WebKitEngine::becomeDefault());
         server.route("GET", "/stem", html(kStemPage));
         server.route("GET", "/next", html("<html><head><title>Next</title></head><body>suite</body></html>"));
-        auto svg = testsupport::Reply::text("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect width='60' height='60' fill='#1060c0'/></svg>");
+        auto svg = testsupport::Reply::text(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect width='60' height='60' "
+            "fill='#1060c0'/></svg>");
         svg.contentType = "image/svg+xml";
         server.route("GET", "/square.svg", svg);
         auto wave = testsupport::Reply::text(silentWave());
@@ -165,8 +172,11 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     ASSERT_TRUE(open("/stem"));
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /stem", "start", "finish Question 7"}));
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].naturalWidth"), "60");
-    ASSERT_TRUE(waitFor([&] { return webView->layer()->contents() && webView->scrollView()->contentSize().height >= 667; }));
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
+                  "document.images[0].complete && document.images[0].naturalWidth"),
+              "60");
+    ASSERT_TRUE(
+        waitFor([&] { return webView->layer()->contents() && webView->scrollView()->contentSize().height >= 667; }));
 
     auto path = (std::filesystem::temp_directory_path() / ("stem-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(host.writePNG(*window, path, 1));
@@ -174,7 +184,8 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     std::string error;
-    auto png = cg::codec::decodePng(cg::codec::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+    auto png = cg::codec::decodePng(cg::codec::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                    error);
     ASSERT_TRUE(png);
     // The text block at the top has glyphs on it; the empty bottom of the page does not.
     EXPECT_GT(inkIn(*png, 0, 0, 375, 100), 0.03);
@@ -184,18 +195,18 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
 TEST_F(WebKitEngineTest, ScriptsAnswerAsTextAndThePauseScriptPausesPlayingAudio) {
     ASSERT_TRUE(open("/stem"));
     const std::vector<std::pair<std::string, std::string>> answers = {
-        {"1 + 2", "3"},
-        {"undefined", ""},
-        {"null", ""},
-        {"'中文 é'", "中文 é"},
-        {"throw new Error('x')", ""},
+        {"1 + 2", "3"}, {"undefined", ""}, {"null", ""}, {"'中文 é'", "中文 é"}, {"throw new Error('x')", ""},
     };
-    for (const auto& [script, answer] : answers) EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(script), answer) << script;
+    for (const auto& [script, answer] : answers)
+        EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(script), answer) << script;
 
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("var a=document.getElementById('listening');a.muted=true;a.play();String(a.paused)"), "false");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
+                  "var a=document.getElementById('listening');a.muted=true;a.play();String(a.paused)"),
+              "false");
     webView->stringByEvaluatingJavaScriptFromString(
         "var audios=document.getElementsByTagName('audio');for(var i=0;i<audios.length;i++){audios[i].pause();}");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(document.getElementById('listening').paused)"), "true");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(document.getElementById('listening').paused)"),
+              "true");
 
     webView->stringByEvaluatingJavaScriptFromString(
         "var r=document.createRange();r.selectNodeContents(document.getElementById('next'));"

@@ -37,7 +37,8 @@ TEST(WebKitErrors, LoadFailuresBecomeTheURLLoadingSystemsCodes) {
 }
 
 TEST(WebKitErrors, ARefusalByThePolicyAnswerIsNoFailure) {
-    GError* failure = g_error_new_literal(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, "x");
+    GError* failure =
+        g_error_new_literal(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, "x");
     EXPECT_TRUE(web::isPolicyInterruption(*failure));
     g_error_free(failure);
 }

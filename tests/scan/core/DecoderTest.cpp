@@ -36,7 +36,8 @@ struct RecordingScanner : barcode::IxBarCodeScanner {
     }
     int decodeGreyRect(const unsigned char*, int width, int height, int bytesPerRow, int mask,
                        barcode::ScanResult* result, const barcode::ScanRect* rect) override {
-        calls->push_back({"greyRect", width, height, bytesPerRow, mask, rect ? std::optional(*rect) : std::nullopt, {}});
+        calls->push_back(
+            {"greyRect", width, height, bytesPerRow, mask, rect ? std::optional(*rect) : std::nullopt, {}});
         return respond(result);
     }
     int decodeBGRARect(const unsigned char*, int width, int height, int bytesPerRow, int mask,

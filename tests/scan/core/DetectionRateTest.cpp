@@ -40,7 +40,9 @@ std::vector<DetectionClass> allClasses() {
 }  // namespace
 
 namespace scantest {
-void PrintTo(const DetectionClass& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const DetectionClass& kind, std::ostream* out) {
+    *out << kind.name;
+}
 }  // namespace scantest
 
 namespace {
@@ -48,7 +50,8 @@ namespace {
 INSTANTIATE_TEST_SUITE_P(Classes, DetectionRateTest, testing::ValuesIn(allClasses()),
                          [](const testing::TestParamInfo<DetectionClass>& param) {
                              std::string name;
-                             for (char c : param.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : param.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

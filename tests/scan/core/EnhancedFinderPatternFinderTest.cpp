@@ -75,8 +75,7 @@ TEST(EnhancedFinderPatternFinderTest, FullCrossSectionRatio) {
         {{4, 4, 12, 4, 4}, true},  // m 1024, v 512
         {{2, 2, 6, 2, 1}, true},   // m 475, v 237
         {{3, 1, 3, 1, 1}, false},  // |329 − 768| ≥ 164
-        {{1, 2, 3, 1, 1}, false},
-        {{0, 0, 0, 0, 0}, false},
+        {{1, 2, 3, 1, 1}, false}, {{0, 0, 0, 0, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnhancedFinderPatternFinder::isFullPatternRatio(c.runs), c.passes)
@@ -112,7 +111,8 @@ TEST(EnhancedFinderPatternFinderTest, RowsBecomeRunsThatCoverThemWithoutGaps) {
         {std::string(31, '.') + "XX", {{0, 30, 31, 1}, {31, 32, 2, 0}}},
         {std::string(32, 'X') + ".", {{0, 31, 32, 0}, {32, 32, 1, 1}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(EnhancedFinderPatternFinder::runsOfRow(fromText({c.row}), 0), c.runs) << c.row;
+    for (const auto& c : cases)
+        EXPECT_EQ(EnhancedFinderPatternFinder::runsOfRow(fromText({c.row}), 0), c.runs) << c.row;
     EXPECT_TRUE(EnhancedFinderPatternFinder::runsOfRow(BitMatrix(0, 1), 0).empty());
 }
 
@@ -122,9 +122,8 @@ TEST(EnhancedFinderPatternFinderTest, CandidatesMatchWithinAModuleAndCombineByCo
         float size, row, column;
         bool equal;
     } cases[] = {
-        {4, 20, 10, true},   {4, 24, 14, true},  {4, 24.5f, 10, false}, {4, 20, 5.5f, false},
-        {5, 20, 10, true},   {8, 20, 10, true},  {8.5f, 20, 10, false}, {1, 20, 10.5f, true},
-        {0.5f, 20, 11, false},
+        {4, 20, 10, true}, {4, 24, 14, true},     {4, 24.5f, 10, false}, {4, 20, 5.5f, false},  {5, 20, 10, true},
+        {8, 20, 10, true}, {8.5f, 20, 10, false}, {1, 20, 10.5f, true},  {0.5f, 20, 11, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(candidate.aboutEquals(c.size, c.row, c.column), c.equal) << c.size << " " << c.row << " " << c.column;
@@ -150,7 +149,8 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeWithoutACornerTriangleDropOutlier
               (EnhancedFinderPatternFinder::Candidates{f, e, h}));
 
     // Exactly three skip both sorts.
-    EXPECT_EQ(EnhancedFinderPatternFinder::chooseBestThree({big, c, a}), (EnhancedFinderPatternFinder::Candidates{big, c, a}));
+    EXPECT_EQ(EnhancedFinderPatternFinder::chooseBestThree({big, c, a}),
+              (EnhancedFinderPatternFinder::Candidates{big, c, a}));
 
     try {
         EnhancedFinderPatternFinder::chooseBestThree({a, b});
@@ -168,17 +168,24 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingS
         EnhancedFinderPatternFinder::Candidates candidates;
         std::vector<std::size_t> chosen;  // indices into candidates, any order
     } cases[] = {
-        {"square corner beats a skewed one", {corner(100, 100), corner(200, 100), corner(100, 200), corner(230, 230)}, {0, 1, 2}},
+        {"square corner beats a skewed one",
+         {corner(100, 100), corner(200, 100), corner(100, 200), corner(230, 230)},
+         {0, 1, 2}},
         {"tilted view still fits",
-         {corner(100, 100, 4.4f), corner(215, 110, 4), corner(90, 190, 3.6f), corner(400, 400)}, {0, 1, 2}},
+         {corner(100, 100, 4.4f), corner(215, 110, 4), corner(90, 190, 3.6f), corner(400, 400)},
+         {0, 1, 2}},
         {"sizes disagreeing by more than half",
-         {corner(100, 100, 4), corner(200, 100, 4), corner(100, 200, 6.5f), corner(200, 195, 4)}, {0, 1, 3}},
+         {corner(100, 100, 4), corner(200, 100, 4), corner(100, 200, 6.5f), corner(200, 195, 4)},
+         {0, 1, 3}},
         {"sides unequal beyond a tilt",
-         {corner(100, 100), corner(270, 100), corner(100, 200), corner(200, 205)}, {0, 2, 3}},
+         {corner(100, 100), corner(270, 100), corner(100, 200), corner(200, 205)},
+         {0, 2, 3}},
         {"corner angle far from square",
-         {corner(100, 100), corner(200, 100), corner(160, 180), corner(105, 198)}, {0, 1, 3}},
+         {corner(100, 100), corner(200, 100), corner(160, 180), corner(105, 198)},
+         {0, 1, 3}},
         {"corners closer than the smallest code",
-         {corner(100, 100), corner(130, 100), corner(100, 130), corner(100, 200), corner(200, 100)}, {0, 3, 4}},
+         {corner(100, 100), corner(130, 100), corner(100, 130), corner(100, 200), corner(200, 100)},
+         {0, 3, 4}},
         {"two of three seen on one row only",
          {corner(100, 100, 4, 1), corner(200, 100, 4, 1), corner(100, 200), corner(320, 300), corner(420, 305),
           corner(318, 400, 4, 1)},
@@ -188,7 +195,8 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingS
         const auto best = EnhancedFinderPatternFinder::chooseBestThree(c.candidates);
         std::vector<std::size_t> chosen;
         for (const auto& p : best)
-            chosen.push_back(static_cast<std::size_t>(std::find(c.candidates.begin(), c.candidates.end(), p) - c.candidates.begin()));
+            chosen.push_back(static_cast<std::size_t>(std::find(c.candidates.begin(), c.candidates.end(), p) -
+                                                      c.candidates.begin()));
         std::sort(chosen.begin(), chosen.end());
         EXPECT_EQ(chosen, c.chosen) << c.name;
     }
@@ -228,7 +236,7 @@ TEST(EnhancedFinderPatternFinderTest, ThreeCentresComeOutBottomLeftTopLeftTopRig
 TEST(EnhancedFinderPatternFinderTest, FindsAndNamesTheCornersOfUprightAndTurnedCodes) {
     const struct {
         const char* name;
-        std::array<std::pair<int, int>, 3> lefttops;  // drawn corner squares
+        std::array<std::pair<int, int>, 3> lefttops;   // drawn corner squares
         std::array<std::pair<float, float>, 3> named;  // expected bottom-left, top-left, top-right centres
     } cases[] = {
         {"upright", {{{10, 10}, {60, 10}, {10, 60}}}, {{{20.5f, 70.5f}, {20.5f, 20.5f}, {70.5f, 20.5f}}}},
@@ -268,11 +276,13 @@ TEST(EnhancedFinderPatternFinderTest, TwoConfirmedCornersSkipRowsOnceAndOnlyWhen
         drawFinder(matrix, c.second.first, c.second.second, 4);
         drawFinder(matrix, 10, 120, c.thirdModule);
         const auto info = locate(matrix);
-        const float secondCentreX = static_cast<float>(c.second.first) + 14, secondCentreY = static_cast<float>(c.second.second) + 14;
+        const float secondCentreX = static_cast<float>(c.second.first) + 14,
+                    secondCentreY = static_cast<float>(c.second.second) + 14;
         const float thirdCentre = 120 + 3.5f * static_cast<float>(c.thirdModule);
         EXPECT_EQ(near(*info, 24, 24).count(), c.firstCount) << c.name;
         EXPECT_EQ(near(*info, secondCentreX, secondCentreY).count(), c.secondCount) << c.name;
-        EXPECT_EQ(near(*info, 10 + 3.5f * static_cast<float>(c.thirdModule), thirdCentre).count(), c.thirdCount) << c.name;
+        EXPECT_EQ(near(*info, 10 + 3.5f * static_cast<float>(c.thirdModule), thirdCentre).count(), c.thirdCount)
+            << c.name;
     }
 }
 
@@ -301,12 +311,14 @@ TEST(EnhancedFinderPatternFinderTest, FewerThanThreeCornersAfterBothPassesIsARea
     } cases[] = {
         {"empty", [](BitMatrix&) {}},
         {"two full squares", [](BitMatrix& m) { drawFinder(m, 10, 10, 3), drawFinder(m, 60, 10, 3); }},
-        {"two cores", [](BitMatrix& m) {
+        {"two cores",
+         [](BitMatrix& m) {
              fill(m, 0, 0, 100, 100, true);
              drawCoreOnly(m, 10, 10, 3);
              drawCoreOnly(m, 60, 60, 3);
          }},
-        {"rows of text", [](BitMatrix& m) {
+        {"rows of text",
+         [](BitMatrix& m) {
              for (int y = 5; y < 95; y += 6) fill(m, 5, y, 90, 2, true);
          }},
     };

@@ -27,9 +27,8 @@ class ScannerTest : public testing::Test {
 protected:
     void SetUp() override {
         searches().clear();
-        EnhancedFinderPatternFinder::setLocateObserver([](const zxing::BitMatrix& image) {
-            searches().emplace_back(image.width(), image.height());
-        });
+        EnhancedFinderPatternFinder::setLocateObserver(
+            [](const zxing::BitMatrix& image) { searches().emplace_back(image.width(), image.height()); });
     }
     void TearDown() override { EnhancedFinderPatternFinder::setLocateObserver(nullptr); }
 
@@ -72,7 +71,8 @@ TEST_F(ScannerTest, GreyLevelsOfBGRAPixels) {
         unsigned char bgra[4];
         int grey;
     } cases[] = {
-        {{0, 0, 255, 7}, 75}, {{0, 255, 0, 0}, 149}, {{255, 0, 0, 255}, 29}, {{255, 255, 255, 0}, 255}, {{0, 0, 0, 255}, 0},
+        {{0, 0, 255, 7}, 75},      {{0, 255, 0, 0}, 149}, {{255, 0, 0, 255}, 29},
+        {{255, 255, 255, 0}, 255}, {{0, 0, 0, 255}, 0},
     };
     std::vector<unsigned char> row;
     std::vector<unsigned char> expected;
@@ -118,7 +118,10 @@ TEST_F(ScannerTest, EveryQrAttemptSearchesForCornersOnceAndOnlyModesWithQrSearch
         int mask;
         std::vector<std::pair<int, int>> searched;
     } cases[] = {
-        {kQrOnly, threeScales}, {kBarcodeMode, threeScales}, {262076, threeScales}, {1 << 5, {}},
+        {kQrOnly, threeScales},
+        {kBarcodeMode, threeScales},
+        {262076, threeScales},
+        {1 << 5, {}},
     };
     for (const auto& c : cases) {
         searches().clear();
@@ -217,13 +220,15 @@ TEST_F(ScannerTest, RefusedCallsLeaveTheResultAsTheCallerMadeIt) {
         {"mask 0", [&](auto& s, auto* r) { return s.decodeGrey(grey, 640, 480, 0, r); }},
         {"rect mask 0", [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 640, 0, r, nullptr); }},
         {"rows 0", [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 0, kQrOnly, r, nullptr); }},
-        {"grey rows short", [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 639, kQrOnly, r, nullptr); }},
+        {"grey rows short",
+         [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 639, kQrOnly, r, nullptr); }},
         {"BGRA rows short",
          [&](auto& s, auto* r) { return s.decodeBGRARect(bgra.data(), 640, 480, 640, kQrOnly, r, nullptr); }},
         {"inverted", [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 640, kQrOnly, r, &inverted); }},
         {"right of the image",
          [&](auto& s, auto* r) { return s.decodeBGRARect(bgra.data(), 640, 480, 2560, kQrOnly, r, &outside); }},
-        {"above the image", [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 640, kQrOnly, r, &above); }},
+        {"above the image",
+         [&](auto& s, auto* r) { return s.decodeGreyRect(grey, 640, 480, 640, kQrOnly, r, &above); }},
     };
     for (const auto& c : cases) {
         barcode::IxBarCodeScanner* scanner = createBarCodeScanner();

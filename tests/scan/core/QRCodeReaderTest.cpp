@@ -55,7 +55,8 @@ TEST(QRCodeReaderTest, AGridDecodesThoughItsCornerSquaresLostModules) {
     const CodeSymbol symbol = scantest::qrSymbol("corners", 3, scantest::QrLevel::H);
     zxing::BitMatrix modules = modulesOf(symbol);
     const int last = modules.width() - 1;
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{7, 3}, std::pair{3, 3}})
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{last, 0}, std::pair{0, last}, std::pair{7, 3}, std::pair{3, 3}})
         modules.flip(x, y);
     zxing::Result result;
     ASSERT_TRUE(zxing::qrcode::QRCodeReader::decodeGrid(modules, result));
@@ -72,11 +73,17 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
         double angle, keystone, module;
         std::size_t points;
     } cases[] = {
-        {1, 0, 0, 5, 3},   {1, 90, 0, 4, 3},    {2, 180, 0, 4, 4},  {4, 270, 0, 3, 4},
-        {7, 33, 0, 3, 4},  {3, 200, 0.2, 4, 4}, {10, 12, 0.1, 3, 4},
+        {1, 0, 0, 5, 3},
+        {1, 90, 0, 4, 3},
+        {2, 180, 0, 4, 4},
+        {4, 270, 0, 3, 4},
+        {7, 33, 0, 3, 4},
+        {3, 200, 0.2, 4, 4},
+        {10, 12, 0.1, 3, 4},
         // Tilted so far that the alignment square lies modules away from where the corner squares
         // put it, with data modules nearer that pass for one on a single row.
-        {7, 105, 0.2, 4, 4}, {7, 265, 0.2, 3.5, 4},
+        {7, 105, 0.2, 4, 4},
+        {7, 265, 0.2, 3.5, 4},
         // Tilted so that the modules around the alignment square are a fifth larger than at the
         // top-left corner.
         {4, 210, 0.2, 4, 4},

@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const codec::Bytes bytes(data, size);
     codec::Info info;
     codec::readExif(bytes, info);
-    const auto properties = ns::Dictionary::of(
-        {{"Orientation", ns::Number::withInt(6)},
-         {"{GPS}", ns::Dictionary::of({{"Latitude", ns::Number::withDouble(48.85)}})}});
+    const auto properties =
+        ns::Dictionary::of({{"Orientation", ns::Number::withInt(6)},
+                            {"{GPS}", ns::Dictionary::of({{"Latitude", ns::Number::withDouble(48.85)}})}});
     const std::vector<std::uint8_t> rewritten = codec::buildExif(bytes, *properties);
     codec::Info again;
     codec::readExif(rewritten, again);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto decoded = ns::percentDecode(text);
     if (!decoded) return 0;
     if (!ns::isValidUTF8(*decoded)) __builtin_trap();
-    for (auto flavour : {ns::PercentEscaping::Unreserved, ns::PercentEscaping::URLString, ns::PercentEscaping::QueryComponent}) {
+    for (auto flavour :
+         {ns::PercentEscaping::Unreserved, ns::PercentEscaping::URLString, ns::PercentEscaping::QueryComponent}) {
         auto again = ns::percentDecode(ns::percentEscape(*decoded, flavour));
         if (!again || *again != *decoded) __builtin_trap();
     }

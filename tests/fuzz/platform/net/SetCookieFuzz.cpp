@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (cookie->domain() == suffix) __builtin_trap();
     }
     const std::string host = url->host();
-    const bool isAddress = host.find(':') != std::string::npos ||
-                           host.find_first_not_of("0123456789.") == std::string::npos;
+    const bool isAddress =
+        host.find(':') != std::string::npos || host.find_first_not_of("0123456789.") == std::string::npos;
     if (isAddress && cookie->domain().front() == '.') __builtin_trap();
     (void)cookie->description();
     return 0;

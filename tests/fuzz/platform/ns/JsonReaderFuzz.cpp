@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    for (unsigned options : {0u, unsigned{ns::JSONSerialization::FragmentsAllowed | ns::JSONSerialization::MutableContainers}}) {
+    for (unsigned options :
+         {0u, unsigned{ns::JSONSerialization::FragmentsAllowed | ns::JSONSerialization::MutableContainers}}) {
         ns::Ref<ns::Error> error;
         ns::Id tree = ns::JSONSerialization::JSONObjectWithString(text, options, &error);
         if (!tree) {

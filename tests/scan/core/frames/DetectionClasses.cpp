@@ -22,14 +22,14 @@ CodeSymbol randomQr(std::mt19937& random) {
 CodeSymbol randomLinear(std::mt19937& random) {
     // A leading 0 would make the code a UPC-A one, read without that digit.
     if (std::uniform_int_distribution<int>(0, 1)(random))
-        return ean13Symbol(std::to_string(std::uniform_int_distribution<int>(1, 9)(random)) + randomDigits(random, 11), 30);
+        return ean13Symbol(std::to_string(std::uniform_int_distribution<int>(1, 9)(random)) + randomDigits(random, 11),
+                           30);
     return code128Symbol(randomText(random, std::uniform_int_distribution<std::size_t>(6, 12)(random)), 30);
 }
 
 DetectionClass qr(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust,
                   double minModule = 3, double maxModule = 6, bool belowTarget = false) {
-    return {std::move(name), false, kQrMask, target, belowTarget, randomQr,
-            [=](std::mt19937& random) {
+    return {std::move(name), false, kQrMask, target, belowTarget, randomQr, [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, minModule, maxModule);
                 look.angleDegrees = uniform(random, 0, 360);
@@ -39,8 +39,7 @@ DetectionClass qr(std::string name, double target, std::function<void(FrameLook&
 }
 
 DetectionClass linear(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust) {
-    return {std::move(name), true, kBarcodeMask, target, false, randomLinear,
-            [=](std::mt19937& random) {
+    return {std::move(name), true, kBarcodeMask, target, false, randomLinear, [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, 2, 3);
                 look.angleDegrees = uniform(random, -10, 10);
@@ -50,11 +49,10 @@ DetectionClass linear(std::string name, double target, std::function<void(FrameL
 }
 
 bool libraryDecodes(const GreyFrame& frame, bool linearCode, std::string& text) {
-    const auto hints = ZXing::DecodeHints().setFormats(linearCode ? ZXing::BarcodeFormat::LinearCodes
-                                                                  : ZXing::BarcodeFormats(ZXing::BarcodeFormat::QRCode));
-    const ZXing::Result result =
-        ZXing::ReadBarcode(ZXing::ImageView(frame.pixels.data(), frame.width, frame.height, ZXing::ImageFormat::Lum),
-                           hints);
+    const auto hints = ZXing::DecodeHints().setFormats(
+        linearCode ? ZXing::BarcodeFormat::LinearCodes : ZXing::BarcodeFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(frame.pixels.data(), frame.width, frame.height, ZXing::ImageFormat::Lum), hints);
     if (!result.isValid()) return false;
     text = result.text();
     return true;
@@ -66,7 +64,8 @@ std::vector<DetectionClass> qrClasses() {
     return {
         qr("QR clean", 0.98, [](FrameLook&, std::mt19937&) {}),
         qr("QR blur 1", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1; }),
-        qr("QR blur 1.5, 4-6 px", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1.5; }, 4, 6),
+        qr(
+            "QR blur 1.5, 4-6 px", 0.98, [](FrameLook& l, std::mt19937&) { l.blurSigma = 1.5; }, 4, 6),
         qr("QR noise 15", 0.98, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 15; }),
         qr("QR keystone 20%, +-30 deg", 0.98,
            [](FrameLook& l, std::mt19937& r) {
@@ -79,16 +78,17 @@ std::vector<DetectionClass> qrClasses() {
                l.light = 160;
                l.gradient = 40;
            }),
-        qr("QR combined", 0.95,
-           [](FrameLook& l, std::mt19937&) {
-               l.keystone = 0.1;
-               l.blurSigma = 1;
-               l.noiseSigma = 8;
-               l.dark = 50;
-               l.light = 200;
-               l.gradient = 30;
-           },
-           3, 6, true),
+        qr(
+            "QR combined", 0.95,
+            [](FrameLook& l, std::mt19937&) {
+                l.keystone = 0.1;
+                l.blurSigma = 1;
+                l.noiseSigma = 8;
+                l.dark = 50;
+                l.light = 200;
+                l.gradient = 30;
+            },
+            3, 6, true),
     };
 }
 
@@ -109,7 +109,8 @@ std::vector<DetectionClass> linearClasses() {
 
 std::vector<DetectionClass> harderClasses() {
     return {
-        qr("QR blur 2, 3-4 px", 0, [](FrameLook& l, std::mt19937&) { l.blurSigma = 2; }, 3, 4),
+        qr(
+            "QR blur 2, 3-4 px", 0, [](FrameLook& l, std::mt19937&) { l.blurSigma = 2; }, 3, 4),
         qr("QR noise 30", 0, [](FrameLook& l, std::mt19937&) { l.noiseSigma = 30; }),
         qr("QR 110 on 150", 0,
            [](FrameLook& l, std::mt19937&) {
@@ -135,13 +136,17 @@ DetectionCount measure(const DetectionClass& kind, int frames, unsigned seed,
         ++count.frames;
         std::string text;
         if (scan(frame, kind.formatMask, text)) {
-            if (text == symbol.text) ++count.scanner;
-            else ++count.wrong;
+            if (text == symbol.text)
+                ++count.scanner;
+            else
+                ++count.wrong;
         }
         text.clear();
         if (libraryDecodes(frame, kind.linear, text)) {
-            if (text == symbol.text) ++count.library;
-            else ++count.wrong;
+            if (text == symbol.text)
+                ++count.library;
+            else
+                ++count.wrong;
         }
     }
     return count;

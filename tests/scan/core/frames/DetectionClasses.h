@@ -27,9 +27,9 @@ struct DetectionClass {
 
 struct DetectionCount {
     int frames = 0;
-    int scanner = 0;   // decoded by the multi-scale scanner with the right text
-    int library = 0;   // decoded by the barcode library's own reading of the whole frame
-    int wrong = 0;     // a decode of either with another text
+    int scanner = 0;  // decoded by the multi-scale scanner with the right text
+    int library = 0;  // decoded by the barcode library's own reading of the whole frame
+    int wrong = 0;    // a decode of either with another text
 };
 
 std::vector<DetectionClass> qrClasses();

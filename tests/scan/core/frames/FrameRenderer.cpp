@@ -32,8 +32,8 @@ void gaussianBlur(std::vector<double>& image, int width, int height, double sigm
     const int radius = static_cast<int>(std::ceil(3 * sigma));
     std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
     double total = 0;
-    for (int i = -radius; i <= radius; ++i) total += kernel[static_cast<std::size_t>(i + radius)] =
-        std::exp(-(i * i) / (2 * sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
     for (double& k : kernel) k /= total;
     std::vector<double> pass(image.size());
     auto at = [&](const std::vector<double>& v, int x, int y) {
@@ -42,13 +42,15 @@ void gaussianBlur(std::vector<double>& image, int width, int height, double sigm
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             double sum = 0;
-            for (int i = -radius; i <= radius; ++i) sum += kernel[static_cast<std::size_t>(i + radius)] * at(image, x + i, y);
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[static_cast<std::size_t>(i + radius)] * at(image, x + i, y);
             pass[static_cast<std::size_t>(y) * width + x] = sum;
         }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             double sum = 0;
-            for (int i = -radius; i <= radius; ++i) sum += kernel[static_cast<std::size_t>(i + radius)] * at(pass, x, y + i);
+            for (int i = -radius; i <= radius; ++i)
+                sum += kernel[static_cast<std::size_t>(i + radius)] * at(pass, x, y + i);
             image[static_cast<std::size_t>(y) * width + x] = sum;
         }
 }
@@ -101,8 +103,10 @@ GreyFrame renderFrame(const CodeSymbol& symbol, const FrameLook& look, std::mt19
     const Matrix back = inverse(squareTo(corners));
 
     std::vector<double> image(static_cast<std::size_t>(width) * height, look.light);
-    const int x0 = std::max(0, static_cast<int>(cx - halfX) - 1), x1 = std::min(width - 1, static_cast<int>(cx + halfX) + 1);
-    const int y0 = std::max(0, static_cast<int>(cy - halfY) - 1), y1 = std::min(height - 1, static_cast<int>(cy + halfY) + 1);
+    const int x0 = std::max(0, static_cast<int>(cx - halfX) - 1),
+              x1 = std::min(width - 1, static_cast<int>(cx + halfX) + 1);
+    const int y0 = std::max(0, static_cast<int>(cy - halfY) - 1),
+              y1 = std::min(height - 1, static_cast<int>(cy + halfY) + 1);
     constexpr int kSamples = 3;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -114,7 +118,8 @@ GreyFrame renderFrame(const CodeSymbol& symbol, const FrameLook& look, std::mt19
                     const double u = (back[0] * px + back[1] * py + back[2]) / w;
                     const double v = (back[3] * px + back[4] * py + back[5]) / w;
                     if (u < 0 || v < 0 || u >= 1 || v >= 1) continue;
-                    if (symbol.at(static_cast<int>(u * symbol.columns), static_cast<int>(v * symbol.rows))) ++darkSamples;
+                    if (symbol.at(static_cast<int>(u * symbol.columns), static_cast<int>(v * symbol.rows)))
+                        ++darkSamples;
                 }
             const double share = static_cast<double>(darkSamples) / (kSamples * kSamples);
             image[static_cast<std::size_t>(y) * width + x] = look.light + share * (look.dark - look.light);

@@ -12,10 +12,10 @@ namespace scantest {
 struct FrameLook {
     double modulePixels = 4;  // side of one module, at the symbol's centre line
     double angleDegrees = 0;
-    double keystone = 0;      // the top edge this much shorter than the bottom one (0.2 = 20 %)
+    double keystone = 0;  // the top edge this much shorter than the bottom one (0.2 = 20 %)
     int dark = 20;
     int light = 230;
-    double gradient = 0;      // levels added across the frame, from −g/2 to +g/2, in a random direction
+    double gradient = 0;  // levels added across the frame, from −g/2 to +g/2, in a random direction
     double blurSigma = 0;
     double noiseSigma = 0;
 };
