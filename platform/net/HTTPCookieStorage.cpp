@@ -73,6 +73,11 @@ std::optional<std::string> cookieDomain(std::string domain, const std::string& h
 }  // namespace
 
 Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& url) {
+    // A line holding a control character other than a tab is refused whole, as browsers do: a NUL
+    // would cut the domain short wherever it is read as C text, and line breaks split headers.
+    for (unsigned char c : header) {
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return {};
+    }
     auto cookie = make<HTTPCookie>();
     auto semicolon = header.find(';');
     auto pair = trim(header.substr(0, semicolon));

@@ -4,13 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
 TEST(HTTPCookieTest, DomainAttributesAreHeldToTheHostsOwnRegistrableDomain) {
     struct Case {
         const char* url;
-        const char* setCookie;
+        std::string_view setCookie;
         std::optional<std::string> domain;  // nothing: the cookie is refused
     };
     const Case cases[] = {
@@ -35,6 +36,11 @@ TEST(HTTPCookieTest, DomainAttributesAreHeldToTheHostsOwnRegistrableDomain) {
         {"http://[::1]/", "a=1; Domain=:1", std::nullopt},
         {"http://user@.1/", "a=1", std::nullopt},
         {"file:///tmp/x", "a=1", std::nullopt},
+        // Control characters refuse the whole line; a NUL once cut the domain short.
+        {"http://co.uk/", std::string_view("b=2; Domain=.co.uk\0\0; Secure", 28), std::nullopt},
+        {"http://www.example.com/", "a=1\r\nX: y", std::nullopt},
+        {"http://www.example.com/", "a=\x7f", std::nullopt},
+        {"http://www.example.com/", "a=1;\tSecure", "www.example.com"},
     };
     for (const auto& c : cases) {
         auto cookie = ns::HTTPCookie::fromSetCookie(c.setCookie, *ns::URL::withString(c.url));
