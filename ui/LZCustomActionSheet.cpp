@@ -244,7 +244,7 @@ void LZCustomActionSheet::showInViewController(const ns::Ref<ui::ViewController>
     setFrame(frame);
 
     auto hostView = topPresented(host)->view();
-    if (auto shown = shownSheetIn(hostView); shown && shown->coverView_) shown->coverView_->removeFromSuperview();
+    if (auto shown = shownSheetIn(hostView); shown && shown->coverView_) shown->takeOffScreen();
 
     cg::Rect hostBounds = hostView->bounds();
     popupView_ = ns::make<ui::View>(cg::Rect{{0, frame.origin.y}, {hostBounds.size.width, frame.size.height}});
@@ -290,13 +290,20 @@ void LZCustomActionSheet::handleCloseAction(const ns::Id& sender) {
     dismissWithAnimation(true);
 }
 
+// The sheet holds its cover, the cover its popup and the popup the sheet: leaving the screen takes
+// the sheet out of its popup, so that nothing holds it but its callers.
+void LZCustomActionSheet::takeOffScreen() {
+    coverView_->removeFromSuperview();
+    removeFromSuperview();
+}
+
 void LZCustomActionSheet::dismissWithAnimation(bool animated) {
     if (!coverView_) return;
     ns::Ref<LZCustomActionSheet> self = ns::retained(this);
     auto cover = coverView_;
     auto popup = popupView_;
-    auto finish = [self, cover] {
-        cover->removeFromSuperview();
+    auto finish = [self] {
+        self->takeOffScreen();
         auto completion = std::move(self->completionHandler_);
         auto unDim = std::move(self->unDimHandler_);
         self->completionHandler_ = nullptr;

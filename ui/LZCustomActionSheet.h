@@ -95,6 +95,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
 
 private:
+    void takeOffScreen();
     bool hasTitleRow() const;
     double rowHeight(std::int64_t section) const;
     std::int64_t rowCount(std::int64_t section) const;
