@@ -201,14 +201,11 @@ private:
 
 }  // namespace
 
-// The leak checker's list of what the system libraries keep for the life of the process, and only
-// that: fontconfig loses track of some of its configuration memory while Cairo's font caches still
-// refer to it; D-Bus (reached by GTK's accessibility bridge when the web engine starts) and the
-// engine's JavaScript runtime keep small allocations of their own until exit. One list serves the
-// whole process, which is why it sits in the library every program links.
+// Fontconfig loses track of some of its own configuration memory, which it cannot release while
+// Cairo's font caches still refer to it; the leak checker is told to expect that, and only that.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libjavascriptcoregtk-4.1.so\n";
+    return "leak:libfontconfig.so\n";
 }
 
 TextEngine& TextEngine::pango() {

@@ -111,6 +111,9 @@ testsupport::Reply html(std::string body) {
 class WebKitEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No accessibility bridge: it talks to a D-Bus session the tests do not have and keeps
+        // what it allocated until the process ends.
+        ::setenv("NO_AT_BRIDGE", "1", 0);
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
         ASSERT_TRUE(web::WebKitEngine::becomeDefault());
         server.route("GET", "/stem", html(kStemPage));
