@@ -113,6 +113,7 @@ TEST_F(DialogRenderTest, SheetWithAnIconGridAndACancelRow) {
     host.runFor(1);
     EXPECT_TRUE(LZCustomActionSheet::isShowing());
     expectMatches("icon_sheet.png");
+    sheet->dismissWithAnimation(false);
 }
 
 }  // namespace
