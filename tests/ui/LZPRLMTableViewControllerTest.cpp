@@ -202,6 +202,8 @@ TEST_F(LZPRLMTableViewControllerTest, AListMidRefreshShowsTheLoadingHeader) {
     EXPECT_EQ(list_->prlmWrapper()->pullRefreshHeaderView()->promptLabel()->text(), "加载中...");
     EXPECT_TRUE(list_->prlmWrapper()->pullRefreshHeaderView()->activityIndicatorView()->isAnimating());
     expectMatchesReference("list_mid_refresh.png");
+    // The slow reply is let through before the list and the server go away.
+    EXPECT_TRUE(settle([&] { return !list_->prlmWrapper()->isPullRefreshing() && idle(); }));
 }
 
 // Rows of a fixed height, and the placeholder row filling what they leave.
