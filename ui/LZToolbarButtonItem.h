@@ -10,7 +10,7 @@
 #include "platform/ui/Control.h"
 #include "ui/LZToolbarButton.h"
 
-class LZToolbarButtonItem final : public ui::BarButtonItem {
+class LZToolbarButtonItem : public ui::BarButtonItem {
     NS_OBJECT(LZToolbarButtonItem, ui::BarButtonItem)
 public:
     static constexpr cg::Rect kDefaultFrame{{0, 0}, {50, 44}};
@@ -27,4 +27,10 @@ public:
                                                           const cg::Rect& frame = kDefaultFrame);
 
     ns::Ref<LZToolbarButton> button() const { return ns::cast<LZToolbarButton>(customView()); }
+
+protected:
+    LZToolbarButtonItem() = default;
+    // The action (with both target and action) and the title in the skin's toolbar colour.
+    static void configure(LZToolbarButton& button, const ns::Id& target, ui::Control::Action action,
+                          const std::optional<std::string>& title);
 };

@@ -12,6 +12,9 @@
 #include "platform/ui/Window.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
+#include "ui/LZCameraToolbar.h"
+#include "ui/LZCustomCameraToolbar.h"
+#include "ui/LZSharedToolbarButtonItem.h"
 #include "ui/LZTextField.h"
 #include "ui/LZToolbar.h"
 #include "ui/LZToolbarButtonItem.h"
@@ -57,6 +60,53 @@ TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     window_->addSubview(toolbar);
     const std::string path = testing::TempDir() + "toolbar.png";
     ASSERT_TRUE(host_.writePNG(*window_, path)) << "the skin background draws";
+}
+
+TEST_F(ToolbarsAndTapBlocksTest, SharedButtonsCentreTheAvatarAndTheTitleTogether) {
+    int pressed = 0;
+    const Ref<ns::Object> target = ns::str("screen");
+    const ns::Ref<ui::Image> avatar = skinImageNamed("toolbar_leftarrow.png");
+    // "Ann" is 21 points wide at 14: with the 24-point avatar and the 7-point gap, 52 in all.
+    const Ref<LZSharedToolbarButtonItem> item = make<LZSharedToolbarButtonItem>(
+        target, [&](const ns::Id&, ui::Event*) { ++pressed; }, std::string("Ann"), avatar, cg::Rect{{0, 0}, {120, 44}});
+    const Ref<LZSharedToolbarButton> button = item->sharedButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->getContentWidth(), 52);
+    EXPECT_EQ(button->avatarView()->frame(), (cg::Rect{{34, 10}, {24, 24}}));
+    EXPECT_EQ(button->avatarView()->image(), avatar);
+    EXPECT_FALSE(button->imageForState(ui::ControlStateNormal)) << "the image goes to the avatar only";
+    EXPECT_EQ(button->titleRectForContentRect({{0, 0}, {120, 44}}), (cg::Rect{{65, 0}, {55, 44}}));
+    EXPECT_TRUE(button->titleColorForState(ui::ControlStateNormal)->isEqual(*skinColorForKey("ToolbarTitleColor")));
+    EXPECT_TRUE(button->backgroundImageForState(ui::ControlStateHighlighted));
+
+    window_->addSubview(button);
+    host_.tapAt(window_, {40, 20});
+    EXPECT_EQ(pressed, 1) << "a tap on the avatar presses the button";
+
+    const Ref<LZSharedToolbarButtonItem> untitled = make<LZSharedToolbarButtonItem>(
+        target, ui::Control::Action{}, std::nullopt, avatar, cg::Rect{{0, 0}, {120, 44}});
+    EXPECT_EQ(untitled->sharedButton()->avatarView()->frame().origin.x, 48);
+    const Ref<LZSharedToolbarButtonItem> faceless = make<LZSharedToolbarButtonItem>(
+        target, ui::Control::Action{}, std::string("Ann"), nullptr, cg::Rect{{0, 0}, {120, 44}});
+    EXPECT_EQ(faceless->sharedButton()->titleRectForContentRect({{0, 0}, {120, 44}}), (cg::Rect{{0, 0}, {120, 44}}));
+}
+
+TEST_F(ToolbarsAndTapBlocksTest, CameraBarsDrawTheCameraBackgroundAndKeepTheirItemsFrames) {
+    const Ref<LZCustomCameraToolbar> bar = make<LZCustomCameraToolbar>(cg::Rect{{0, 426}, {320, 54}});
+    const Ref<ui::View> shutter = make<ui::View>(cg::Rect{{130, 2}, {60, 50}});
+    const Ref<ui::View> flash = make<ui::View>(cg::Rect{{10, 12}, {30, 30}});
+    bar->setItems({shutter, flash});
+    EXPECT_EQ(shutter->superview().get(), bar.get());
+    EXPECT_EQ(shutter->frame(), (cg::Rect{{130, 2}, {60, 50}}));
+    bar->setItems({flash});
+    EXPECT_FALSE(shutter->superview());
+    EXPECT_EQ(flash->superview().get(), bar.get());
+    EXPECT_EQ(bar->items().size(), 1u);
+
+    const Ref<LZCameraToolbar> toolbar = make<LZCameraToolbar>(cg::Rect{{0, 0}, {320, 54}});
+    window_->addSubview(toolbar);
+    window_->addSubview(bar);
+    ASSERT_TRUE(host_.writePNG(*window_, testing::TempDir() + "camera_bars.png"));
 }
 
 TEST_F(ToolbarsAndTapBlocksTest, EachKindOfTapRunsItsNewestBlockOnce) {
