@@ -5,6 +5,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/LZAsyncDrawingView.h"
+#include "ui/LZTableViewCell.h"
 #include "ui/PRLMTableViewWrapper.h"
 
 LZTableView::LZTableView(const cg::Rect& frame, ui::TableViewStyle style) : PRLMTableView(frame, style) {
@@ -193,4 +194,18 @@ std::string LZTableView::description() const {
     if (!text.empty() && text.back() == '>') text.pop_back();
     return text + "; contentInset = " + cg::toString(contentInset()) +
            "; contentSize = " + cg::toString(contentSize()) + ">";
+}
+
+ns::Ref<LZTableViewCell> LZTableView::accessibilityFocusedTableViewCell() const {
+    const ns::Id focused = ui::Accessibility::focusedElement();
+    if (!focused) return nullptr;
+    for (const ns::Ref<ui::TableViewCell>& cell : visibleCells()) {
+        if (cell.get() == focused.get()) return ns::cast<LZTableViewCell>(cell);
+    }
+    return nullptr;
+}
+
+bool LZTableView::accessibilityPerformMagicTap() {
+    const ns::Ref<LZTableViewCell> cell = accessibilityFocusedTableViewCell();
+    return cell && accessibilityPerformMagicTapForCell(*cell);
 }

@@ -11,12 +11,15 @@
 
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/WeakProtocol.h"
+#include "platform/ui/Accessibility.h"
 #include "ui/LZTableViewCellContext.h"
 #include "ui/LZTableViewEmptyView.h"
 #include "ui/PRLMTableView.h"
 #include "ui/PRLMTableViewDelegate.h"
 
-class LZTableView : public PRLMTableView {
+class LZTableViewCell;
+
+class LZTableView : public PRLMTableView, public ui::AccessibilityMagicTapHandler {
     NS_OBJECT(LZTableView, PRLMTableView)
 public:
     using EmptyViewBlock = std::function<void(LZTableViewEmptyView&)>;
@@ -67,6 +70,12 @@ public:
     // A cell maps through its row; a view of the table's size stands for the first visible row;
     // anything else is not found (-1).
     std::int64_t indexOfAccessibilityElement(const ui::View& element) const;
+    // The first visible list cell the screen reader's cursor is on, or nil.
+    ns::Ref<LZTableViewCell> accessibilityFocusedTableViewCell() const;
+    // Hands the magic tap to the focused cell's row; NO without a focused cell.
+    bool accessibilityPerformMagicTap() override;
+    // Subclasses that act on a magic tap over a row answer YES.
+    virtual bool accessibilityPerformMagicTapForCell(LZTableViewCell&) { return false; }
 
     void setTableDelegate(ns::Object* object, ui::TableViewDelegate* role) override;
     void willBeginPullRefresh() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/Accessibility.h"
 
 #include "platform/ns/NotificationCenter.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 
@@ -13,6 +14,11 @@ bool& runningFlag() {
 std::vector<AccessibilityNotification>& posted() {
     static std::vector<AccessibilityNotification> list;
     return list;
+}
+
+ns::Weak<ns::Object>& focused() {
+    static ns::Weak<ns::Object> element;
+    return element;
 }
 }  // namespace
 
@@ -36,6 +42,22 @@ const std::vector<AccessibilityNotification>& Accessibility::postedNotifications
 
 void Accessibility::clearPostedNotifications() {
     posted().clear();
+}
+
+ns::Id Accessibility::focusedElement() {
+    return focused().lock();
+}
+
+void Accessibility::setFocusedElement(const ns::Id& element) {
+    focused() = ns::Weak<ns::Object>(element.get());
+}
+
+bool Accessibility::performMagicTap() {
+    for (ns::Ref<View> view = ns::cast<View>(focusedElement()); view; view = view->superview()) {
+        auto* handler = dynamic_cast<AccessibilityMagicTapHandler*>(view.get());
+        if (handler && handler->accessibilityPerformMagicTap()) return true;
+    }
+    return false;
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Accessibility.h"
 #include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
@@ -61,6 +62,18 @@ public:
     }
     static double rowHeightOfDataObject(const ns::Id& object, ui::TableView& tableView) {
         return LZTableViewCell::rowHeightOfDataObject<MeasuredCell>(object, tableView) + 20;
+    }
+};
+
+// A list that plays the row under the screen reader's cursor on a magic tap.
+class PlayingTable : public LZTableView {
+    NS_OBJECT(PlayingTable, LZTableView)
+public:
+    using LZTableView::LZTableView;
+    std::vector<std::int64_t> played;
+    bool accessibilityPerformMagicTapForCell(LZTableViewCell& cell) override {
+        played.push_back(indexPathForCell(cell)->row());
+        return true;
     }
 };
 
@@ -140,6 +153,31 @@ TEST_F(LZTableViewCellTest, RowHeightsStampTheRowContextsSoTheySurviveTheReload)
     list->reloadData();
     EXPECT_EQ(list->userInfo()->count(), 0u) << "measured before this reload";
     EXPECT_EQ(LZTableViewCell::rowHeightOfDataObject(ns::str("any")), 44);
+}
+
+TEST_F(LZTableViewCellTest, MagicTapReachesTheListThroughTheFocusedCell) {
+    rows_->sections = {5};
+    rows_->make = [](ui::TableView& table, const ui::IndexPathRef&) -> Ref<ui::TableViewCell> {
+        return LZTableViewCell::reusableCellOfTableView<QuestionCell>(table);
+    };
+    const Ref<PlayingTable> list = table<PlayingTable>();
+    list->reloadData();
+    list->layoutIfNeeded();
+    const Ref<ui::TableViewCell> third = list->cellForRowAtIndexPath(row(2));
+    ASSERT_TRUE(third);
+
+    ui::Accessibility::setFocusedElement(third);
+    EXPECT_EQ(list->accessibilityFocusedTableViewCell(), third);
+    EXPECT_TRUE(ui::Accessibility::performMagicTap());
+    EXPECT_EQ(list->played, std::vector<std::int64_t>{2});
+
+    // Focus outside the list's cells: the list does not act.
+    ui::Accessibility::setFocusedElement(window_);
+    EXPECT_FALSE(list->accessibilityFocusedTableViewCell());
+    EXPECT_FALSE(ui::Accessibility::performMagicTap());
+    ui::Accessibility::setFocusedElement({});
+    EXPECT_FALSE(list->accessibilityPerformMagicTap());
+    EXPECT_EQ(list->played.size(), 1u);
 }
 
 TEST_F(LZTableViewCellTest, PromptCellsReadTheirStates) {
