@@ -40,6 +40,7 @@ public:
     void setIsAnalyze(bool analyze) { isAnalyze_ = analyze; }
     const ns::Ref<ui::Button>& submitButton() const { return submitButton_; }
     const ns::Ref<ui::ScrollView>& gridView() const { return gridView_; }
+    bool isSubmitting() const { return requests_.isRunning(); }
 
     void viewDidLoad() override;
     void configSubmitButton();

@@ -39,9 +39,17 @@ protected:
         ExamHomeFixture::TearDown();
     }
 
+    // The home on a phone of the size, its screen and window of that size too.
+    void launchOnPhone(double width, double height) {
+        launchHome(width, height);
+        host_->application()->setScreenSize({width, height});
+        window_->setFrame({{0, 0}, {width, height}});
+        window_->layoutIfNeeded();
+    }
+
     void showTEFHome(double width = 375, double height = 667) {
         logIn(kPhone, kPassword);
-        launchHome(width, height);
+        launchOnPhone(width, height);
         waitForStatus();
         ns::NotificationCenter::defaultCenter()->postNotificationName(
             KVNExerciseTypeDidChangeNotification, nullptr,

@@ -74,7 +74,10 @@ TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet
     EXPECT_EQ(sheet->answersArray(), exam->answersArray()) << "the same arrays, not copies";
     EXPECT_EQ(sheet->answerIndexsArray(), exam->answerIndexsArray());
 
-    auto five = ns::cast<ui::Button>(sheet->gridView()->viewWithTag(4));
+    ns::Ref<ui::Button> five;
+    for (const auto& sub : sheet->gridView()->subviews()) {
+        if (sub->tag() == 4) five = ns::cast<ui::Button>(sub);
+    }
     ASSERT_TRUE(five);
     EXPECT_EQ(five->titleForState(ui::ControlStateNormal), "5");
     ASSERT_TRUE(host_->tap(*five));
@@ -175,10 +178,11 @@ TEST_F(KVNExamViewControllerTest, AMessageBesideTheQuestionsStillShowsThem) {
     service_->setFault(kExerciseRoute, Fault::errorBesideAnswer(3, "题库更新中"));
     auto row = cellAt({0, 0, 1});
     ASSERT_TRUE(row && host_->tap(*row->editButton()));
-    host_->runFor(0.6);
-    auto exam = ns::cast<KVNExamViewController>(topScreen());
-    ASSERT_TRUE(exam);
-    ASSERT_TRUE(waitBriefly([&] { return !exam->isLoading(); }));
+    ns::Ref<KVNExamViewController> exam;
+    ASSERT_TRUE(waitBriefly([&] {
+        exam = ns::cast<KVNExamViewController>(topScreen());
+        return exam && !exam->isLoading();
+    }));
     EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"题库更新中"});
     EXPECT_EQ(exam->testDataArray()->count(), 6u);
     host_->runFor(0.5);
@@ -198,7 +202,7 @@ TEST_F(KVNExamViewControllerTest, ADroppedLoadLeavesNoPagesAndTheSheetSubmitsNon
     ASSERT_TRUE(sheet);
     service_->log().clear();
     ASSERT_TRUE(host_->tap(*sheet->submitButton()));
-    ASSERT_TRUE(runUntil([&] { return !requestsTo(kSubmitRoute).empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !sheet->isSubmitting(); }));
     EXPECT_EQ(requestsTo(kSubmitRoute)[0].body, R"({"user_id":"123","questions":[]})");
 }
 
