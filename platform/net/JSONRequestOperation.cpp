@@ -16,7 +16,7 @@ const ns::Ref<dispatch::Queue>& JSONRequestOperation::processingQueue() {
 }
 
 ns::Id JSONRequestOperation::responseJSON() {
-    if (auto hooked = hookedReplyObject(*this)) return hooked;
+    if (auto hooked = interceptedReplyObject()) return hooked;
     auto data = responseData();
     std::lock_guard lock(jsonMutex_);
     if (!parsed_ && data->length() > 0 && isFinished() && !jsonError_) {
