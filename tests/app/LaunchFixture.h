@@ -21,6 +21,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/kits/KitCallLog.h"
+#include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Json.h"
@@ -46,6 +47,8 @@ protected:
         ns::UserDefaults::resetStandardUserDefaults();
         KQAccountManager::resetSharedManager();
         kits::resetKitsForTesting();
+        // Counts the requests under way from here on, so that a test can wait for their end.
+        net::NetworkActivityIndicatorManager::sharedManager();
         service_ = std::make_unique<sampleservice::SampleService>(
             sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
         setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
@@ -97,11 +100,14 @@ protected:
         return found;
     }
 
-    // Waits for the n-th request to the path and for its reply to be handled on the main loop.
+    // Waits for the n-th request to the path and for every reply to be handled on the main loop.
     sampleservice::LoggedRequest waitForRequest(const std::string& path, std::size_t count = 1) {
-        EXPECT_TRUE(runUntil([&] { return requestsTo(path).size() >= count; })) << path;
+        EXPECT_TRUE(runUntil([&] {
+            return requestsTo(path).size() >= count &&
+                   net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
+        })) << path;
         host_->runOnce();
-        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(50));
+        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(20));
         host_->runOnce();
         auto found = requestsTo(path);
         return found.size() >= count ? found[count - 1] : sampleservice::LoggedRequest{};

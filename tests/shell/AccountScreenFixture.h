@@ -42,6 +42,15 @@ protected:
         host_->type(text);
     }
 
+    // Whole seconds, each in one step, so that one-shot timers re-armed every second fire on
+    // the second rather than a step late.
+    void passSeconds(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            host_->manualClock()->advanceSeconds(1.0);
+            host_->runOnce();
+        }
+    }
+
     bool loginIsUp() const { return static_cast<bool>(root_->presentedViewController()); }
 
     ns::Ref<ui::Window> window_;
