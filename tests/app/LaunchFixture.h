@@ -107,7 +107,7 @@ protected:
                    net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
         })) << path;
         host_->runOnce();
-        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(20));
+        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
         host_->runOnce();
         auto found = requestsTo(path);
         return found.size() >= count ? found[count - 1] : sampleservice::LoggedRequest{};
