@@ -23,6 +23,16 @@ Host::~Host() {
     if (manualClock_) ns::Clock::install(nullptr);
 }
 
+bool Host::launchDelegateNamed(const std::string& className, const ns::Ref<ns::Dictionary>& options) {
+    const ns::ClassInfo* info = ns::ClassRegistry::classNamed(className);
+    ns::Id delegate = info ? info->create() : nullptr;
+    if (!dynamic_cast<ui::ApplicationDelegate*>(delegate.get())) return false;
+    application()->setDelegateObject(delegate);
+    const bool answer = application()->launchWithOptions(options);
+    runOnce();
+    return answer;
+}
+
 void Host::runOnce() {
     auto loop = ns::RunLoop::main();
     for (int i = 0; i < 1000 && loop->runOnce(); ++i) {}

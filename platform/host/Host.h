@@ -42,6 +42,10 @@ public:
         return answer;
     }
 
+    // Makes the delegate by its class name (the program entry's form) and launches as above;
+    // NO, launching nothing, when no class of that name makes an application delegate.
+    bool launchDelegateNamed(const std::string& className, const ns::Ref<ns::Dictionary>& options = {});
+
     // Runs what is due now.
     void runOnce();
     // Lets `seconds` pass: on the manual clock in steps, running the loop at each; on the real

@@ -84,6 +84,11 @@ public:
         delegateObject_ = delegate;
         delegate_.set(delegate);
     }
+    // For a delegate made by class name: it is kept, and called only if it plays the role.
+    void setDelegateObject(const ns::Id& delegate) {
+        delegateObject_ = delegate;
+        delegate_.setObject(delegate);
+    }
     ns::Id delegate() const { return delegateObject_; }
     ApplicationDelegate* delegateRole() const { return delegate_.lock().get(); }
 

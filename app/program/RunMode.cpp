@@ -1,0 +1,21 @@
+#include "app/program/RunMode.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, RunMode>& modes() {
+    static std::map<std::string, RunMode> registered;
+    return registered;
+}
+
+}  // namespace
+
+bool registerRunMode(const std::string& name, RunMode mode) {
+    return modes().emplace(name, std::move(mode)).second;
+}
+
+RunMode runModeNamed(const std::string& name) {
+    auto found = modes().find(name);
+    return found == modes().end() ? RunMode() : found->second;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The ways the program runs the application. Each mode lives in its own file and registers itself
+// by name; the entry point parses the common options and hands them to the chosen mode.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ns/DeviceProfile.h"
+
+struct RunOptions {
+    ns::DeviceProfile profile;
+    // Where a headless mode writes its picture.
+    std::string output;
+    // What the mode's own arguments were (those the entry point did not take).
+    std::vector<std::string> arguments;
+};
+
+using RunMode = std::function<int(const RunOptions& options)>;
+
+// Registers a mode at start-up: `const bool registered = registerRunMode("name", run);`.
+bool registerRunMode(const std::string& name, RunMode mode);
+// The mode of that name; empty when none.
+RunMode runModeNamed(const std::string& name);
+
+// The application's delegate class, for every mode.
+inline constexpr const char* kApplicationDelegateClass = "QadixAppDelegate";

@@ -1,0 +1,27 @@
+// With a display: the application in a desktop window on the real clock, until it is closed.
+
+#include <cstdio>
+
+#include "app/QadixAppDelegate.h"
+#include "app/program/RunMode.h"
+#include "platform/host/Host.h"
+#include "platform/host/desktop/DesktopWindow.h"
+
+namespace {
+
+int runInWindow(const RunOptions& options) {
+    host::Host host(host::ClockMode::Real);
+    host.application()->setScreenSize({options.profile.screenWidth, options.profile.screenHeight});
+    if (!host.launchDelegateNamed(kApplicationDelegateClass)) {
+        std::fprintf(stderr, "no application delegate %s\n", kApplicationDelegateClass);
+        return 1;
+    }
+    host::DesktopWindow window(host, QadixAppDelegate::current()->window(), options.profile.scale);
+    window.show();
+    window.runUntilClosed();
+    return 0;
+}
+
+const bool registered = registerRunMode("window", runInWindow);
+
+}  // namespace

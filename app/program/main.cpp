@@ -1,0 +1,63 @@
+// The application's program. With a display it opens in a desktop window; with --headless, or
+// without a display, it launches on the manual clock and writes the screen to the PNG named by
+// the last argument. --mode picks another registered way of running.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program/RunMode.h"
+#include "platform/host/desktop/DesktopWindow.h"
+
+namespace {
+
+int usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--headless] [--mode NAME] [--device WIDTHxHEIGHT@SCALE] [output.png]\n", program);
+    return 2;
+}
+
+// "375x667@2": the screen in points and its scale.
+bool parseDevice(const std::string& text, ns::DeviceProfile& profile) {
+    double width = 0, height = 0, scale = 0;
+    char x = 0, at = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%lf%c%lf%c%lf%n", &width, &x, &height, &at, &scale, &used) != 5 || x != 'x' ||
+        at != '@' || static_cast<std::size_t>(used) != text.size() || !(width >= 1 && width <= 4096) ||
+        !(height >= 1 && height <= 4096) || !(scale >= 1 && scale <= 4)) {
+        return false;
+    }
+    profile.screenWidth = width;
+    profile.screenHeight = height;
+    profile.scale = scale;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    std::string mode;
+    RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--headless") {
+            headless = true;
+        } else if (argument == "--mode" && i + 1 < argc) {
+            mode = argv[++i];
+        } else if (argument == "--device" && i + 1 < argc) {
+            if (!parseDevice(argv[++i], options.profile)) return usage(argv[0]);
+        } else if (!argument.empty() && argument[0] != '-' && options.output.empty()) {
+            options.output = argument;
+        } else {
+            options.arguments.push_back(argument);
+        }
+    }
+    ns::DeviceProfile::setCurrent(options.profile);
+    if (mode.empty()) {
+        const bool windowed = !headless && std::getenv("DISPLAY") && host::DesktopWindow::displayAvailable();
+        mode = windowed ? "window" : "launch-shot";
+    }
+    const RunMode run = runModeNamed(mode);
+    if (!run || (mode != "window" && options.output.empty())) return usage(argv[0]);
+    return run(options);
+}

@@ -1,0 +1,66 @@
+#include "shell/KQAccountRequest.h"
+
+#include "foundation/DictionaryTypeCast.h"
+#include "foundation/ObjectSafeBlock.h"
+#include "network/LZNetworkClient.h"
+#include "network/LZServiceRoots.h"
+#include "platform/ns/Array.h"
+#include "platform/ns/Bundle.h"
+#include "platform/ns/String.h"
+
+namespace {
+
+// The owner keeps its requests' clients until their replies: a client must outlive its request,
+// and one that goes with its owner takes its cancelled request along.
+const char kInFlightClientsKey = 0;
+
+ns::Ref<ns::MutableArray> inFlightClients(ns::Object& owner) {
+    auto clients = ns::cast<ns::MutableArray>(owner.associatedObject(&kInFlightClientsKey));
+    if (!clients) {
+        clients = ns::make<ns::MutableArray>();
+        owner.setAssociatedObject(&kInFlightClientsKey, clients);
+    }
+    return clients;
+}
+
+KQAccountReply readReply(const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+    KQAccountReply read;
+    read.error = error;
+    if (error) return read;
+    read.data = ns::cast<ns::Dictionary>(reply);
+    read.message = lz_stringForKey(lz_dictForKey(read.data, "error"), "message");
+    return read;
+}
+
+}  // namespace
+
+void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                        KQAccountRequestOptions options, KQAccountReplyBlock completion) {
+    auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
+    if (options.sendsVersion) client->setHeaderWithVersion(bundleVersion());
+    auto clients = inFlightClients(owner);
+    clients->addObject(client);
+    const ns::Weak<ns::MutableArray> weakClients(clients);
+    const ns::Weak<LZNetworkClient> weakClient(client);
+    auto done = [weakClients, weakClient, completion = std::move(completion)](
+                    const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+        auto kept = weakClients.lock();
+        if (!kept) return;
+        if (auto finished = weakClient.lock()) kept->removeObject(finished);
+        if (completion) completion(readReply(reply, error));
+    };
+    const auto wrapper = options.method == KQAccountRequestMethod::Get ? client->getPath(path, parameters, done)
+                                                                       : client->postPath(path, parameters, done);
+    if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(owner));
+}
+
+std::optional<std::string> bundleVersion() {
+    auto bundle = ns::Bundle::mainBundle();
+    if (auto version = ns::cast<ns::String>(bundle->objectForInfoDictionaryKey(ns::kBundleVersionKey))) {
+        return version->str();
+    }
+    if (auto version = ns::cast<ns::String>(bundle->infoDictionary()->objectForKey(ns::kBundleVersionKey))) {
+        return version->str();
+    }
+    return std::nullopt;
+}

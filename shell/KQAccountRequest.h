@@ -1,0 +1,40 @@
+#pragma once
+
+// One request of the account screens and the launch to the exam service: a fresh client on the
+// exam service root carrying no token (the version header only when asked), kept until its
+// reply; the reply comes back on the main queue, and only while its owner lives.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ns/Dictionary.h"
+#include "platform/ns/Error.h"
+
+// How an account reply reads: a transport or client error; a reply carrying "error"."message"
+// (an empty text included), which is a failure; or the data.
+struct KQAccountReply {
+    ns::Ref<ns::Error> error;
+    std::optional<std::string> message;
+    // The reply when it is a dictionary; nil otherwise.
+    ns::Ref<ns::Dictionary> data;
+
+    bool failed() const { return error || message; }
+};
+
+enum class KQAccountRequestMethod { Get, Post };
+
+struct KQAccountRequestOptions {
+    KQAccountRequestMethod method = KQAccountRequestMethod::Post;
+    // Adds "CLIENT-VERSION" with the bundle version.
+    bool sendsVersion = false;
+};
+
+using KQAccountReplyBlock = std::function<void(const KQAccountReply& reply)>;
+
+void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
+                        KQAccountRequestOptions options, KQAccountReplyBlock completion);
+
+// The main bundle's "CFBundleVersion" (from the info dictionary when the first look-up finds
+// nothing); none when neither has one.
+std::optional<std::string> bundleVersion();

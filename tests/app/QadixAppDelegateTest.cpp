@@ -1,0 +1,133 @@
+#include "app/QadixAppDelegate.h"
+
+#include "platform/kits/MessagingKit.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/ns/Number.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KQLoginViewController.h"
+#include "tests/app/LaunchFixture.h"
+#include "tools/sample_service/Fault.h"
+
+namespace {
+
+class QadixAppDelegateTest : public LaunchFixture {
+protected:
+    ns::Ref<QadixAppDelegate> launch() {
+        startHost();
+        EXPECT_TRUE(host_->launchDelegateNamed("QadixAppDelegate"));
+        return QadixAppDelegate::current();
+    }
+};
+
+TEST_F(QadixAppDelegateTest, LaunchesWindowKitsAndSiteDefaultsThenTheRootAndLoginAfterTheSplash) {
+    useProfile(375, 667);
+    kits::MessagingKit::scriptAppInstalled(false);
+    auto delegate = launch();
+    ASSERT_TRUE(delegate);
+    auto application = host_->application();
+    ASSERT_TRUE(delegate->window());
+    EXPECT_EQ(application->keyWindow(), delegate->window());
+    EXPECT_FALSE(delegate->window()->rootViewController());
+    EXPECT_EQ(application->userNotificationSettingsTypes(), 7u);
+    EXPECT_EQ(application->statusBarStyle(), ui::StatusBarStyle::LightContent);
+    EXPECT_FALSE(application->isStatusBarHidden());
+    EXPECT_EQ(QadixAppDelegate::splashImageName(), "Default-667h.png");
+    EXPECT_EQ(delegate->startView()->superview(), delegate->window());
+
+    const std::vector<kits::KitCall> calls = kits::KitCallLog::calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].operation, "registerApp");
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"5e0c93a1d7b2"});
+    EXPECT_EQ(calls[1].operation, "connectMessagingApp");
+    EXPECT_EQ(calls[1].arguments,
+              (std::vector<std::string>{"wxb4e7d1a05c83f9e2", "(secret)", kits::MessagingKit::kAPIClassName}));
+    EXPECT_EQ(calls[2].kit, "AnalyticsKit");
+    EXPECT_EQ(calls[2].arguments, (std::vector<std::string>{"6a1f0e2d3c4b5a69788796a5", "1", ""}));
+
+    const auto siteDefault = waitForRequest("site_default");
+    EXPECT_EQ(siteDefault.method, "GET");
+    EXPECT_EQ(header(siteDefault, "CLIENT-VERSION"), "1.0");
+    EXPECT_FALSE(header(siteDefault, "HTTP-AUTHORIZATION"));
+    EXPECT_TRUE(ns::UserDefaults::standardUserDefaults()->objectForKey("hide_trial_button"));
+
+    host_->runFor(1.3);
+    EXPECT_FALSE(delegate->window()->rootViewController());
+    host_->runFor(0.3);
+    auto drawer = ns::cast<ui::DrawerController>(delegate->window()->rootViewController());
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(delegate->viewController(), drawer);
+    EXPECT_EQ(drawer->maximumLeftDrawerWidth(), 276);
+    EXPECT_EQ(drawer->openDrawerGestureModeMask(), 30u);
+    EXPECT_EQ(drawer->closeDrawerGestureModeMask(), 254u);
+    auto presented = ns::cast<ui::NavigationController>(drawer->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(ns::cast<KQLoginViewController>(presented->topViewController()));
+    // The splash lies above the root and the login screen while it fades.
+    EXPECT_EQ(delegate->window()->subviews().back(), delegate->startView());
+    const ns::Ref<ui::ImageView> splash = delegate->startView();
+    host_->runFor(0.6);
+    EXPECT_FALSE(splash->superview());
+}
+
+TEST_F(QadixAppDelegateTest, SmallPhonesGetTheirSplashAndNarrowDrawerAndOldSystemsTheOldRegistration) {
+    useProfile(320, 568, "7.1");
+    auto delegate = launch();
+    EXPECT_EQ(QadixAppDelegate::splashImageName(), "Default-568h.png");
+    EXPECT_EQ(host_->application()->enabledRemoteNotificationTypes(), 7u);
+    EXPECT_EQ(host_->application()->userNotificationSettingsTypes(), 0u);
+    host_->runFor(1.6);
+    auto drawer = ns::cast<ui::DrawerController>(delegate->window()->rootViewController());
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->maximumLeftDrawerWidth(), 240);
+}
+
+TEST_F(QadixAppDelegateTest, ALoggedInLaunchShowsOnlyTheRootAndTheStoreIsRestoredFirst) {
+    useProfile(375, 667);
+    KQAccountManager::sharedManager()->saveAccountDict(
+        ns::Dictionary::of({{"phone", ns::str("13800000001")}, {"access_token", ns::str("t-1")}}), false);
+    KQAccountManager::sharedManager()->markAsIfLogin(true);
+    KQAccountManager::resetSharedManager();
+    auto delegate = launch();
+    ASSERT_TRUE(KQAccountManager::sharedManager()->currentAccount());
+    EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->phoneNumber(), "13800000001");
+    host_->runFor(1.6);
+    ASSERT_TRUE(delegate->window()->rootViewController());
+    EXPECT_FALSE(delegate->window()->rootViewController()->presentedViewController());
+}
+
+TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {
+    useProfile(375, 667);
+    ns::UserDefaults::standardUserDefaults()->setBool(true, "hide_trial_button");
+    service_->setFault("GET /api/site_default", sampleservice::Fault::of(sampleservice::Fault::Kind::ServerError));
+    launch();
+    waitForRequest("site_default");
+    EXPECT_TRUE(ns::UserDefaults::standardUserDefaults()->boolForKey("hide_trial_button"));
+}
+
+TEST_F(QadixAppDelegateTest, PushTokenBadgeAndOpenedURLs) {
+    useProfile(375, 667);
+    startHost();
+    auto application = host_->application();
+    application->setRemoteNotificationRegistrationResult(
+        ns::make<ns::Data>(std::vector<std::uint8_t>{0x0a, 0x1b, 0x2c, 0x3d}));
+    ASSERT_TRUE(host_->launchDelegateNamed("QadixAppDelegate"));
+    host_->runOnce();
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey("deviceToken"), "0a1b2c3d");
+
+    application->setApplicationIconBadgeNumber(5);
+    application->receiveRemoteNotification(ns::Dictionary::of({{"aps", ns::str("anything")}}));
+    EXPECT_EQ(application->applicationIconBadgeNumber(), 0);
+
+    kits::KitCallLog::clear();
+    EXPECT_TRUE(application->openURLFromOtherApplication("wxb4e7d1a05c83f9e2://oauth?code=1", "com.messaging"));
+    kits::ShareKit::scriptOpenURLAnswer(false);
+    EXPECT_FALSE(application->openURLFromOtherApplication("wxb4e7d1a05c83f9e2://oauth?code=2", "com.messaging"));
+    const auto calls = kits::KitCallLog::calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].operation, "handleOpenURL");
+    EXPECT_EQ(calls[0].arguments[1], "com.messaging");
+    EXPECT_EQ(calls[0].arguments[2], "QadixAppDelegate");
+    EXPECT_TRUE(application->openedURLs().empty());
+}
+
+}  // namespace
