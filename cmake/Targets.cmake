@@ -103,11 +103,11 @@ function(lz_header_check target folder)
   endif()
 endfunction()
 
-# lz_tests(DEPS <targets...>)
+# lz_tests(DEPS <targets...> [PROPERTIES <ctest properties...>])
 # Each *Test.cpp of the calling folder becomes its own GoogleTest executable, so a test file
-# that does not build holds back only itself.
+# that does not build holds back only itself. PROPERTIES are added to every test found.
 function(lz_tests)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   include(GoogleTest)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -119,7 +119,7 @@ function(lz_tests)
     target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
   endforeach()
 endfunction()
 

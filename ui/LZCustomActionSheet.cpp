@@ -244,36 +244,38 @@ void LZCustomActionSheet::showInViewController(const ns::Ref<ui::ViewController>
     setFrame(frame);
 
     auto hostView = topPresented(host)->view();
-    if (auto shown = shownSheetIn(hostView); shown && shown->coverView_) shown->takeOffScreen();
+    if (auto shown = shownSheetIn(hostView); shown && !shown->coverView_.expired()) shown->takeOffScreen();
 
     cg::Rect hostBounds = hostView->bounds();
-    popupView_ = ns::make<ui::View>(cg::Rect{{0, frame.origin.y}, {hostBounds.size.width, frame.size.height}});
-    popupView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
-                                    ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin);
+    auto popup = ns::make<ui::View>(cg::Rect{{0, frame.origin.y}, {hostBounds.size.width, frame.size.height}});
+    popup->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
+                               ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin);
     setFrame({{0, 0}, {hostBounds.size.width, frame.size.height}});
-    popupView_->addSubview(ns::retained(this));
+    popup->addSubview(ns::retained(this));
 
-    coverView_ = ns::make<ui::Button>(hostBounds);
-    coverView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
-    coverView_->setBackgroundColor(ui::Color::colorWithWhite(0, 0.6));
-    coverView_->addTarget(ns::retained(this), &LZCustomActionSheet::handleCloseAction, ui::ControlEventTouchUpInside);
-    coverView_->addSubview(popupView_);
-    popupView_->setCenter({hostBounds.size.width / 2, hostBounds.size.height - frame.size.height / 2});
-    coverView_->setAlpha(0);
+    auto cover = ns::make<ui::Button>(hostBounds);
+    cover->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+    cover->setBackgroundColor(ui::Color::colorWithWhite(0, 0.6));
+    cover->addTarget(ns::retained(this), &LZCustomActionSheet::handleCloseAction, ui::ControlEventTouchUpInside);
+    cover->addSubview(popup);
+    popup->setCenter({hostBounds.size.width / 2, hostBounds.size.height - frame.size.height / 2});
+    cover->setAlpha(0);
 
     if (auto key = ui::Application::sharedApplication()->keyWindow()) key->endEditing(true);
     currentSheetOrientation_ = currentAppOrientation();
-    coverView_->layer()->setZPosition(200);
-    hostView->addSubview(coverView_);
-    hostView->bringSubviewToFront(coverView_.get());
+    cover->layer()->setZPosition(200);
+    hostView->addSubview(cover);
+    hostView->bringSubviewToFront(cover.get());
+    coverView_ = cover;
+    popupView_ = popup;
 
-    auto cover = coverView_;
     ui::ViewAnimation::animate(kAnimationDuration, [cover] { cover->setAlpha(1); });
     animatePopupWithStyle();
 }
 
 void LZCustomActionSheet::animatePopupWithStyle() {
-    auto popup = popupView_;
+    auto popup = popupView_.lock();
+    if (!popup) return;
     cg::Point place = popup->center();
     double height = popup->frame().size.height;
     popup->setCenter({place.x, place.y + height});
@@ -290,18 +292,18 @@ void LZCustomActionSheet::handleCloseAction(const ns::Id& sender) {
     dismissWithAnimation(true);
 }
 
-// The sheet holds its cover, the cover its popup and the popup the sheet: leaving the screen takes
-// the sheet out of its popup, so that nothing holds it but its callers.
+// The host view holds the cover, the cover its popup and the popup the sheet; the sheet only
+// watches the two, so a screen that goes away with its sheet still showing takes the sheet along.
 void LZCustomActionSheet::takeOffScreen() {
-    coverView_->removeFromSuperview();
+    if (auto cover = coverView_.lock()) cover->removeFromSuperview();
     removeFromSuperview();
 }
 
 void LZCustomActionSheet::dismissWithAnimation(bool animated) {
-    if (!coverView_) return;
+    auto cover = coverView_.lock();
+    auto popup = popupView_.lock();
+    if (!cover || !popup) return;
     ns::Ref<LZCustomActionSheet> self = ns::retained(this);
-    auto cover = coverView_;
-    auto popup = popupView_;
     auto finish = [self] {
         self->takeOffScreen();
         auto completion = std::move(self->completionHandler_);

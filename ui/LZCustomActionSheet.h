@@ -47,8 +47,8 @@ public:
     void setCompletionHandler(Handler handler) { completionHandler_ = std::move(handler); }
     const Handler& unDimHandler() const { return unDimHandler_; }
     void setUnDimHandler(Handler handler) { unDimHandler_ = std::move(handler); }
-    const ns::Ref<ui::Button>& coverView() const { return coverView_; }
-    const ns::Ref<ui::View>& popupView() const { return popupView_; }
+    ns::Ref<ui::Button> coverView() const { return coverView_.lock(); }
+    ns::Ref<ui::View> popupView() const { return popupView_.lock(); }
     ui::InterfaceOrientation currentSheetOrientation() const { return currentSheetOrientation_; }
     const std::optional<std::string>& accessibilitySheetTitle() const { return accessibilitySheetTitle_; }
     void setAccessibilitySheetTitle(std::optional<std::string> title) { accessibilitySheetTitle_ = std::move(title); }
@@ -107,8 +107,8 @@ private:
     std::vector<ns::Ref<LZCustomActionSheetItem>> textItems_;
     Handler completionHandler_;
     Handler unDimHandler_;
-    ns::Ref<ui::Button> coverView_;
-    ns::Ref<ui::View> popupView_;
+    ns::Weak<ui::Button> coverView_;
+    ns::Weak<ui::View> popupView_;
     ui::InterfaceOrientation currentSheetOrientation_ = ui::InterfaceOrientation::Portrait;
     std::optional<std::string> accessibilitySheetTitle_;
     std::optional<std::string> accessibilityIconSectionTitle_;

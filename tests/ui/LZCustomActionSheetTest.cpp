@@ -170,11 +170,27 @@ TEST_F(CustomActionSheetTest, ASecondSheetRemovesTheFirstWithoutItsHandlers) {
     auto second = ns::make<LZCustomActionSheet>();
     second->addActionSheetItem(text("二", &log));
     second->show();
-    EXPECT_FALSE(first->coverView()->superview());
+    EXPECT_FALSE(first->coverView()) << "the first cover left the screen and nothing keeps it";
     host.runFor(0.5);
     EXPECT_TRUE(log.empty());
     second->dismiss();
     host.runFor(0.5);
+}
+
+TEST_F(CustomActionSheetTest, AScreenThatGoesAwayTakesItsShowingSheetAlong) {
+    ns::Weak<LZCustomActionSheet> watched;
+    {
+        auto sheet = ns::make<LZCustomActionSheet>();
+        sheet->addActionSheetItem(text("一", &log));
+        sheet->show();
+        watched = sheet;
+    }
+    host.runFor(0.5);
+    ASSERT_TRUE(watched.lock());
+    window->setRootViewController(ns::make<ui::ViewController>());
+    root = nullptr;
+    host.runFor(0.1);
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(CustomActionSheetTest, TallSheetsStopFiftyPointsShortOfTheWindow) {

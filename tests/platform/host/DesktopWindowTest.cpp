@@ -33,6 +33,11 @@ protected:
         window = std::make_unique<host::DesktopWindow>(host, demo.window, 1);
         window->show();
         ASSERT_TRUE(waitFor([&] { return window->framesPresented() > 0; }));
+        // No window manager runs under the test display, and other tests' windows may share it:
+        // this window goes on top and takes the keyboard itself.
+        GtkWidget* toplevel = gtk_widget_get_toplevel(window->canvas());
+        gdk_window_focus(gtk_widget_get_window(toplevel), GDK_CURRENT_TIME);
+        ASSERT_TRUE(waitFor([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(toplevel)) != FALSE; }));
         settle();
     }
 
@@ -131,8 +136,6 @@ TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
     int returns = 0;
     field->addTarget(
         nullptr, "return", [&](const ns::Id&, ui::Event*) { ++returns; }, ui::ControlEventEditingDidEndOnExit);
-    // The pointer over the window gives it the keyboard (no window manager runs under the test display).
-    click({100, 300}, false);
     key(XK_b, true);
     for (KeySym symbol : {XK_o, XK_n, XK_x, XK_BackSpace, XK_s}) key(symbol);
     ASSERT_TRUE(waitFor([&] { return field->text() == "Bons"; })) << field->text();
