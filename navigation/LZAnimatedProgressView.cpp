@@ -60,8 +60,7 @@ void LZAnimatedProgressView::setProgress(double progress, bool animated, Complet
     setProgressWithAnimationDuration(progress, animated ? kDefaultAnimationDuration : 0, std::move(completion));
 }
 
-void LZAnimatedProgressView::setProgressWithAnimationDuration(double progress, double duration,
-                                                              Completion completion) {
+void LZAnimatedProgressView::setProgressWithAnimationDuration(double progress, double duration, Completion completion) {
     animateBar(
         duration,
         [this, progress] {

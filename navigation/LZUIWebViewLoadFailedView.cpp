@@ -68,7 +68,8 @@ void LZUIWebViewLoadFailedView::layout() {
     setHeight(*imageView_, landscape ? imageHeight / 2 : imageHeight);
 
     double gap = landscape ? 20 : 30;
-    for (ui::View* part : std::initializer_list<ui::View*>{imageView_.get(), descriptionLabel_.get(), buttonsContainer_.get()}) {
+    for (ui::View* part :
+         std::initializer_list<ui::View*>{imageView_.get(), descriptionLabel_.get(), buttonsContainer_.get()}) {
         setCenterX(*part, size.width / 2);
     }
     setTop(*imageView_, 0);
@@ -76,7 +77,8 @@ void LZUIWebViewLoadFailedView::layout() {
     setTop(*buttonsContainer_, bottom(*descriptionLabel_) + gap);
 
     double offset = (size.height - bottom(*buttonsContainer_)) / 2;
-    for (ui::View* part : std::initializer_list<ui::View*>{imageView_.get(), descriptionLabel_.get(), buttonsContainer_.get()}) {
+    for (ui::View* part :
+         std::initializer_list<ui::View*>{imageView_.get(), descriptionLabel_.get(), buttonsContainer_.get()}) {
         setTop(*part, top(*part) + offset);
     }
 }

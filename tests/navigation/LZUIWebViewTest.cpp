@@ -89,7 +89,8 @@ TEST_F(LZUIWebViewTest, CancelledLoadsAndOtherHostsFailuresShowNoPrompt) {
     auto next = ns::URLRequest::withURL(ns::URL::withString(server.url("/next")))->mutableCopy();
     next->setMainDocumentURL(next->URL());
     web->webViewShouldStartLoadWithRequest(*web, next, ui::WebViewNavigationType::LinkClicked);
-    auto imageError = ns::makeURLError(ns::URLErrorCannotConnectToHost, ns::URL::withString("http://images.example/a.png"));
+    auto imageError =
+        ns::makeURLError(ns::URLErrorCannotConnectToHost, ns::URL::withString("http://images.example/a.png"));
     web->webViewDidFailLoadWithError(*web, imageError);
     EXPECT_FALSE(web->showingLoadFailedPrompt());
 
