@@ -213,11 +213,13 @@ void ViewController::presentViewController(const ns::Ref<ViewController>& contro
     }
     if (window) window->addSubview(view);
     auto finish = [presenter, controller, visible, completion = std::move(completion)] {
+        // A dismissal begun before this point has put the presenter back and owns the transitions.
+        const bool stillPresented = presenter->presented_ == controller && !controller->beingDismissed_;
         // A full-screen presentation takes the presenter's view off the screen until dismissal.
-        if (visible && presenter->view_ && presenter->view_->window()) {
+        if (stillPresented && visible && presenter->view_ && presenter->view_->window()) {
             presenter->view_->removeFromSuperview();
         }
-        if (visible) {
+        if (stillPresented && visible) {
             presenter->endAppearanceTransition();
             controller->endAppearanceTransition();
         }

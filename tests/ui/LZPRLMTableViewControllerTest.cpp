@@ -116,15 +116,16 @@ protected:
         window_->makeKeyAndVisible();
         host_.runOnce();
     }
-    // Runs the main loop until the replies asked for have been handled, and lays the window out as
-    // the next frame would.
-    bool settle(const std::function<bool()>& done) {
+    // Runs the main loop until the replies asked for have been handled and, unless told not to,
+    // lets animations end and lays the window out as the next frame would.
+    bool settle(const std::function<bool()>& done, bool thenAFrame = true) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             host_.runOnce();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        if (!thenAFrame) return true;
         host_.runFor(0.5);
         window_->layoutIfNeeded();
         return true;
@@ -185,9 +186,14 @@ TEST_F(LZPRLMTableViewControllerTest, RefreshesOnLoadPagesOnADragPastTheEndAndSh
     EXPECT_TRUE(table->emptyView()->shouldShowError());
     EXPECT_EQ(table->emptyView()->titleLabel()->text(), "哎呀，网络不给力，稍后再试试吧");
     expectMatchesReference("empty_list_error.png");
+    // The reply is held back so that the refresh is seen under way, then let through before the end.
+    Reply slowFailure = Reply::text("down", 500);
+    slowFailure.delay = std::chrono::milliseconds(300);
+    server_.route("GET", "/api/questions", slowFailure);
     list_->prlmWrapper()->triggerPullRefresh();
-    host_.runOnce();
+    ASSERT_TRUE(settle([&] { return list_->prlmWrapper()->loading(); }, false));
     EXPECT_FALSE(table->emptyView()->shouldShowError());
+    ASSERT_TRUE(settle([&] { return server_.requestCount() == 5 && idle(); }));
 }
 
 TEST_F(LZPRLMTableViewControllerTest, AListMidRefreshShowsTheLoadingHeader) {

@@ -167,6 +167,23 @@ TEST(Presentation, APresentedControllerLivesUntilItsDismissalHasFinished) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(Presentation, ADismissalBeforeThePresentationEndsLeavesThePresenterOnScreen) {
+    for (bool animatedDismissal : {false, true}) {
+        SCOPED_TRACE(animatedDismissal ? "animated dismissal" : "immediate dismissal");
+        Stage stage;
+        auto presented = make<ui::ViewController>();
+        bool presentedDone = false;
+        stage.a->presentViewController(presented, true, [&] { presentedDone = true; });
+        stage.host.runFor(0.1);
+        stage.a->dismissViewControllerAnimated(animatedDismissal);
+        stage.host.runFor(1);
+        EXPECT_TRUE(presentedDone);
+        EXPECT_FALSE(stage.navigation->presentedViewController());
+        EXPECT_FALSE(presented->view()->window());
+        EXPECT_EQ(stage.navigation->view()->window(), stage.window);
+    }
+}
+
 TEST(Navigation, PopOnAStackOfOneDoesNothingAndPushIgnoresAControllerAlreadyThere) {
     Stage stage;
     EXPECT_FALSE(stage.navigation->popViewControllerAnimated(false));
