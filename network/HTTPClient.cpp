@@ -188,6 +188,7 @@ ns::Ref<net::HTTPRequestOperation> HTTPClient::HTTPRequestOperationWithRequest(
         }
     }
     if (!operation) operation = ns::make<net::HTTPRequestOperation>(request);
+    operation->setInterceptor(requestInterceptor_);
     operation->setCompletionBlockWithSuccess(std::move(success), std::move(failure));
     return operation;
 }

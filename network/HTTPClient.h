@@ -13,6 +13,7 @@
 
 #include "platform/net/HTTPOperationClass.h"
 #include "network/MultipartFormData.h"
+#include "platform/net/HTTPRequestInterceptor.h"
 #include "platform/net/HTTPRequestOperation.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/net/OperationQueue.h"
@@ -97,7 +98,8 @@ public:
     bool registerHTTPOperationClass(const ns::ClassInfo& operationClass);
     void unregisterHTTPOperationClass(const ns::ClassInfo& operationClass);
     const std::vector<std::string>& registeredHTTPOperationClassNames() const { return registeredClassNames_; }
-    // A new, unstarted operation for the request with the two blocks installed.
+    // A new, unstarted operation for the request with the two blocks and the client's interceptor
+    // installed.
     ns::Ref<net::HTTPRequestOperation> HTTPRequestOperationWithRequest(const ns::Ref<ns::URLRequest>& request,
                                                                        net::HTTPRequestOperation::SuccessBlock success,
                                                                        net::HTTPRequestOperation::FailureBlock failure);
@@ -105,6 +107,12 @@ public:
     // Cancels the queued HTTP operations of that method (any when none) whose URL path is `path`.
     void cancelAllHTTPOperationsWithMethod(const std::optional<std::string>& method, const std::string& path);
     const ns::Ref<ns::OperationQueue>& operationQueue() const { return operationQueue_; }
+    // The stand-in for the network handed to every operation this client makes from now on; nil,
+    // the default, sends requests to the network.
+    const ns::Ref<net::HTTPRequestInterceptor>& requestInterceptor() const { return requestInterceptor_; }
+    void setRequestInterceptor(ns::Ref<net::HTTPRequestInterceptor> interceptor) {
+        requestInterceptor_ = std::move(interceptor);
+    }
 
     // Batches. The progress block hears (finished members, members) on each member's success
     // callback queue; the completion block hears the members on the main queue once all are done.
@@ -147,7 +155,8 @@ public:
     }
     virtual void initWithCoder(const ns::Ref<ns::Dictionary>& archive);
     // A new client of the same class on the same base URL, with the same encoding, its own copies
-    // of the class names and the default headers, and the same reachability block.
+    // of the class names and the default headers, and the same reachability block and request
+    // interceptor.
     ns::Ref<HTTPClient> copy() const;
 
     // The serialisation error a request was marked with, or nil.
@@ -167,6 +176,7 @@ private:
     ns::Ref<ns::MutableDictionary> defaultHeaders_ = ns::make<ns::MutableDictionary>();
     std::vector<std::string> registeredClassNames_;  // newest first
     ns::Ref<ns::OperationQueue> operationQueue_ = ns::make<ns::OperationQueue>();
+    ns::Ref<net::HTTPRequestInterceptor> requestInterceptor_;
     NetworkReachabilityStatus reachabilityStatus_ = NetworkReachabilityStatusUnknown;
     std::function<void(NetworkReachabilityStatus)> reachabilityStatusBlock_;
     ns::Ref<ns::NetworkReachability> reachability_;

@@ -48,5 +48,6 @@ ns::Ref<HTTPClient> HTTPClient::copy() const {
     client->registeredClassNames_ = registeredClassNames_;
     client->defaultHeaders_ = defaultHeaders_->mutableCopy();
     client->reachabilityStatusBlock_ = reachabilityStatusBlock_;
+    client->requestInterceptor_ = requestInterceptor_;
     return client;
 }

@@ -15,6 +15,13 @@ ns::URLRequest& mutableRequest(const ns::URLRequest& request) {
     return const_cast<ns::URLRequest&>(request);
 }
 
+class MockInterceptor final : public net::HTTPRequestInterceptor {
+    NS_OBJECT(MockInterceptor, net::HTTPRequestInterceptor)
+public:
+    void startConnection(net::HTTPRequestOperation& operation) override { mock_startConnection(operation); }
+    ns::Id replyObject(net::HTTPRequestOperation& operation) override { return mockedResponseObject(operation); }
+};
+
 }  // namespace
 
 ns::Ref<RVNetworkMockRequest> rvnetworkmock_boundRequest(const ns::URLRequest& request) {
@@ -74,12 +81,6 @@ void setMockedError(net::HTTPRequestOperation& operation, const ns::Ref<ns::Erro
     }
 }
 
-void rvnetworkmock_installOperationHooks() {
-    net::HTTPRequestOperation::setStartConnectionHook(mock_startConnection);
-    net::HTTPRequestOperation::setReplyObjectHook(mockedResponseObject);
-}
-
-void rvnetworkmock_removeOperationHooks() {
-    net::HTTPRequestOperation::setStartConnectionHook({});
-    net::HTTPRequestOperation::setReplyObjectHook({});
+ns::Ref<net::HTTPRequestInterceptor> rvnetworkmock_operationInterceptor() {
+    return ns::make<MockInterceptor>();
 }

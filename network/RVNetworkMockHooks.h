@@ -1,8 +1,8 @@
 #pragma once
 
 // Where canned replies meet real requests: a URL request carries the description of the request
-// a mock is meant for and, once answered, the chosen response; the operation hooks, once
-// installed, finish an operation after the response's delay with its reply, text or error
+// a mock is meant for and, once answered, the chosen response; the interceptor made here, held by
+// a client, finishes an operation after the response's delay with its reply, text or error
 // instead of opening a connection.
 
 #include "network/RVNetworkMock.h"
@@ -31,7 +31,7 @@ ns::Id mockedResponseObject(net::HTTPRequestOperation& operation);
 // Sets the JSON or XML error of the operation; a plain operation has none to set.
 void setMockedError(net::HTTPRequestOperation& operation, const ns::Ref<ns::Error>& error);
 
-// Puts the two hooks in place of the operations' own connection start and reply lookup, for
-// every HTTP operation; removing them restores the network.
-void rvnetworkmock_installOperationHooks();
-void rvnetworkmock_removeOperationHooks();
+// The interceptor that answers with `mock_startConnection` and `mockedResponseObject`: a client
+// holding it (HTTPClient::setRequestInterceptor) answers registered requests with their canned
+// replies; every other client keeps the network.
+ns::Ref<net::HTTPRequestInterceptor> rvnetworkmock_operationInterceptor();

@@ -77,7 +77,7 @@ ns::Id RVXMLRequestOperation::parseXMLWithElement(const pugi::xml_node& element,
 
 ns::Id RVXMLRequestOperation::responseXML() {
     std::lock_guard lock(replyMutex_);
-    if (auto hooked = hookedReplyObject(*this)) return hooked;
+    if (auto hooked = interceptedReplyObject()) return hooked;
     auto body = responseData();
     if (responseXML_ || !body || body->length() == 0 || !isFinished() || XMLError_) return responseXML_;
     pugi::xml_document document;

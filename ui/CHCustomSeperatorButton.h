@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
-class CHCustomSeperatorButton : public ui::Button {
+class CHCustomSeperatorButton final : public ui::Button {
     NS_OBJECT(CHCustomSeperatorButton, ui::Button)
 public:
     // A custom-type button, with its four lines in the flat look.

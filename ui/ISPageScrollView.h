@@ -29,7 +29,7 @@ public:
     virtual void pageScrollViewDidShowPage(ISPageScrollView&, std::int64_t /*page*/) {}
 };
 
-class ISPageScrollView : public ui::ScrollView, public ui::ScrollViewDelegate {
+class ISPageScrollView final : public ui::ScrollView, public ui::ScrollViewDelegate {
     NS_OBJECT(ISPageScrollView, ui::ScrollView)
 public:
     explicit ISPageScrollView(const cg::Rect& frame = cg::rectZero);

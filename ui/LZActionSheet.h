@@ -13,7 +13,7 @@
 
 #include "platform/ui/ActionSheet.h"
 
-class LZActionSheet : public ui::ActionSheet, public ui::ActionSheetDelegate {
+class LZActionSheet final : public ui::ActionSheet, public ui::ActionSheetDelegate {
     NS_OBJECT(LZActionSheet, ui::ActionSheet)
 public:
     using Block = std::function<void()>;

@@ -14,7 +14,7 @@
 // (x - width / 2, y - height / 2, width, height).
 cg::Rect rectWithCenterAndSize(double x, double y, double width, double height);
 
-class LZAlertHUD : public ui::View {
+class LZAlertHUD final : public ui::View {
     NS_OBJECT(LZAlertHUD, ui::View)
 public:
     static constexpr std::int64_t kTypeIndicator = 1;

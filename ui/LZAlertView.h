@@ -13,7 +13,7 @@
 
 #include "platform/ui/AlertView.h"
 
-class LZAlertView : public ui::AlertView, public ui::AlertViewDelegate {
+class LZAlertView final : public ui::AlertView, public ui::AlertViewDelegate {
     NS_OBJECT(LZAlertView, ui::AlertView)
 public:
     using ButtonBlock = std::function<void(std::int64_t buttonIndex)>;

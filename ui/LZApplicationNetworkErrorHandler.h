@@ -21,11 +21,11 @@
 
 inline constexpr const char* LZNetworkErrorHandlerIgnoreShowingErrorKey = "LZNetworkErrorHandlerIgnoreShowingErrorKey";
 
-class LZApplicationNetworkErrorHandler : public ns::Object,
-                                         public LZNetworkErrorHandler,
-                                         public ui::AlertViewDelegate,
-                                         public LZCustomTextInputModalViewDelegate,
-                                         public LZCustomModalViewDelegate {
+class LZApplicationNetworkErrorHandler final : public ns::Object,
+                                               public LZNetworkErrorHandler,
+                                               public ui::AlertViewDelegate,
+                                               public LZCustomTextInputModalViewDelegate,
+                                               public LZCustomModalViewDelegate {
     NS_OBJECT(LZApplicationNetworkErrorHandler, ns::Object)
 public:
     static constexpr std::int64_t kErrorURLAlertTag = 10102;

@@ -21,7 +21,7 @@ enum LZContentImageLoadState : int {
     LZContentImageLoadStateFailed = 3,
 };
 
-class LZContentImageView : public LZRoundedImageView {
+class LZContentImageView final : public LZRoundedImageView {
     NS_OBJECT(LZContentImageView, LZRoundedImageView)
 public:
     using AlternativeUrlsBlock = std::function<std::vector<std::string>(const std::string& url)>;

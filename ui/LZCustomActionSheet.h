@@ -17,7 +17,7 @@
 #include "platform/ui/ViewController.h"
 #include "ui/LZCustomActionSheetItem.h"
 
-class LZCustomActionSheet : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class LZCustomActionSheet final : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate {
     NS_OBJECT(LZCustomActionSheet, ui::TableView)
 public:
     using Handler = std::function<void()>;

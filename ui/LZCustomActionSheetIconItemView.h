@@ -12,7 +12,7 @@
 
 class LZCustomActionSheet;
 
-class LZCustomActionSheetIconItemView : public ui::Button {
+class LZCustomActionSheetIconItemView final : public ui::Button {
     NS_OBJECT(LZCustomActionSheetIconItemView, ui::Button)
 public:
     LZCustomActionSheetIconItemView(const std::optional<std::string>& title, const ns::Ref<ui::Image>& icon);

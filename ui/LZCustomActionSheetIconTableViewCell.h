@@ -8,7 +8,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/LZCustomActionSheetIconItemView.h"
 
-class LZCustomActionSheetIconTableViewCell : public ui::TableViewCell {
+class LZCustomActionSheetIconTableViewCell final : public ui::TableViewCell {
     NS_OBJECT(LZCustomActionSheetIconTableViewCell, ui::TableViewCell)
 public:
     static constexpr std::size_t kIconsPerRow = 4;

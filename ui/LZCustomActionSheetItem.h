@@ -19,7 +19,7 @@ enum LZCustomActionSheetItemType : std::int64_t {
     LZCustomActionSheetItemTypeCancel = 4,
 };
 
-class LZCustomActionSheetItem : public ns::Object {
+class LZCustomActionSheetItem final : public ns::Object {
     NS_OBJECT(LZCustomActionSheetItem, ns::Object)
 public:
     using SelectBlock = std::function<void()>;

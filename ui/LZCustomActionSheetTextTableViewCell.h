@@ -8,7 +8,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/LZCustomActionSheetItem.h"
 
-class LZCustomActionSheetTextTableViewCell : public ui::TableViewCell {
+class LZCustomActionSheetTextTableViewCell final : public ui::TableViewCell {
     NS_OBJECT(LZCustomActionSheetTextTableViewCell, ui::TableViewCell)
 public:
     LZCustomActionSheetTextTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier);

@@ -8,7 +8,7 @@
 
 #include "platform/ui/TableViewCell.h"
 
-class LZCustomActionSheetTitleTableViewCell : public ui::TableViewCell {
+class LZCustomActionSheetTitleTableViewCell final : public ui::TableViewCell {
     NS_OBJECT(LZCustomActionSheetTitleTableViewCell, ui::TableViewCell)
 public:
     LZCustomActionSheetTitleTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier);

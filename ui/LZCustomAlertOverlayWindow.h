@@ -6,7 +6,7 @@
 
 #include "platform/ui/Window.h"
 
-class LZCustomAlertOverlayWindow : public ui::Window {
+class LZCustomAlertOverlayWindow final : public ui::Window {
     NS_OBJECT(LZCustomAlertOverlayWindow, ui::Window)
 public:
     using ui::Window::Window;

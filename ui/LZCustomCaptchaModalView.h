@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "ui/LZCustomTextInputModalView.h"
 
-class LZCustomCaptchaModalView : public LZCustomTextInputModalView {
+class LZCustomCaptchaModalView final : public LZCustomTextInputModalView {
     NS_OBJECT(LZCustomCaptchaModalView, LZCustomTextInputModalView)
 public:
     // The path of the captcha interfaces under the configured captcha root.

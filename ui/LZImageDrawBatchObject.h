@@ -11,7 +11,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 
-class LZImageDrawBatchObject : public ns::Object {
+class LZImageDrawBatchObject final : public ns::Object {
     NS_OBJECT(LZImageDrawBatchObject, ns::Object)
 public:
     LZImageDrawBatchObject() = default;

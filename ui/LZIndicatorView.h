@@ -7,7 +7,7 @@
 
 #include "platform/ui/ImageView.h"
 
-class LZIndicatorView : public ui::View {
+class LZIndicatorView final : public ui::View {
     NS_OBJECT(LZIndicatorView, ui::View)
 public:
     static constexpr const char* kRotationAnimationKey = "rotationAnimation";

@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 
 // A label whose text sits at the top, the middle or the bottom of its bounds.
-class LZLabel : public ui::Label {
+class LZLabel final : public ui::Label {
     NS_OBJECT(LZLabel, ui::Label)
 public:
     enum VerticalAlignment : std::int64_t { Middle = 0, Top = 1, Bottom = 2 };

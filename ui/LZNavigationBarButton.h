@@ -6,7 +6,7 @@
 
 #include "platform/ui/Button.h"
 
-class LZNavigationBarButton : public ui::Button {
+class LZNavigationBarButton final : public ui::Button {
     NS_OBJECT(LZNavigationBarButton, ui::Button)
 public:
     LZNavigationBarButton() = default;

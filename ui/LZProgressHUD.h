@@ -102,7 +102,7 @@ private:
 };
 
 // Keeps the box on the centre of the target view's window.
-class LZCenterProgressHUD : public LZProgressHUD {
+class LZCenterProgressHUD final : public LZProgressHUD {
     NS_OBJECT(LZCenterProgressHUD, LZProgressHUD)
 public:
     // Laid out once more after construction, now with this class's layout.

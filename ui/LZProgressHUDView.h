@@ -8,7 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
-class LZProgressHUDView : public ui::View {
+class LZProgressHUDView final : public ui::View {
     NS_OBJECT(LZProgressHUDView, ui::View)
 public:
     explicit LZProgressHUDView(const cg::Rect& frame);

@@ -12,7 +12,7 @@
 
 // Everything a rounded image view's drawing reads, taken on the main thread as a drawing starts,
 // so that a drawing on a background queue never touches the view.
-class LZRoundedImageDrawingComponents : public ns::Object {
+class LZRoundedImageDrawingComponents final : public ns::Object {
     NS_OBJECT(LZRoundedImageDrawingComponents, ns::Object)
 public:
     LZRoundedImageDrawingComponents() = default;

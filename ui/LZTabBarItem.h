@@ -13,7 +13,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/TabBarItem.h"
 
-class LZTabBarItem : public ui::TabBarItem {
+class LZTabBarItem final : public ui::TabBarItem {
     NS_OBJECT(LZTabBarItem, ui::TabBarItem)
 public:
     // Follows the screen reader's state from then on.

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Toolbar.h"
 
-class LZToolbar : public ui::Toolbar {
+class LZToolbar final : public ui::Toolbar {
     NS_OBJECT(LZToolbar, ui::Toolbar)
 public:
     using ui::Toolbar::Toolbar;

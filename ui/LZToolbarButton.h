@@ -5,7 +5,7 @@
 
 #include "platform/ui/Button.h"
 
-class LZToolbarButton : public ui::Button {
+class LZToolbarButton final : public ui::Button {
     NS_OBJECT(LZToolbarButton, ui::Button)
 public:
     static constexpr double kImageAreaWidth = 50;

@@ -10,7 +10,7 @@
 #include "platform/ui/Control.h"
 #include "ui/LZToolbarButton.h"
 
-class LZToolbarButtonItem : public ui::BarButtonItem {
+class LZToolbarButtonItem final : public ui::BarButtonItem {
     NS_OBJECT(LZToolbarButtonItem, ui::BarButtonItem)
 public:
     static constexpr cg::Rect kDefaultFrame{{0, 0}, {50, 44}};

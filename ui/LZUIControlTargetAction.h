@@ -8,7 +8,7 @@
 
 // One registered target/action pair of an LZUIControl. The target is not retained; the action is
 // known by its name and carries the call to make.
-class LZUIControlTargetAction : public ns::Object {
+class LZUIControlTargetAction final : public ns::Object {
     NS_OBJECT(LZUIControlTargetAction, ns::Object)
 public:
     using Action = std::function<void(const ns::Id& sender, ui::Event* event)>;

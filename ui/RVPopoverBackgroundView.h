@@ -4,7 +4,7 @@
 
 // The full-window control behind a popover's content: a touch on it closes the popover. It
 // remembers whether the screen reader's focus is on it.
-class RVPopoverBackgroundView : public ui::Control {
+class RVPopoverBackgroundView final : public ui::Control {
     NS_OBJECT(RVPopoverBackgroundView, ui::Control)
 public:
     using ui::Control::Control;

@@ -10,7 +10,7 @@
 #include "ui/RVPopoverBackgroundView.h"
 #include "ui/RVPopoverWindowDelegate.h"
 
-class RVPopoverWindow : public ui::Window {
+class RVPopoverWindow final : public ui::Window {
     NS_OBJECT(RVPopoverWindow, ui::Window)
 public:
     static constexpr double presentFadeDuration = 0.2;

@@ -33,17 +33,6 @@ bool isLatin1(const std::optional<std::string>& encoding) {
 constexpr int kFirstSuccessCode = 200;
 constexpr int kEndOfSuccessCodes = 300;
 
-struct Hooks {
-    std::mutex mutex;
-    HTTPRequestOperation::StartConnectionHook start;
-    HTTPRequestOperation::ReplyObjectHook reply;
-};
-
-Hooks& hooks() {
-    static Hooks instance;
-    return instance;
-}
-
 }  // namespace
 
 NET_REGISTER_HTTP_OPERATION_CLASS(HTTPRequestOperation);
@@ -244,35 +233,26 @@ void HTTPRequestOperation::start() {
         return;
     }
     setExecuting(true);
-    StartConnectionHook hook;
-    {
-        std::lock_guard lock(hooks().mutex);
-        hook = hooks().start;
-    }
-    if (hook) {
-        hook(*this);
+    if (auto interceptor = this->interceptor()) {
+        interceptor->startConnection(*this);
     } else {
         startConnection();
     }
 }
 
-void HTTPRequestOperation::setStartConnectionHook(StartConnectionHook hook) {
-    std::lock_guard lock(hooks().mutex);
-    hooks().start = std::move(hook);
+ns::Ref<HTTPRequestInterceptor> HTTPRequestOperation::interceptor() const {
+    std::lock_guard lock(mutex_);
+    return interceptor_;
 }
 
-void HTTPRequestOperation::setReplyObjectHook(ReplyObjectHook hook) {
-    std::lock_guard lock(hooks().mutex);
-    hooks().reply = std::move(hook);
+void HTTPRequestOperation::setInterceptor(ns::Ref<HTTPRequestInterceptor> interceptor) {
+    std::lock_guard lock(mutex_);
+    interceptor_ = std::move(interceptor);
 }
 
-ns::Id HTTPRequestOperation::hookedReplyObject(HTTPRequestOperation& operation) {
-    ReplyObjectHook hook;
-    {
-        std::lock_guard lock(hooks().mutex);
-        hook = hooks().reply;
-    }
-    return hook ? hook(operation) : ns::Id();
+ns::Id HTTPRequestOperation::interceptedReplyObject() {
+    auto interceptor = this->interceptor();
+    return interceptor ? interceptor->replyObject(*this) : ns::Id();
 }
 
 void HTTPRequestOperation::finishWithoutConnection() {

@@ -9,6 +9,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/net/HTTPOperationClass.h"
+#include "platform/net/HTTPRequestInterceptor.h"
 #include "platform/net/Operation.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ns/Error.h"
@@ -86,16 +87,13 @@ public:
     double responseReceiveTime() const;
     double responseFinishTime() const;
 
-    // Stand-ins for the network (canned replies) take over operations through these hooks.
-    // The start hook replaces, for every operation, the step that opens the connection once
-    // `start` has marked the operation executing: it either calls `startConnection` or later ends
-    // the operation with `finishWithoutConnection`. The reply hook answers a ready reply object
-    // before an operation parses its own body; nil lets it parse. Empty hooks restore the defaults.
-    using StartConnectionHook = std::function<void(HTTPRequestOperation& operation)>;
-    using ReplyObjectHook = std::function<ns::Id(HTTPRequestOperation& operation)>;
-    static void setStartConnectionHook(StartConnectionHook hook);
-    static void setReplyObjectHook(ReplyObjectHook hook);
-    static ns::Id hookedReplyObject(HTTPRequestOperation& operation);
+    // The stand-in for the network that takes over this operation's connection start and reply
+    // (see HTTPRequestInterceptor); nil, the default, leaves both to the operation. Set before
+    // `start`.
+    ns::Ref<HTTPRequestInterceptor> interceptor() const;
+    void setInterceptor(ns::Ref<HTTPRequestInterceptor> interceptor);
+    // The interceptor's ready reply object; nil without one or when it lets the operation parse.
+    ns::Id interceptedReplyObject();
     void startConnection();
     void finishWithoutConnection();
     void setResponseData(const ns::Data& data);
@@ -129,6 +127,7 @@ private:
     ns::Ref<ns::URLResponse> response_;
     ns::Ref<ns::MutableData> data_ = ns::make<ns::MutableData>();
     ns::Ref<ns::Error> connectionError_;
+    ns::Ref<HTTPRequestInterceptor> interceptor_;
     ns::Ref<dispatch::Queue> successQueue_;
     ns::Ref<dispatch::Queue> failureQueue_;
     ProgressBlock uploadProgress_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "network/HTTPClient.h"
 #include "network/RVXMLRequestOperation.h"
 #include "platform/net/JSONRequestOperation.h"
 #include "platform/ns/Number.h"
@@ -20,25 +23,43 @@ struct Answer {
     ns::Ref<ns::Error> error;
 };
 
-class MockedOperations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server.route("GET", "/q/list", Reply::json(R"({"from":"network"})"));
-        rvnetworkmock_installOperationHooks();
+// Counts what it is asked and leaves every operation to the network.
+class CountingInterceptor final : public net::HTTPRequestInterceptor {
+    NS_OBJECT(CountingInterceptor, net::HTTPRequestInterceptor)
+public:
+    void startConnection(net::HTTPRequestOperation& operation) override {
+        ++starts;
+        operation.startConnection();
     }
-    void TearDown() override {
-        rvnetworkmock_removeOperationHooks();
-        RVNetworkMock::removeAllMocks();
+    ns::Id replyObject(net::HTTPRequestOperation&) override {
+        ++replies;
+        return {};
     }
 
-    // Runs a started operation of the given kind for the path, bound to a mock description with
-    // these parameters, until its completion block answers.
-    template <class Operation>
-    std::shared_ptr<Answer> run(const char* parameter) {
+    std::atomic<int> starts = 0;
+    std::atomic<int> replies = 0;
+};
+
+class MockedOperations : public ::testing::Test {
+protected:
+    void SetUp() override { server.route("GET", "/q/list", Reply::json(R"({"from":"network"})")); }
+    void TearDown() override { RVNetworkMock::removeAllMocks(); }
+
+    // A request for the path, bound to a mock description with these parameters.
+    ns::Ref<ns::MutableURLRequest> boundRequest(const char* parameter) {
         auto request = ns::MutableURLRequest::withURL(ns::URL::withString(server.url("/q/list")));
         rvnetworkmock_bindRequest(
             *request, RVNetworkMockRequest::requestWithPath("q/list", ns::Dictionary::of({{"k", ns::str(parameter)}})));
-        auto operation = ns::make<Operation>(request);
+        return request;
+    }
+
+    // Runs a started operation of the given kind for a bound request, holding the interceptor,
+    // until its completion block answers.
+    template <class Operation>
+    std::shared_ptr<Answer> run(const char* parameter, const ns::Ref<net::HTTPRequestInterceptor>& interceptor =
+                                                           rvnetworkmock_operationInterceptor()) {
+        auto operation = ns::make<Operation>(boundRequest(parameter));
+        operation->setInterceptor(interceptor);
         auto answer = std::make_shared<Answer>();
         operation->setCompletionBlockWithSuccess(
             [answer](const auto&, const ns::Id& reply) {
@@ -52,6 +73,31 @@ protected:
         operation->start();
         EXPECT_TRUE(runMainLoopUntil([answer] { return answer->done; }));
         return answer;
+    }
+
+    // The same through a client's own operation and queue.
+    std::shared_ptr<Answer> runThrough(HTTPClient& client, const char* parameter) {
+        auto answer = std::make_shared<Answer>();
+        auto operation = client.HTTPRequestOperationWithRequest(
+            boundRequest(parameter),
+            [answer](const auto&, const ns::Id& reply) {
+                answer->done = true;
+                answer->reply = reply;
+            },
+            [answer](const auto&, const ns::Ref<ns::Error>& error) {
+                answer->done = true;
+                answer->error = error;
+            });
+        client.enqueueHTTPRequestOperation(operation);
+        EXPECT_TRUE(runMainLoopUntil([answer] { return answer->done; }));
+        return answer;
+    }
+
+    ns::Ref<HTTPClient> jsonClient(ns::Ref<net::HTTPRequestInterceptor> interceptor) {
+        auto client = HTTPClient::clientWithBaseURL(ns::URL::withString(server.url("/")));
+        client->registerHTTPOperationClass(net::JSONRequestOperation::staticClass());
+        client->setRequestInterceptor(std::move(interceptor));
+        return client;
     }
 
     TestServer server;
@@ -91,20 +137,36 @@ TEST_F(MockedOperations, CannedTextObjectAndErrorAnswerWithoutTheNetwork) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST_F(MockedOperations, UnmatchedRequestsAndRemovedHooksReachTheNetwork) {
+TEST_F(MockedOperations, UnmatchedRequestsAndOperationsWithoutTheInterceptorReachTheNetwork) {
     RVNetworkMock::mockRequestWithResponseString(mockFor("text"), R"({"from":"mock text"})", 0.01);
 
     EXPECT_EQ(textUnder(run<net::JSONRequestOperation>("other")->reply, "from"), "network");
-    rvnetworkmock_removeOperationHooks();
-    EXPECT_EQ(textUnder(run<net::JSONRequestOperation>("text")->reply, "from"), "network");
+    EXPECT_EQ(textUnder(run<net::JSONRequestOperation>("text", nullptr)->reply, "from"), "network");
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(MockedOperations, EachClientsOperationsAskOnlyThatClientsInterceptor) {
+    RVNetworkMock::mockRequestWithResponseString(mockFor("text"), R"({"from":"mock text"})", 0.01);
+    auto counting = ns::make<CountingInterceptor>();
+    auto mocked = jsonClient(rvnetworkmock_operationInterceptor());
+    auto counted = jsonClient(counting);
+    auto plain = jsonClient(nullptr);
+
+    EXPECT_EQ(textUnder(runThrough(*mocked, "text")->reply, "from"), "mock text");
+    EXPECT_EQ(counting->starts, 0);
+    EXPECT_EQ(textUnder(runThrough(*counted, "text")->reply, "from"), "network");
+    EXPECT_EQ(counting->starts, 1);
+    EXPECT_GE(counting->replies, 1);
+    EXPECT_EQ(textUnder(runThrough(*plain, "text")->reply, "from"), "network");
+    EXPECT_EQ(textUnder(runThrough(*mocked->copy(), "text")->reply, "from"), "mock text");
+    EXPECT_EQ(counting->starts, 1);
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(MockedOperations, AResponseWithoutADelayWaitsHalfASecond) {
     RVNetworkMock::mockRequestWithResponseString(mockFor("text"), R"({"from":"mock text"})");
-    auto request = ns::MutableURLRequest::withURL(ns::URL::withString(server.url("/q/list")));
-    rvnetworkmock_bindRequest(*request, mockFor("text"));
-    auto operation = ns::make<net::JSONRequestOperation>(request);
+    auto operation = ns::make<net::JSONRequestOperation>(boundRequest("text"));
+    operation->setInterceptor(rvnetworkmock_operationInterceptor());
     operation->start();
     runMainLoopFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(operation->isFinished());
