@@ -1,5 +1,6 @@
 #include "navigation/LZOpenUrlClasses.h"
 
+#include "navigation/LZExternalWebViewController.h"
 #include "navigation/LZOpenUrlMessageCenterContext.h"
 #include "navigation/LZOpenUrlStandardFunsContext.h"
 #include "navigation/LZOpenUrlStoreKitContext.h"
@@ -14,4 +15,6 @@ void registerOpenUrlClasses() {
     ns::ClassRegistry::add(LZOpenUrlMessageCenterContext::staticClass());
     ns::ClassRegistry::add(LZUniversalOpenUrlUiResponseManager::staticClass());
     ns::ClassRegistry::add(LZOpenUrlUiResponseManager::staticClass());
+    ns::ClassRegistry::add(LZWebViewController::staticClass());
+    ns::ClassRegistry::add(LZExternalWebViewController::staticClass());
 }

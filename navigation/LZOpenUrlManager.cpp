@@ -1,6 +1,7 @@
 #include "navigation/LZOpenUrlManager.h"
 
 #include "navigation/LZOpenUrlApplicationDelegate.h"
+#include "navigation/LZWebViewController.h"
 
 namespace {
 
@@ -37,4 +38,12 @@ void LZOpenUrlManager::prepareContextDataAfterLogin(const ns::Ref<LZOpenUrlData>
     if (!data) return;
     data->setBasicViewController(topModelViewController());
     data->setEjectViewType(LZOpenUrlEjectViewTypePresent);
+}
+
+ns::Ref<ui::ViewController> LZOpenUrlManager::webViewController(const ns::Ref<ns::URL>& url,
+                                                                const ns::Ref<ns::Dictionary>& parameters,
+                                                                bool locatesBeforeLoading) {
+    auto browser = ns::make<LZWebViewController>()->initWithURL(url, parameters);
+    browser->setLocatesBeforeLoading(locatesBeforeLoading);
+    return browser;
 }

@@ -18,4 +18,8 @@ public:
     ns::Ref<ui::ViewController> topModelViewController() const override;
     void showLoginView() override;
     void prepareContextDataAfterLogin(const ns::Ref<LZOpenUrlData>& data) override;
+    // The in-app browser on the URL, in the remembered mode.
+    ns::Ref<ui::ViewController> webViewController(const ns::Ref<ns::URL>& url,
+                                                  const ns::Ref<ns::Dictionary>& parameters,
+                                                  bool locatesBeforeLoading) override;
 };

@@ -78,6 +78,12 @@ public:
     void setCanCancelContentTouches(bool value) { canCancelContentTouches_ = value; }
     double decelerationRate() const { return decelerationRate_; }
     void setDecelerationRate(double rate) { decelerationRate_ = rate; }
+    // The scale the content is shown at and the largest a pinch may reach; the page inside a web
+    // view sets both itself, so neither limits the other.
+    double zoomScale() const { return zoomScale_; }
+    void setZoomScale(double scale) { zoomScale_ = scale; }
+    double maximumZoomScale() const { return maximumZoomScale_; }
+    void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
     // Whether a drag that starts on a control in the content scrolls (cancelling the control).
     virtual bool touchesShouldCancelInContentView(View& view) const;
 
@@ -124,6 +130,8 @@ private:
     bool delaysContentTouches_ = true;
     bool canCancelContentTouches_ = true;
     double decelerationRate_ = 0.998;
+    double zoomScale_ = 1;
+    double maximumZoomScale_ = 1;
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;

@@ -6,6 +6,7 @@
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/HTMLTitle.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Scheduler.h"
 
 namespace ui {
@@ -133,6 +134,8 @@ std::optional<std::string> pageWithoutFetch(const ns::URLRequest& request) {
     return std::nullopt;
 }
 
+constexpr std::string_view kSelectionScript = "window.getSelection().toString()";
+
 std::string_view trimmedScript(std::string_view script) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!script.empty() && isBlank(script.front())) script.remove_prefix(1);
@@ -244,7 +247,18 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     scripts_.push_back(script);
     if (engine_) return engine_->evaluateScript(script);
     if (trimmedScript(script) == "document.title") return title_;
+    if (trimmedScript(script) == kSelectionScript) return selectedText_;
     return "";
+}
+
+void WebView::copy(const ns::Id&) {
+    auto selection = engine_ ? engine_->evaluateScript(std::string(kSelectionScript)) : selectedText_;
+    if (!selection.empty()) Pasteboard::generalPasteboard()->setString(selection);
+}
+
+bool WebView::canPerformAction(std::string_view action, const ns::Id& sender) const {
+    if (action == "copy:") return true;
+    return View::canPerformAction(action, sender);
 }
 
 void WebView::navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex) {
@@ -290,6 +304,7 @@ void WebView::loadDidFinish(WebPageLoad& load, const std::string& html) {
     auto self = ns::retained(this);
     auto finished = std::move(load_);
     title_ = htmlDocumentTitle(html);
+    scrollView_->setContentSize({pageContentWidth_.value_or(bounds().size.width), bounds().size.height});
     if (finished->historyIndex()) {
         current_ = finished->historyIndex();
     } else {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/net/URLRequest.h"
@@ -93,6 +95,16 @@ public:
 
     virtual ns::Ref<ScrollView> scrollView() const { return scrollView_; }
 
+    // The edit menu's copy: the page's selected text goes on the general pasteboard; nothing
+    // changes without a selection.
+    virtual void copy(const ns::Id& sender);
+    bool canPerformAction(std::string_view action, const ns::Id& sender) const override;
+
+    // For the built-in fetcher, which lays nothing out: the width of every page it finishes (the
+    // view's own width when unset) and the text selected in the page.
+    void setPageContentWidth(std::optional<double> width) { pageContentWidth_ = width; }
+    void setSelectedText(std::string text) { selectedText_ = std::move(text); }
+
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool value) { scalesPageToFit_ = value; }
     unsigned dataDetectorTypes() const { return dataDetectorTypes_; }
@@ -133,6 +145,8 @@ private:
     std::optional<std::size_t> current_;
     std::string title_;
     std::vector<std::string> scripts_;
+    std::optional<double> pageContentWidth_;
+    std::string selectedText_;
     bool scalesPageToFit_ = false;
     unsigned dataDetectorTypes_ = DataDetectorTypePhoneNumber;
 };

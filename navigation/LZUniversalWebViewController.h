@@ -1,0 +1,186 @@
+#pragma once
+
+// The in-app browser: one web page in an LZUIWebView under the navigation bar, a page-load bar,
+// a bottom toolbar and a mode toggle. Other screens open it on a URL; the open-URL router makes
+// it for a routed browser link. It builds the page request itself (with the client's user agent
+// and the screen's density as headers, and optionally the device's location), decides every
+// link the page follows (browser commands, other applications, the router), and closes itself
+// through the router when a routed flow showed it.
+//
+// The initialisers work on a freshly made instance and answer it, so that subclasses made by
+// class name get the same initialisation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "navigation/LZUIWebView.h"
+#include "navigation/LZWebBrowserMode.h"
+#include "navigation/LZWebViewProgressView.h"
+#include "platform/net/URLRequest.h"
+#include "platform/ns/Notification.h"
+#include "ui/LZCustomActionSheet.h"
+#include "ui/LZToolbar.h"
+#include "ui/LZToolbarButtonItem.h"
+#include "ui/LZViewController.h"
+
+inline constexpr const char* LZApplicationWillOpenThirdApp = "LZApplicationWillOpenThirdApp";
+inline constexpr const char* LZOpenCamaraOrAlbumNotification = "LZOpenCamaraOrAlbumNotification";
+inline constexpr const char* LZCloseAndRefreshUserProfileNotification = "LZCloseAndRefreshUserProfileNotification";
+
+class LZUniversalWebViewController : public LZViewController, public LZUIWebObserverDelegate {
+    NS_OBJECT(LZUniversalWebViewController, LZViewController)
+public:
+    static constexpr const char* kBrowserModeDefaultsKey = "WebBrowserMode";
+
+    // Hides the bottom bar when pushed, leaves the scroll-view insets alone and makes the
+    // process's cookie storage accept every cookie.
+    LZUniversalWebViewController();
+    ~LZUniversalWebViewController() override;
+
+    ns::Ref<LZUniversalWebViewController> initWithURLString(const std::string& text);
+    ns::Ref<LZUniversalWebViewController> initWithURLString(const std::string& text, std::uint64_t mode);
+    // The remembered mode.
+    ns::Ref<LZUniversalWebViewController> initWithURL(const ns::Ref<ns::URL>& url);
+    ns::Ref<LZUniversalWebViewController> initWithURL(const ns::Ref<ns::URL>& url,
+                                                      const ns::Ref<ns::Dictionary>& parameters);
+    ns::Ref<LZUniversalWebViewController> initWithURL(const ns::Ref<ns::URL>& url, std::uint64_t mode);
+    // The designated initialiser: the URL gets "http://" unless its scheme is a web one; a mode
+    // above 1 other than 99 becomes 0.
+    ns::Ref<LZUniversalWebViewController> initWithURL(const ns::Ref<ns::URL>& url, std::uint64_t mode,
+                                                      const ns::Ref<ns::Dictionary>& parameters);
+    ns::Ref<LZUniversalWebViewController> initWithRequest(const ns::Ref<ns::URLRequest>& request);
+    ns::Ref<LZUniversalWebViewController> initWithHTMLString(const std::string& html, const ns::Ref<ns::URL>& baseURL);
+    ns::Ref<LZUniversalWebViewController> initWithFileURL(const ns::Ref<ns::URL>& fileURL);
+
+    // The router's side.
+    static std::string browserTypeWithOpenUrlLink(const std::optional<std::string>& link,
+                                                  const ns::Ref<ns::Dictionary>& inAppParas);
+    std::optional<std::string> classNameWillCreateWithOpenUrlLink(
+        const std::optional<std::string>& link, const ns::Ref<ns::MutableDictionary>& inAppParas) const override;
+    ns::Ref<ui::ViewController> generateWithOpenUrlLink(const std::optional<std::string>& link,
+                                                        const ns::Ref<ns::MutableDictionary>& inAppParas) override;
+    std::int64_t forceEjectMeType(const ns::Id& openUrlData) override;
+    static std::optional<std::string> browserModeWithShowMenu(const std::optional<std::string>& showMenu,
+                                                              const std::optional<std::string>& modeText);
+
+    // Loading.
+    // Built on first use and kept.
+    ns::Ref<ns::URLRequest> request();
+    void setRequest(ns::Ref<ns::URLRequest> request) { request_ = std::move(request); }
+    void loadWebViewRequest();
+    void preload();
+    void locate();
+
+    // Closing.
+    void closeButtonPressed(const ns::Id& sender);
+    void dismissPresent(const ns::Id& sender);
+    void dismissViewControllerWithAnimated(bool animated);
+
+    // Life cycle.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // The page's events.
+    bool webViewShouldStartLoadWithRequest(ui::WebView& webView, const ns::Ref<ns::URLRequest>& request,
+                                           ui::WebViewNavigationType type) override;
+    void webViewDidStartLoad(ui::WebView& webView) override;
+    void webViewDidFinishLoad(ui::WebView& webView) override;
+    void webViewDidFailLoadWithError(ui::WebView& webView, const ns::Ref<ns::Error>& error) override;
+    void webObserverWebViewProgressChanged(LZUIWebView& webView, double progress) override;
+    void webObserverWebViewDidFinishedLoading(LZUIWebView& webView) override;
+    void webObserverWebViewDidPressReloadButton(LZUIWebView& webView, const ns::Ref<ui::Button>& button) override;
+    void webObserverWebViewDidPressCloseButton(LZUIWebView& webView, const ns::Ref<ui::Button>& button) override;
+    // The page-load bar's own schedule.
+    void startFakeProgressAnimation();
+
+    // The link decision: YES loads the request in the page.
+    bool openOtherAppIfNeededWithRequest(const ns::Ref<ns::URLRequest>& request);
+
+    // Chrome.
+    void updateControls();
+    std::string nagivationRightItemText() const;
+    void resetNagivationRightItem();
+    void onChangeBrowserMode(const ns::Id& sender);
+    void backButtonPressed(const ns::Id& sender);
+    void forwardButtonPressed(const ns::Id& sender);
+    void refreshButtonPressed(const ns::Id& sender);
+    void stopButtonPressed(const ns::Id& sender);
+    void moreButtonPressed(const ns::Id& sender);
+    // The sheet the more item shows.
+    ns::Ref<LZCustomActionSheet> moreMenu();
+    ns::Ref<ns::URL> validURL();
+    std::optional<std::string> urlForShare();
+    void recreateWebView();
+
+    // Hooks of subclasses.
+    virtual void layoutWebViewItems();
+    virtual void configTitle(ui::WebView& webView) { (void)webView; }
+    virtual void configLeftBaritem();
+
+    std::uint64_t browserMode() const { return browserMode_; }
+    // Also refreshes the toggle.
+    void setBrowserMode(std::uint64_t mode);
+    const ns::Ref<ns::URL>& originalURL() const { return originalURL_; }
+    const ns::Ref<LZUIWebView>& webView() const { return webView_; }
+    const ns::Ref<LZWebViewProgressView>& progressView() const { return progressView_; }
+    const ns::Ref<LZToolbar>& toolbar() const { return toolbar_; }
+    const ns::Ref<LZToolbarButtonItem>& backButtonItem() const { return backButtonItem_; }
+    const ns::Ref<LZToolbarButtonItem>& forwardButtonItem() const { return forwardButtonItem_; }
+    const ns::Ref<LZToolbarButtonItem>& stopButtonItem() const { return stopButtonItem_; }
+    const ns::Ref<LZToolbarButtonItem>& refreshButtonItem() const { return refreshButtonItem_; }
+    const ns::Ref<ui::BarButtonItem>& emptyButtonItem() const { return emptyButtonItem_; }
+    bool hidesToolbar() const { return hidesToolbar_; }
+    void setHidesToolbar(bool hides) { hidesToolbar_ = hides; }
+    bool locatesBeforeLoading() const { return locatesBeforeLoading_; }
+    void setLocatesBeforeLoading(bool locates) { locatesBeforeLoading_ = locates; }
+    bool locating() const { return locating_; }
+    bool canReload() const { return canReload_; }
+    bool isShowMenu() const { return isShowMenu_; }
+    void setIsShowMenu(bool shows) { isShowMenu_ = shows; }
+    const ns::Ref<ns::Dictionary>& parameterDictionary() const { return parameterDictionary_; }
+    const ns::Ref<ns::Dictionary>& originalParameterDictionary() const { return originalParameterDictionary_; }
+    const std::optional<std::string>& linkForShare() const { return linkForShare_; }
+    void setLinkForShare(std::optional<std::string> link) { linkForShare_ = std::move(link); }
+    bool isFirstRequestHasStarted() const { return isFirstRequestHasStarted_; }
+    bool isFirstRequestHasFinished() const { return isFirstRequestHasFinished_; }
+
+private:
+    void configureWebView();
+    // The toolbar with its items and the blank right item.
+    void buildChrome();
+    void locationManagerDidFinishLocatingNotification(const ns::Notification& notification);
+    void locationManagerDidFailToLocateNotification(const ns::Notification& notification);
+    void stopObservingLocation();
+    // Stops a page still loading, as the network indicator expects to hear.
+    void stopLoadingWebView(LZUIWebView& webView);
+    void closeAndPost(const std::string& name, const ns::Ref<ns::Dictionary>& userInfo, bool fromBrowser);
+    bool isFirstPage() const;
+
+    std::uint64_t browserMode_ = LZWebBrowserModeMobile;
+    ns::Ref<LZToolbar> toolbar_;
+    ns::Ref<LZToolbarButtonItem> backButtonItem_;
+    ns::Ref<LZToolbarButtonItem> forwardButtonItem_;
+    ns::Ref<LZToolbarButtonItem> stopButtonItem_;
+    ns::Ref<LZToolbarButtonItem> refreshButtonItem_;
+    ns::Ref<ns::URL> originalURL_;
+    ns::Ref<ns::URLRequest> request_;
+    std::optional<std::string> HTMLString_;
+    ns::Ref<ns::URL> baseURL_;
+    ns::Ref<LZUIWebView> webView_;
+    bool hidesToolbar_ = false;
+    bool locatesBeforeLoading_ = false;
+    bool locating_ = false;
+    bool canReload_ = false;
+    ns::Ref<ns::Dictionary> parameterDictionary_;
+    ns::Ref<ns::Dictionary> originalParameterDictionary_;
+    ns::Ref<ui::BarButtonItem> emptyButtonItem_;
+    bool isShowMenu_ = false;
+    bool isFirstRequestHasFinished_ = false;
+    bool isFirstRequestHasStarted_ = false;
+    ns::Ref<LZWebViewProgressView> progressView_;
+    std::optional<std::string> linkForShare_;
+};

@@ -1,0 +1,6 @@
+#include "navigation/LZWebBrowserHosts.h"
+
+LZWebBrowserHosts& LZWebBrowserHosts::current() {
+    static LZWebBrowserHosts hosts;
+    return hosts;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// A page link without its "gsid" query parameter, for sharing. The remaining values are
+// escaped again as a whole, so that a decoded "&", "#" or "%" cannot change the link.
+
+#include <string>
+
+#include "platform/net/URL.h"
+
+std::string urlStringWithoutGsid(const ns::URL& url);

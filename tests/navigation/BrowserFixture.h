@@ -1,0 +1,80 @@
+#pragma once
+
+// A browser on the headless host: the shared router with its browser classes, a loopback server
+// with fixture pages, and a navigation stack the browser is pushed on or shown at the root of.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "navigation/LZOpenUrlClasses.h"
+#include "navigation/LZWebBrowserHosts.h"
+#include "navigation/LZWebViewController.h"
+#include "platform/cl/LocationProvider.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/ns/DeviceProfile.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/navigation/OpenUrlFixture.h"
+#include "tests/support/TestServer.h"
+
+namespace browsertest {
+
+using namespace std::chrono_literals;
+
+inline std::string page(const std::string& title, const std::string& body = "x") {
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class BrowserTest : public openurltest::OpenUrlTest {
+protected:
+    void SetUp() override {
+        OpenUrlTest::SetUp();
+        registerOpenUrlClasses();
+        ns::DeviceProfile::reset();
+        cl::LocationProvider::shared().reset();
+        LZWebBrowserHosts::current() = LZWebBrowserHosts();
+        auto defaults = ns::UserDefaults::standardUserDefaults();
+        defaults->removeObjectForKey("WebBrowserMode");
+        defaults->removeObjectForKey("machinePlatForm");
+        for (const char* name : {"a", "b", "c"}) {
+            auto reply = testsupport::Reply::text(page(std::string("Page ") + name));
+            reply.contentType = "text/html; charset=utf-8";
+            server.route("GET", std::string("/") + name, reply);
+        }
+    }
+    void TearDown() override {
+        cl::LocationProvider::shared().reset();
+        ns::DeviceProfile::reset();
+        auto defaults = ns::UserDefaults::standardUserDefaults();
+        defaults->removeObjectForKey("WebBrowserMode");
+        defaults->removeObjectForKey("machinePlatForm");
+        OpenUrlTest::TearDown();
+    }
+
+    ns::Ref<LZUniversalWebViewController> browserOn(const std::string& path) {
+        return ns::make<LZWebViewController>()->initWithURLString(server.url(path));
+    }
+    // Pushes the browser over a first screen (or shows it alone at the root) and waits for its
+    // first page.
+    void show(const ns::Ref<LZUniversalWebViewController>& browser, bool pushed = true) {
+        std::vector<ns::Ref<ui::ViewController>> stack;
+        if (pushed) stack.push_back(first);
+        stack.push_back(browser);
+        navigation = ns::make<ui::NavigationController>(stack.front());
+        if (pushed) navigation->pushViewController(browser, false);
+        window_->setRootViewController(navigation);
+        host_.runOnce();
+        settle(browser);
+    }
+    bool settle(const ns::Ref<LZUniversalWebViewController>& browser) {
+        return ns::RunLoop::current()->runUntil([&] { return !browser->webView()->isLoading(); }, 30s);
+    }
+
+    testsupport::TestServer server;
+    ns::Ref<ui::ViewController> first = ns::make<ui::ViewController>();
+    ns::Ref<ui::NavigationController> navigation;
+};
+
+}  // namespace browsertest
