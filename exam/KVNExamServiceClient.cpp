@@ -1,5 +1,6 @@
 #include "exam/KVNExamServiceClient.h"
 
+#include "foundation/DictionaryTypeCast.h"
 #include "network/LZServiceRoots.h"
 #include "shell/KQAccountManager.h"
 
@@ -8,4 +9,8 @@ ns::Ref<LZNetworkClient> makeExamServiceClient() {
     const ns::Ref<KQAccount>& account = KQAccountManager::sharedManager()->currentAccount();
     client->setAuthorizationHeaderWithToken(account ? account->token() : std::nullopt);
     return client;
+}
+
+std::optional<std::string> examReplyFailureMessage(const ns::Id& reply) {
+    return lz_stringForKey(lz_dictForKey(ns::cast<ns::Dictionary>(reply), "error"), "message");
 }

@@ -5,7 +5,6 @@
 #include "ui/ColorSkin.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/LZAsyncDrawingView.h"
-#include "ui/PRLMTableViewDelegate.h"
 #include "ui/PRLMTableViewWrapper.h"
 
 LZTableView::LZTableView(const cg::Rect& frame, ui::TableViewStyle style) : PRLMTableView(frame, style) {
@@ -75,6 +74,11 @@ void LZTableView::reloadData() {
     for (const ns::Id& key : stale) userInfo_->removeObjectForKey(key);
 }
 
+void LZTableView::setTableDelegate(ns::Object* object, ui::TableViewDelegate* role) {
+    PRLMTableView::setTableDelegate(object, role);
+    listDelegate_.setObject(ns::retained(object));
+}
+
 void LZTableView::layoutSubviews() {
     PRLMTableView::layoutSubviews();
     displayEmptyView();
@@ -83,8 +87,7 @@ void LZTableView::layoutSubviews() {
 bool LZTableView::shouldDisplayEmptyView() {
     const ns::Ref<PRLMTableViewWrapper> wrapper = owner();
     bool loading = wrapper && wrapper->loading();
-    const ns::Id delegateObject = delegate();
-    auto* delegate = dynamic_cast<PRLMTableViewDelegate*>(delegateObject.get());
+    const auto delegate = listDelegate_.lock();
     if (delegate) {
         if (const std::optional<bool> answer = delegate->tableViewIsLoading(*this)) loading = *answer;
     }

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "platform/ns/Dictionary.h"
+#include "platform/ns/WeakProtocol.h"
 #include "ui/LZTableViewCellContext.h"
 #include "ui/LZTableViewEmptyView.h"
 #include "ui/PRLMTableView.h"
+#include "ui/PRLMTableViewDelegate.h"
 
 class LZTableView : public PRLMTableView {
     NS_OBJECT(LZTableView, PRLMTableView)
@@ -66,6 +68,7 @@ public:
     // anything else is not found (-1).
     std::int64_t indexOfAccessibilityElement(const ui::View& element) const;
 
+    void setTableDelegate(ns::Object* object, ui::TableViewDelegate* role) override;
     void willBeginPullRefresh() override;
     void reloadData() override;
     void layoutSubviews() override;
@@ -74,6 +77,8 @@ public:
     std::string description() const override;
 
 private:
+    // The table's delegate again, when it also answers the list's loading and data questions.
+    ns::WeakProtocol<PRLMTableViewDelegate> listDelegate_;
     ns::Ref<ns::MutableDictionary> userInfo_;
     std::uint64_t contextVersion_ = 1;
     bool isSearchResult_ = false;

@@ -4,7 +4,9 @@
 #include "platform/dispatch/QueueScope.h"
 #include "platform/dispatch/Thread.h"
 #include "platform/dispatch/Delay.h"
+#include "platform/ns/NoDestructor.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -18,19 +20,20 @@ bool Queue::isCurrent() const {
     return currentQueue().get() == this;
 }
 
+// The queues live for the process: work finishing on other threads while it exits still posts to them.
 const ns::Ref<Queue>& mainQueue() {
-    static const ns::Ref<Queue> queue = ns::make<detail::MainQueue>();
-    return queue;
+    static const ns::NoDestructor<ns::Ref<Queue>> queue(ns::make<detail::MainQueue>());
+    return *queue;
 }
 
 const ns::Ref<Queue>& globalQueue(Priority priority) {
-    static const ns::Ref<Queue> queues[] = {
+    static const ns::NoDestructor<std::array<ns::Ref<Queue>, 4>> queues(std::array<ns::Ref<Queue>, 4>{
         ns::make<detail::GlobalQueue>("global.high", Priority::High),
         ns::make<detail::GlobalQueue>("global.default", Priority::Default),
         ns::make<detail::GlobalQueue>("global.low", Priority::Low),
         ns::make<detail::GlobalQueue>("global.background", Priority::Background),
-    };
-    return queues[static_cast<std::size_t>(priority)];
+    });
+    return (*queues)[static_cast<std::size_t>(priority)];
 }
 
 ns::Ref<Queue> currentQueue() {

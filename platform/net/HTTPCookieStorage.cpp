@@ -9,6 +9,7 @@
 
 #include "platform/net/HeaderFields.h"
 #include "platform/ns/Clock.h"
+#include "platform/ns/NoDestructor.h"
 
 namespace ns {
 namespace {
@@ -138,8 +139,9 @@ bool HTTPCookie::appliesTo(const URL& url) const {
 }
 
 Ref<HTTPCookieStorage> HTTPCookieStorage::sharedHTTPCookieStorage() {
-    static const Ref<HTTPCookieStorage> shared = make<HTTPCookieStorage>();
-    return shared;
+    // Transfers finishing while the process exits still store their cookies here.
+    static const NoDestructor<Ref<HTTPCookieStorage>> shared(make<HTTPCookieStorage>());
+    return *shared;
 }
 
 HTTPCookieAcceptPolicy HTTPCookieStorage::cookieAcceptPolicy() const {

@@ -1,6 +1,7 @@
 #include "platform/net/ImageRequestOperation.h"
 
 #include "platform/cg/UIImage.h"
+#include "platform/ns/NoDestructor.h"
 
 namespace net {
 
@@ -12,8 +13,10 @@ std::set<std::string> ImageRequestOperation::acceptableContentTypes() {
 }
 
 const ns::Ref<dispatch::Queue>& ImageRequestOperation::processingQueue() {
-    static const ns::Ref<dispatch::Queue> queue = dispatch::Queue::createSerial("net.image-request.processing");
-    return queue;
+    // Replies arriving while the process exits are still handed to it.
+    static const ns::NoDestructor<ns::Ref<dispatch::Queue>> queue(
+        dispatch::Queue::createSerial("net.image-request.processing"));
+    return *queue;
 }
 
 ns::Id ImageRequestOperation::responseImage() {

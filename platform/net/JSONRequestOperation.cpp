@@ -1,6 +1,7 @@
 #include "platform/net/JSONRequestOperation.h"
 
 #include "platform/ns/Json.h"
+#include "platform/ns/NoDestructor.h"
 
 namespace net {
 
@@ -11,8 +12,10 @@ std::set<std::string> JSONRequestOperation::acceptableContentTypes() {
 }
 
 const ns::Ref<dispatch::Queue>& JSONRequestOperation::processingQueue() {
-    static const ns::Ref<dispatch::Queue> queue = dispatch::Queue::createSerial("net.json-request.processing");
-    return queue;
+    // Replies arriving while the process exits are still handed to it.
+    static const ns::NoDestructor<ns::Ref<dispatch::Queue>> queue(
+        dispatch::Queue::createSerial("net.json-request.processing"));
+    return *queue;
 }
 
 ns::Id JSONRequestOperation::responseJSON() {

@@ -2,6 +2,7 @@
 
 #include "platform/net/HTTPRequestOperation.h"
 #include "platform/ns/NotificationCenter.h"
+#include "platform/ns/NoDestructor.h"
 
 namespace net {
 
@@ -18,8 +19,10 @@ NetworkActivityIndicatorManager::~NetworkActivityIndicatorManager() {
 }
 
 ns::Ref<NetworkActivityIndicatorManager> NetworkActivityIndicatorManager::sharedManager() {
-    static const ns::Ref<NetworkActivityIndicatorManager> shared = ns::make<NetworkActivityIndicatorManager>();
-    return shared;
+    // Operations finishing while the process exits still report here.
+    static const ns::NoDestructor<ns::Ref<NetworkActivityIndicatorManager>> shared(
+        ns::make<NetworkActivityIndicatorManager>());
+    return *shared;
 }
 
 bool NetworkActivityIndicatorManager::isEnabled() const {

@@ -1,17 +1,20 @@
 #include "platform/ns/Clock.h"
 
+#include "platform/ns/NoDestructor.h"
+
 namespace ns {
 
 namespace {
 
+// Both live for the process: threads still running at exit keep reading the time.
 std::shared_ptr<Clock>& installedClock() {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-    return clock;
+    static NoDestructor<std::shared_ptr<Clock>> clock(std::make_shared<RealClock>());
+    return *clock;
 }
 
 std::mutex& installMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static NoDestructor<std::mutex> mutex;
+    return *mutex;
 }
 
 struct AnyAdvanceListeners {

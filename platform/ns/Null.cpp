@@ -2,6 +2,7 @@
 
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
+#include "platform/ns/NoDestructor.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Text.h"
@@ -12,30 +13,30 @@ namespace {
 
 // The stand-ins whose answers null gives, made once and never released.
 const Dictionary& emptyDictionary() {
-    static const Ref<Dictionary> value = make<Dictionary>();
-    return *value;
+    static const NoDestructor<Ref<Dictionary>> value(make<Dictionary>());
+    return **value;
 }
 
 const Array& emptyArray() {
-    static const Ref<Array> value = make<Array>();
-    return *value;
+    static const NoDestructor<Ref<Array>> value(make<Array>());
+    return **value;
 }
 
 const String& emptyText() {
-    static const Ref<String> value = str("");
-    return *value;
+    static const NoDestructor<Ref<String>> value(str(""));
+    return **value;
 }
 
 const Number& zero() {
-    static const Ref<Number> value = Number::withInt(0);
-    return *value;
+    static const NoDestructor<Ref<Number>> value(Number::withInt(0));
+    return **value;
 }
 
 }  // namespace
 
 const Ref<Null>& Null::null() {
-    static const Ref<Null> instance = make<Null>();
-    return instance;
+    static const NoDestructor<Ref<Null>> instance(make<Null>());
+    return *instance;
 }
 
 std::size_t Null::count() const {

@@ -53,7 +53,7 @@ private:
 
 // The full-screen viewer around a player: it starts the movie when it appears (unless told not
 // to autoplay), and its Done control closes it.
-class MoviePlayerViewController final : public ViewController {
+class MoviePlayerViewController : public ViewController {
     NS_OBJECT_NAMED(MoviePlayerViewController, "MPMoviePlayerViewController", ViewController)
 public:
     explicit MoviePlayerViewController(ns::Ref<ns::URL> contentURL);

@@ -507,7 +507,7 @@ void TableView::tapRowAtIndexPath(const IndexPathRef& indexPath) {
     auto target = delegate ? delegate->tableViewWillSelectRowAtIndexPath(*this, indexPath) : indexPath;
     if (!target) return;
     if (!multipleSelectionActive()) {
-        auto previous = indexPathsForSelectedRows();
+        auto previous = TableView::indexPathsForSelectedRows();
         for (auto& old : previous) {
             if (keyFor(old) == keyFor(target)) continue;
             auto deselect = delegate ? delegate->tableViewWillDeselectRowAtIndexPath(*this, old) : old;

@@ -110,7 +110,8 @@ public:
     void setDelegate(const ns::Ref<T>& delegate) {
         setTableDelegate(delegate.get(), static_cast<TableViewDelegate*>(delegate.get()));
     }
-    void setTableDelegate(ns::Object* object, TableViewDelegate* role);
+    // Subclasses that also talk to their delegate in a role of their own take it here.
+    virtual void setTableDelegate(ns::Object* object, TableViewDelegate* role);
     ns::Id delegate() const { return delegate_.object(); }
 
     double rowHeight() const { return rowHeight_; }
@@ -179,21 +180,22 @@ public:
     // Cells waiting for reuse, all identifiers together.
     std::size_t reuseQueueSize() const;
 
+    // The selection switches and answers are virtual for tables that keep a selection of their own.
     bool allowsSelection() const { return allowsSelection_; }
-    void setAllowsSelection(bool value) { allowsSelection_ = value; }
-    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
-    void setAllowsMultipleSelection(bool value) { allowsMultipleSelection_ = value; }
+    virtual void setAllowsSelection(bool value) { allowsSelection_ = value; }
+    virtual bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    virtual void setAllowsMultipleSelection(bool value) { allowsMultipleSelection_ = value; }
     bool allowsSelectionDuringEditing() const { return allowsSelectionDuringEditing_; }
-    void setAllowsSelectionDuringEditing(bool value) { allowsSelectionDuringEditing_ = value; }
-    bool allowsMultipleSelectionDuringEditing() const { return allowsMultipleSelectionDuringEditing_; }
-    void setAllowsMultipleSelectionDuringEditing(bool value) { allowsMultipleSelectionDuringEditing_ = value; }
+    virtual void setAllowsSelectionDuringEditing(bool value) { allowsSelectionDuringEditing_ = value; }
+    virtual bool allowsMultipleSelectionDuringEditing() const { return allowsMultipleSelectionDuringEditing_; }
+    virtual void setAllowsMultipleSelectionDuringEditing(bool value) { allowsMultipleSelectionDuringEditing_ = value; }
     IndexPathRef indexPathForSelectedRow() const;
-    std::vector<IndexPathRef> indexPathsForSelectedRows() const;
+    virtual std::vector<IndexPathRef> indexPathsForSelectedRows() const;
     // Programmatic selection tells the delegate nothing.
     virtual void selectRowAtIndexPath(const IndexPathRef& indexPath, bool animated, TableViewScrollPosition position);
     virtual void deselectRowAtIndexPath(const IndexPathRef& indexPath, bool animated);
     // What a tap on the row does: the delegate's will/did select (and deselect) messages.
-    void tapRowAtIndexPath(const IndexPathRef& indexPath);
+    virtual void tapRowAtIndexPath(const IndexPathRef& indexPath);
 
     bool isEditing() const { return editing_; }
     void setEditing(bool editing) { setEditing(editing, false); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exam/KVNHomeTableViewCell.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
 #include "exam/KVNScreenOpener.h"
@@ -146,6 +147,17 @@ protected:
             if (key == name) return value;
         }
         return std::nullopt;
+    }
+
+    // The visible cell of a catalogue row (two indexes) or sub-row (three), scrolled to.
+    ns::Ref<KVNHomeTableViewCell> cellAt(std::vector<std::size_t> indexes) {
+        const auto& table = home_screen_->tableView();
+        table->layoutIfNeeded();
+        auto flat = table->tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
+        if (!flat) return {};
+        table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
+        table->layoutIfNeeded();
+        return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
     }
 
     static ns::Ref<LZAlertView> shownAlert() {

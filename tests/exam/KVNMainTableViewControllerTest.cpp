@@ -21,17 +21,6 @@ constexpr const char* kStatusRoute = "GET /api/q/{exam}/exercise_status";
 
 class KVNMainTableViewControllerTest : public ExamHomeFixture {
 protected:
-    // The visible cell of a row (two indexes) or sub-row (three).
-    ns::Ref<KVNHomeTableViewCell> cellAt(std::vector<std::size_t> indexes) {
-        const auto& table = home_screen_->tableView();
-        table->layoutIfNeeded();
-        auto flat = table->tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
-        if (!flat) return {};
-        table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
-    }
-
     // "correct/answered/total" and the number label of a row's cell.
     std::string countsAt(std::vector<std::size_t> indexes) {
         auto cell = cellAt(std::move(indexes));

@@ -9,7 +9,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "ui/ApplicationChrome.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "ui/BarButtonItemHelper.h"
 #include "ui/ColorSkin.h"
 #include "ui/DrawerNavigationController.h"
@@ -25,17 +25,10 @@
 namespace {
 
 // The application's bundle and chrome on the given system version.
-class BarChromeTest : public testing::Test {
+class BarChromeTest : public ApplicationChromeTest {
 protected:
-    void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        installApplicationChrome();
-    }
     void TearDown() override {
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
-        ns::Bundle::setMainResourcePath(std::nullopt);
+        ApplicationChromeTest::TearDown();
         ns::DeviceProfile::reset();
         resetSkinSystemLook();
     }

@@ -22,7 +22,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestServer.h"
-#include "ui/ApplicationChrome.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/LZPlaceholderTableView.h"
 #include "ui/LZTableViewCell.h"
@@ -89,23 +89,19 @@ Reply page(const RecordedRequest& request, int total) {
     return Reply::json("{\"items\":[" + items + "],\"total\":" + std::to_string(total) + "}");
 }
 
-class LZPRLMTableViewControllerTest : public ::testing::Test {
+class LZPRLMTableViewControllerTest : public ApplicationChromeTest {
 protected:
     void SetUp() override {
         // The header's time is drawn in the references: the manual clock's start, read in UTC.
         setenv("TZ", "UTC", 1);
         tzset();
         setenv("LZ_SERVICE_ROOT_KVNService", server_.url("/api/").c_str(), 1);
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        installApplicationChrome();
+        ApplicationChromeTest::SetUp();
         server_.route("GET", "/api/questions",
                       [this](const RecordedRequest& request) { return page(request, total_.load()); });
     }
     void TearDown() override {
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
-        ns::Bundle::setMainResourcePath(std::nullopt);
+        ApplicationChromeTest::TearDown();
         unsetenv("LZ_SERVICE_ROOT_KVNService");
     }
     // Shows the list in a navigation stack; its first page is asked for as it loads.

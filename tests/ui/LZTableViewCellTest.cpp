@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cg/TextEngine.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/NotificationCenter.h"
@@ -82,17 +82,8 @@ public:
     }
 };
 
-class LZTableViewCellTest : public ::testing::Test {
+class LZTableViewCellTest : public SkinnedWindowTest<> {
 protected:
-    void SetUp() override {
-        cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        window_->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        ns::Bundle::setMainResourcePath(std::nullopt);
-        cg::TextEngine::install(nullptr);
-    }
     template <class Table = LZTableView>
     Ref<Table> table(ui::TableViewStyle style = ui::TableViewStyle::Plain) {
         const Ref<Table> made = make<Table>(cg::Rect{{0, 0}, {320, 480}}, style);
@@ -102,8 +93,6 @@ protected:
         return made;
     }
 
-    host::Host host_;
-    Ref<ui::Window> window_ = make<ui::Window>(cg::Rect{{0, 0}, {320, 480}});
     Ref<Rows> rows_ = make<Rows>();
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cg/TextEngine.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ui/NavigationController.h"
@@ -55,26 +55,14 @@ private:
     std::uint64_t version_ = 0;
 };
 
-class LZTableViewTest : public ::testing::Test {
+class LZTableViewTest : public SkinnedWindowTest<568> {
 protected:
-    void SetUp() override {
-        cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        window_->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        ns::Bundle::setMainResourcePath(std::nullopt);
-        cg::TextEngine::install(nullptr);
-    }
     // The screen's view loaded in the window.
     Ref<LZTableView> show(const Ref<Screen>& screen) {
         window_->setRootViewController(screen);
         host_.runOnce();
         return screen->tableView();
     }
-
-    host::Host host_;
-    Ref<ui::Window> window_ = make<ui::Window>(cg::Rect{{0, 0}, {320, 568}});
 };
 
 TEST_F(LZTableViewTest, HeightsFollowTheHouseDefaultsOfPlainAndGroupedLists) {

@@ -9,7 +9,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/RecordingOpenUrlRouter.h"
-#include "ui/ApplicationChrome.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "ui/ColorSkin.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/ImageSkin.h"
@@ -69,21 +69,17 @@ private:
     void note(const char* hook) { notes.push_back({hook, viewControllerState(), inViewAnimating()}); }
 };
 
-class LZViewControllerTest : public testing::Test {
+class LZViewControllerTest : public ApplicationChromeTest {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        installApplicationChrome();
+        ApplicationChromeTest::SetUp();
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         host_.runOnce();
     }
     void TearDown() override {
         LZOpenUrlRouter::setSharedRouter({});
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
-        ns::Bundle::setMainResourcePath(std::nullopt);
+        ApplicationChromeTest::TearDown();
     }
     // Lets every transition finish.
     void settle() { host_.runFor(1); }

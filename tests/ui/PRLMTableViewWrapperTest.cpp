@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/av/SystemSound.h"
-#include "platform/cg/TextEngine.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Paths.h"
@@ -17,7 +17,11 @@
 #include "platform/ui/Window.h"
 #include "ui/ColorSkin.h"
 #include "ui/LZLoadMoreFooterView.h"
+#include "ui/LZMessageLoadMoreHeaderView.h"
+#include "ui/LZMessagePRLMTableViewWrapper.h"
 #include "ui/LZPRLMTableViewWrapper.h"
+#include "ui/LZPagePullRefreshHeaderView.h"
+#include "ui/LZProfilePagePullRefreshHeaderView.h"
 #include "ui/LZPullRefreshHeaderView.h"
 
 namespace {
@@ -61,24 +65,21 @@ std::vector<std::string> playedSoundNames() {
     return names;
 }
 
-class PRLMTableViewWrapperTest : public ::testing::Test {
+class PRLMTableViewWrapperTest : public SkinnedWindowTest<568> {
 protected:
     void SetUp() override {
-        cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
+        SkinnedWindowTest::SetUp();
         root_ = fs::temp_directory_path() / ("lz-prlm-" + std::to_string(::getpid()));
         fs::create_directories(root_);
         ns::setApplicationHomeDirectory(root_.string());
         ns::UserDefaults::resetStandardUserDefaults();
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
         av::clearPlayedSystemSounds();
-        window_->makeKeyAndVisible();
     }
     void TearDown() override {
-        ns::Bundle::setMainResourcePath(std::nullopt);
         ns::UserDefaults::resetStandardUserDefaults();
         ns::setApplicationHomeDirectory(std::nullopt);
         fs::remove_all(root_);
-        cg::TextEngine::install(nullptr);
+        SkinnedWindowTest::TearDown();
     }
 
     // A table 500 high under a bar (base and top inset 64, resting at its top) driven by a
@@ -108,9 +109,7 @@ protected:
         host_.runOnce();
     }
 
-    host::Host host_;
     fs::path root_;
-    Ref<ui::Window> window_ = make<ui::Window>(cg::Rect{{0, 0}, {320, 568}});
     Ref<ListScreen> screen_ = make<ListScreen>();
     Ref<PRLMTableView> table_;
 };
@@ -352,6 +351,56 @@ TEST_F(PRLMTableViewWrapperTest, SkinnedFooterShowsItsPromptOnAnInsetButton) {
     host_.runOnce();
     EXPECT_EQ(screen_->loadMores, 1) << "the button lets the tap through to the footer";
     EXPECT_EQ(footer->loadMoreButton()->titleForState(ui::ControlStateNormal), "加载中...");
+}
+
+TEST_F(PRLMTableViewWrapperTest, MessageHeaderWithNothingMoreStaysInViewAndStopsFollowingTheTable) {
+    const Ref<LZMessagePRLMTableViewWrapper> wrapper = attach<LZMessagePRLMTableViewWrapper>(3);
+    wrapper->setHasMore(true);
+    host_.runOnce();
+    const Ref<LZMessageLoadMoreHeaderView> header =
+        ns::cast<LZMessageLoadMoreHeaderView>(wrapper->pullRefreshHeaderView());
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->lastUpdateTimeLabel());
+    EXPECT_EQ(header->promptLabel()->text(), "下拉载入更早的消息...");
+    header->layoutIfNeeded();
+    EXPECT_EQ(header->promptLabel()->frame().origin.y, 500 - 40);
+    EXPECT_EQ(header->activityIndicatorView()->frame().origin.x, 25);
+    EXPECT_EQ(header->arrowImageLayer()->frame().origin.x, 20);
+    table_->beginDragging();
+    dragTo(-66);
+    EXPECT_EQ(header->prlmState(), PRLMStateReleaseToRefresh);
+    EXPECT_EQ(header->promptLabel()->text(), "松开即可载入...");
+    dragTo(-20);
+
+    wrapper->setHasMore(false);
+    EXPECT_TRUE(wrapper->enablePullRefresh()) << "applied on a later turn of the main queue";
+    host_.runOnce();
+    EXPECT_FALSE(wrapper->enablePullRefresh());
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_EQ(header->prlmState(), PRLMStateNoMore);
+    EXPECT_EQ(header->promptLabel()->text(), "没有更多消息了");
+    EXPECT_TRUE(header->arrowImageLayer()->isHidden());
+    table_->beginDragging();
+    dragTo(-80);
+    EXPECT_EQ(header->prlmState(), PRLMStateNoMore);
+    EXPECT_EQ(screen_->refreshes, 0);
+}
+
+TEST_F(PRLMTableViewWrapperTest, PageHeadersShadowTheirPromptsAndProfileHeadersShowNothing) {
+    const Ref<LZPagePullRefreshHeaderView> page = make<LZPagePullRefreshHeaderView>(cg::Rect{{0, 0}, {320, 500}});
+    EXPECT_TRUE(page->arrowImageLayer()->contents());
+    for (const Ref<ui::Label>& label : {page->promptLabel(), page->lastUpdateTimeLabel()}) {
+        EXPECT_TRUE(label->textColor()->isEqual(*skinColorForKey("PageInfoPRLMPromptTextColor")));
+        EXPECT_TRUE(label->shadowColor()->isEqual(*skinColorForKey("PageInfoPRLMPromptTextShadowColor")));
+        EXPECT_EQ(label->shadowOffset(), (cg::Size{0, 1}));
+    }
+
+    const Ref<LZProfilePagePullRefreshHeaderView> profile =
+        make<LZProfilePagePullRefreshHeaderView>(cg::Rect{{0, 0}, {320, 500}});
+    EXPECT_FALSE(profile->arrowImageLayer()->contents());
+    EXPECT_FALSE(profile->promptLabel()->superview());
+    EXPECT_FALSE(profile->lastUpdateTimeLabel()->superview());
+    EXPECT_FALSE(profile->activityIndicatorView()->superview());
 }
 
 }  // namespace

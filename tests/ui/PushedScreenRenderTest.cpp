@@ -6,7 +6,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ReferenceImage.h"
-#include "ui/ApplicationChrome.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZContentImageView.h"
@@ -18,19 +18,7 @@ namespace {
 // A pushed screen in the application's look: skinned bar and title, the image back button, a
 // round avatar and a two-line HUD with its icon, rendered at scale 2 and compared with the
 // reference image.
-class PushedScreenRenderTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        installApplicationChrome();
-    }
-    void TearDown() override {
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
-        ns::Bundle::setMainResourcePath(std::nullopt);
-    }
-};
+class PushedScreenRenderTest : public ApplicationChromeTest {};
 
 TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
     host::Host host;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cg/TextEngine.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ui/Font.h"
@@ -24,21 +24,7 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-class ToolbarsAndTapBlocksTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        window_->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        ns::Bundle::setMainResourcePath(std::nullopt);
-        cg::TextEngine::install(nullptr);
-    }
-
-    host::Host host_;
-    Ref<ui::Window> window_ = make<ui::Window>(cg::Rect{{0, 0}, {320, 480}});
-};
+class ToolbarsAndTapBlocksTest : public SkinnedWindowTest<> {};
 
 TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     int pressed = 0;

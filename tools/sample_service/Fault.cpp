@@ -11,6 +11,12 @@ Fault Fault::businessError(int code, std::string message, Json extra, bool legac
     return fault;
 }
 
+Fault Fault::errorBesideAnswer(Json code, std::string message) {
+    Fault fault = errorObject(std::move(code), std::move(message));
+    fault.kind = Kind::ErrorBesideAnswer;
+    return fault;
+}
+
 Fault Fault::errorObject(Json code, std::string message) {
     Fault fault;
     fault.kind = Kind::ErrorObject;

@@ -13,6 +13,7 @@ struct Fault {
     enum class Kind {
         BusinessError,      // top-level errno/errmsg (or error_code/error) and their companions
         ErrorObject,        // {"error": {"code": …, "message": …}}
+        ErrorBesideAnswer,  // the right JSON object with that "error" object added to it
         NotJSON,            // an HTML page where data were expected
         ServerError,        // HTTP 500
         WrongContentType,   // the right body under "text/plain"
@@ -33,6 +34,7 @@ struct Fault {
     static Fault businessError(int code, std::string message, Json extra = Json::object(), bool legacyNames = false);
     // "code" is kept as given: a number or a text.
     static Fault errorObject(Json code, std::string message);
+    static Fault errorBesideAnswer(Json code, std::string message);
     static Fault of(Kind kind);
     static Fault delayed(std::chrono::milliseconds delay);
 

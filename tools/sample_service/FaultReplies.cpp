@@ -44,6 +44,7 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::NotJSON:
         case Fault::Kind::ServerError:
         case Fault::Kind::DropBeforeHeaders: return true;
+        case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Delay:
         case Fault::Kind::DropMidBody: return false;

@@ -46,6 +46,16 @@ void dropConnection(int serverPort, int clientPort) {
     }
 }
 
+// A JSON object answer keeps its members and gains the "error" object; any other answer stays.
+Reply withErrorBeside(Reply reply, const Json& error) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (!body.is_object()) return reply;
+    body["error"] = error;
+    Reply changed = Reply::json(body);
+    changed.status = reply.status;
+    return changed;
+}
+
 }  // namespace
 
 struct SampleService::Running {
@@ -156,6 +166,7 @@ void SampleService::Running::handle(const httplib::Request& request, httplib::Re
         }
     }
     if (fault && fault->kind == Fault::Kind::WrongContentType) reply.contentType = "text/plain; charset=utf-8";
+    if (fault && fault->kind == Fault::Kind::ErrorBesideAnswer) reply = withErrorBeside(std::move(reply), fault->members);
     logged.status = reply.status;
     log.append(std::move(logged));
     if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(fault->delay);

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -22,9 +21,8 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitEngine.h"
+#include "tests/support/ChildTest.h"
 #include "tests/support/TestServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -326,19 +324,8 @@ TEST_F(WebKitEngineTest, ChildPageForTheExitCheck) {
 TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {
     if (std::getenv("LZ_ENGINE_CHILD_REPORT")) GTEST_SKIP();
     auto report = (std::filesystem::temp_directory_path() / ("engine-children-" + std::to_string(::getpid()))).string();
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    environment.push_back("LZ_ENGINE_CHILD_REPORT=" + report);
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=WebKitEngineTest.ChildPageForTheExitCheck";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status =
+        testsupport::runTestInChild("WebKitEngineTest.ChildPageForTheExitCheck", "LZ_ENGINE_CHILD_REPORT=" + report);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::ifstream in(report);
     std::vector<pid_t> helpers;

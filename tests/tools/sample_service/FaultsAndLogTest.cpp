@@ -101,6 +101,16 @@ TEST_F(FaultsAndLog, FaultsLastAsManyRequestsAsTold) {
     EXPECT_EQ(status(token).status, 200);
 }
 
+TEST_F(FaultsAndLog, AnErrorBesideTheAnswerKeepsTheAnswersMembers) {
+    std::string token = login();
+    service->setFault("GET /api/q/{code}/exercise", Fault::errorBesideAnswer(3, "题库更新中"));
+    auto both = send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json();
+    EXPECT_EQ(both.at("error"), (Json{{"code", 3}, {"message", "题库更新中"}}));
+    EXPECT_EQ(both.at("questions").size(), 6u);
+    EXPECT_FALSE(send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json().contains("error"))
+        << "spent on one request";
+}
+
 TEST_F(FaultsAndLog, AFaultOnOneRouteLeavesTheOthersAlone) {
     std::string token = login();
     service->setFault("POST /api/q/{code}/exercise", Fault::errorObject(500, "服务器忙").always());
@@ -108,7 +118,7 @@ TEST_F(FaultsAndLog, AFaultOnOneRouteLeavesTheOthersAlone) {
     auto refused = postJSON(exam("q/E/L/1/exercise"), submission, {tokenHeader(token)}).json();
     EXPECT_EQ(refused.at("error").at("message"), "服务器忙");
 
-    EXPECT_EQ(send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json().at("questions").size(), 1u)
+    EXPECT_EQ(send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json().at("questions").size(), 6u)
         << "the GET of the same path";
     EXPECT_EQ(status(token).json().at("exercise_question_number"), "0") << "the spoilt submission stored nothing";
     EXPECT_TRUE(send("GET", exam("q/wrong_list/E/L/"), {}, {tokenHeader(token)}).json().at("questions").empty());

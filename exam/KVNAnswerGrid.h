@@ -1,0 +1,33 @@
+#pragma once
+
+// The grid of numbered page buttons shared by the answer sheets and the reports: rows of five
+// square buttons, centred, each tagged with its page index. A button looks filled for an
+// answer (or a right one), red for a wrong one and empty for a page not answered.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/ui/Button.h"
+
+enum class KVNAnswerGridLook { Filled, Wrong, Empty };
+
+struct KVNAnswerGridLayout {
+    double side = 0;
+    double columnGap = 0;
+    double rowGap = 0;
+    double leftMargin = 0;
+
+    static constexpr std::size_t kColumns = 5;
+
+    // The grid on a view of the width, in the sizes of this phone.
+    static KVNAnswerGridLayout forWidth(double viewWidth);
+    static std::size_t rowCount(std::size_t buttons) { return (buttons + kColumns - 1) / kColumns; }
+    double rowTop(std::size_t row, double firstRowTop) const {
+        return firstRowTop + static_cast<double>(row) * (side + rowGap);
+    }
+    cg::Rect buttonFrame(std::size_t index, double firstRowTop) const;
+};
+
+// Button `index` (its tag) with the title and look, without a target yet.
+ns::Ref<ui::Button> makeAnswerGridButton(std::size_t index, const std::string& title, KVNAnswerGridLook look,
+                                         const cg::Rect& frame);

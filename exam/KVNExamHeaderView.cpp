@@ -1,0 +1,42 @@
+#include "exam/KVNExamHeaderView.h"
+
+#include "exam/KVNQuestionRecords.h"
+#include "foundation/DictionaryTypeCast.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+// Only a web address: the stem address comes from the service, and any other scheme (a file,
+// a script) has no business in a question page.
+ns::Ref<ns::URL> stemURL(const std::optional<std::string>& text) {
+    if (!text) return nullptr;
+    const ns::Ref<ns::URL> url = ns::URL::withString(*text);
+    if (!url || (url->scheme() != "http" && url->scheme() != "https")) return nullptr;
+    return url;
+}
+
+}  // namespace
+
+KVNExamHeaderView::KVNExamHeaderView(const cg::Rect& frame) : ui::View(frame) {
+    const cg::Rect bounds = this->bounds();
+    titleView_ = ns::make<KVNExamTitleView>(cg::Rect{bounds.origin, {bounds.size.width, KVNExamTitleView::kHeight}});
+    addSubview(titleView_);
+    webView_ = ns::make<ui::WebView>(
+        cg::Rect{{bounds.origin.x, bottom(*titleView_)}, {bounds.size.width, bounds.size.height - KVNExamTitleView::kHeight}});
+    webView_->scrollView()->setBounces(false);
+    addSubview(webView_);
+}
+
+void KVNExamHeaderView::setData(ns::Ref<ns::Dictionary> data) {
+    data_ = std::move(data);
+    titleView_->setIndexTitle(std::to_string(currentIndex_ + 1) + "/" + std::to_string(totalNumber_));
+    titleView_->setTitle(lz_stringForKey(lz_dictForKey(data_, KVNQuestionContentKey), KVNContentTitleKey));
+    if (const ns::Ref<ns::URL> url = stemURL(lz_stringForKey(data_, KVNQuestionURLKey))) {
+        webView_->loadRequest(
+            ns::make<ns::URLRequest>(url, ns::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kStemTimeout));
+    }
+}
+
+void KVNExamHeaderView::p_pauseWebMusic() {
+    if (webView_->request() && webView_->request()->URL()) webView_->stringByEvaluatingJavaScriptFromString(kPauseAudioScript);
+}

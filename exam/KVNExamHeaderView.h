@@ -1,0 +1,45 @@
+#pragma once
+
+// The top of a question page: the title bar and, under it, the stem as a web page (text,
+// passage or listening audio). The page number and count are set before the page, whose
+// setting loads the stem again.
+
+#include <cstdint>
+
+#include "exam/KVNExamTitleView.h"
+#include "platform/ns/Dictionary.h"
+#include "platform/ui/WebView.h"
+
+class KVNExamHeaderView : public ui::View {
+    NS_OBJECT(KVNExamHeaderView, ui::View)
+public:
+    // Run in the page the user leaves, so that its audio does not play on under the next page;
+    // a paused element carries the mark, one already paused loses it.
+    static constexpr const char* kPauseAudioScript =
+        "var audios = document.getElementsByTagName('audio') || [];for (var i = 0; i < audios.length; i++) {    var "
+        "audio = audios[i];    if (!audio.paused) {        audio.pause();        audio.setAttribute('pelonta-paused', "
+        "'pelonta-paused');    }    else {        audio.removeAttribute('pelonta-paused');    }}";
+    static constexpr double kStemTimeout = 15;
+
+    explicit KVNExamHeaderView(const cg::Rect& frame);
+
+    const ns::Ref<ns::Dictionary>& data() const { return data_; }
+    // Shows the page's title and index and loads its stem.
+    void setData(ns::Ref<ns::Dictionary> data);
+    std::uint64_t currentIndex() const { return currentIndex_; }
+    void setCurrentIndex(std::uint64_t index) { currentIndex_ = index; }
+    std::uint64_t totalNumber() const { return totalNumber_; }
+    void setTotalNumber(std::uint64_t total) { totalNumber_ = total; }
+    const ns::Ref<KVNExamTitleView>& titleView() const { return titleView_; }
+    const ns::Ref<ui::WebView>& webView() const { return webView_; }
+
+    // Pauses the audio playing in the stem page, when a page was loaded.
+    void p_pauseWebMusic();
+
+private:
+    ns::Ref<ns::Dictionary> data_;
+    std::uint64_t currentIndex_ = 0;
+    std::uint64_t totalNumber_ = 0;
+    ns::Ref<KVNExamTitleView> titleView_;
+    ns::Ref<ui::WebView> webView_;
+};

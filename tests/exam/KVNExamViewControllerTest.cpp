@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "exam/KVNExamHeaderView.h"
+#include "exam/KVNQuestionRecords.h"
+#include "foundation/DictionaryTypeCast.h"
+#include "tests/exam/ExerciseFixture.h"
+
+namespace {
+
+using sampleservice::Fault;
+
+class KVNExamViewControllerTest : public ExerciseFixture {
+protected:
+    std::vector<sampleservice::LoggedRequest> favouriteRequests() const {
+        auto found = requestsTo("POST /api/q/{id}/fav");
+        for (auto& removal : requestsTo("DELETE /api/q/{id}/fav")) found.push_back(removal);
+        return found;
+    }
+
+    static std::size_t pauseScripts(const ns::Ref<KVNExamContainerView>& page) {
+        if (!page) return 0;
+        const auto& scripts = page->headerView()->webView()->evaluatedScripts();
+        return static_cast<std::size_t>(std::count(scripts.begin(), scripts.end(), KVNExamHeaderView::kPauseAudioScript));
+    }
+};
+
+}  // namespace
+
+TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet) {
+    showTEFHome();
+    service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto row = cellAt({0, 0, 1});
+    ASSERT_TRUE(row && host_->tap(*row->editButton()));
+    host_->runFor(0.6);
+    auto exam = ns::cast<KVNExamViewController>(topScreen());
+    ASSERT_TRUE(exam);
+    EXPECT_EQ(exam->title(), "图片题");
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"正在加载..."});
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runFor(0.5);
+    EXPECT_TRUE(hudTexts(*exam->view()).empty());
+
+    const auto loads = requestsTo(kExerciseRoute);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].path, "/api/q/E/L/1/exercise");
+    EXPECT_EQ(loads[0].query, "");
+    EXPECT_EQ(header(loads[0], "HTTP-AUTHORIZATION"), token_);
+    ASSERT_EQ(exam->testDataArray()->count(), 6u);
+    EXPECT_EQ(exam->answerIndexsArray()->count(), 6u);
+    EXPECT_EQ(exam->pageView(0)->headerView()->titleView()->indexLabel()->text(), "1/6");
+
+    for (std::int64_t page = 0; page < 4; ++page) {
+        ASSERT_TRUE(answer(*exam, kRightOptions[page])) << page;
+        EXPECT_EQ(exam->currentIndex(), static_cast<std::uint64_t>(page + 1));
+        EXPECT_EQ(exam->pageScrollView()->currentPageIndex(), page + 1);
+    }
+    EXPECT_EQ(pauseScripts(exam->pageView(3)), 1u) << "page 4 paused as page 5 came in";
+    EXPECT_TRUE(exam->pageView(4)->answerInfo()) << "the mark of a page not yet answered";
+    EXPECT_EQ(lz_integerForKey(exam->pageView(4)->answerInfo(), KVNAnswerMarkHasDoneKey), 0);
+
+    ns::NotificationCenter::defaultCenter()->postNotificationName(
+        KVNOpenExamIndexNotification, nullptr, ns::Dictionary::of({{KVNOpenExamIndexKey, ns::Number::withInt(3)}}));
+    EXPECT_EQ(exam->currentIndex(), 3u);
+    EXPECT_EQ(pauseScripts(exam->pageView(4)), 0u) << "going back pauses nothing on the page left";
+    ASSERT_TRUE(answer(*exam, 1));
+    EXPECT_EQ(json(exam->answersArray()->objectAtIndex(3)), R"({"2103":false})") << "the last choice counts";
+    EXPECT_EQ(exam->currentIndex(), 4u);
+
+    ASSERT_TRUE(answer(*exam, kRightOptions[4]));
+    ASSERT_TRUE(answer(*exam, kRightOptions[5]));
+    auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+    ASSERT_TRUE(sheet) << "the last answer opens the sheet";
+    EXPECT_EQ(sheet->title(), "答题卡");
+    EXPECT_EQ(sheet->answersArray(), exam->answersArray()) << "the same arrays, not copies";
+    EXPECT_EQ(sheet->answerIndexsArray(), exam->answerIndexsArray());
+
+    ns::Ref<ui::Button> five;
+    for (const auto& sub : sheet->gridView()->subviews()) {
+        if (sub->tag() == 4) five = ns::cast<ui::Button>(sub);
+    }
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->titleForState(ui::ControlStateNormal), "5");
+    ASSERT_TRUE(host_->tap(*five));
+    host_->runFor(0.6);
+    EXPECT_EQ(topScreen(), exam);
+    EXPECT_EQ(exam->currentIndex(), 4u);
+    EXPECT_EQ(exam->pageScrollView()->currentPageIndex(), 4);
+}
+
+TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest) {
+    showTEFHome();
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    service_->log().clear();
+
+    KQAccountManager::sharedManager()->markAsIfLogin(false);
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    host_->runOnce();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->bodyLabel()->text(), "当前为游客模式，请退出考试重新登录以使用更多功能");
+    ui::DialogWindow::closeAll();
+    host_->runFor(0.5);
+    EXPECT_TRUE(favouriteRequests().empty()) << "a guest sends nothing";
+
+    KQAccountManager::sharedManager()->markAsIfLogin(true);
+    ASSERT_TRUE(answer(*exam, 1));
+    service_->setFault("POST /api/q/{id}/fav", Fault::delayed(std::chrono::milliseconds(300)));
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"正在收藏..."});
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runOnce();
+    const auto adds = requestsTo("POST /api/q/{id}/fav");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].path, "/api/q/2101/fav");
+    EXPECT_EQ(adds[0].body, R"({"user_id":"123"})");
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"收藏成功"});
+    EXPECT_TRUE(showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+    host_->runFor(1.4);
+    EXPECT_EQ(hudTexts(*exam->view()).size(), 1u) << "shown for 1.5 s";
+    host_->runFor(0.6);
+    EXPECT_TRUE(hudTexts(*exam->view()).empty());
+}
+
+TEST_F(KVNExamViewControllerTest, AFavouriteListRemovesWithTheUserInTheQuery) {
+    showTEFHome();
+    auto list = ns::make<KVNExamViewController>();
+    list->setPath("q/fav_list/E/L/");
+    list->setNavTitle("我的收藏");
+    list->setIsFav(true);
+    // The list is empty for this account, so the question comes from the catalogue's own screen.
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    navigation()->pushViewController(list, false);
+    ASSERT_TRUE(runUntil([&] { return !list->isLoading(); }));
+    host_->runFor(0.5);
+    ASSERT_EQ(list->testDataArray()->count(), 1u);
+    EXPECT_TRUE(showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+    service_->log().clear();
+
+    ASSERT_TRUE(tapBarButton(*list->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !list->isLoading(); }));
+    host_->runOnce();
+    const auto removals = requestsTo("DELETE /api/q/{id}/fav");
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].path, "/api/q/2001/fav");
+    EXPECT_EQ(removals[0].query, "user_id=123");
+    EXPECT_EQ(removals[0].body, "");
+    EXPECT_EQ(hudTexts(*list->view()), std::vector<std::string>{"取消收藏成功"});
+    EXPECT_TRUE(list->isFav());
+    EXPECT_TRUE(showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+}
+
+TEST_F(KVNExamViewControllerTest, OnlyAPlainIdEntersTheFavouritePath) {
+    showTEFHome();
+    for (const char* id : {"20%2F1", "../user", "a b", ""}) {
+        auto exam = ns::make<KVNExamViewController>();
+        exam->setPath("q/E/L/1/exercise");
+        navigation()->pushViewController(exam, false);
+        ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+        host_->runFor(0.5);
+        exam->setupData(ns::Array::of({ns::Dictionary::of({{"id", ns::str(id)}})}));
+        service_->log().clear();
+        ASSERT_TRUE(tapBarButton(*exam->favButton()));
+        host_->runOnce();
+        EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"收藏失败！"}) << id;
+        host_->runFor(0.5);
+        EXPECT_TRUE(favouriteRequests().empty()) << id;
+        navigation()->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(KVNExamViewControllerTest, AMessageBesideTheQuestionsStillShowsThem) {
+    showTEFHome();
+    service_->setFault(kExerciseRoute, Fault::errorBesideAnswer(3, "题库更新中"));
+    auto row = cellAt({0, 0, 1});
+    ASSERT_TRUE(row && host_->tap(*row->editButton()));
+    ns::Ref<KVNExamViewController> exam;
+    ASSERT_TRUE(waitBriefly([&] {
+        exam = ns::cast<KVNExamViewController>(topScreen());
+        return exam && !exam->isLoading();
+    }));
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"题库更新中"});
+    EXPECT_EQ(exam->testDataArray()->count(), 6u);
+    host_->runFor(0.5);
+    EXPECT_TRUE(hudTexts(*exam->view()).empty()) << "hidden at once";
+}
+
+TEST_F(KVNExamViewControllerTest, ADroppedLoadLeavesNoPagesAndTheSheetSubmitsNone) {
+    showTEFHome();
+    service_->setFault(kExerciseRoute, Fault::of(Fault::Kind::DropBeforeHeaders).always());
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    EXPECT_EQ(exam->testDataArray()->count(), 0u);
+    EXPECT_EQ(exam->answerIndexsArray()->count(), 0u);
+    ASSERT_TRUE(tapBarButton(*exam->sheetButton()));
+    host_->runFor(0.6);
+    auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+    ASSERT_TRUE(sheet);
+    service_->log().clear();
+    ASSERT_TRUE(host_->tap(*sheet->submitButton()));
+    ASSERT_TRUE(runUntil([&] { return !sheet->isSubmitting(); }));
+    EXPECT_EQ(requestsTo(kSubmitRoute)[0].body, R"({"user_id":"123","questions":[]})");
+}
+
+TEST_F(KVNExamViewControllerTest, AReplyAfterTheScreenLeftRunsNothing) {
+    showTEFHome();
+    service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(400)));
+    auto row = cellAt({0, 0, 1});
+    ASSERT_TRUE(row && host_->tap(*row->editButton()));
+    host_->runFor(0.6);
+    ns::Weak<KVNExamViewController> gone(ns::cast<KVNExamViewController>(topScreen()));
+    ASSERT_TRUE(gone.lock());
+    ASSERT_TRUE(runUntil([&] { return !requestsTo(kExerciseRoute).empty(); })) << "the service holds the reply back";
+    navigation()->popViewControllerAnimated(false);
+    host_->runFor(0.1);
+    EXPECT_FALSE(gone.lock()) << "nothing keeps the screen";
+    host_->runFor(1.0);
+    EXPECT_EQ(topScreen(), home_screen_);
+    EXPECT_TRUE(hudTexts(*home_screen_->view()).empty());
+}
