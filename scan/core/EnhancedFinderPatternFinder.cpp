@@ -33,6 +33,20 @@ constexpr float kMostModulesBetweenCorners = 200;
 constexpr float kMostLegRatio = 1.6f;
 constexpr float kMostCornerCosine = 0.45f;
 
+// Blur lets a threshold off the middle eat well into a module of every light ring; by three
+// quarters of a module the ring is mostly gone and anything dark would pass.
+constexpr float kMostThresholdWidening = 0.75f;
+
+float writtenModuleSize(const std::array<int, 5>& s) {
+    return static_cast<float>(s[0] + s[1] + s[2] + s[3] + s[4]) * 0.14285715f;
+}
+
+// A shifted threshold moves every light-to-dark edge one way and every dark-to-light edge the other
+// way by the same amount, so the distances between like edges keep their 2, 4, 4 and 2 modules.
+float shiftedModuleSize(const std::array<int, 5>& s) {
+    return static_cast<float>(s[0] + 2 * (s[1] + s[2] + s[3]) + s[4]) / 12.0f;
+}
+
 int columnFrom(float estimate) {
     return estimate < 0 ? 0 : static_cast<int>(estimate);
 }
@@ -61,7 +75,14 @@ std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatt
         candidates_.clear();
         searchCorePatterns();
         best = chooseCornerTriangle(candidates_);
-        if (best.empty()) best = chooseBestThree(fullPatterns.size() >= 3 ? std::move(fullPatterns) : candidates_);
+        if (best.empty()) {
+            Candidates corePatterns = std::move(candidates_);
+            candidates_.clear();
+            searchShiftedPatterns();
+            best = chooseCornerTriangle(candidates_);
+            if (best.empty())
+                best = chooseBestThree(fullPatterns.size() >= 3 ? std::move(fullPatterns) : std::move(corePatterns));
+        }
     }
     auto ordered = orderThreePatterns(best);
     return std::make_unique<FinderPatternInfo>(ordered[0], ordered[1], ordered[2]);
@@ -103,6 +124,24 @@ bool EnhancedFinderPatternFinder::isFullPatternRatio(const std::array<int, 5>& s
            std::abs(m - 256 * s[3]) < v && std::abs(m - 256 * s[4]) < v;
 }
 
+bool EnhancedFinderPatternFinder::isShiftedFullPatternRatio(const std::array<int, 5>& s) {
+    const float module = shiftedModuleSize(s);
+    if (module < 1) return false;
+    constexpr std::array<float, 5> kModules{1, 1, 3, 1, 1};
+    constexpr std::array<float, 5> kDark{1, -1, 1, -1, 1};
+    std::array<float, 5> excess{};
+    float widening = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        excess[i] = static_cast<float>(s[i]) - kModules[i] * module;
+        widening += kDark[i] * excess[i];
+    }
+    widening /= 5;
+    if (std::abs(widening) >= kMostThresholdWidening * module) return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if (std::abs(excess[i] - kDark[i] * widening) >= module / 2) return false;
+    return true;
+}
+
 bool EnhancedFinderPatternFinder::isCorePatternRatio(const std::array<int, 3>& u) {
     const int total = u[0] + u[1] + u[2];
     if (total < 5) return false;
@@ -111,7 +150,20 @@ bool EnhancedFinderPatternFinder::isCorePatternRatio(const std::array<int, 3>& u
     return std::abs(m - 256 * u[0]) < v && std::abs(3 * m - 256 * u[1]) < 3 * v && std::abs(m - 256 * u[2]) < v;
 }
 
+const EnhancedFinderPatternFinder::FullPatternRule EnhancedFinderPatternFinder::kWrittenRule{
+    &EnhancedFinderPatternFinder::isFullPatternRatio, &writtenModuleSize};
+const EnhancedFinderPatternFinder::FullPatternRule EnhancedFinderPatternFinder::kShiftedRule{
+    &EnhancedFinderPatternFinder::isShiftedFullPatternRatio, &shiftedModuleSize};
+
 void EnhancedFinderPatternFinder::searchFullPatterns() {
+    searchRowsForFullPatterns(kWrittenRule, true);
+}
+
+void EnhancedFinderPatternFinder::searchShiftedPatterns() {
+    searchRowsForFullPatterns(kShiftedRule, false);
+}
+
+void EnhancedFinderPatternFinder::searchRowsForFullPatterns(const FullPatternRule& rule, bool skipRows) {
     const int height = image_->height();
     int y = 0;
     while (y < height) {
@@ -126,8 +178,8 @@ void EnhancedFinderPatternFinder::searchFullPatterns() {
                 std::array<int, 5> s{};
                 for (int k = 0; k < 5; ++k)
                     s[static_cast<std::size_t>(k)] = runs[static_cast<std::size_t>(i + k)].length;
-                if (isFullPatternRatio(s) && confirmFullPattern(s, y, runs[static_cast<std::size_t>(i + 4)].end)) {
-                    if (!skipFlag_) {
+                if (rule.fits(s) && confirmFullPattern(s, y, runs[static_cast<std::size_t>(i + 4)].end, rule)) {
+                    if (skipRows && !skipFlag_) {
                         const int k = confirmedRowSkip();
                         if (k > s[2]) {
                             nextRow = y + k - s[2];
@@ -144,18 +196,20 @@ void EnhancedFinderPatternFinder::searchFullPatterns() {
     }
 }
 
-bool EnhancedFinderPatternFinder::confirmFullPattern(const std::array<int, 5>& s, int y, int endColumn) {
+bool EnhancedFinderPatternFinder::confirmFullPattern(const std::array<int, 5>& s, int y, int endColumn,
+                                                     const FullPatternRule& rule) {
     const int total = s[0] + s[1] + s[2] + s[3] + s[4];
     const int column = columnFrom(static_cast<float>(endColumn - s[3] - s[4]) + -0.5f * static_cast<float>(s[2]));
-    const float row = verifyFullPatternColumn(y, column, s[2], total);
+    const float row = verifyFullPatternColumn(y, column, s[2], total, rule);
     if (std::isnan(row)) return false;
-    const float x = verifyFullPatternRow(column, static_cast<int>(row), s[2], total);
+    const float x = verifyFullPatternRow(column, static_cast<int>(row), s[2], total, rule);
     if (std::isnan(x)) return false;
-    addOrCombine(row, x, static_cast<float>(total) * 0.14285715f);
+    addOrCombine(row, x, rule.moduleSize(s));
     return true;
 }
 
-float EnhancedFinderPatternFinder::verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal) const {
+float EnhancedFinderPatternFinder::verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal,
+                                                           const FullPatternRule& rule) const {
     const int height = image_->height();
     int t[5] = {0, 0, 0, 0, 0};
     int r = startRow;
@@ -174,11 +228,12 @@ float EnhancedFinderPatternFinder::verifyFullPatternColumn(int startRow, int col
     if (t[4] >= maxCount) return kNotFound;
     const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
     if (5 * std::abs(sum - hitTotal) >= 2 * hitTotal) return kNotFound;
-    if (!isFullPatternRatio({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
     return static_cast<float>(r - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
 }
 
-float EnhancedFinderPatternFinder::verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal) const {
+float EnhancedFinderPatternFinder::verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal,
+                                                        const FullPatternRule& rule) const {
     const int width = image_->width();
     int t[5] = {0, 0, 0, 0, 0};
     int c = startColumn;
@@ -197,7 +252,7 @@ float EnhancedFinderPatternFinder::verifyFullPatternRow(int startColumn, int row
     if (t[4] >= maxCount) return kNotFound;
     const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
     if (5 * std::abs(sum - hitTotal) >= hitTotal) return kNotFound;
-    if (!isFullPatternRatio({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
     return static_cast<float>(c - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
 }
 
@@ -326,9 +381,11 @@ EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::bestCornerT
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
             for (std::size_t k = j + 1; k < n; ++k) {
-                // Speckle seen on one row each forms a fitting triangle somewhere in almost any noisy
-                // frame; a code's corners are seen on several rows, all but one of them at least.
+                // Speckle seen on one or two rows each forms a fitting triangle somewhere in almost any
+                // noisy frame; a code's corners are seen on several rows, all but one of them at
+                // least, and the first one found, before any rows are skipped, on its whole core.
                 if ((tried[i]->count() >= 2) + (tried[j]->count() >= 2) + (tried[k]->count() >= 2) < 2) continue;
+                if (std::max({tried[i]->count(), tried[j]->count(), tried[k]->count()}) < 3) continue;
                 const float misfit = cornerTriangleMisfit(*tried[i], *tried[j], *tried[k]);
                 if (misfit < bestMisfit) bestMisfit = misfit, best = {tried[i], tried[j], tried[k]};
             }

@@ -17,8 +17,10 @@ namespace zxing::qrcode {
 // of equal pixels once; a first pass looks on every row for the whole dark-light-dark-light-dark
 // cross-section (1:1:3:1:1) and, when no three of the squares found lie like a code's corners, a
 // second pass looks on every second row for the light ring around the dark core alone (1:3:1),
-// which survives blur that merges the outer ring into its surroundings. Made for one detection and
-// used once.
+// which survives blur that merges the outer ring into its surroundings. When neither gives a corner
+// triangle, a last pass looks on every row for the whole cross-section again, allowing for a
+// threshold that blur near the code's light margin has pushed off the middle. Made for one
+// detection and used once.
 class EnhancedFinderPatternFinder {
 public:
     struct RunLength {
@@ -46,12 +48,17 @@ public:
     // The pure steps of the search, open so that their arithmetic can be checked on its own.
     static std::vector<RunLength> runsOfRow(const BitMatrix& image, int y);
     static bool isFullPatternRatio(const std::array<int, 5>& counts);
+    // The whole cross-section seen through a threshold off the middle, which widens every dark run
+    // and narrows every light run by the same amount (or the other way round, by less than three
+    // quarters of a module): each run within half a module of 1:1:3:1:1 so shifted.
+    static bool isShiftedFullPatternRatio(const std::array<int, 5>& counts);
     static bool isCorePatternRatio(const std::array<int, 3>& counts);
     // The three candidates most like a code's corners: among the best-confirmed ones (those seen on
     // one row only are tried last when three were seen on more), the three of about equal module
-    // size, at least two of them seen on more than one row, that come nearest to a right-angled
-    // isosceles triangle. When no three form such a triangle, the three most alike in size, the most
-    // confirmed first. Exactly three are kept as given; throws ReaderException below three.
+    // size, at least two of them seen on more than one row and one on three or more, that come
+    // nearest to a right-angled isosceles triangle. When no three form such a triangle, the three
+    // most alike in size, the most confirmed first. Exactly three are kept as given; throws
+    // ReaderException below three.
     static Candidates chooseBestThree(Candidates candidates);
     // Bottom-left, top-left, top-right of three centres given in any order.
     static std::array<std::shared_ptr<FinderPattern>, 3> orderThreePatterns(const Candidates& three);
@@ -63,10 +70,24 @@ private:
     static float cornerTriangleMisfit(const FinderPattern& a, const FinderPattern& b, const FinderPattern& c);
     static Candidates chooseTypicalSizes(Candidates candidates);
     void buildRowRuns();
+    // How the whole cross-section is recognised: the written 1:1:3:1:1 rule, or the one that allows
+    // for a shifted threshold.
+    struct FullPatternRule {
+        bool (*fits)(const std::array<int, 5>& counts);
+        float (*moduleSize)(const std::array<int, 5>& counts);
+    };
+    static const FullPatternRule kWrittenRule;
+    static const FullPatternRule kShiftedRule;
+
     void searchFullPatterns();
-    bool confirmFullPattern(const std::array<int, 5>& counts, int y, int endColumn);
-    float verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal) const;
-    float verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal) const;
+    void searchRowsForFullPatterns(const FullPatternRule& rule, bool skipRows);
+    // A last pass over every row for corners whose light ring the threshold narrowed or widened.
+    void searchShiftedPatterns();
+    bool confirmFullPattern(const std::array<int, 5>& counts, int y, int endColumn,
+                            const FullPatternRule& rule = kWrittenRule);
+    float verifyFullPatternColumn(int startRow, int column, int maxCount, int hitTotal,
+                                  const FullPatternRule& rule) const;
+    float verifyFullPatternRow(int startColumn, int row, int maxCount, int hitTotal, const FullPatternRule& rule) const;
     int confirmedRowSkip();
     void searchCorePatterns();
     bool confirmCorePattern(const std::array<int, 3>& counts, int y, int endColumn);

@@ -53,6 +53,17 @@ std::unique_ptr<zxing::qrcode::FinderPatternInfo> locate(const BitMatrix& matrix
     return search.locateFinderPatterns(zxing::DecodeHints());
 }
 
+// The corners of an upright code whose top-left centre is at (close, close) and the other two
+// centres `far` along the axes, each within a pixel.
+void expectUprightCorners(const zxing::qrcode::FinderPatternInfo& info, float close, float far) {
+    EXPECT_NEAR(info.bottomLeft()->x(), close, 1);
+    EXPECT_NEAR(info.bottomLeft()->y(), far, 1);
+    EXPECT_NEAR(info.topLeft()->x(), close, 1);
+    EXPECT_NEAR(info.topLeft()->y(), close, 1);
+    EXPECT_NEAR(info.topRight()->x(), far, 1);
+    EXPECT_NEAR(info.topRight()->y(), close, 1);
+}
+
 std::shared_ptr<FinderPattern> pattern(float x, float y, float size = 1, int count = 1) {
     return std::make_shared<FinderPattern>(x, y, size, count);
 }
@@ -79,6 +90,25 @@ TEST(EnhancedFinderPatternFinderTest, FullCrossSectionRatio) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnhancedFinderPatternFinder::isFullPatternRatio(c.runs), c.passes)
+            << c.runs[0] << " " << c.runs[1] << " " << c.runs[2] << " " << c.runs[3] << " " << c.runs[4];
+}
+
+TEST(EnhancedFinderPatternFinderTest, ShiftedFullCrossSectionRatio) {
+    const struct {
+        std::array<int, 5> runs;
+        bool passes;
+    } cases[] = {
+        {{1, 1, 3, 1, 1}, true},    // no shift
+        {{5, 1, 11, 2, 4}, true},   // module 3, dark runs about 1.5 wider: refused by the written ratio
+        {{2, 4, 7, 4, 2}, true},    // dark runs narrower
+        {{7, 1, 13, 1, 7}, false},  // widened by more than three quarters of its 3.7 module
+        {{3, 1, 3, 1, 1}, false},   // one dark run alone wider
+        {{1, 1, 9, 1, 1}, false},   // a core too wide for its rings whatever the threshold
+        {{1, 1, 1, 1, 1}, false},   // below a pixel a module
+        {{0, 0, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EnhancedFinderPatternFinder::isShiftedFullPatternRatio(c.runs), c.passes)
             << c.runs[0] << " " << c.runs[1] << " " << c.runs[2] << " " << c.runs[3] << " " << c.runs[4];
 }
 
@@ -186,6 +216,10 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingS
         {"corners closer than the smallest code",
          {corner(100, 100), corner(130, 100), corner(100, 130), corner(100, 200), corner(200, 100)},
          {0, 3, 4}},
+        {"specks seen on two rows at most lose to a less square triangle with a well-seen corner",
+         {corner(100, 100, 4, 2), corner(200, 100, 4, 2), corner(100, 200, 4, 2), corner(300, 300, 4, 3),
+          corner(400, 306, 4, 2), corner(296, 400, 4, 2)},
+         {3, 4, 5}},
         {"two of three seen on one row only",
          {corner(100, 100, 4, 1), corner(200, 100, 4, 1), corner(100, 200), corner(320, 300), corner(420, 305),
           corner(318, 400, 4, 1)},
@@ -211,12 +245,7 @@ TEST(EnhancedFinderPatternFinderTest, SpeckleAroundACodeDoesNotCrowdOutItsCorner
     drawFinder(matrix, 5, 60, 3);
     for (int left = 5; left < 120; left += 12) drawFinder(matrix, left, 100, 1);
     const auto info = locate(matrix);
-    EXPECT_NEAR(info->bottomLeft()->x(), 15.5f, 1);
-    EXPECT_NEAR(info->bottomLeft()->y(), 70.5f, 1);
-    EXPECT_NEAR(info->topLeft()->x(), 15.5f, 1);
-    EXPECT_NEAR(info->topLeft()->y(), 15.5f, 1);
-    EXPECT_NEAR(info->topRight()->x(), 70.5f, 1);
-    EXPECT_NEAR(info->topRight()->y(), 15.5f, 1);
+    expectUprightCorners(*info, 15.5f, 70.5f);
 }
 
 TEST(EnhancedFinderPatternFinderTest, ThreeCentresComeOutBottomLeftTopLeftTopRightFromAnyOrder) {
@@ -293,15 +322,27 @@ TEST(EnhancedFinderPatternFinderTest, CornersWithoutTheirOuterRingAreFoundByTheS
     drawCoreOnly(matrix, 60, 10, 3);
     drawCoreOnly(matrix, 10, 60, 3);
     const auto info = locate(matrix);
-    EXPECT_NEAR(info->bottomLeft()->x(), 17.5f, 1);
-    EXPECT_NEAR(info->bottomLeft()->y(), 67.5f, 1);
-    EXPECT_NEAR(info->topLeft()->x(), 17.5f, 1);
-    EXPECT_NEAR(info->topLeft()->y(), 17.5f, 1);
-    EXPECT_NEAR(info->topRight()->x(), 67.5f, 1);
-    EXPECT_NEAR(info->topRight()->y(), 17.5f, 1);
+    expectUprightCorners(*info, 17.5f, 67.5f);
     EXPECT_FLOAT_EQ(info->topLeft()->estimatedModuleSize(), 3);
     // The core spans rows 13 to 21, of which the pass looks at the even ones.
     EXPECT_EQ(info->topLeft()->count(), 4);
+}
+
+TEST(EnhancedFinderPatternFinderTest, CornersWhoseLightRingAShiftedThresholdNarrowedAreFoundByTheLastPass) {
+    // Module 3, every dark edge a pixel further out: runs 5, 1, 11, 1, 5 across, which neither the
+    // whole 1:1:3:1:1 nor the core's 1:3:1 accepts.
+    const auto drawWidened = [](BitMatrix& matrix, int left, int top) {
+        fill(matrix, left - 1, top - 1, 23, 23, true);
+        fill(matrix, left + 4, top + 4, 13, 13, false);
+        fill(matrix, left + 5, top + 5, 11, 11, true);
+    };
+    BitMatrix matrix(110, 110);
+    drawWidened(matrix, 10, 10);
+    drawWidened(matrix, 70, 10);
+    drawWidened(matrix, 10, 70);
+    const auto info = locate(matrix);
+    expectUprightCorners(*info, 20.5f, 80.5f);
+    EXPECT_NEAR(info->topLeft()->estimatedModuleSize(), 3, 0.1);
 }
 
 TEST(EnhancedFinderPatternFinderTest, FewerThanThreeCornersAfterBothPassesIsAReaderError) {
