@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Thread.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/ns/Check.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,6 +34,10 @@ struct LoopRegistry {
         for (auto* loop : loops) loop->wakeUp();
     }
 };
+
+// A wake-up kept by a RunLoop::HeldWakeUps, with the way the loop went to sleep.
+using HeldWakeUp = std::pair<Ref<RunLoop>, std::shared_ptr<RunLoopEventSource>>;
+thread_local std::vector<HeldWakeUp>* heldWakeUps = nullptr;
 
 void runTask(const RunLoop::Task& task) noexcept {
     task();
@@ -76,7 +81,7 @@ bool RunLoop::isCurrent() const {
 void RunLoop::perform(Task task) {
     std::unique_lock lock(mutex_);
     tasks_.push_back(std::move(task));
-    wakeLocked(lock);
+    wakeLocked(lock, true);
 }
 
 void RunLoop::wakeUp() {
@@ -85,16 +90,42 @@ void RunLoop::wakeUp() {
     wakeLocked(lock);
 }
 
-void RunLoop::wakeLocked(std::unique_lock<std::mutex>& lock) {
+void RunLoop::wakeLocked(std::unique_lock<std::mutex>& lock, bool mayHold) {
     if (!sleeping_) return;
     sleeping_ = false;
     auto source = eventSource_;
     lock.unlock();
+    // Later posts find `sleeping_` clear and leave the wake-up to the one who holds it.
+    if (mayHold && heldWakeUps) {
+        heldWakeUps->push_back({retained(this), std::move(source)});
+        return;
+    }
+    signalWake(source);
+}
+
+void RunLoop::signalWake(const std::shared_ptr<RunLoopEventSource>& source) {
     if (source) {
         source->wake();
     } else {
         wake_.signal();
     }
+}
+
+RunLoop::HeldWakeUps::HeldWakeUps() {
+    NS_CHECK(!heldWakeUps && "wake-ups are held once per thread");
+    heldWakeUps = new std::vector<HeldWakeUp>();
+}
+
+RunLoop::HeldWakeUps::~HeldWakeUps() {
+    give();
+    delete std::exchange(heldWakeUps, nullptr);
+}
+
+void RunLoop::HeldWakeUps::give() {
+    if (!heldWakeUps) return;
+    auto held = std::move(*heldWakeUps);
+    heldWakeUps->clear();
+    for (auto& [loop, source] : held) loop->signalWake(source);
 }
 
 void RunLoop::setEventSource(std::shared_ptr<RunLoopEventSource> source) {

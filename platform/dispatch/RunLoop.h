@@ -74,6 +74,21 @@ public:
     // (which the loop's wake-ups end); nil goes back to the loop's own sleep.
     void setEventSource(std::shared_ptr<RunLoopEventSource> source);
 
+    // While one lives on a thread, the wake-ups that the thread's `perform` calls owe to other
+    // sleeping loops wait until it ends, so that a burst of posts from a busy thread (the network
+    // thread finishing many transfers in one pass) wakes each loop once instead of once per post.
+    // The thread must not wait for another loop while one lives; a `sync` gives the held wake-ups
+    // first.
+    class HeldWakeUps {
+    public:
+        HeldWakeUps();
+        ~HeldWakeUps();
+        HeldWakeUps(const HeldWakeUps&) = delete;
+        HeldWakeUps& operator=(const HeldWakeUps&) = delete;
+        // Gives the wake-ups held on this thread so far; nothing when none are held.
+        static void give();
+    };
+
     // Delayed messages (performSelector:withObject:afterDelay:): runs `action` on this loop after
     // `delay` seconds. The request keeps `target` and `argument` alive until it has run or been
     // cancelled, so the action may use them freely. `selector` names the message for cancelling.
@@ -110,7 +125,10 @@ private:
     PerformRequest finishPerformRequest(const Timer& timer);
 
     // Wakes the loop's thread once per sleep: whoever finds `sleeping_` set clears it and signals.
-    void wakeLocked(std::unique_lock<std::mutex>& lock);
+    // `mayHold`: the caller keeps the loop alive, so a HeldWakeUps of its thread may keep the
+    // signal for later.
+    void wakeLocked(std::unique_lock<std::mutex>& lock, bool mayHold = false);
+    void signalWake(const std::shared_ptr<RunLoopEventSource>& source);
 
     const pid_t ownerTid_;
     mutable std::mutex mutex_;

@@ -45,6 +45,7 @@ void postAndWait(const std::function<void(Task)>& post, const std::function<void
         done = true;
         doneChanged.notify_one();
     });
+    ns::RunLoop::HeldWakeUps::give();
     std::unique_lock lock(mutex);
     doneChanged.wait(lock, [&] { return done; });
 }

@@ -99,6 +99,9 @@ public:
     void setResponseData(const ns::Data& data);
 
     bool isConcurrent() const override { return true; }
+    // Starting hands the request to the network thread. An interceptor's start is left on a
+    // queue's own threads: it may wait on the queue current when it ran.
+    bool startsOnAnyThread() const override { return !interceptor(); }
     void start() override;
     void cancel() override;
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/dispatch/RunLoop.h"
 #include "platform/net/URLError.h"
 
 namespace ns::detail {
@@ -183,11 +184,15 @@ void NetworkThread::addTrustedCertificates(std::string pemPath) {
 
 void NetworkThread::Impl::run() {
     for (;;) {
-        runTasks();
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        finishCompleted();
-        expireIdle();
+        {
+            // What a pass posts to the main loop (replies, notifications) wakes it once.
+            RunLoop::HeldWakeUps held;
+            runTasks();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            finishCompleted();
+            expireIdle();
+        }
         wait();
     }
 }

@@ -32,6 +32,10 @@ public:
     // Finished dependencies, or cancelled (a cancelled operation no longer waits for them).
     bool isReady() const;
     virtual bool isConcurrent() const { return false; }
+    // Whether `start` only hands the work to other threads: it blocks on nothing and needs no
+    // particular thread, so a queue may start it on the thread where the operation before it
+    // finished instead of waking a pool thread for it.
+    virtual bool startsOnAnyThread() const { return false; }
 
     void addDependency(const Ref<Operation>& operation);
     void removeDependency(const Ref<Operation>& operation);

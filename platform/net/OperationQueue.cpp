@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/dispatch/Queue.h"
 
 namespace ns {
 namespace {
+
 thread_local OperationQueue* currentOperationQueue = nullptr;
+// The queues whose `schedule` runs on this thread, outermost first.
+thread_local std::vector<const OperationQueue*> schedulingHere;
+
+void startHere(const Ref<OperationQueue>& queue, const Ref<Operation>& operation) {
+    OperationQueue* outer = std::exchange(currentOperationQueue, queue.get());
+    operation->start();
+    currentOperationQueue = outer;
 }
+
+}  // namespace
 
 OperationQueue::~OperationQueue() = default;
 
@@ -98,30 +109,43 @@ Ref<OperationQueue> OperationQueue::currentQueue() {
     return retained(currentOperationQueue);
 }
 
-void OperationQueue::schedule() {
-    std::vector<Ref<Operation>> toStart;
-    {
+void OperationQueue::schedule(bool finishing) {
+    if (std::find(schedulingHere.begin(), schedulingHere.end(), this) != schedulingHere.end()) {
         std::lock_guard lock(mutex_);
-        if (suspended_) return;
-        auto limit =
-            maxConcurrent_ < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(maxConcurrent_);
-        for (auto it = pending_.begin(); it != pending_.end() && running_.size() < limit;) {
-            if ((*it)->isReady()) {
-                running_.push_back(*it);
-                toStart.push_back(*it);
-                it = pending_.erase(it);
-            } else {
-                ++it;
+        rescheduleRequested_ = true;
+        return;
+    }
+    schedulingHere.push_back(this);
+    for (bool again = true; again;) {
+        std::vector<Ref<Operation>> toStart;
+        {
+            std::lock_guard lock(mutex_);
+            rescheduleRequested_ = false;
+            if (suspended_) break;
+            auto limit =
+                maxConcurrent_ < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(maxConcurrent_);
+            for (auto it = pending_.begin(); it != pending_.end() && running_.size() < limit;) {
+                if ((*it)->isReady()) {
+                    running_.push_back(*it);
+                    toStart.push_back(*it);
+                    it = pending_.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
+        for (auto& operation : toStart) {
+            if (finishing && operation->startsOnAnyThread()) {
+                startHere(retained(this), operation);
+            } else {
+                dispatch::async(dispatch::globalQueue(),
+                                [queue = retained(this), operation] { startHere(queue, operation); });
+            }
+        }
+        std::lock_guard lock(mutex_);
+        again = rescheduleRequested_;
     }
-    for (auto& operation : toStart) {
-        dispatch::async(dispatch::globalQueue(), [queue = retained(this), operation] {
-            currentOperationQueue = queue.get();
-            operation->start();
-            currentOperationQueue = nullptr;
-        });
-    }
+    schedulingHere.erase(std::find(schedulingHere.begin(), schedulingHere.end(), this));
 }
 
 void OperationQueue::operationFinished(Operation* operation) {
@@ -132,7 +156,7 @@ void OperationQueue::operationFinished(Operation* operation) {
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), matches), pending_.end());
         if (pending_.empty() && running_.empty()) emptyCondition_.notify_all();
     }
-    schedule();
+    schedule(true);
 }
 
 }  // namespace ns

@@ -45,7 +45,9 @@ public:
 
 private:
     friend class Operation;
-    void schedule();
+    // Starts what may run now. `finishing`: called on the thread where an operation just
+    // finished, which starts operations that start on any thread itself.
+    void schedule(bool finishing = false);
     void operationFinished(Operation* operation);
 
     mutable std::mutex mutex_;
@@ -54,6 +56,9 @@ private:
     std::vector<Ref<Operation>> running_;
     std::int64_t maxConcurrent_ = kDefaultMaxConcurrentOperationCount;
     bool suspended_ = false;
+    // Set when a start made by `schedule` on some thread asks for another pass, which that
+    // `schedule` makes instead of nesting one more per operation that finishes inside its start.
+    bool rescheduleRequested_ = false;
     std::string name_;
 };
 

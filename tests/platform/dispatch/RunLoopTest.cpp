@@ -1,3 +1,4 @@
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
 #include "platform/dispatch/Timer.h"
@@ -275,6 +276,39 @@ TEST_F(RunLoopTest, AnEventSourceRunsOnEveryPassAndItsWaitEndsWhenWorkArrives) {
     int waits = source->waits;
     EXPECT_FALSE(loop->runUntil([] { return false; }, 20ms));
     EXPECT_EQ(source->waits, waits);
+}
+
+TEST_F(RunLoopTest, HeldWakeUpsWakeASleepingLoopOnceTheyEndOrBeforeASync) {
+    auto thread = ns::Thread::startWithRunLoop("sleeper");
+    auto sleeper = thread->runLoop();
+    std::atomic<int> ran = 0;
+    auto letItFallAsleep = [&] {
+        std::atomic<bool> ready = false;
+        sleeper->perform([&] { ready = true; });
+        while (!ready) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100ms);
+    };
+
+    letItFallAsleep();
+    {
+        ns::RunLoop::HeldWakeUps held;
+        sleeper->perform([&] { ++ran; });
+        sleeper->perform([&] { ++ran; });
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(ran.load(), 0);
+    }
+    EXPECT_TRUE(loop->runUntil([&] { return ran.load() == 2; }, 10s));
+
+    letItFallAsleep();
+    {
+        ns::RunLoop::HeldWakeUps held;
+        sleeper->perform([&] { ++ran; });
+        dispatch::sync(dispatch::queueOf(sleeper), [&] { ++ran; });
+        EXPECT_EQ(ran.load(), 4);
+    }
+
+    thread.reset();
+    sleeper->stop();
 }
 
 TEST_F(RunLoopTest, ThreadWithRunLoopRunsPostedWorkUntilStopped) {

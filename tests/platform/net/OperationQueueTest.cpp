@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,75 @@ TEST(OperationQueueTest, ACancelledQueuedOperationStillGetsStart) {
     EXPECT_TRUE(waiting->isFinished());
     EXPECT_EQ(blocked->starts.load(), 1);
     EXPECT_EQ(completions.load(), 1);
+}
+
+// A concurrent operation whose start may run on any thread; records the thread it started on.
+class AnyThreadOperation : public ManualOperation {
+public:
+    bool startsOnAnyThread() const override { return true; }
+    void start() override {
+        {
+            std::lock_guard lock(mutex);
+            startedOn = std::this_thread::get_id();
+        }
+        ManualOperation::start();
+    }
+    std::thread::id starter() {
+        std::lock_guard lock(mutex);
+        return startedOn;
+    }
+
+private:
+    std::mutex mutex;
+    std::thread::id startedOn;
+};
+
+TEST(OperationQueueTest, AnOperationThatStartsOnAnyThreadStartsWhereTheOneBeforeItFinished) {
+    auto queue = ns::make<ns::OperationQueue>();
+    queue->setMaxConcurrentOperationCount(1);
+    auto first = ns::make<AnyThreadOperation>();
+    auto second = ns::make<AnyThreadOperation>();
+    auto third = ns::make<ManualOperation>();
+    queue->addOperation(first);
+    queue->addOperation(second);
+    queue->addOperation(third);
+    while (first->starts == 0) std::this_thread::sleep_for(1ms);
+    EXPECT_NE(first->starter(), std::this_thread::get_id());
+
+    std::thread::id finisher;
+    std::thread([&] {
+        finisher = std::this_thread::get_id();
+        first->finishNow();
+        EXPECT_EQ(second->starts.load(), 1);
+    }).join();
+    EXPECT_EQ(second->starter(), finisher);
+
+    // Any other operation still starts on the queue's own threads.
+    second->finishNow();
+    while (third->starts == 0) std::this_thread::sleep_for(1ms);
+    third->finishNow();
+    queue->waitUntilAllOperationsAreFinished();
+}
+
+TEST(OperationQueueTest, OperationsThatFinishInsideTheirStartDoNotNestOneStartPerOperation) {
+    auto queue = ns::make<ns::OperationQueue>();
+    queue->setMaxConcurrentOperationCount(1);
+    auto running = ns::make<AnyThreadOperation>();
+    queue->addOperation(running);
+    while (running->starts == 0) std::this_thread::sleep_for(1ms);
+    // Cancelled, each of these finishes inside its start, on the thread that started it.
+    std::vector<ns::Ref<AnyThreadOperation>> waiting;
+    for (int i = 0; i < 10000; ++i) {
+        waiting.push_back(ns::make<AnyThreadOperation>());
+        queue->addOperation(waiting.back());
+    }
+    queue->cancelAllOperations();
+    running->finishNow();
+    queue->waitUntilAllOperationsAreFinished();
+    for (const auto& operation : waiting) {
+        EXPECT_TRUE(operation->startedCancelled);
+        EXPECT_EQ(operation->starts.load(), 1);
+    }
 }
 
 TEST(OperationTest, StartRunsMainOnceAndSkipsItWhenCancelled) {
