@@ -70,10 +70,12 @@ KVNExamAnalyzeView::KVNExamAnalyzeView(const cg::Rect& frame) : ui::View(frame) 
     analyzeTipsLabel_ = addLabel("解析：");
     analyzeLabel_ = addLabel(std::nullopt);
     analyzeLabel_->setNumberOfLines(0);
+    analyzeLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     originTipsLabel_ = addLabel("听力原文：");
     originTipsLabel_->setHidden(true);
     originLabel_ = addLabel(std::nullopt);
     originLabel_->setNumberOfLines(0);
+    originLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     originLabel_->setHidden(true);
 
     grammarVideoButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

@@ -39,6 +39,7 @@ KVNGrammarExamContentTableVIewCell::KVNGrammarExamContentTableVIewCell(ui::Table
     contentLabel_->setTextColor(skinColorForKey("KVNMainContentTextColor"));
     contentLabel_->setFont(optionFont());
     contentLabel_->setNumberOfLines(0);
+    contentLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     const double gap = examSize(10);
     contentLabel_->setFrame({{right(*contentImageView_) + gap, (height(*this) - kLabelHeight) / 2},
                              {width(*this) - right(*contentImageView_) - 2 * gap, kLabelHeight}});

@@ -3,18 +3,20 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/ns/NoDestructor.h"
+
 namespace ns {
 
 namespace {
 
 std::mutex& fixedMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static NoDestructor<std::mutex> mutex;
+    return *mutex;
 }
 
 std::optional<std::int64_t>& fixedOffset() {
-    static std::optional<std::int64_t> offset;
-    return offset;
+    static NoDestructor<std::optional<std::int64_t>> offset;
+    return *offset;
 }
 
 }  // namespace

@@ -60,17 +60,20 @@ protected:
         host_->runFor(0.5);
     }
 
-    // Taps the edit button of "图片题" and waits for its questions.
-    ns::Ref<KVNExamViewController> openPictureExercise() {
-        auto row = cellAt({0, 0, 1});
+    // Taps the edit button of a sub-row of "听力" (1 "图片题" … 6 "长听力") and waits for its
+    // questions.
+    ns::Ref<KVNExamViewController> openListening(std::size_t subRow) {
+        auto row = cellAt({0, 0, subRow});
         if (!row || !host_->tap(*row->editButton())) return {};
         host_->runFor(0.6);
         auto exam = ns::cast<KVNExamViewController>(topScreen());
         if (!exam) return {};
         runUntil([&] { return !exam->isLoading(); });
-        host_->runFor(0.5);
+        host_->runFor(0.6);
         return exam;
     }
+
+    ns::Ref<KVNExamViewController> openPictureExercise() { return openListening(1); }
 
     ns::Ref<ui::NavigationController> navigation() const { return home_screen_->navigationController(); }
     ns::Ref<ui::ViewController> topScreen() const { return navigation()->topViewController(); }

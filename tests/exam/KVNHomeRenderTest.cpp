@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tests/exam/ExamHomeFixture.h"
-#include "tests/support/ReferenceImage.h"
 
 namespace {
 
@@ -13,17 +12,6 @@ protected:
     void SetUp() override {
         ExamHomeFixture::SetUp();
         logIn("13800000003", "merci789");
-    }
-
-    void expectMatchesReference(const std::string& name) {
-        window_->layoutIfNeeded();
-        const std::string path = testing::TempDir() + name;
-        ASSERT_TRUE(host_->writePNG(*window_, path));
-        std::string problem;
-        auto share =
-            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/exam/" + name, problem);
-        ASSERT_TRUE(share) << problem << ", rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
     }
 
     void launchAndLoad(double width, double height) {
