@@ -22,20 +22,24 @@ cg::Rect KVNAnswerGridLayout::buttonFrame(std::size_t index, double firstRowTop)
     return {{leftMargin + column * (side + columnGap), rowTop(index / kColumns, firstRowTop)}, {side, side}};
 }
 
-ns::Ref<ui::Button> makeAnswerGridButton(std::size_t index, const std::string& title, KVNAnswerGridLook look,
-                                         const cg::Rect& frame) {
+KVNAnswerGridStyle KVNAnswerGridStyle::load() {
+    return {skinImageNamed("ico_sheet_fill.png"), skinImageNamed("ico_wrong_sheet.png"),
+            skinImageNamed("ico_sheet_empty.png"), ui::Font::boldSystemFontOfSize(examSize(16)),
+            skinColorForKey("KVNLeftExamAnswerSheetButtonBackgroundColor")};
+}
+
+ns::Ref<ui::Button> makeAnswerGridButton(const KVNAnswerGridStyle& style, std::size_t index, const std::string& title,
+                                         KVNAnswerGridLook look, const cg::Rect& frame) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setTag(static_cast<std::int64_t>(index));
     button->setFrame(frame);
     button->setTitle(title, ui::ControlStateNormal);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(examSize(16)));
-    const char* image = look == KVNAnswerGridLook::Filled  ? "ico_sheet_fill.png"
-                        : look == KVNAnswerGridLook::Wrong ? "ico_wrong_sheet.png"
-                                                           : "ico_sheet_empty.png";
-    button->setBackgroundImage(skinImageNamed(image), ui::ControlStateNormal);
-    button->setTitleColor(look == KVNAnswerGridLook::Empty
-                              ? skinColorForKey("KVNLeftExamAnswerSheetButtonBackgroundColor")
-                              : ui::Color::whiteColor(),
+    button->titleLabel()->setFont(style.font);
+    const ns::Ref<ui::Image>& image = look == KVNAnswerGridLook::Filled  ? style.filled
+                                      : look == KVNAnswerGridLook::Wrong ? style.wrong
+                                                                         : style.empty;
+    button->setBackgroundImage(image, ui::ControlStateNormal);
+    button->setTitleColor(look == KVNAnswerGridLook::Empty ? style.emptyTitleColor : ui::Color::whiteColor(),
                           ui::ControlStateNormal);
     return button;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 
 enum class KVNAnswerGridLook { Filled, Wrong, Empty };
 
@@ -28,6 +29,18 @@ struct KVNAnswerGridLayout {
     cg::Rect buttonFrame(std::size_t index, double firstRowTop) const;
 };
 
+// The images, font and colours of the buttons, read once for a whole grid: a grid of hundreds
+// of pages would otherwise read each skin image from the bundle once per button.
+struct KVNAnswerGridStyle {
+    ns::Ref<ui::Image> filled;
+    ns::Ref<ui::Image> wrong;
+    ns::Ref<ui::Image> empty;
+    ns::Ref<ui::Font> font;
+    ns::Ref<ui::Color> emptyTitleColor;
+
+    static KVNAnswerGridStyle load();
+};
+
 // Button `index` (its tag) with the title and look, without a target yet.
-ns::Ref<ui::Button> makeAnswerGridButton(std::size_t index, const std::string& title, KVNAnswerGridLook look,
-                                         const cg::Rect& frame);
+ns::Ref<ui::Button> makeAnswerGridButton(const KVNAnswerGridStyle& style, std::size_t index, const std::string& title,
+                                         KVNAnswerGridLook look, const cg::Rect& frame);

@@ -51,6 +51,7 @@ void KVNExamAnswerSheetViewController::configGrid() {
     gridView_ = ns::make<ui::ScrollView>(view()->bounds());
     const std::size_t count = answerIndexsArray_ ? answerIndexsArray_->count() : 0;
     const KVNAnswerGridLayout grid = KVNAnswerGridLayout::forWidth(width(*view()));
+    const KVNAnswerGridStyle style = KVNAnswerGridStyle::load();
     const ns::Ref<KVNExamAnswerSheetViewController> self = ns::retained(this);
     for (std::size_t k = 0; k < count; ++k) {
         const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray_, k);
@@ -60,7 +61,7 @@ void KVNExamAnswerSheetViewController::configGrid() {
                                                                                : KVNAnswerGridLook::Wrong;
         }
         const std::string title = lz_stringForKey(mark, KVNAnswerMarkNumberKey).value_or(std::to_string(k + 1));
-        auto button = makeAnswerGridButton(k, title, look, grid.buttonFrame(k, kGridTop));
+        auto button = makeAnswerGridButton(style, k, title, look, grid.buttonFrame(k, kGridTop));
         button->addTarget(self, &KVNExamAnswerSheetViewController::indexAction, ui::ControlEventTouchUpInside);
         gridView_->addSubview(button);
     }

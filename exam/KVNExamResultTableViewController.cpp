@@ -106,13 +106,14 @@ void KVNExamResultTableViewController::configSourceView() {
     const double gridTop = bottom(*headerView_) + spacing();
     const std::size_t count = answerIndexsArray_ ? answerIndexsArray_->count() : 0;
     const KVNAnswerGridLayout grid = KVNAnswerGridLayout::forWidth(width(*view()));
+    const KVNAnswerGridStyle style = KVNAnswerGridStyle::load();
     const ns::Ref<KVNExamResultTableViewController> self = ns::retained(this);
     for (std::size_t k = 0; k < count; ++k) {
         KVNAnswerGridLook look = KVNAnswerGridLook::Empty;
         if (markIsAnswered(lz_dictAtIndex(answerIndexsArray_, k))) {
             look = resultFlag(lz_dictAtIndex(answersArray_, k)) ? KVNAnswerGridLook::Filled : KVNAnswerGridLook::Wrong;
         }
-        auto button = makeAnswerGridButton(k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
+        auto button = makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
         button->addTarget(self, &KVNExamResultTableViewController::indexAction, ui::ControlEventTouchUpInside);
         scrollView_->addSubview(button);
     }

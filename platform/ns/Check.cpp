@@ -8,8 +8,10 @@ namespace ns {
 
 // The kernel's thread id is asked every time rather than cached, so that a forked child (death
 // tests) still knows its main thread.
+// Asked by every view call: the two system calls are made once per thread, not on each call.
 bool isMainThread() {
-    return ::gettid() == ::getpid();
+    thread_local const bool isMain = ::gettid() == ::getpid();
+    return isMain;
 }
 
 namespace detail {

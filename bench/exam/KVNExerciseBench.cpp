@@ -1,0 +1,119 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "exam/KVNExamAnswerSheetViewController.h"
+#include "exam/KVNExamViewController.h"
+#include "exam/KVNQuestionRecords.h"
+#include "platform/cg/Context.h"
+#include "platform/host/Host.h"
+#include "platform/ns/Bundle.h"
+#include "platform/ns/DeviceProfile.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewRendering.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ns/TemporaryHome.h"
+#include "ui/ApplicationChrome.h"
+
+namespace {
+
+// `count` questions of four options, every fifth a group of three sub-questions, without stem
+// pages, so that only the screens' own work is measured.
+ns::Ref<ns::Array> questions(std::size_t count) {
+    auto list = ns::make<ns::MutableArray>();
+    const auto content = [](const std::string& title) {
+        return ns::Dictionary::of({{"title", ns::str(title)},
+                                   {"option", ns::Array::of({ns::str("Une femme lit dans un parc."),
+                                                             ns::str("Un homme court sur la plage."),
+                                                             ns::str("Des enfants jouent au football."),
+                                                             ns::str("Un chat dort sur un canapé.")})},
+                                   {"answer_index", ns::Number::withInt(3)}});
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string id = std::to_string(1000 + i);
+        auto question = ns::MutableDictionary::of({{"id", ns::str(id)}, {"content_data", content("Question " + id)}});
+        if (i % 5 == 4) {
+            question->setObject(ns::Array::of({ns::Dictionary::of({{"id", ns::str(id + "1")}, {"content_data", content("a")}}),
+                                               ns::Dictionary::of({{"id", ns::str(id + "2")}, {"content_data", content("b")}}),
+                                               ns::Dictionary::of({{"id", ns::str(id + "3")}, {"content_data", content("c")}})}),
+                                "sub_questions");
+        }
+        list->addObject(question);
+    }
+    return list;
+}
+
+// An exercise screen in a navigation controller on the 4.7-inch phone, its load refused at once
+// by a closed loopback port and its pages then given directly.
+struct ExerciseRoot {
+    ExerciseRoot() {
+        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        setenv("LZ_SERVICE_ROOT_KVNService", "http://127.0.0.1:9/api/", 1);
+        ns::DeviceProfile::setCurrent(ns::DeviceProfile{});
+        installApplicationChrome();
+        window = ns::make<ui::Window>(cg::Rect{{0, 0}, host.application()->screenSize()});
+        exam = ns::make<KVNExamViewController>();
+        exam->setPath("q/E/L/1/exercise");
+        window->setRootViewController(ns::make<ui::NavigationController>(exam));
+        window->makeKeyAndVisible();
+        host.runOnce();
+        ns::RunLoop::main()->runUntil([&] { return !exam->isLoading(); }, std::chrono::seconds(10));
+        host.runFor(0.5);
+        exam->setupData(questions(500));
+        context = cg::Context::createImageContext(window->bounds().size, true, 2);
+    }
+    ~ExerciseRoot() { unsetenv("LZ_SERVICE_ROOT_KVNService"); }
+
+    void renderFrame() {
+        window->layoutIfNeeded();
+        ui::renderViewTree(*window, *context);
+        benchmark::DoNotOptimize(context->data());
+    }
+
+    TemporaryHome home_folder;
+    host::Host host;
+    ns::Ref<ui::Window> window;
+    ns::Ref<KVNExamViewController> exam;
+    ns::Ref<cg::Context> context;
+};
+
+// From a tapped option to the next page's first frame: the answer recorded and judged, the page
+// window moved on (a new page view made and filled) and the window rendered.
+void BM_AnswerToNextPageFrame(benchmark::State& state) {
+    ExerciseRoot root;
+    root.renderFrame();
+    const auto choice = ns::Dictionary::of({{"selectedAnswer", ns::Number::withInt(2)}});
+    for (auto _ : state) {
+        if (root.exam->currentIndex() + 2 >= root.exam->testDataArray()->count()) {
+            state.PauseTiming();
+            root.exam->pageScrollView()->displayPage(0);
+            state.ResumeTiming();
+        }
+        auto page = root.exam->pageView(static_cast<std::int64_t>(root.exam->currentIndex()));
+        root.exam->didSelectedExamView(*page, choice);
+        root.renderFrame();
+    }
+}
+BENCHMARK(BM_AnswerToNextPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// 500 questions made into pages and marks, and the answer sheet's grid laid out for them.
+void BM_PagesAndSheetFor500Questions(benchmark::State& state) {
+    TemporaryHome home_folder;
+    host::Host host;
+    const ns::Ref<ns::Array> reply = questions(500);
+    for (auto _ : state) {
+        KVNExercisePages built = pagesFromQuestions(reply);
+        auto sheet = ns::make<KVNExamAnswerSheetViewController>();
+        sheet->setAnswerIndexsArray(unansweredMarks(built.pages->count()));
+        sheet->setAnswersArray(built.results);
+        sheet->setTestDataArray(built.pages);
+        sheet->view()->layoutIfNeeded();
+        benchmark::DoNotOptimize(sheet->gridView()->subviews().size());
+    }
+}
+BENCHMARK(BM_PagesAndSheetFor500Questions)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+}  // namespace
