@@ -8,6 +8,7 @@
 
 #include "scan/core/AlignmentPatternFinder.h"
 #include "scan/core/EnhancedFinderPatternFinder.h"
+#include "scan/core/FixedModules.h"
 #include "scan/core/ReaderException.h"
 
 namespace zxing::qrcode {
@@ -19,6 +20,9 @@ constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
 // the squares found there, likeliest first, are tried.
 constexpr float kAlignmentAllowance = 16;
 constexpr std::size_t kAlignmentTries = 4;
+// Each round moves every corner of the sampled quadrilateral by the step where that makes more of
+// the fixed modules read right; a few rounds settle it.
+constexpr int kFitRounds = 3;
 
 // The dimensions (17 + 4 × version) within one version of the measured one, nearest first.
 std::vector<int> plausibleDimensions(const ResultPoint& topLeft, const ResultPoint& topRight,
@@ -79,20 +83,22 @@ DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info,
         // the likeliest square found, before the others.
         alignments.insert(alignments.begin() + (alignments.empty() ? 0 : 1), nullptr);
         for (const auto& alignment : alignments) {
-            std::optional<DetectorResult> reading;
-            try {
-                reading = sample(topLeft, topRight, bottomLeft, alignment.get(), dimension);
-            } catch (const ReaderException&) {
-                continue;
+            for (const bool fitted : {false, true}) {
+                std::optional<DetectorResult> reading;
+                try {
+                    reading = sample(topLeft, topRight, bottomLeft, alignment.get(), dimension, fitted);
+                } catch (const ReaderException&) {
+                    continue;
+                }
+                if (accept(*reading)) return std::move(*reading);
             }
-            if (accept(*reading)) return std::move(*reading);
         }
     }
     throw ReaderException("No reading of the code's geometry holds");
 }
 
 DetectorResult Detector::sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
-                                const AlignmentPattern* alignment, int dimension) const {
+                                const AlignmentPattern* alignment, int dimension, bool fitted) const {
     const float dimMinusThree = static_cast<float>(dimension) - 3.5f;
     float bottomRightX, bottomRightY, sourceBottomRight;
     if (alignment) {
@@ -104,10 +110,12 @@ DetectorResult Detector::sample(const ResultPoint& topLeft, const ResultPoint& t
         bottomRightY = topRight.y() - topLeft.y() + bottomLeft.y();
         sourceBottomRight = dimMinusThree;
     }
-    const PerspectiveTransform transform = PerspectiveTransform::quadrilateralToQuadrilateral(
-        {3.5f, 3.5f, dimMinusThree, 3.5f, sourceBottomRight, sourceBottomRight, 3.5f, dimMinusThree},
-        {topLeft.x(), topLeft.y(), topRight.x(), topRight.y(), bottomRightX, bottomRightY, bottomLeft.x(),
-         bottomLeft.y()});
+    const std::array<float, 8> from{3.5f, 3.5f,         dimMinusThree, 3.5f, sourceBottomRight, sourceBottomRight,
+                                    3.5f, dimMinusThree};
+    std::array<float, 8> to{topLeft.x(),  topLeft.y(),  topRight.x(),   topRight.y(),
+                            bottomRightX, bottomRightY, bottomLeft.x(), bottomLeft.y()};
+    if (fitted) to = fitToFixedModules(from, to, dimension);
+    const PerspectiveTransform transform = PerspectiveTransform::quadrilateralToQuadrilateral(from, to);
 
     DetectorResult result;
     result.bits = sampleGrid(transform, dimension);
@@ -204,6 +212,44 @@ std::vector<std::shared_ptr<AlignmentPattern>> Detector::findAlignmentsNear(floa
     std::vector<std::shared_ptr<AlignmentPattern>> found = finder.findLikeliest(estimatedX, estimatedY);
     if (found.size() > kAlignmentTries) found.resize(kAlignmentTries);
     return found;
+}
+
+std::array<float, 8> Detector::fitToFixedModules(const std::array<float, 8>& from, std::array<float, 8> to,
+                                                 int dimension) const {
+    const std::vector<FixedModule> modules = fixedModules(dimension);
+    const float width = static_cast<float>(image_->width()), height = static_cast<float>(image_->height());
+    const auto agreement = [&](const std::array<float, 8>& corners) {
+        const PerspectiveTransform transform = PerspectiveTransform::quadrilateralToQuadrilateral(from, corners);
+        int matching = 0;
+        for (const FixedModule& module : modules) {
+            float x = static_cast<float>(module.x) + 0.5f, y = static_cast<float>(module.y) + 0.5f;
+            transform.transform(x, y);
+            if (x >= 0 && y >= 0 && x < width && y < height &&
+                image_->get(static_cast<int>(x), static_cast<int>(y)) == module.dark)
+                ++matching;
+        }
+        return matching;
+    };
+    const float moduleSize = std::hypot(to[2] - to[0], to[3] - to[1]) / static_cast<float>(dimension - 7);
+    int best = agreement(to);
+    for (const float step : {moduleSize / 2, moduleSize / 4}) {
+        for (int round = 0; round < kFitRounds; ++round) {
+            bool moved = false;
+            for (float& coordinate : to)
+                for (const float delta : {step, -step}) {
+                    coordinate += delta;
+                    const int matching = agreement(to);
+                    if (matching > best) {
+                        best = matching;
+                        moved = true;
+                        break;
+                    }
+                    coordinate -= delta;
+                }
+            if (!moved) break;
+        }
+    }
+    return to;
 }
 
 std::shared_ptr<const BitMatrix> Detector::sampleGrid(const PerspectiveTransform& transform, int dimension) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,7 +41,11 @@ private:
     std::vector<std::shared_ptr<AlignmentPattern>> findAlignmentsNear(float moduleSize, float estimatedX,
                                                                       float estimatedY) const;
     DetectorResult sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
-                          const AlignmentPattern* alignment, int dimension) const;
+                          const AlignmentPattern* alignment, int dimension, bool fitted) const;
+    // The image corners of the sampled quadrilateral moved, a fraction of a module at a time, to
+    // where the modules every code has in the same place read right most often.
+    std::array<float, 8> fitToFixedModules(const std::array<float, 8>& from, std::array<float, 8> to,
+                                           int dimension) const;
     std::shared_ptr<const BitMatrix> sampleGrid(const PerspectiveTransform& transform, int dimension) const;
 
     std::shared_ptr<const BitMatrix> image_;

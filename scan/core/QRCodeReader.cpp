@@ -10,6 +10,7 @@
 
 #include "scan/core/BarcodeFormats.h"
 #include "scan/core/Detector.h"
+#include "scan/core/FixedModules.h"
 
 namespace zxing::qrcode {
 
@@ -19,20 +20,6 @@ namespace {
 // reading needs to find the symbol's edges.
 constexpr int kQuietZone = 2;
 
-// The corner squares and the light separators around them are the same in every QR code and carry
-// no data. They are drawn as the standard has them, so that a module lost to a blurred or badly
-// lit corner cannot keep the library from finding the symbol's edges.
-bool cornerSquareModule(int x, int y, int dimension, bool& dark) {
-    for (const auto& [left, top] : {std::pair{0, 0}, std::pair{dimension - 7, 0}, std::pair{0, dimension - 7}}) {
-        const int dx = x - left, dy = y - top;
-        if (dx < -1 || dx > 7 || dy < -1 || dy > 7) continue;
-        const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));
-        dark = ring != 2 && ring != 4;
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool QRCodeReader::decodeGrid(const BitMatrix& modules, Result& result) {
@@ -41,6 +28,9 @@ bool QRCodeReader::decodeGrid(const BitMatrix& modules, Result& result) {
     const int dimension = modules.width();
     for (int y = 0; y < modules.height(); ++y)
         for (int x = 0; x < dimension; ++x) {
+            // The corner squares carry no data and are drawn as the standard has them, so that a
+            // module lost to a blurred or badly lit corner cannot keep the library from finding
+            // the symbol's edges.
             bool dark = false;
             if (!cornerSquareModule(x, y, dimension, dark)) dark = modules.get(x, y);
             if (dark) pixels[static_cast<std::size_t>(y + kQuietZone) * side + x + kQuietZone] = 0;

@@ -25,7 +25,6 @@ TEST_P(DetectionRateTest, ReadsGeneratedFramesNeverWronglyAndKeepsUpWithTheLibra
     const DetectionClass& kind = GetParam();
     const scantest::DetectionCount count = scantest::measure(kind, kFramesPerClass, 20261212, scanFrame);
     EXPECT_EQ(count.wrong, 0);
-    if (kind.belowTarget) return;
     // On so few frames one miss is 8 points: allow the scanner one frame fewer than the library.
     EXPECT_GE(count.scanner, count.library - 1) << kind.name;
     EXPECT_GE(count.scanner, static_cast<int>(kind.target * kFramesPerClass) - 1) << kind.name;

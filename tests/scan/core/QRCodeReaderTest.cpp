@@ -7,6 +7,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "scan/core/Detector.h"
+#include "scan/core/FixedModules.h"
 #include "scan/core/HybridBinarizer.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
@@ -109,6 +110,48 @@ TEST(QRCodeReaderTest, TheDetectorSamplesEveryModuleOfTurnedAndTiltedCodes) {
         EXPECT_EQ(wrong, 0) << "version " << c.version << " at " << c.angle;
         EXPECT_EQ(detected.points.size(), c.points) << "version " << c.version;
     }
+}
+
+TEST(QRCodeReaderTest, FixedModulesAreThoseOfEveryCode) {
+    for (const int version : {1, 2, 6, 7, 10}) {
+        const zxing::BitMatrix truth =
+            modulesOf(scantest::qrSymbol("fixed " + std::to_string(version), version, scantest::QrLevel::H));
+        const std::vector<zxing::qrcode::FixedModule> fixed = zxing::qrcode::fixedModules(truth.width());
+        // Three corner squares with their separators (8 × 8 each), two timing lines, and from
+        // version 2 on the bottom-right alignment square.
+        const std::size_t expected = 3 * 64 + 2 * static_cast<std::size_t>(truth.width() - 16) + (version > 1 ? 25 : 0);
+        EXPECT_EQ(fixed.size(), expected) << "version " << version;
+        for (const auto& module : fixed)
+            EXPECT_EQ(truth.get(module.x, module.y), module.dark)
+                << "version " << version << " at " << module.x << ", " << module.y;
+    }
+}
+
+TEST(QRCodeReaderTest, CornersMisplacedByAFractionOfAModuleAreFittedToTheFixedModules) {
+    // A version-4 code drawn 4 pixels a module, its corner centres given 1.6 pixels off.
+    const zxing::BitMatrix truth = modulesOf(scantest::qrSymbol("fitted", 4, scantest::QrLevel::M));
+    constexpr int kModule = 4, kLeft = 20;
+    auto image = std::make_shared<zxing::BitMatrix>(200, 200);
+    for (int y = 0; y < truth.height() * kModule; ++y)
+        for (int x = 0; x < truth.width() * kModule; ++x)
+            if (truth.get(x / kModule, y / kModule)) image->set(kLeft + x, kLeft + y);
+    const float near = kLeft + 3.5f * kModule, far = kLeft + (static_cast<float>(truth.width()) - 3.5f) * kModule;
+    const zxing::qrcode::FinderPatternInfo info(
+        std::make_shared<zxing::qrcode::FinderPattern>(near + 1.6f, far - 1.6f, 4.0f),
+        std::make_shared<zxing::qrcode::FinderPattern>(near + 1.6f, near + 1.6f, 4.0f),
+        std::make_shared<zxing::qrcode::FinderPattern>(far - 1.6f, near + 1.6f, 4.0f));
+    int readings = 0;
+    const auto exact = [&](const zxing::DetectorResult& reading) {
+        ++readings;
+        if (reading.bits->width() != truth.width()) return false;
+        for (int y = 0; y < truth.height(); ++y)
+            for (int x = 0; x < truth.width(); ++x)
+                if (reading.bits->get(x, y) != truth.get(x, y)) return false;
+        return true;
+    };
+    zxing::qrcode::Detector(image).processFinderPatternInfo(info, exact);
+    // The reading straight from the misplaced corners had modules wrong; the fitted one had none.
+    EXPECT_GE(readings, 2);
 }
 
 }  // namespace

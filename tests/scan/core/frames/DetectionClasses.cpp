@@ -28,8 +28,8 @@ CodeSymbol randomLinear(std::mt19937& random) {
 }
 
 DetectionClass qr(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust,
-                  double minModule = 3, double maxModule = 6, bool belowTarget = false) {
-    return {std::move(name), false, kQrMask, target, belowTarget, randomQr, [=](std::mt19937& random) {
+                  double minModule = 3, double maxModule = 6) {
+    return {std::move(name), false, kQrMask, target, randomQr, [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, minModule, maxModule);
                 look.angleDegrees = uniform(random, 0, 360);
@@ -39,7 +39,7 @@ DetectionClass qr(std::string name, double target, std::function<void(FrameLook&
 }
 
 DetectionClass linear(std::string name, double target, std::function<void(FrameLook&, std::mt19937&)> adjust) {
-    return {std::move(name), true, kBarcodeMask, target, false, randomLinear, [=](std::mt19937& random) {
+    return {std::move(name), true, kBarcodeMask, target, randomLinear, [=](std::mt19937& random) {
                 FrameLook look;
                 look.modulePixels = uniform(random, 2, 3);
                 look.angleDegrees = uniform(random, -10, 10);
@@ -78,17 +78,15 @@ std::vector<DetectionClass> qrClasses() {
                l.light = 160;
                l.gradient = 40;
            }),
-        qr(
-            "QR combined", 0.95,
-            [](FrameLook& l, std::mt19937&) {
-                l.keystone = 0.1;
-                l.blurSigma = 1;
-                l.noiseSigma = 8;
-                l.dark = 50;
-                l.light = 200;
-                l.gradient = 30;
-            },
-            3, 6, true),
+        qr("QR combined", 0.95,
+           [](FrameLook& l, std::mt19937&) {
+               l.keystone = 0.1;
+               l.blurSigma = 1;
+               l.noiseSigma = 8;
+               l.dark = 50;
+               l.light = 200;
+               l.gradient = 30;
+           }),
     };
 }
 

@@ -17,10 +17,6 @@ struct DetectionClass {
     bool linear = false;
     int formatMask = 0;
     double target = 0;
-    // Blur, noise and keystone together leave some corners of the code unseen by the corner search
-    // (their rings broken, only speckle of the paper in their place): the scanner falls short of
-    // the target on such classes.
-    bool belowTarget = false;
     std::function<CodeSymbol(std::mt19937&)> symbol;
     std::function<FrameLook(std::mt19937&)> look;
 };
