@@ -150,11 +150,12 @@ void QadixAppDelegate::cleanAndLogout() {
 }
 
 void QadixAppDelegate::loadShowTips() {
-    sendAccountRequest(*this, "site_default", nullptr,
-                       {.method = KQAccountRequestMethod::Get, .sendsVersion = true}, [](const KQAccountReply& reply) {
+    sendAccountRequest(*this, "site_default", nullptr, {.method = KQAccountRequestMethod::Get, .sendsVersion = true},
+                       [](const KQAccountReply& reply) {
                            if (reply.error) return;
                            auto defaults = ns::UserDefaults::standardUserDefaults();
-                           defaults->setBool(lz_boolForKey(reply.data, QadixHideTrialButtonKey), QadixHideTrialButtonKey);
+                           defaults->setBool(lz_boolForKey(reply.data, QadixHideTrialButtonKey),
+                                             QadixHideTrialButtonKey);
                            defaults->synchronize();
                        });
 }
@@ -186,7 +187,8 @@ void QadixAppDelegate::applicationDidReceiveRemoteNotification(ui::Application& 
 }
 
 std::optional<bool> QadixAppDelegate::applicationOpenURL(ui::Application&, const std::string& url,
-                                                         const std::string& sourceApplication, const ns::Id& annotation) {
+                                                         const std::string& sourceApplication,
+                                                         const ns::Id& annotation) {
     return kits::ShareKit::handleOpenURL(url, sourceApplication, annotation, ns::retained(this));
 }
 

@@ -17,9 +17,7 @@
 inline constexpr const char* QadixDeviceTokenKey = "deviceToken";
 inline constexpr const char* QadixHideTrialButtonKey = "hide_trial_button";
 
-class QadixAppDelegate : public ui::Responder,
-                         public ui::ApplicationDelegate,
-                         public LZOpenUrlApplicationDelegate {
+class QadixAppDelegate : public ui::Responder, public ui::ApplicationDelegate, public LZOpenUrlApplicationDelegate {
     NS_OBJECT(QadixAppDelegate, ui::Responder)
 public:
     static constexpr double kSplashDuration = 1.5;

@@ -166,5 +166,6 @@ void KVNExamAnalyzeView::setData(ns::Ref<ns::Dictionary> data) {
 void KVNExamAnalyzeView::openVideo(const ns::Id&) {
     const AnalysisTexts texts = analysisTexts(data_);
     ns::NotificationCenter::defaultCenter()->postNotificationName(
-        KVNPlayVideoNotification, ns::retained(this), ns::Dictionary::of({{KVNPlayVideoURLKey, ns::str(texts.videoURL)}}));
+        KVNPlayVideoNotification, ns::retained(this),
+        ns::Dictionary::of({{KVNPlayVideoURLKey, ns::str(texts.videoURL)}}));
 }

@@ -27,7 +27,8 @@ void KVNExamAnalyzeViewController::loadData() {
     for (std::size_t i = 0; i < count; ++i) {
         const ns::Ref<ns::Dictionary> page = lz_dictAtIndex(pages, i);
         auto copy = page ? page->mutableCopy() : ns::make<ns::MutableDictionary>();
-        if (const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray(), i)) copy->addEntriesFromDictionary(*mark);
+        if (const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray(), i))
+            copy->addEntriesFromDictionary(*mark);
         merged->addObject(copy);
     }
     setTestDataArray(merged);

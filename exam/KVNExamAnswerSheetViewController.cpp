@@ -27,8 +27,7 @@ double barHeight() {
 
 }  // namespace
 
-KVNExamAnswerSheetViewController::KVNExamAnswerSheetViewController()
-    : answersArray_(ns::make<ns::MutableArray>()) {
+KVNExamAnswerSheetViewController::KVNExamAnswerSheetViewController() : answersArray_(ns::make<ns::MutableArray>()) {
     ns::NotificationCenter::defaultCenter()->addObserver(
         this, KVNExamResultClosedNotification, nullptr,
         [this](const ns::Ref<ns::Notification>& n) { examResultClosed(n); });
@@ -67,8 +66,7 @@ void KVNExamAnswerSheetViewController::configGrid() {
     }
     view()->addSubview(gridView_);
     setHeight(*gridView_, height(*gridView_) - barHeight());
-    const double lastRowTop =
-        count == 0 ? 0 : grid.rowTop(KVNAnswerGridLayout::rowCount(count) - 1, kGridTop);
+    const double lastRowTop = count == 0 ? 0 : grid.rowTop(KVNAnswerGridLayout::rowCount(count) - 1, kGridTop);
     gridView_->setContentSize({width(*view()), lastRowTop + grid.side + 100});
 }
 

@@ -24,8 +24,7 @@ constexpr double kAnalysisRoom = 250;
 
 }  // namespace
 
-KVNExamContainerView::KVNExamContainerView(const cg::Rect& frame)
-    : ui::View(frame), data_(ns::make<ns::Dictionary>()) {
+KVNExamContainerView::KVNExamContainerView(const cg::Rect& frame) : ui::View(frame), data_(ns::make<ns::Dictionary>()) {
     setBackgroundColor(ui::Color::clearColor());
     tableView_ = ns::make<LZTableView>(bounds(), ui::TableViewStyle::Plain);
     const ns::Ref<KVNExamContainerView> self = ns::retained(this);
@@ -53,8 +52,7 @@ void KVNExamContainerView::reloadTableViews() {
     headerView_->setTotalNumber(totalNumber_);
     headerView_->setData(data_);
     if (isAnalyze_) {
-        auto analysis =
-            ns::make<KVNExamAnalyzeView>(cg::Rect{{0, 0}, {width(*this), height(*this) - kAnalysisRoom}});
+        auto analysis = ns::make<KVNExamAnalyzeView>(cg::Rect{{0, 0}, {width(*this), height(*this) - kAnalysisRoom}});
         setHeight(*analysis, KVNExamAnalyzeView::heightOfAnalyzeView(data_));
         analysis->setData(data_);
         analysis->setUserInteractionEnabled(true);

@@ -21,8 +21,8 @@ KVNExamHeaderView::KVNExamHeaderView(const cg::Rect& frame) : ui::View(frame) {
     const cg::Rect bounds = this->bounds();
     titleView_ = ns::make<KVNExamTitleView>(cg::Rect{bounds.origin, {bounds.size.width, KVNExamTitleView::kHeight}});
     addSubview(titleView_);
-    webView_ = ns::make<ui::WebView>(
-        cg::Rect{{bounds.origin.x, bottom(*titleView_)}, {bounds.size.width, bounds.size.height - KVNExamTitleView::kHeight}});
+    webView_ = ns::make<ui::WebView>(cg::Rect{{bounds.origin.x, bottom(*titleView_)},
+                                              {bounds.size.width, bounds.size.height - KVNExamTitleView::kHeight}});
     webView_->scrollView()->setBounces(false);
     addSubview(webView_);
 }
@@ -38,5 +38,6 @@ void KVNExamHeaderView::setData(ns::Ref<ns::Dictionary> data) {
 }
 
 void KVNExamHeaderView::p_pauseWebMusic() {
-    if (webView_->request() && webView_->request()->URL()) webView_->stringByEvaluatingJavaScriptFromString(kPauseAudioScript);
+    if (webView_->request() && webView_->request()->URL())
+        webView_->stringByEvaluatingJavaScriptFromString(kPauseAudioScript);
 }

@@ -22,15 +22,9 @@ void KVNExamRequests::send(ns::Object& owner, Method method, const std::string& 
     };
     ns::Ref<RVHTTPRequestOperationWrapper> wrapper;
     switch (method) {
-    case Method::Get:
-        wrapper = client->getPath(path, parameters, block);
-        break;
-    case Method::Post:
-        wrapper = client->postPath(path, parameters, block);
-        break;
-    case Method::Delete:
-        wrapper = client->deletePath(path, parameters, block);
-        break;
+        case Method::Get: wrapper = client->getPath(path, parameters, block); break;
+        case Method::Post: wrapper = client->postPath(path, parameters, block); break;
+        case Method::Delete: wrapper = client->deletePath(path, parameters, block); break;
     }
     if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(owner));
 }

@@ -113,7 +113,8 @@ void KVNExamResultTableViewController::configSourceView() {
         if (markIsAnswered(lz_dictAtIndex(answerIndexsArray_, k))) {
             look = resultFlag(lz_dictAtIndex(answersArray_, k)) ? KVNAnswerGridLook::Filled : KVNAnswerGridLook::Wrong;
         }
-        auto button = makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
+        auto button =
+            makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
         button->addTarget(self, &KVNExamResultTableViewController::indexAction, ui::ControlEventTouchUpInside);
         scrollView_->addSubview(button);
     }
@@ -155,7 +156,8 @@ void KVNExamResultTableViewController::configSubmitButton() {
     bar->setBackgroundColor(ui::Color::whiteColor());
     const ns::Ref<KVNExamResultTableViewController> self = ns::retained(this);
     const double half = width(*view()) / 2;
-    auto makeButton = [&](const char* title, double x, void (KVNExamResultTableViewController::*action)(const ns::Id&)) {
+    auto makeButton = [&](const char* title, double x,
+                          void (KVNExamResultTableViewController::*action)(const ns::Id&)) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setBackgroundColor(skinColorForKey("KVNLeftExamAnswerSheetButtonBackgroundColor"));
         button->setTitle(localizedString(title, ""), ui::ControlStateNormal);

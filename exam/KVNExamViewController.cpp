@@ -41,8 +41,8 @@ ns::Ref<ui::Button> barImageButton(const char* normal, const char* highlighted) 
 
 KVNExamViewController::KVNExamViewController()
     : answerIndexsArray_(ns::make<ns::MutableArray>()), answersArray_(ns::make<ns::MutableArray>()) {
-    ns::NotificationCenter::defaultCenter()->addObserver(
-        this, KVNOpenExamIndexNotification, nullptr, [this](const ns::Ref<ns::Notification>& n) { openAction(n); });
+    ns::NotificationCenter::defaultCenter()->addObserver(this, KVNOpenExamIndexNotification, nullptr,
+                                                         [this](const ns::Ref<ns::Notification>& n) { openAction(n); });
 }
 
 KVNExamViewController::~KVNExamViewController() {
@@ -199,8 +199,9 @@ void KVNExamViewController::openAction(const ns::Ref<ns::Notification>& notifica
 
 void KVNExamViewController::favAction(const ns::Id&) {
     if (!KQAccountManager::sharedManager()->hasLogin()) {
-        LZAlertView::alertWithTitle(localizedString("提示", ""), localizedString(kGuestFavouriteMessage, ""),
-                                    std::nullopt, localizedString("确定", ""), [] {}, [] {});
+        LZAlertView::alertWithTitle(
+            localizedString("提示", ""), localizedString(kGuestFavouriteMessage, ""), std::nullopt,
+            localizedString("确定", ""), [] {}, [] {});
         return;
     }
     const std::string id =
@@ -226,7 +227,8 @@ void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud
     const std::optional<std::string> message = error ? error->localizedDescription() : examReplyFailureMessage(reply);
     if (!isFav_) {
         if (error || message) {
-            showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed, kFavouriteMessageDuration);
+            showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed,
+                               kFavouriteMessageDuration);
             return;
         }
         showExamHUDOutcome(*hud, localizedString("收藏成功", ""), KVNExamHUDIcon::Success, kFavouriteMessageDuration);
@@ -241,9 +243,11 @@ void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud
 }
 
 void KVNExamViewController::showIDAction(const ns::Id&) {
-    const ns::Ref<ns::Dictionary> item = itemOfPage(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)));
-    auto alert = ns::make<LZAlertView>(localizedString("题目GID，注意是GID", ""), lz_stringForKey(item, KVNQuestionGIDKey),
-                                       nullptr, localizedString("好", ""), std::vector<std::string>{});
+    const ns::Ref<ns::Dictionary> item =
+        itemOfPage(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)));
+    auto alert =
+        ns::make<LZAlertView>(localizedString("题目GID，注意是GID", ""), lz_stringForKey(item, KVNQuestionGIDKey),
+                              nullptr, localizedString("好", ""), std::vector<std::string>{});
     alert->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));
     alert->setDidDismissWithButtonBlock([](std::int64_t) {});
     alert->show();

@@ -68,7 +68,7 @@ ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithURLS
 }
 
 ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithURLString(const std::string& text,
-                                                                                     std::uint64_t mode) {
+                                                                                      std::uint64_t mode) {
     return initWithURL(ns::URL::withString(text), mode);
 }
 
@@ -83,7 +83,7 @@ ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithURL(
 }
 
 ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithURL(const ns::Ref<ns::URL>& url,
-                                                                               std::uint64_t mode) {
+                                                                                std::uint64_t mode) {
     return initWithURL(url, mode, nullptr);
 }
 
@@ -133,7 +133,7 @@ ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithFile
 }
 
 std::string LZUniversalWebViewController::browserTypeWithOpenUrlLink(const std::optional<std::string>& link,
-                                                                    const ns::Ref<ns::Dictionary>& inAppParas) {
+                                                                     const ns::Ref<ns::Dictionary>& inAppParas) {
     std::string text = link.value_or("");
     if (text.find("://") == std::string::npos) {
         if (auto decoded = percentDecodedString(text); decoded && decoded->find("://") != std::string::npos) {
@@ -173,10 +173,11 @@ ns::Ref<ui::ViewController> LZUniversalWebViewController::generateWithOpenUrlLin
     if (!url) url = ns::URL::withString(urlPlainEscapedString(text));
 
     auto type = browserTypeWithOpenUrlLink(link, inAppParas);
-    auto showMenu = LZUniversalOpenUrlManager::paraValueWithKey("showmenu", schemeParaDict(), openUrlRawParameters(), text);
-    auto modeText = browserModeWithShowMenu(
-        showMenu,
-        LZUniversalOpenUrlManager::paraValueWithKey("webviewbrowsermode", schemeParaDict(), openUrlRawParameters(), text));
+    auto showMenu =
+        LZUniversalOpenUrlManager::paraValueWithKey("showmenu", schemeParaDict(), openUrlRawParameters(), text);
+    auto modeText =
+        browserModeWithShowMenu(showMenu, LZUniversalOpenUrlManager::paraValueWithKey(
+                                              "webviewbrowsermode", schemeParaDict(), openUrlRawParameters(), text));
     if (type == "topnav" || (modeText && !modeText->empty())) {
         initWithURL(url, static_cast<std::uint64_t>(ns::intValue(modeText.value_or("0"))), parameters);
     } else {
@@ -189,7 +190,8 @@ ns::Ref<ui::ViewController> LZUniversalWebViewController::generateWithOpenUrlLin
     if (auto item = lz_dictForKey(inAppParas, kCreateUrlParaDictKey)) {
         auto listed = lz_stringForKey(item, "platform_params").value_or("");
         bool coordinate = false;
-        for (const auto& name : ns::componentsSeparatedByString(listed, ",")) coordinate = coordinate || name == "coordinate";
+        for (const auto& name : ns::componentsSeparatedByString(listed, ","))
+            coordinate = coordinate || name == "coordinate";
         if (coordinate) locatesBeforeLoading_ = !(lz_hasKey(item, "lat") && lz_hasKey(item, "long"));
     }
     return ns::retained(this);
@@ -258,11 +260,13 @@ void LZUniversalWebViewController::locate() {
     ns::Weak<LZUniversalWebViewController> weak(this);
     center->addObserver(this, LZLocationManagerDidFinishLocatingNotification, {},
                         [weak](const ns::Ref<ns::Notification>& notification) {
-                            if (auto self = weak.lock()) self->locationManagerDidFinishLocatingNotification(*notification);
+                            if (auto self = weak.lock())
+                                self->locationManagerDidFinishLocatingNotification(*notification);
                         });
     center->addObserver(this, LZLocationManagerDidFailToLocateNotification, {},
                         [weak](const ns::Ref<ns::Notification>& notification) {
-                            if (auto self = weak.lock()) self->locationManagerDidFailToLocateNotification(*notification);
+                            if (auto self = weak.lock())
+                                self->locationManagerDidFailToLocateNotification(*notification);
                         });
     LZLocationManager::sharedManager()->startUpdatingLocation();
     locating_ = true;
@@ -280,8 +284,8 @@ void LZUniversalWebViewController::locationManagerDidFinishLocatingNotification(
     stopObservingLocation();
     auto parameters = ns::make<ns::MutableDictionary>();
     if (originalParameterDictionary_) parameters->addEntriesFromDictionary(*originalParameterDictionary_);
-    if (auto location = ns::cast<cl::Location>(lz_objectForKey(notification.userInfo(),
-                                                                LZLocationManagerNotificationLocationKey))) {
+    if (auto location = ns::cast<cl::Location>(
+            lz_objectForKey(notification.userInfo(), LZLocationManagerNotificationLocationKey))) {
         parameters->setObject(ns::Number::withDouble(location->coordinate().latitude), "lat");
         parameters->setObject(ns::Number::withDouble(location->coordinate().longitude), "long");
     }
@@ -339,7 +343,8 @@ void LZUniversalWebViewController::viewDidLoad() {
     buildChrome();
     progressView_ = ns::make<LZWebViewProgressView>();
     view()->addSubview(progressView_);
-    if (auto navigation = navigationController()) useCustomOrientationRelatedBackgroundImage(*navigation->navigationBar());
+    if (auto navigation = navigationController())
+        useCustomOrientationRelatedBackgroundImage(*navigation->navigationBar());
     layoutWebViewItems();
 }
 
@@ -424,7 +429,8 @@ void LZUniversalWebViewController::webViewDidFailLoadWithError(ui::WebView& webV
     postOperationNotification(net::kHTTPOperationDidFinishNotification);
     progressView_->stopLoading();
     auto current = webView.request() && webView.request()->URL() ? webView.request()->URL()->absoluteString() : "";
-    bool silentAudio = error && error->code() == 204 && current.size() >= 5 && current.find(".mp3") != std::string::npos;
+    bool silentAudio =
+        error && error->code() == 204 && current.size() >= 5 && current.find(".mp3") != std::string::npos;
     navigationItem()->setTitle(silentAudio ? std::string() : localizedString("加载失败", ""));
     configTitle(webView);
 }
@@ -438,10 +444,12 @@ void LZUniversalWebViewController::webObserverWebViewDidFinishedLoading(LZUIWebV
     updateControls();
 }
 
-void LZUniversalWebViewController::webObserverWebViewDidPressReloadButton(LZUIWebView&, const ns::Ref<ui::Button>& button) {
+void LZUniversalWebViewController::webObserverWebViewDidPressReloadButton(LZUIWebView&,
+                                                                          const ns::Ref<ui::Button>& button) {
     refreshButtonPressed(button);
 }
 
-void LZUniversalWebViewController::webObserverWebViewDidPressCloseButton(LZUIWebView&, const ns::Ref<ui::Button>& button) {
+void LZUniversalWebViewController::webObserverWebViewDidPressCloseButton(LZUIWebView&,
+                                                                         const ns::Ref<ui::Button>& button) {
     closeButtonPressed(button);
 }

@@ -70,9 +70,10 @@ void LZUniversalWebViewController::configLeftBaritem() {
     auto self = ns::retained(this);
     ns::Weak<LZUniversalWebViewController> weak(this);
     if (!navigation->viewControllers().empty() && navigation->viewControllers().front() == self) {
-        navigationItem()->setLeftBarButtonItem(itemWithTitle(localizedString("关闭", ""), self, [weak](const ns::Id& s) {
-            if (auto browser = weak.lock()) browser->dismissPresent(s);
-        }));
+        navigationItem()->setLeftBarButtonItem(
+            itemWithTitle(localizedString("关闭", ""), self, [weak](const ns::Id& s) {
+                if (auto browser = weak.lock()) browser->dismissPresent(s);
+            }));
         return;
     }
     auto back = buttonWithImage(skinImageNamed("navigationbar_back.png"),
@@ -116,24 +117,24 @@ void LZUniversalWebViewController::resetNagivationRightItem() {
     }
     if (current && current != emptyButtonItem_) return;
     ns::Weak<LZUniversalWebViewController> weak(this);
-    navigationItem()->setRightBarButtonItem(itemWithTitle(nagivationRightItemText(), ns::retained(this),
-                                                          [weak](const ns::Id& sender) {
-                                                              if (auto browser = weak.lock()) {
-                                                                  browser->onChangeBrowserMode(sender);
-                                                              }
-                                                          }));
+    navigationItem()->setRightBarButtonItem(
+        itemWithTitle(nagivationRightItemText(), ns::retained(this), [weak](const ns::Id& sender) {
+            if (auto browser = weak.lock()) {
+                browser->onChangeBrowserMode(sender);
+            }
+        }));
 }
 
 void LZUniversalWebViewController::onChangeBrowserMode(const ns::Id&) {
     if (browserMode_ != LZWebBrowserModeMobile && browserMode_ != LZWebBrowserModeFullPage) return;
     browserMode_ = browserMode_ == LZWebBrowserModeMobile ? LZWebBrowserModeFullPage : LZWebBrowserModeMobile;
     ns::Weak<LZUniversalWebViewController> weak(this);
-    navigationItem()->setRightBarButtonItem(itemWithTitle(nagivationRightItemText(), ns::retained(this),
-                                                          [weak](const ns::Id& sender) {
-                                                              if (auto browser = weak.lock()) {
-                                                                  browser->onChangeBrowserMode(sender);
-                                                              }
-                                                          }));
+    navigationItem()->setRightBarButtonItem(
+        itemWithTitle(nagivationRightItemText(), ns::retained(this), [weak](const ns::Id& sender) {
+            if (auto browser = weak.lock()) {
+                browser->onChangeBrowserMode(sender);
+            }
+        }));
     setRequest(nullptr);
     recreateWebView();
     loadWebViewRequest();

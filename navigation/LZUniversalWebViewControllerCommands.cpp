@@ -68,8 +68,8 @@ bool LZUniversalWebViewController::openOtherAppIfNeededWithRequest(const ns::Ref
         ns::NotificationCenter::defaultCenter()->postNotificationName(LZCloseAndRefreshUserProfileNotification);
         return false;
     }
-    if (web && contains(ns::lowercaseString(url->host()),
-                        ns::lowercaseString(LZWebBrowserHosts::current().appStoreWebHost))) {
+    if (web &&
+        contains(ns::lowercaseString(url->host()), ns::lowercaseString(LZWebBrowserHosts::current().appStoreWebHost))) {
         if (application->canOpenURL(absolute)) {
             ns::NotificationCenter::defaultCenter()->postNotificationName(LZApplicationWillOpenThirdApp, self);
             application->openURL(absolute);

@@ -43,7 +43,8 @@ void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Re
     const ns::Weak<ns::MutableArray> weakClients(clients);
     const ns::Weak<LZNetworkClient> weakClient(client);
     auto done = [weakClients, weakClient, completion = std::move(completion)](
-                    const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+                    const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply,
+                    const ns::Ref<ns::Error>& error) {
         auto kept = weakClients.lock();
         if (!kept) return;
         if (auto finished = weakClient.lock()) kept->removeObject(finished);

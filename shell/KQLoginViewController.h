@@ -54,7 +54,8 @@ public:
     const ns::Ref<ui::ScrollView>& scrollView() const { return scrollView_; }
 
 private:
-    ns::Ref<ui::Button> linkButton(const char* title, double width, void (KQLoginViewController::*action)(const ns::Id&));
+    ns::Ref<ui::Button> linkButton(const char* title, double width,
+                                   void (KQLoginViewController::*action)(const ns::Id&));
     void buildTrialAndMessagingButtons();
     // A progress HUD "正在登陆..." over the view, left up for the reply.
     ns::Ref<LZProgressHUD> showLoggingInHUD();

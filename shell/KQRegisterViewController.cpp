@@ -74,9 +74,8 @@ void KQRegisterViewController::viewDidLoad() {
                               ui::ControlEventTouchUpInside);
     scrollView_->addSubview(confirmButton_);
 
-    verificationButton_ = verificationCodeButton(
-        cg::makeRect(viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth,
-                     kRowHeight));
+    verificationButton_ = verificationCodeButton(cg::makeRect(
+        viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, kRowHeight));
     verificationButton_->addTarget(ns::retained(this), &KQRegisterViewController::verifyAction,
                                    ui::ControlEventTouchUpInside);
     commonBackgroundView_->addSubview(verificationButton_);

@@ -11,8 +11,7 @@ class AnalyticsKit {
 public:
     static constexpr const char* kName = "AnalyticsKit";
 
-    static void startWithAppKey(const std::string& appKey, int reportPolicy,
-                                const std::optional<std::string>& channel);
+    static void startWithAppKey(const std::string& appKey, int reportPolicy, const std::optional<std::string>& channel);
     static bool isStarted();
     static void resetForTesting();
 };

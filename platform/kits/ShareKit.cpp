@@ -51,19 +51,19 @@ void ShareKit::connectMessagingApp(const std::string& appID, const std::string& 
     state().messagingAppID = appID;
 }
 
-bool ShareKit::handleOpenURL(const std::string& url, const std::optional<std::string>& sourceApplication,
-                             const ns::Id&, const ns::Id& messagingDelegate) {
-    KitCallLog::record({kName,
-                        "handleOpenURL",
-                        {url, sourceApplication.value_or(""), messagingDelegate ? messagingDelegate->className() : ""}});
+bool ShareKit::handleOpenURL(const std::string& url, const std::optional<std::string>& sourceApplication, const ns::Id&,
+                             const ns::Id& messagingDelegate) {
+    KitCallLog::record(
+        {kName,
+         "handleOpenURL",
+         {url, sourceApplication.value_or(""), messagingDelegate ? messagingDelegate->className() : ""}});
     if (state().openURLAnswer) return *state().openURLAnswer;
     return state().messagingAppID && !state().messagingAppID->empty() && schemeOf(url) == *state().messagingAppID;
 }
 
 void ShareKit::getUserInfo(int platformType, UserAnswer answer) {
     KitCallLog::record({kName, "getUserInfo", {std::to_string(platformType)}});
-    std::optional<ShareKitUser> user =
-        platformType == kSharePlatformMessagingSession ? signedInUser() : std::nullopt;
+    std::optional<ShareKitUser> user = platformType == kSharePlatformMessagingSession ? signedInUser() : std::nullopt;
     dispatch::async(dispatch::mainQueue(), [user, answer = std::move(answer)] {
         if (!answer) return;
         if (user) {

@@ -181,7 +181,8 @@ TEST_F(KVNExamPageViewsTest, TheAnalysisJudgesTheChoiceAgainstTheItem) {
     EXPECT_TRUE(analysis->originTipsLabel()->isHidden());
     const double width = 320 - 2 * 25;
     const double explanation =
-        ui::sizeWithFont("因为 C。", *ui::Font::systemFontOfSize(14), {width, 1000}, ui::LineBreakMode::WordWrap).height;
+        ui::sizeWithFont("因为 C。", *ui::Font::systemFontOfSize(14), {width, 1000}, ui::LineBreakMode::WordWrap)
+            .height;
     EXPECT_EQ(height(*analysis), explanation + 156);
 
     EXPECT_EQ(page(dict(kSingle), 3, true)->analyzeView()->rightLabel()->text(), "回答正确");

@@ -68,4 +68,3 @@ TEST_F(KVNExamRenderTest, AnalysisWithVideoAndTranscript) {
     host_->runFor(0.1);
     expectMatchesReference("exercise_analysis.png");
 }
-

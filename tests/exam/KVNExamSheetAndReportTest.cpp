@@ -48,7 +48,8 @@ protected:
     static std::vector<std::string> gridTitles(const ui::View& grid) {
         std::vector<std::string> titles;
         for (const auto& sub : grid.subviews()) {
-            if (auto button = ns::cast<ui::Button>(sub)) titles.push_back(button->titleForState(ui::ControlStateNormal).value_or(""));
+            if (auto button = ns::cast<ui::Button>(sub))
+                titles.push_back(button->titleForState(ui::ControlStateNormal).value_or(""));
         }
         return titles;
     }
@@ -83,8 +84,9 @@ protected:
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::string id = std::to_string(i);
             pages->addObject(ns::Dictionary::of({{"id", ns::str(id)}}));
-            results->addObject(ns::Dictionary::of(
-                {{id, values[i] < 0 ? ns::Id(ns::Number::withInt(-1)) : ns::Id(ns::Number::withBool(values[i] == 1))}}));
+            results->addObject(
+                ns::Dictionary::of({{id, values[i] < 0 ? ns::Id(ns::Number::withInt(-1))
+                                                       : ns::Id(ns::Number::withBool(values[i] == 1))}}));
             marks->addObject(answerMark(values[i] < 0 ? 0 : 1));
         }
         auto report = ns::make<KVNExamResultTableViewController>();
@@ -135,7 +137,8 @@ TEST_F(KVNExamSheetAndReportTest, TheSheetSubmitsTheRecordedAnswersAndTheReportS
 
     navigation()->popToRootViewControllerAnimated(false);
     ns::NotificationCenter::defaultCenter()->postNotificationName(
-        KVNExerciseTypeDidChangeNotification, nullptr, ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(1)}}));
+        KVNExerciseTypeDidChangeNotification, nullptr,
+        ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(1)}}));
     waitForStatus();
     home_screen_->tableView()->toggleRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
     host_->runFor(0.5);
@@ -252,9 +255,9 @@ TEST_F(KVNExamSheetAndReportTest, TheGridCentresRowsOfFiveAndTitlesWrongPagesByT
     }
     auto sheet = ns::make<KVNExamAnswerSheetViewController>();
     sheet->setAnswerIndexsArray(marks);
-    sheet->setAnswersArray(ns::MutableArray::of(
-        {ns::Dictionary::of({{"a", ns::Number::withBool(false)}}), ns::Dictionary::of({{"b", ns::Number::withBool(false)}}),
-         ns::Dictionary::of({{"c", ns::Number::withBool(true)}})}));
+    sheet->setAnswersArray(ns::MutableArray::of({ns::Dictionary::of({{"a", ns::Number::withBool(false)}}),
+                                                 ns::Dictionary::of({{"b", ns::Number::withBool(false)}}),
+                                                 ns::Dictionary::of({{"c", ns::Number::withBool(true)}})}));
     sheet->setIsAnalyze(true);
     navigation()->pushViewController(sheet, false);
     host_->runOnce();
@@ -266,8 +269,9 @@ TEST_F(KVNExamSheetAndReportTest, TheGridCentresRowsOfFiveAndTitlesWrongPagesByT
 
     std::vector<std::int64_t> posted;
     auto token = ns::NotificationCenter::defaultCenter()->addObserverForName(
-        KVNOpenExamIndexNotification, nullptr,
-        [&](const ns::Ref<ns::Notification>& n) { posted.push_back(lz_integerForKey(n->userInfo(), KVNOpenExamIndexKey)); });
+        KVNOpenExamIndexNotification, nullptr, [&](const ns::Ref<ns::Notification>& n) {
+            posted.push_back(lz_integerForKey(n->userInfo(), KVNOpenExamIndexKey));
+        });
     for (std::int64_t tag : {0, 1, 2}) {
         gridButton(*sheet->gridView(), tag)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     }

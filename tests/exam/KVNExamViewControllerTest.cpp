@@ -20,7 +20,8 @@ protected:
     static std::size_t pauseScripts(const ns::Ref<KVNExamContainerView>& page) {
         if (!page) return 0;
         const auto& scripts = page->headerView()->webView()->evaluatedScripts();
-        return static_cast<std::size_t>(std::count(scripts.begin(), scripts.end(), KVNExamHeaderView::kPauseAudioScript));
+        return static_cast<std::size_t>(
+            std::count(scripts.begin(), scripts.end(), KVNExamHeaderView::kPauseAudioScript));
     }
 };
 
@@ -116,7 +117,8 @@ TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest)
     EXPECT_EQ(adds[0].path, "/api/q/2101/fav");
     EXPECT_EQ(adds[0].body, R"({"user_id":"123"})");
     EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"收藏成功"});
-    EXPECT_TRUE(showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+    EXPECT_TRUE(
+        showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
     host_->runFor(1.4);
     EXPECT_EQ(hudTexts(*exam->view()).size(), 1u) << "shown for 1.5 s";
     host_->runFor(0.6);
@@ -138,7 +140,8 @@ TEST_F(KVNExamViewControllerTest, AFavouriteListRemovesWithTheUserInTheQuery) {
     ASSERT_TRUE(runUntil([&] { return !list->isLoading(); }));
     host_->runFor(0.5);
     ASSERT_EQ(list->testDataArray()->count(), 1u);
-    EXPECT_TRUE(showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+    EXPECT_TRUE(
+        showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
     service_->log().clear();
 
     ASSERT_TRUE(tapBarButton(*list->favButton()));
@@ -151,7 +154,8 @@ TEST_F(KVNExamViewControllerTest, AFavouriteListRemovesWithTheUserInTheQuery) {
     EXPECT_EQ(removals[0].body, "");
     EXPECT_EQ(hudTexts(*list->view()), std::vector<std::string>{"取消收藏成功"});
     EXPECT_TRUE(list->isFav());
-    EXPECT_TRUE(showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
+    EXPECT_TRUE(
+        showsSkinImage(list->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png"));
 }
 
 TEST_F(KVNExamViewControllerTest, OnlyAPlainIdEntersTheFavouritePath) {

@@ -45,10 +45,8 @@ TEST(KVNQuestionRecordsTest, GroupsBecomeOnePagePerSubQuestionAndResultsAreKeyed
         std::size_t options;
     };
     const std::vector<Case> cases = {
-        {0, std::nullopt, "1", "https://s/q1", 3},
-        {1, "0", "G1", "https://s/g", 2},
-        {2, "1", "G2", "https://s/g", 2},
-        {3, "2", "G3", "https://s/g", 3},
+        {0, std::nullopt, "1", "https://s/q1", 3}, {1, "0", "G1", "https://s/g", 2},
+        {2, "1", "G2", "https://s/g", 2},          {3, "2", "G3", "https://s/g", 3},
         {4, std::nullopt, "3", std::nullopt, 2},
     };
     for (const Case& c : cases) {
@@ -59,7 +57,8 @@ TEST(KVNQuestionRecordsTest, GroupsBecomeOnePagePerSubQuestionAndResultsAreKeyed
         EXPECT_EQ(lz_stringForKey(page, KVNQuestionURLKey), c.url) << "a group's pages share its stem";
         EXPECT_EQ(optionsOfPage(page)->count(), c.options);
     }
-    EXPECT_EQ(lz_stringForKey(lz_dictAtIndex(built.pages, 2), KVNQuestionIDKey), "G") << "the page keeps the group's id";
+    EXPECT_EQ(lz_stringForKey(lz_dictAtIndex(built.pages, 2), KVNQuestionIDKey), "G")
+        << "the page keeps the group's id";
     EXPECT_EQ(json(unansweredMarks(2)), R"([{"hasDone":0},{"hasDone":0}])");
     EXPECT_TRUE(pagesFromQuestions(nullptr).pages->empty());
 }

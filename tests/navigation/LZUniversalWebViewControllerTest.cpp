@@ -62,7 +62,8 @@ TEST_F(BrowserTest, InitialisersNormaliseTheURLAndTheMode) {
     auto file = make<LZWebViewController>()->initWithFileURL(ns::URL::fileURLWithPath("/tmp/page.html"));
     EXPECT_EQ(file->browserMode(), LZWebBrowserModeFileURL);
     EXPECT_FALSE(file->isShowMenu());
-    EXPECT_EQ(ns::HTTPCookieStorage::sharedHTTPCookieStorage()->cookieAcceptPolicy(), ns::HTTPCookieAcceptPolicy::Always);
+    EXPECT_EQ(ns::HTTPCookieStorage::sharedHTTPCookieStorage()->cookieAcceptPolicy(),
+              ns::HTTPCookieAcceptPolicy::Always);
 }
 
 TEST_F(BrowserTest, ThePageRequestCarriesTheHeadersAndTheTitlesFollowTheLoad) {
@@ -160,18 +161,20 @@ TEST_F(BrowserTest, RoutedLinksChooseTheModeTheMenuAndTheClass) {
 
     auto probe = make<LZWebViewController>();
     auto none = make<ns::MutableDictionary>();
-    EXPECT_EQ(probe->classNameWillCreateWithOpenUrlLink("tolvmivra://browser/?url=x&tolvinternalbrowser=external", none),
-              "LZExternalWebViewController");
-    EXPECT_EQ(probe->classNameWillCreateWithOpenUrlLink(
-                  "tolvmivra://browser/?url=" + urlEncodedString(std::string_view("http://h/p?tolvinternalbrowser=topnav")),
-                  none),
-              "LZTopNavigationWebViewController");
+    EXPECT_EQ(
+        probe->classNameWillCreateWithOpenUrlLink("tolvmivra://browser/?url=x&tolvinternalbrowser=external", none),
+        "LZExternalWebViewController");
+    EXPECT_EQ(
+        probe->classNameWillCreateWithOpenUrlLink(
+            "tolvmivra://browser/?url=" + urlEncodedString(std::string_view("http://h/p?tolvinternalbrowser=topnav")),
+            none),
+        "LZTopNavigationWebViewController");
     EXPECT_EQ(probe->classNameWillCreateWithOpenUrlLink("tolvmivra://browser/?url=x", none), "LZWebViewController");
 }
 
 TEST_F(BrowserTest, AnExternalBrowserOpensItsPageOutsideAndShowsNothing) {
-    auto external =
-        generate<LZExternalWebViewController>("tolvmivra://browser/?url=http%3A%2F%2Fh%2Fp&tolvinternalbrowser=external");
+    auto external = generate<LZExternalWebViewController>(
+        "tolvmivra://browser/?url=http%3A%2F%2Fh%2Fp&tolvinternalbrowser=external");
     auto before = opened().size();
     EXPECT_FALSE(external->allowShowMe());
     EXPECT_EQ(openedSince(before), (std::vector<std::string>{"http://h/p"}));

@@ -123,8 +123,8 @@ TEST_F(KQForgetPasswordViewControllerTest, TypingLimitsByWeight) {
     for (const Case& c : cases) {
         const ns::Ref<LZTextField>& field = c.password ? detail->passwordTextFiled() : detail->verificationTextFiled();
         field->setText(c.before);
-        const bool accepted = detail->textFieldShouldChangeCharactersInRange(
-            *field, {ui::utf16Length(c.before), 0}, c.typed);
+        const bool accepted =
+            detail->textFieldShouldChangeCharactersInRange(*field, {ui::utf16Length(c.before), 0}, c.typed);
         EXPECT_EQ(accepted, c.accepted) << c.before << " + " << c.typed;
         EXPECT_EQ(field->text(), c.after) << c.before << " + " << c.typed;
     }

@@ -136,8 +136,8 @@ TEST_F(KQLoginViewControllerTest, AGuestLoginMakesTheAccountCurrentWithoutSaving
 TEST_F(KQLoginViewControllerTest, AFailedGuestLoginShowsTheErrorAndLetsNobodyIn) {
     presentLogin();
     int changes = 0;
-    auto observer = ns::NotificationCenter::defaultCenter()->addObserverForName(
-        KQAccountDidChangeNotification, nullptr, [&](const auto&) { ++changes; });
+    auto observer = ns::NotificationCenter::defaultCenter()->addObserverForName(KQAccountDidChangeNotification, nullptr,
+                                                                                [&](const auto&) { ++changes; });
     service_->setFault("POST /api/user/trial", Fault::businessError(3, "设备无效"));
     host_->tap(*login_->tryButton());
     waitForRequest("user/trial");

@@ -58,8 +58,7 @@ void splash(cg::Context& context, const cg::Size& size) {
     fillCircle(context, {size.width / 2, middle - 60}, 36, rgb(255, 255, 255, 0.14));
     centredText(context, "Fr", {{0, middle - 80}, {size.width, 40}}, 32, rgb(255, 255, 255), true);
     centredText(context, "法语考试练习", {{0, middle}, {size.width, 34}}, 26, rgb(255, 255, 255), true);
-    centredText(context, "TCF · TEF · 专四", {{0, middle + 42}, {size.width, 24}}, 16, rgb(255, 255, 255, 0.7),
-                false);
+    centredText(context, "TCF · TEF · 专四", {{0, middle + 42}, {size.width, 24}}, 16, rgb(255, 255, 255, 0.7), false);
 }
 
 const bool registered = addImages({

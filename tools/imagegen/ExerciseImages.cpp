@@ -23,8 +23,8 @@ void sheetIcon(cg::Context& context, double alpha) {
 // A star outline, filled when the question is a favourite.
 void starIcon(cg::Context& context, double alpha, bool filled) {
     const cg::Color white = rgb(255, 255, 255, alpha);
-    const std::vector<cg::Point> points = {{22, 10}, {25.2, 18.2}, {33, 18.6}, {26.8, 23.8}, {29, 32},
-                                           {22, 27.4}, {15, 32},   {17.2, 23.8}, {11, 18.6}, {18.8, 18.2}};
+    const std::vector<cg::Point> points = {{22, 10},   {25.2, 18.2}, {33, 18.6},   {26.8, 23.8}, {29, 32},
+                                           {22, 27.4}, {15, 32},     {17.2, 23.8}, {11, 18.6},   {18.8, 18.2}};
     if (filled) {
         context.setFillColor(white);
         context.beginPath();
@@ -77,10 +77,14 @@ const bool registeredExercise = addImages({
      }},
     {"btn_list_profile_normal.png",
      {24, 24},
-     [](cg::Context& c, const cg::Size& s) { fillRoundedRect(c, {{0, 0}, s}, 5, kSheetBlue); }},
+     [](cg::Context& c, const cg::Size& s) {
+         fillRoundedRect(c, {{0, 0}, s}, 5, kSheetBlue);
+     }},
     {"btn_list_profile_active.png",
      {24, 24},
-     [](cg::Context& c, const cg::Size& s) { fillRoundedRect(c, {{0, 0}, s}, 5, rgb(62, 130, 190)); }},
+     [](cg::Context& c, const cg::Size& s) {
+         fillRoundedRect(c, {{0, 0}, s}, 5, rgb(62, 130, 190));
+     }},
 });
 
 }  // namespace imagegen

@@ -166,7 +166,8 @@ void SampleService::Running::handle(const httplib::Request& request, httplib::Re
         }
     }
     if (fault && fault->kind == Fault::Kind::WrongContentType) reply.contentType = "text/plain; charset=utf-8";
-    if (fault && fault->kind == Fault::Kind::ErrorBesideAnswer) reply = withErrorBeside(std::move(reply), fault->members);
+    if (fault && fault->kind == Fault::Kind::ErrorBesideAnswer)
+        reply = withErrorBeside(std::move(reply), fault->members);
     logged.status = reply.status;
     log.append(std::move(logged));
     if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(fault->delay);

@@ -33,8 +33,9 @@ TEST(NetworkAtExit, ChildLeavingARequestInFlight) {
     ASSERT_TRUE(kHoldsTheExit);
     net::NetworkActivityIndicatorManager::sharedManager()->setEnabled(true);
     auto operation = ns::make<net::JSONRequestOperation>(ns::URLRequest::withURL(ns::URL::withString(url)));
-    operation->setCompletionBlockWithSuccess([](const ns::Ref<net::HTTPRequestOperation>&, const ns::Id&) {},
-                                             [](const ns::Ref<net::HTTPRequestOperation>&, const ns::Ref<ns::Error>&) {});
+    operation->setCompletionBlockWithSuccess(
+        [](const ns::Ref<net::HTTPRequestOperation>&, const ns::Id&) {},
+        [](const ns::Ref<net::HTTPRequestOperation>&, const ns::Ref<ns::Error>&) {});
     ns::make<ns::OperationQueue>()->addOperation(operation);
     ns::RunLoop::main()->runUntil([] { return false; }, 100ms);
 }
