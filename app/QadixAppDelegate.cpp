@@ -1,5 +1,6 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
 #include "exam/KVNScreenOpener.h"
@@ -95,6 +96,7 @@ void QadixAppDelegate::connectSubsystems() {
     registerScreenMaker(KQLoginViewControllerClass, [](const KVNScreenInputs&) -> ns::Ref<ui::ViewController> {
         return ns::make<KQLoginViewController>();
     });
+    KVNExamViewController::registerScreenMaker();
 }
 
 void QadixAppDelegate::registerForRemoteNotifications(ui::Application& application) {

@@ -1,5 +1,7 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNExamViewController.h"
+#include "exam/KVNScreenOpener.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Number.h"
@@ -93,6 +95,8 @@ TEST_F(QadixAppDelegateTest, ALoggedInLaunchShowsOnlyTheRootAndTheStoreIsRestore
     host_->runFor(1.6);
     ASSERT_TRUE(delegate->window()->rootViewController());
     EXPECT_FALSE(delegate->window()->rootViewController()->presentedViewController());
+    // The catalogue's rows open the exercise screen.
+    EXPECT_TRUE(ns::cast<KVNExamViewController>(makeScreen(KVNScreenInputs{KVNExamViewControllerClass})));
 }
 
 TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {
