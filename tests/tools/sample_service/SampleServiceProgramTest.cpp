@@ -149,7 +149,13 @@ TEST_F(SampleServiceProgram, StoppingTheRunWrapperStopsTheCommandAndTheService) 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(std::filesystem::exists(started));
-    EXPECT_GE(processesMentioning(folder.path().string()).size(), 3u) << "the wrapper, the service and the command";
+    // A process caught between fork and exec can show no command line for a moment: look again.
+    std::size_t running = 0;
+    while ((running = processesMentioning(folder.path().string()).size()) < 3 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(running, 3u) << "the wrapper, the service and the command";
 
     ASSERT_EQ(kill(wrapper, SIGTERM), 0);
     int status = 0;
