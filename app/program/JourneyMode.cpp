@@ -1,0 +1,197 @@
+// Headless: the main job of the application, walked as a user would on the manual clock against
+// the sample services: log in with the sample account, open the TEF "图片题" exercise from the
+// home catalogue, answer every page, submit from "答题卡", read "练习报告" and open the analysis.
+// Each screen is written as a PNG into the folder named on the command line, with one line per
+// step on standard output.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/program/RunMode.h"
+#include "exam/KVNExamAnalyzeViewController.h"
+#include "exam/KVNExamAnswerSheetViewController.h"
+#include "exam/KVNExamNotifications.h"
+#include "exam/KVNExamResultTableViewController.h"
+#include "exam/KVNExamViewController.h"
+#include "exam/KVNHomeTableViewCell.h"
+#include "exam/KVNMainTableViewController.h"
+#include "exam/KVNExamContainerView.h"
+#include "platform/host/Host.h"
+#include "platform/ns/IndexPath.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/UserDefaults.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "shell/KQAccountManager.h"
+#include "shell/KQLoginViewController.h"
+
+namespace {
+
+// The sample service's account (tools/sample_service/fixtures/accounts.json).
+constexpr const char* kSamplePhone = "13800000001";
+constexpr const char* kSamplePassword = "bonjour123";
+// The sub-row of "听力" that holds "图片题".
+constexpr std::size_t kPictureExerciseRow = 1;
+
+class Journey {
+public:
+    explicit Journey(const RunOptions& options) : options_(options), host_(host::ClockMode::Manual) {}
+
+    int run() {
+        std::filesystem::create_directories(options_.output);
+        host_.application()->setScreenSize({options_.profile.screenWidth, options_.profile.screenHeight});
+        if (!host_.launchDelegateNamed(kApplicationDelegateClass)) return fail("no application delegate");
+        settle([] {
+            return static_cast<bool>(ns::UserDefaults::standardUserDefaults()->objectForKey("hide_trial_button"));
+        });
+        host_.runFor(2.5);
+
+        auto login = ns::cast<KQLoginViewController>(topScreen());
+        if (!login) return fail("the login screen did not show");
+        if (!step("01-login", "the login screen over the exam home")) return 1;
+        if (!typeInto(*login->loginNameTextFiled(), kSamplePhone) ||
+            !typeInto(*login->passwordTextFiled(), kSamplePassword) || !host_.tap(*login->loginButton())) {
+            return fail("the account could not be typed in");
+        }
+        if (!settle([this] { return !ns::cast<KQLoginViewController>(topScreen()); })) return fail("the login failed");
+
+        auto home = homeScreen();
+        if (!home) return fail("no exam home");
+        ns::NotificationCenter::defaultCenter()->postNotificationName(
+            KVNExerciseTypeDidChangeNotification, nullptr,
+            ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(1)}}));
+        if (!settle([&] { return !home->isLoadingStatus(); })) return fail("the TEF status did not arrive");
+        if (!step("02-home", "logged in as " + std::string(kSamplePhone) + ", the TEF catalogue")) return 1;
+
+        home->tableView()->toggleRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+        host_.runFor(0.5);
+        auto row = cellAt(*home, {0, 0, kPictureExerciseRow});
+        if (!row || !host_.tap(*row->editButton())) return fail("the 图片题 row could not be opened");
+        host_.runFor(0.6);
+        auto exam = ns::cast<KVNExamViewController>(topScreen());
+        if (!exam || !settle([&] { return !exam->isLoading(); })) return fail("the exercise did not load");
+        host_.runFor(0.6);
+        if (!step("03-exercise", "图片题, page 1")) return 1;
+
+        int answered = 0;
+        while (ns::cast<KVNExamViewController>(topScreen()) == exam && answered < 500) {
+            // The first option each time: some answers right, some wrong.
+            auto page = exam->pageView(static_cast<std::int64_t>(exam->currentIndex()));
+            if (!page) return fail("no page to answer");
+            page->tableView()->layoutIfNeeded();
+            auto option = page->tableView()->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+            if (!option || !host_.tap(*option)) return fail("an option could not be tapped");
+            host_.runFor(0.6);
+            ++answered;
+        }
+        auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+        if (!sheet) return fail("答题卡 did not open after the last answer");
+        if (!step("04-answer-sheet", "答题卡 after " + std::to_string(answered) + " answers")) return 1;
+
+        if (!host_.tap(*sheet->submitButton())) return fail("the submit button could not be tapped");
+        if (!settle([this] { return static_cast<bool>(ns::cast<KVNExamResultTableViewController>(topScreen())); })) {
+            return fail("练习报告 did not open");
+        }
+        host_.runFor(0.6);
+        auto report = ns::cast<KVNExamResultTableViewController>(topScreen());
+        if (!step("05-report", "练习报告")) return 1;
+
+        if (!host_.tap(*report->allButton())) return fail("全部解析 could not be tapped");
+        host_.runFor(0.6);
+        auto analysis = ns::cast<KVNExamAnalyzeViewController>(topScreen());
+        if (!analysis) return fail("the analysis did not open");
+        host_.runFor(0.6);
+        if (!step("06-analysis", "the analysis of page 1")) return 1;
+        return 0;
+    }
+
+private:
+    ns::Ref<ui::Window> window() const { return ui::Application::sharedApplication()->keyWindow(); }
+
+    ns::Ref<ui::ViewController> topScreen() const {
+        auto window = this->window();
+        ns::Ref<ui::ViewController> screen = window ? window->rootViewController() : nullptr;
+        while (screen) {
+            if (auto presented = screen->presentedViewController()) {
+                screen = presented;
+            } else if (auto drawer = ns::cast<ui::DrawerController>(screen)) {
+                screen = drawer->centerViewController();
+            } else if (auto navigation = ns::cast<ui::NavigationController>(screen)) {
+                if (!navigation->topViewController()) break;
+                screen = navigation->topViewController();
+            } else {
+                break;
+            }
+        }
+        return screen;
+    }
+
+    ns::Ref<KVNMainTableViewController> homeScreen() const {
+        auto window = this->window();
+        auto drawer = window ? ns::cast<ui::DrawerController>(window->rootViewController()) : nullptr;
+        auto navigation = drawer ? ns::cast<ui::NavigationController>(drawer->centerViewController()) : nullptr;
+        if (!navigation || navigation->viewControllers().empty()) return {};
+        return ns::cast<KVNMainTableViewController>(navigation->viewControllers().front());
+    }
+
+    static ns::Ref<KVNHomeTableViewCell> cellAt(KVNMainTableViewController& home, std::vector<std::size_t> indexes) {
+        const auto& table = home.tableView();
+        table->layoutIfNeeded();
+        auto flat = table->tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
+        if (!flat) return {};
+        table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
+        table->layoutIfNeeded();
+        return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
+    }
+
+    bool typeInto(ui::TextField& field, const std::string& text) {
+        if (!host_.tap(field)) return false;
+        host_.runFor(0.1);
+        return host_.type(text);
+    }
+
+    // Runs the manual clock in small steps while replies arrive in real time, up to ten seconds.
+    bool settle(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            host_.runFor(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        host_.runFor(0.5);
+        return true;
+    }
+
+    bool step(const std::string& name, const std::string& summary) {
+        const std::string path = (std::filesystem::path(options_.output) / (name + ".png")).string();
+        if (!host_.writeScreenPNG(path, options_.profile.scale)) {
+            fail("could not write " + path);
+            return false;
+        }
+        std::printf("%-16s %s (%s)\n", name.c_str(), summary.c_str(), path.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+
+    static int fail(const std::string& why) {
+        std::fprintf(stderr, "journey stopped: %s\n", why.c_str());
+        return 1;
+    }
+
+    const RunOptions& options_;
+    host::Host host_;
+};
+
+int runJourney(const RunOptions& options) {
+    return Journey(options).run();
+}
+
+const bool registered = registerRunMode("journey", runJourney);
+
+}  // namespace
