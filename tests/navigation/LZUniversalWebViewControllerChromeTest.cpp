@@ -157,6 +157,18 @@ TEST_F(LZBrowserChromeTest, TheMenuOpensThePageOutsideOrCopiesItsLink) {
     ui::Application::sharedApplication()->setOpenableSchemes({});
 }
 
+TEST_F(LZBrowserChromeTest, WhileTheMenuShowsTheBrowserTurnsOnlyAsTheMenuStands) {
+    auto browser = browserOn("/a");
+    show(browser);
+    EXPECT_TRUE(browser->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+    browser->moreButtonPressed(nullptr);
+    host_.runFor(0.5);
+    ASSERT_TRUE(LZCustomActionSheet::isShowing());
+    ASSERT_EQ(LZCustomActionSheet::currentAppOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_TRUE(browser->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait));
+    EXPECT_FALSE(browser->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+}
+
 TEST_F(LZBrowserChromeTest, AWrappedPageSharesTheLinkTheBrowserWasOpenedOn) {
     LZWebBrowserHosts::current().microblogMobileHost = "127.0.0.1:" + std::to_string(server.port());
     auto browser = browserOn("/a");
