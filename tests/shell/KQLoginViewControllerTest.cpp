@@ -227,7 +227,8 @@ TEST_F(KQLoginViewControllerTest, GuestAndMessagingButtonsFollowTheSiteDefaultsA
         EXPECT_EQ(static_cast<bool>(login_->tryButton()), !c.hidesTrial);
         ASSERT_EQ(static_cast<bool>(login_->wechatButton()), c.installed);
         if (c.installed && c.hidesTrial) {
-            EXPECT_DOUBLE_EQ(cg::maxY(login_->wechatButton()->frame()), 667 - 109);
+            // The view lies under the opaque bar.
+            EXPECT_DOUBLE_EQ(cg::maxY(login_->wechatButton()->frame()), 667 - 64 - 109);
         } else if (c.installed) {
             EXPECT_DOUBLE_EQ(login_->wechatButton()->frame().origin.y,
                              cg::maxY(login_->forgetPasswordButton()->frame()) + 10);
