@@ -16,7 +16,9 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Text.h"
 #include "platform/ns/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Scheduler.h"
 #include "ui/ColorSkin.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/NavigationBarBackground.h"
@@ -344,9 +346,44 @@ void LZUniversalWebViewController::viewDidLoad() {
     buildChrome();
     progressView_ = ns::make<LZWebViewProgressView>();
     view()->addSubview(progressView_);
+    resetNavigationBarBackground();
+    observeStatusBar();
+    layoutWebViewItems();
+}
+
+void LZUniversalWebViewController::observeStatusBar() {
+    auto center = ns::NotificationCenter::defaultCenter();
+    ns::Weak<LZUniversalWebViewController> weak(this);
+    center->addObserver(this, ui::ApplicationWillChangeStatusBarFrameNotification, {},
+                        [weak](const ns::Ref<ns::Notification>&) {
+                            if (auto self = weak.lock()) self->applicationWillChangeStatusBarFrameNotification();
+                        });
+    center->addObserver(this, ui::ApplicationDidChangeStatusBarOrientationNotification, {},
+                        [weak](const ns::Ref<ns::Notification>&) {
+                            if (auto self = weak.lock()) self->applicationDidChangeStatusBarOrientationNotification();
+                        });
+}
+
+void LZUniversalWebViewController::applicationWillChangeStatusBarFrameNotification() {
+    ui::Application::sharedApplication()->setStatusBarHidden(false);
+}
+
+void LZUniversalWebViewController::applicationDidChangeStatusBarOrientationNotification() {
+    // The bar takes its new size during the rotation; its background follows once that is done.
+    ns::Weak<LZUniversalWebViewController> weak(this);
+    ui::runAfter(0, [weak] {
+        if (auto self = weak.lock()) self->resetNavigationBarBackground();
+    });
+}
+
+void LZUniversalWebViewController::resetNavigationBarBackground() {
     if (auto navigation = navigationController())
         useCustomOrientationRelatedBackgroundImage(*navigation->navigationBar());
-    layoutWebViewItems();
+}
+
+void LZUniversalWebViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation fromOrientation) {
+    LZViewController::didRotateFromInterfaceOrientation(fromOrientation);
+    if (systemMainVersion() >= 7) layoutWebViewItems();
 }
 
 void LZUniversalWebViewController::viewWillAppear(bool animated) {

@@ -93,6 +93,13 @@ public:
     void viewDidUnload() override;
     // Any way up, except while an action sheet shows: then only the sheet's.
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const override;
+    // From system version 7 the page and bars are laid out again for the new orientation.
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation fromOrientation) override;
+    // The status bar is kept on screen while the browser lives.
+    void applicationWillChangeStatusBarFrameNotification();
+    // The bar's background is set again on the next turn of the loop.
+    void applicationDidChangeStatusBarOrientationNotification();
+    void resetNavigationBarBackground();
 
     // The page's events.
     bool webViewShouldStartLoadWithRequest(ui::WebView& webView, const ns::Ref<ns::URLRequest>& request,
@@ -194,6 +201,7 @@ public:
 
 private:
     void configureWebView();
+    void observeStatusBar();
     // The toolbar with its items, the blank right item and the address strip.
     void buildChrome();
     void buildAddressStrip();

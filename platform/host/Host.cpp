@@ -194,4 +194,10 @@ bool Host::pressReturn() {
     return true;
 }
 
+bool Host::rotate(ui::InterfaceOrientation orientation) {
+    const bool turned = application()->rotateToInterfaceOrientation(orientation);
+    runOnce();
+    return turned;
+}
+
 }  // namespace host

@@ -76,6 +76,9 @@ public:
     // The keyboard's return key.
     bool pressReturn();
 
+    // Turns the device and runs what that makes due now; answers whether the interface turned.
+    bool rotate(ui::InterfaceOrientation orientation);
+
     // Renders the window (laid out first) and writes it as a PNG at the given scale.
     bool writePNG(ui::Window& window, const std::string& path, double scale = 2);
     // Renders the screen: every shown window, lowest level first, each at its frame.

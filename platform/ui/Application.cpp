@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/Touch.h"
@@ -179,6 +180,30 @@ void Application::setStatusBarHidden(bool hidden, bool) {
 cg::Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return cg::rectZero;
     return {{0, 0}, {screenSize_.width, 20}};
+}
+
+InterfaceOrientation Application::statusBarOrientation() const {
+    const int orientation = ns::DeviceProfile::current().orientation;
+    // Face up, face down and unknown leave the interface upright.
+    return orientation >= 1 && orientation <= 4 ? static_cast<InterfaceOrientation>(orientation)
+                                                : InterfaceOrientation::Portrait;
+}
+
+bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    const InterfaceOrientation from = statusBarOrientation();
+    if (orientation == from) return false;
+    ns::Ref<ViewController> top;
+    if (auto window = keyWindow()) top = window->rootViewController();
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    if (top && !top->shouldAutorotateToInterfaceOrientation(orientation)) return false;
+    post(ApplicationWillChangeStatusBarFrameNotification);
+    ns::DeviceProfile profile = ns::DeviceProfile::current();
+    profile.orientation = static_cast<int>(orientation);
+    ns::DeviceProfile::setCurrent(profile);
+    post(ApplicationDidChangeStatusBarOrientationNotification);
+    if (auto window = keyWindow(); window && window->rootViewController())
+        window->rootViewController()->forwardDidRotateFromInterfaceOrientation(from);
+    return true;
 }
 
 // Remote notifications -------------------------------------------------------------------------

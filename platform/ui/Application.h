@@ -12,6 +12,7 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Error.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ns/WeakProtocol.h"
 
 namespace ui {
@@ -29,6 +30,10 @@ inline constexpr const char* ApplicationDidBecomeActiveNotification = "UIApplica
 inline constexpr const char* ApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 inline constexpr const char* ApplicationDidReceiveMemoryWarningNotification =
     "UIApplicationDidReceiveMemoryWarningNotification";
+inline constexpr const char* ApplicationWillChangeStatusBarFrameNotification =
+    "UIApplicationWillChangeStatusBarFrameNotification";
+inline constexpr const char* ApplicationDidChangeStatusBarOrientationNotification =
+    "UIApplicationDidChangeStatusBarOrientationNotification";
 
 // Remote-notification type bits.
 enum RemoteNotificationType : unsigned {
@@ -129,6 +134,13 @@ public:
     void setStatusBarHidden(bool hidden, bool animated = false);
     // (0, 0, screen width, 20), or empty when hidden.
     cg::Rect statusBarFrame() const;
+    // How the interface is turned: the device's orientation as the device profile holds it.
+    InterfaceOrientation statusBarOrientation() const;
+    // The device turned. When the top-most shown screen lets the interface follow, the status
+    // bar turns with it: "will change status bar frame" is posted, the device profile takes the
+    // orientation, "did change status bar orientation" is posted and the shown screens hear that
+    // they rotated. Answers whether the interface turned.
+    bool rotateToInterfaceOrientation(InterfaceOrientation orientation);
     bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }

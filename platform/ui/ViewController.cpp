@@ -282,4 +282,14 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
     }
 }
 
+InterfaceOrientation ViewController::interfaceOrientation() const {
+    return Application::sharedApplication()->statusBarOrientation();
+}
+
+void ViewController::forwardDidRotateFromInterfaceOrientation(InterfaceOrientation fromOrientation) {
+    didRotateFromInterfaceOrientation(fromOrientation);
+    for (auto& child : childrenFollowingAppearance()) child->forwardDidRotateFromInterfaceOrientation(fromOrientation);
+    if (presented_) presented_->forwardDidRotateFromInterfaceOrientation(fromOrientation);
+}
+
 }  // namespace ui

@@ -119,7 +119,11 @@ public:
     }
     virtual bool shouldAutorotate() const { return true; }
     virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskPortrait; }
-    InterfaceOrientation interfaceOrientation() const { return InterfaceOrientation::Portrait; }
+    InterfaceOrientation interfaceOrientation() const;
+    virtual void didRotateFromInterfaceOrientation(InterfaceOrientation fromOrientation) { (void)fromOrientation; }
+    // Tells this controller, the children it shows and the controller it presents that the
+    // interface turned (the application calls it on the key window's root).
+    void forwardDidRotateFromInterfaceOrientation(InterfaceOrientation fromOrientation);
     virtual int preferredStatusBarStyle() const { return 0; }
     virtual bool prefersStatusBarHidden() const { return false; }
     void setNeedsStatusBarAppearanceUpdate();

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "tests/navigation/BrowserFixture.h"
+#include "ui/NavigationBarBackground.h"
 
 namespace {
 
@@ -209,6 +210,49 @@ TEST_F(LZBrowserChromeTest, PageBarAndToolbarFollowTheOrientation) {
             EXPECT_EQ(browser->toolbar()->frame(),
                       cg::makeRect(0, bounds.size.height - c.toolbarHeight, bounds.size.width, c.toolbarHeight));
         }
+    }
+}
+
+TEST_F(LZBrowserChromeTest, TheBarBackgroundOfABrowserInANewlyPresentedStackCoversTheBarOnly) {
+    auto browser = browserOn("/a");
+    auto stack = make<ui::NavigationController>(browser);
+    window_->rootViewController()->presentViewController(stack, false);
+    host_.runOnce();
+    settle(browser);
+    auto bar = stack->navigationBar();
+    ASSERT_TRUE(injectedBackgroundView(*bar));
+    EXPECT_EQ(injectedBackgroundView(*bar)->frame(), (cg::Rect{{0, 0}, bar->bounds().size}));
+}
+
+struct RotationCase {
+    std::string systemVersion;
+    double pageTop, pageHeightLess;
+};
+
+TEST_F(LZBrowserChromeTest, TurningTheDeviceShowsTheStatusBarResetsTheBarBackgroundAndLaysOutFromVersion7) {
+    for (const auto& c : std::vector<RotationCase>{{"8.0", 52, 52 + 32}, {"6.1", 0, 44}}) {
+        SCOPED_TRACE(c.systemVersion);
+        auto profile = ns::DeviceProfile::current();
+        profile.orientation = 1;
+        profile.systemVersion = c.systemVersion;
+        ns::DeviceProfile::setCurrent(profile);
+        auto browser = browserOn("/a");
+        show(browser);
+        auto app = host_.application();
+        app->setStatusBarHidden(true);
+        auto bar = navigation->navigationBar();
+        setBackgroundType(*bar, LZNavigationBarBackgroundTypeBlackTranslucent);
+
+        ASSERT_TRUE(app->rotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+        EXPECT_FALSE(app->isStatusBarHidden());
+        auto bounds = browser->view()->bounds();
+        EXPECT_EQ(browser->webView()->frame().origin.y, c.pageTop);
+        EXPECT_EQ(browser->webView()->frame().size.height, bounds.size.height - c.pageHeightLess);
+        // The bar's background follows on the next turn of the loop.
+        EXPECT_EQ(backgroundType(*bar), LZNavigationBarBackgroundTypeBlackTranslucent);
+        host_.runOnce();
+        EXPECT_EQ(backgroundType(*bar), LZNavigationBarBackgroundTypeCustomImage);
+        app->rotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
@@ -74,6 +76,65 @@ TEST(Application, LaunchLifeCycleRegistrationAndURLsAreDeliveredAndRecorded) {
     app->setStatusBarHidden(true);
     EXPECT_EQ(app->statusBarFrame(), cg::rectZero);
     center->removeObserver(observer);
+}
+
+// A screen that records the rotations it hears and turns only as it is told.
+class TurningScreen : public ui::ViewController {
+public:
+    TurningScreen(Log& log, std::string name, bool turns) : log_(log), name_(std::move(name)), turns_(turns) {}
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) const override { return turns_; }
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override {
+        log_.push_back(name_ + " from " + std::to_string(static_cast<int>(from)) + " to " +
+                       std::to_string(static_cast<int>(interfaceOrientation())));
+    }
+
+private:
+    Log& log_;
+    std::string name_;
+    bool turns_;
+};
+
+TEST(Application, TurningTheDeviceTurnsTheStatusBarAndTheShownScreensWhenTheTopScreenAgrees) {
+    host::Host host;
+    auto app = host.application();
+    auto delegate = make<AppDelegate>();
+    ASSERT_TRUE(host.launch(delegate));
+    Log log;
+    auto center = ns::NotificationCenter::defaultCenter();
+    std::vector<ns::Id> observers;
+    for (const char* name : {ui::ApplicationWillChangeStatusBarFrameNotification,
+                             ui::ApplicationDidChangeStatusBarOrientationNotification}) {
+        observers.push_back(center->addObserverForName(name, {}, [&](const auto& n) {
+            log.push_back(n->name() + " " + std::to_string(ns::DeviceProfile::current().orientation));
+        }));
+    }
+    auto under = make<TurningScreen>(log, "under", false);
+    auto top = make<TurningScreen>(log, "top", true);
+    auto navigation = make<ui::NavigationController>(make<TurningScreen>(log, "root", true));
+    navigation->pushViewController(under, false);
+    delegate->window->setRootViewController(navigation);
+    host.runOnce();
+
+    // The navigation stack asks its top screen, which refuses: nothing turns.
+    EXPECT_FALSE(host.rotate(ui::InterfaceOrientation::LandscapeRight));
+    EXPECT_EQ(app->statusBarOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_TRUE(log.empty());
+
+    // A presented screen that agrees decides; the shown screens under it hear the turn too,
+    // after the status bar's notifications.
+    under->presentViewController(top, false);
+    host.runOnce();
+    EXPECT_TRUE(host.rotate(ui::InterfaceOrientation::LandscapeRight));
+    EXPECT_EQ(log, (Log{std::string(ui::ApplicationWillChangeStatusBarFrameNotification) + " 1",
+                        std::string(ui::ApplicationDidChangeStatusBarOrientationNotification) + " 3",
+                        "under from 1 to 3", "top from 1 to 3"}));
+    EXPECT_EQ(top->interfaceOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    log.clear();
+    EXPECT_FALSE(host.rotate(ui::InterfaceOrientation::LandscapeRight));
+    EXPECT_TRUE(log.empty());
+
+    for (auto& observer : observers) center->removeObserver(observer);
+    ns::DeviceProfile::reset();
 }
 
 class ScrollLog : public ns::Object, public ui::ScrollViewDelegate {
