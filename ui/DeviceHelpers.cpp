@@ -69,7 +69,7 @@ bool shouldApplyiOS7Appearence() {
 }
 
 int networkStatus() {
-    return 0;
+    return ns::DeviceProfile::current().networkStatus;
 }
 
 bool isWIFIConnected() {

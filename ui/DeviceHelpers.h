@@ -36,7 +36,7 @@ bool ack_is4InchDevice();
 int systemMainVersion();
 bool shouldApplyiOS7Appearence();
 
-// Network: the device never reports Wi-Fi.
+// Network: as the device profile reports it; the default profile never reports Wi-Fi.
 int networkStatus();
 bool isWIFIConnected();
 bool isNetworkConnected();

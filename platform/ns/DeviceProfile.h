@@ -33,6 +33,10 @@ struct DeviceProfile {
     // upside down, 3 landscape left, 4 landscape right, 5 face up, 6 face down.
     int orientation = 1;
 
+    // The network as the device helpers report it: 0 nothing known, which is all this machine
+    // ever answers, or 1 on Wi-Fi. Tests set 1 for what a device on Wi-Fi does.
+    int networkStatus = 0;
+
     bool canMakeCall = true;
     bool canSendText = true;
     bool hasTorch = true;

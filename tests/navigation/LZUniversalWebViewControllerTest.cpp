@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "foundation/URLUtilities.h"
 #include "navigation/LZExternalWebViewController.h"
@@ -134,6 +135,23 @@ TEST_F(BrowserTest, TheBarCreepsOnTheClockAndRunsOutWhenThePageIsDone) {
     EXPECT_EQ(bar->alpha(), 0.0);
     host_.runOnce();
     EXPECT_EQ(bar->progress(), 0.0);
+}
+
+TEST_F(BrowserTest, TheCreepTo08Takes10SecondsOnWiFiAnd13Otherwise) {
+    for (const auto& [status, seconds] : std::vector<std::pair<int, double>>{{1, 10}, {0, 13}}) {
+        SCOPED_TRACE(status);
+        auto profile = ns::DeviceProfile::current();
+        profile.networkStatus = status;
+        ns::DeviceProfile::setCurrent(profile);
+        auto browser = browserOn("/a");
+        show(browser);
+        browser->webViewDidStartLoad(*browser->webView());
+        host_.runFor(0.38);
+        EXPECT_EQ(ui::ViewAnimation::lastDuration(), 0.4);
+        host_.runFor(0.04);
+        EXPECT_EQ(browser->progressView()->progress(), 0.8);
+        EXPECT_EQ(ui::ViewAnimation::lastDuration(), seconds);
+    }
 }
 
 TEST_F(BrowserTest, RoutedLinksChooseTheModeTheMenuAndTheClass) {

@@ -77,6 +77,10 @@ TEST_F(DeviceHelpersTest, PlatformNamesAndSystem) {
     EXPECT_FALSE(shouldApplyiOS7Appearence());
     EXPECT_FALSE(isWIFIConnected());
     EXPECT_FALSE(isNetworkConnected());
+    profile.networkStatus = 1;
+    ns::DeviceProfile::setCurrent(profile);
+    EXPECT_TRUE(isWIFIConnected());
+    EXPECT_TRUE(isNetworkConnected());
     EXPECT_EQ(macAddress(), "02:00:00:00:00:00");
 }
 
