@@ -105,7 +105,10 @@ ns::Ref<ui::ImageView> injectedBackgroundImageViewWithImage(ui::NavigationBar& b
     }
     resetSysBackgroundImage(bar);
     view->setImage(image);
-    view->sizeToFit();
+    // The bar's own size rather than the image's: a bar not yet laid out has none, and the
+    // flexible size then grows the view with the bar instead of adding the bar's height to the
+    // image's.
+    view->setFrame(bar.bounds());
     return view;
 }
 

@@ -34,7 +34,8 @@ void resetSysBackgroundImage(ui::NavigationBar& bar);
 // bar hides its system background), then puts the bar back as it was.
 void prepareSnapshotWithBlock(ui::NavigationBar& bar, const std::function<void()>& block);
 ns::Ref<ui::ImageView> injectedBackgroundView(const ui::NavigationBar& bar);
-// Finds or adds the injected image view, resets the system background and shows the image at its size.
+// Finds or adds the injected image view, resets the system background and shows the image over the
+// whole bar.
 ns::Ref<ui::ImageView> injectedBackgroundImageViewWithImage(ui::NavigationBar& bar, const ns::Ref<ui::Image>& image);
 void setBackgroundType(ui::NavigationBar& bar, std::uint64_t type);
 std::uint64_t backgroundType(const ui::NavigationBar& bar);

@@ -202,7 +202,7 @@ TEST_F(BarChromeTest, NavigationBarBackgroundsByVersion) {
     const ns::Ref<ui::ImageView> injected = injectedBackgroundView(*bar);
     ASSERT_TRUE(injected);
     EXPECT_EQ(injected->tag(), kInjectedBackgroundViewTag);
-    EXPECT_EQ(injected->frame().size, (cg::Size{320, 44}));
+    EXPECT_EQ(injected->frame(), cg::makeRect(0, 0, 375, 44));
     EXPECT_TRUE(sameColor(bar->barTintColor(), skinColorForKey("NavigationBariOS7TintColor")));
     EXPECT_FALSE(shouldHideSysBackground(*bar));
 
@@ -211,6 +211,12 @@ TEST_F(BarChromeTest, NavigationBarBackgroundsByVersion) {
     EXPECT_EQ(injectedBackgroundView(*bar).get(), injected.get());  // one injected view per bar
     EXPECT_FALSE(bar->barTintColor());
     EXPECT_TRUE(bar->backgroundImageForBarPosition(ui::BarPosition::TopAttached, ui::BarMetrics::Default));
+
+    // A bar given its background before it is laid out.
+    const ns::Ref<ui::NavigationBar> unplaced = ns::make<ui::NavigationBar>(cg::rectZero);
+    useCustomOrientationRelatedBackgroundImage(*unplaced);
+    unplaced->setFrame(cg::makeRect(0, 20, 375, 44));
+    EXPECT_EQ(injectedBackgroundView(*unplaced)->frame(), cg::makeRect(0, 0, 375, 44));
 
     system("6.1");
     const ns::Ref<ui::NavigationBar> old = ns::make<ui::NavigationBar>(cg::Rect{{0, 0}, {320, 44}});
