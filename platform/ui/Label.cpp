@@ -1,9 +1,31 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ui {
+
+namespace {
+
+struct LineFit {
+    LineBreakMode mode;
+    int lines;
+};
+
+// How the text engine lays the label's lines out in the given height. Truncating text on as many
+// lines as fit (0) wraps to the lines the height holds, and only the last of those is cut short;
+// with no height to fill it simply wraps.
+LineFit fitLines(LineBreakMode mode, int lines, double height, const Font& font) {
+    const bool truncates = mode == LineBreakMode::HeadTruncation || mode == LineBreakMode::TailTruncation ||
+                           mode == LineBreakMode::MiddleTruncation;
+    if (lines != 0 || !truncates) return {mode, lines};
+    const double lineHeight = font.lineHeight();
+    if (!(lineHeight > 0) || !(height < 1e6)) return {LineBreakMode::WordWrap, 0};
+    return {mode, std::max(1, static_cast<int>(std::floor(height / lineHeight + 1e-9)))};
+}
+
+}  // namespace
 
 Label::Label() : Label(cg::rectZero) {}
 
@@ -78,7 +100,8 @@ ns::Ref<Color> Label::currentTextColor() const {
 
 cg::Rect Label::textRectForBounds(const cg::Rect& bounds, int numberOfLines) const {
     if (!text_ || text_->empty()) return {bounds.origin, {0, 0}};
-    auto size = sizeWithFont(*text_, *font_, bounds.size, lineBreakMode_, numberOfLines);
+    const LineFit fit = fitLines(lineBreakMode_, numberOfLines, bounds.size.height, *font_);
+    auto size = sizeWithFont(*text_, *font_, bounds.size, fit.mode, fit.lines);
     size.width = std::min(size.width, bounds.size.width);
     size.height = std::min(size.height, bounds.size.height);
     return {bounds.origin, size};
@@ -89,7 +112,8 @@ void Label::drawTextInRect(const cg::Rect& rect) {
     auto textRect = textRectForBounds(rect, numberOfLines_);
     textRect.origin.y = rect.origin.y + (rect.size.height - textRect.size.height) / 2;
     textRect.size.width = rect.size.width;
-    TextStyle style{font_.get(), lineBreakMode_, alignment_, numberOfLines_};
+    const LineFit fit = fitLines(lineBreakMode_, numberOfLines_, rect.size.height, *font_);
+    TextStyle style{font_.get(), fit.mode, alignment_, fit.lines};
     if (shadowColor_) {
         drawTextWithShadow(*text_, textRect, style, currentTextColor()->cgColor(), shadowColor_->cgColor(),
                            shadowOffset_);
@@ -106,7 +130,8 @@ cg::Size Label::sizeThatFits(const cg::Size& size) const {
     if (!text_ || text_->empty()) return {0, 0};
     double big = std::numeric_limits<double>::max() / 4;
     cg::Size constraint{numberOfLines_ == 1 ? big : (size.width > 0 ? size.width : big), big};
-    return sizeWithFont(*text_, *font_, constraint, lineBreakMode_, numberOfLines_);
+    const LineFit fit = fitLines(lineBreakMode_, numberOfLines_, constraint.height, *font_);
+    return sizeWithFont(*text_, *font_, constraint, fit.mode, fit.lines);
 }
 
 }  // namespace ui
