@@ -51,11 +51,22 @@ TEST_F(KQLoginViewControllerTest, ValidationShowsTheFirstProblemAndSendsNothing)
 
 TEST_F(KQLoginViewControllerTest, TheLoginButtonNeedsBothFields) {
     presentLogin();
+    EXPECT_EQ(login_->loginNameTextFiled()->text(), "");
     EXPECT_FALSE(login_->loginButton()->isEnabled());
     typeInto(login_->loginNameTextFiled(), "1");
     EXPECT_FALSE(login_->loginButton()->isEnabled());
     typeInto(login_->passwordTextFiled(), "x");
     EXPECT_TRUE(login_->loginButton()->isEnabled());
+}
+
+TEST_F(KQLoginViewControllerTest, TheLastAccountsNumberIsFilledInAfterALogout) {
+    KQAccountManager::sharedManager()->saveAccountDict(
+        ns::Dictionary::of({{"phone", ns::str("13800000002")}, {"access_token", ns::str("t-2")}}));
+    KQAccountManager::sharedManager()->markAsIfLogin(false);
+    presentLogin();
+    EXPECT_EQ(login_->loginNameTextFiled()->text(), "13800000002");
+    EXPECT_EQ(login_->passwordTextFiled()->text(), "");
+    EXPECT_FALSE(login_->loginButton()->isEnabled());
 }
 
 TEST_F(KQLoginViewControllerTest, APasswordLoginSavesTheAccountAndClosesTheStack) {
