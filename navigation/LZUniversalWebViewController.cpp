@@ -61,6 +61,7 @@ LZUniversalWebViewController::~LZUniversalWebViewController() {
         webView_->clearObserverDelegate();
         stopLoadingWebView(*webView_);
     }
+    if (mapView_) mapView_->clearDelegate();
 }
 
 ns::Ref<LZUniversalWebViewController> LZUniversalWebViewController::initWithURLString(const std::string& text) {
@@ -372,6 +373,32 @@ void LZUniversalWebViewController::viewWillDisappear(bool animated) {
 void LZUniversalWebViewController::viewDidDisappear(bool animated) {
     LZViewController::viewDidDisappear(animated);
     LZOpenUrlManager::sharedManager()->handleViewDidDisappear();
+}
+
+void LZUniversalWebViewController::viewDidUnload() {
+    ns::NotificationCenter::defaultCenter()->removeObserver(this);
+    toolbar_ = nullptr;
+    backButtonItem_ = nullptr;
+    forwardButtonItem_ = nullptr;
+    stopButtonItem_ = nullptr;
+    refreshButtonItem_ = nullptr;
+    if (webView_) {
+        webView_->clearObserverDelegate();
+        webView_->loadRequest(ns::URLRequest::withURL(ns::URL::withString("about:blank")));
+        stopLoadingWebView(*webView_);
+        webView_ = nullptr;
+    }
+    if (mapView_) mapView_->clearDelegate();
+    mapView_ = nullptr;
+    addressBarView_ = nullptr;
+    activityIndicator_ = nullptr;
+    addressLabel_ = nullptr;
+    LZViewController::viewDidUnload();
+}
+
+bool LZUniversalWebViewController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const {
+    if (LZCustomActionSheet::isShowing()) return orientation == LZCustomActionSheet::currentAppOrientation();
+    return true;
 }
 
 void LZUniversalWebViewController::stopLoadingWebView(LZUIWebView& webView) {

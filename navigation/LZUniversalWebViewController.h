@@ -19,6 +19,10 @@
 #include "navigation/LZWebViewProgressView.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ns/Notification.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MapView.h"
 #include "ui/LZCustomActionSheet.h"
 #include "ui/LZToolbar.h"
 #include "ui/LZToolbarButtonItem.h"
@@ -28,7 +32,10 @@ inline constexpr const char* LZApplicationWillOpenThirdApp = "LZApplicationWillO
 inline constexpr const char* LZOpenCamaraOrAlbumNotification = "LZOpenCamaraOrAlbumNotification";
 inline constexpr const char* LZCloseAndRefreshUserProfileNotification = "LZCloseAndRefreshUserProfileNotification";
 
-class LZUniversalWebViewController : public LZViewController, public LZUIWebObserverDelegate {
+class LZUniversalWebViewController : public LZViewController,
+                                     public LZUIWebObserverDelegate,
+                                     public ui::MailComposeViewControllerDelegate,
+                                     public ui::MapViewDelegate {
     NS_OBJECT(LZUniversalWebViewController, LZViewController)
 public:
     static constexpr const char* kBrowserModeDefaultsKey = "WebBrowserMode";
@@ -83,6 +90,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewDidUnload() override;
+    // Any way up, except while an action sheet shows: then only the sheet's.
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const override;
 
     // The page's events.
     bool webViewShouldStartLoadWithRequest(ui::WebView& webView, const ns::Ref<ns::URLRequest>& request,
@@ -116,6 +126,36 @@ public:
     std::optional<std::string> urlForShare();
     void recreateWebView();
 
+    // Sharing, for subclasses: the browser's own toolbar offers neither.
+    void retweetButtonPressed(const ns::Id& sender);
+    // Does nothing here.
+    virtual void shareWebpageWithTitle(const std::string& title, const std::string& url) { (void)title, (void)url; }
+    void mailButtonPressed(const ns::Id& sender);
+    void mailComposeControllerDidFinishWithResult(ui::MailComposeViewController& controller,
+                                                  ui::MailComposeResult result,
+                                                  const ns::Ref<ns::Error>& error) override;
+    // Below system 7, moves the view's container back below the status bar after a modal sheet
+    // came or went.
+    void fixWrapperPosition();
+
+    // A map over the page, for subclasses: the browser makes none itself. While it shows, back
+    // hides it and forward and refresh are off.
+    const ns::Ref<ui::MapView>& mapView() const { return mapView_; }
+    void setMapView(ns::Ref<ui::MapView> mapView);
+    bool isShowingMap() const { return mapView_ && !mapView_->isHidden(); }
+    void hideMap();
+    ns::Ref<ui::AnnotationView> mapViewViewForAnnotation(ui::MapView& mapView,
+                                                         const ns::Ref<ui::MapAnnotation>& annotation) override;
+
+    // Other operations for subclasses.
+    // Loads the given request in place of the kept one.
+    void replaceRequest(const ns::Ref<ns::URLRequest>& request);
+    // The cookies of the URL, or all of them for nil.
+    static void cleanCookiesForURL(const ns::Ref<ns::URL>& url);
+    bool panToNavigation() const { return browserMode_ == LZWebBrowserModeMobile; }
+    cg::Rect webViewFrame() { return view()->bounds(); }
+    virtual void showNetworkError(const ns::Id& error) { (void)error; }
+
     // Hooks of subclasses.
     virtual void layoutWebViewItems();
     virtual void configTitle(ui::WebView& webView) { (void)webView; }
@@ -133,6 +173,10 @@ public:
     const ns::Ref<LZToolbarButtonItem>& stopButtonItem() const { return stopButtonItem_; }
     const ns::Ref<LZToolbarButtonItem>& refreshButtonItem() const { return refreshButtonItem_; }
     const ns::Ref<ui::BarButtonItem>& emptyButtonItem() const { return emptyButtonItem_; }
+    // The address strip: made with the chrome, placed nowhere.
+    const ns::Ref<ui::View>& addressBarView() const { return addressBarView_; }
+    const ns::Ref<ui::ActivityIndicatorView>& activityIndicator() const { return activityIndicator_; }
+    const ns::Ref<ui::Label>& addressLabel() const { return addressLabel_; }
     bool hidesToolbar() const { return hidesToolbar_; }
     void setHidesToolbar(bool hides) { hidesToolbar_ = hides; }
     bool locatesBeforeLoading() const { return locatesBeforeLoading_; }
@@ -150,8 +194,9 @@ public:
 
 private:
     void configureWebView();
-    // The toolbar with its items and the blank right item.
+    // The toolbar with its items, the blank right item and the address strip.
     void buildChrome();
+    void buildAddressStrip();
     void locationManagerDidFinishLocatingNotification(const ns::Notification& notification);
     void locationManagerDidFailToLocateNotification(const ns::Notification& notification);
     void stopObservingLocation();
@@ -171,9 +216,13 @@ private:
     std::optional<std::string> HTMLString_;
     ns::Ref<ns::URL> baseURL_;
     ns::Ref<LZUIWebView> webView_;
+    ns::Ref<ui::MapView> mapView_;
     bool hidesToolbar_ = false;
     bool locatesBeforeLoading_ = false;
     bool locating_ = false;
+    ns::Ref<ui::View> addressBarView_;
+    ns::Ref<ui::ActivityIndicatorView> activityIndicator_;
+    ns::Ref<ui::Label> addressLabel_;
     bool canReload_ = false;
     ns::Ref<ns::Dictionary> parameterDictionary_;
     ns::Ref<ns::Dictionary> originalParameterDictionary_;

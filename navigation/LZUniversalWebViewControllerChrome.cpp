@@ -62,6 +62,33 @@ void LZUniversalWebViewController::buildChrome() {
     if (!hidesToolbar_) view()->addSubview(toolbar_);
 
     emptyButtonItem_ = ui::BarButtonItem::withCustomView(ns::make<ui::View>(cg::makeRect(0, 0, 55, 30)));
+    buildAddressStrip();
+}
+
+void LZUniversalWebViewController::buildAddressStrip() {
+    addressBarView_ = ns::make<ui::View>(cg::makeRect(0, 0, view()->bounds().size.width, 20));
+    addressBarView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleTopMargin);
+    addressBarView_->setBackgroundColor(ui::Color::colorWithWhite(0, 0.8));
+    addressBarView_->setUserInteractionEnabled(false);
+
+    activityIndicator_ = ns::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::White);
+    activityIndicator_->setTransform(cg::makeScale(0.7, 0.7));
+    auto indicator = activityIndicator_->frame();
+    indicator.origin = {5, 3};
+    activityIndicator_->setFrame(indicator);
+    activityIndicator_->startAnimating();
+    addressBarView_->addSubview(activityIndicator_);
+
+    double left = indicator.origin.x + indicator.size.width + 5;
+    addressLabel_ = ns::make<ui::Label>(cg::makeRect(left, 0, addressBarView_->bounds().size.width - left - 5, 20));
+    addressLabel_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin |
+                                       ui::ViewAutoresizingFlexibleRightMargin | ui::ViewAutoresizingFlexibleWidth |
+                                       ui::ViewAutoresizingFlexibleHeight);
+    addressLabel_->setBackgroundColor(ui::Color::clearColor());
+    addressLabel_->setTextColor(ui::Color::whiteColor());
+    addressLabel_->setFont(ui::Font::systemFontOfSize(12));
+    addressLabel_->setTextAlignment(ui::TextAlignment::Center);
+    addressBarView_->addSubview(addressLabel_);
 }
 
 void LZUniversalWebViewController::configLeftBaritem() {
@@ -91,9 +118,10 @@ void LZUniversalWebViewController::updateControls() {
     } else {
         replaceButtonItem(*toolbar_, stopButtonItem_, refreshButtonItem_);
     }
-    backButtonItem_->setEnabled(webView_->canGoBack());
-    forwardButtonItem_->setEnabled(webView_->canGoForward());
-    refreshButtonItem_->setEnabled(true);
+    bool map = isShowingMap();
+    backButtonItem_->setEnabled(webView_->canGoBack() || map);
+    forwardButtonItem_->setEnabled(webView_->canGoForward() && !map);
+    refreshButtonItem_->setEnabled(!map);
     resetNagivationRightItem();
 }
 
@@ -109,7 +137,7 @@ void LZUniversalWebViewController::resetNagivationRightItem() {
         "disable_tolvurl", schemeParaDict(), openUrlRawParameters(),
         originalURL_ ? std::optional<std::string>(originalURL_->absoluteString()) : std::nullopt);
     bool mayShow = (browserMode_ == LZWebBrowserModeMobile || browserMode_ == LZWebBrowserModeFullPage) &&
-                   ns::intValue(disabled.value_or("0")) != 1 && isFirstPage() && isShowMenu_;
+                   ns::intValue(disabled.value_or("0")) != 1 && isFirstPage() && !isShowingMap() && isShowMenu_;
     auto current = navigationItem()->rightBarButtonItem();
     if (!mayShow) {
         navigationItem()->setRightBarButtonItem(emptyButtonItem_);
@@ -163,6 +191,10 @@ void LZUniversalWebViewController::recreateWebView() {
 }
 
 void LZUniversalWebViewController::backButtonPressed(const ns::Id&) {
+    if (isShowingMap()) {
+        hideMap();
+        return;
+    }
     if (webView_->canGoBack()) webView_->goBack();
     configTitle(*webView_);
 }

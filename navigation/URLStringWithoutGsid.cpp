@@ -49,7 +49,7 @@ std::string urlStringWithoutGsid(const ns::URL& url) {
     for (const auto& [key, value] : queryPairs(*query)) {
         if (key == "gsid") continue;
         if (!joined.empty()) joined += "&";
-        joined += key + "=" + urlEncodedString(std::string_view(value));
+        joined += urlEncodedString(std::string_view(key)) + "=" + urlEncodedString(std::string_view(value));
     }
     for (auto at = result.find(*query); at != std::string::npos; at = result.find(*query, at + joined.size())) {
         result.replace(at, query->size(), joined);

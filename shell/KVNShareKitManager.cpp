@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kShareImageQuality = 0.5;
+
 ns::Id textOrNil(const std::optional<std::string>& text) {
     return text ? ns::Id(ns::str(*text)) : ns::Id();
 }
@@ -50,4 +52,25 @@ ns::Ref<ns::Dictionary> KVNShareKitManager::thirdPartyLoginInfo(const kits::Shar
     setSafeObject(*info, textOrNil(user.credentialToken), KQThirdPartyOAuthTokenKey);
     setSafeObject(*info, ns::str("wechat"), KQThirdPartyOAuthTypeKey);
     return info;
+}
+
+void KVNShareKitManager::shareToThird(const std::optional<std::string>& title, const std::string& content,
+                                      const ns::Ref<ui::Image>& image, const std::optional<std::string>& url,
+                                      int shareTo, int mediaType, ShareCallback callback) {
+    const bool toMessagingApp =
+        shareTo == kits::kSharePlatformMessagingSession || shareTo == kits::kSharePlatformMessagingTimeline;
+    if (toMessagingApp && !kits::MessagingKit::isAppInstalled()) {
+        if (callback) callback(kits::ShareResponseState::Fail);
+        return;
+    }
+    kits::ShareContent shared;
+    shared.content = content;
+    shared.image = image ? ui::jpegRepresentation(*image, kShareImageQuality) : nullptr;
+    shared.title = title;
+    shared.url = url;
+    shared.mediaType = mediaType;
+    kits::ShareKit::shareContent(shareTo, shared, true,
+                                 [callback = std::move(callback)](kits::ShareResponseState state, const auto&) {
+                                     if (callback) callback(state);
+                                 });
 }

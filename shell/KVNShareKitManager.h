@@ -1,8 +1,13 @@
 #pragma once
 
-// The application's door to the sharing kit: its set-up at launch and the messaging-app
-// sign-in, whose signed-in user it hands to the login screen in KVNSSOLoginNotification.
+// The application's door to the sharing kit: its set-up at launch, the messaging-app sign-in,
+// whose signed-in user it hands to the login screen in KVNSSOLoginNotification, and sharing.
 
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/cg/UIImage.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Object.h"
@@ -32,4 +37,12 @@ public:
     void configSSOData(const kits::ShareKitUser& user, int platformType);
 
     static ns::Ref<ns::Dictionary> thirdPartyLoginInfo(const kits::ShareKitUser& user, int platformType);
+
+    // Shares the text with its title, image (sent as JPEG of quality 0.5) and link to a platform
+    // type of the kit; the callback gets the kit's response state. Sharing to the messaging app
+    // while it is missing answers Fail and asks the kit nothing.
+    using ShareCallback = std::function<void(kits::ShareResponseState state)>;
+    void shareToThird(const std::optional<std::string>& title, const std::string& content,
+                      const ns::Ref<ui::Image>& image, const std::optional<std::string>& url, int shareTo,
+                      int mediaType, ShareCallback callback);
 };

@@ -15,6 +15,7 @@ struct State {
     std::optional<std::optional<ShareKitUser>> signedInUser;
     std::optional<bool> openURLAnswer;
     ShareResponseState shareState = ShareResponseState::Success;
+    std::optional<ShareContent> lastShared;
 };
 
 State& state() {
@@ -75,10 +76,13 @@ void ShareKit::getUserInfo(int platformType, UserAnswer answer) {
 }
 
 void ShareKit::shareContent(int platformType, const ShareContent& content, bool statusBarTips, ShareAnswer answer) {
-    KitCallLog::record({kName,
-                        "shareContent",
-                        {std::to_string(platformType), content.title.value_or(""), content.url.value_or(""),
-                         std::to_string(content.mediaType), statusBarTips ? "tips" : "no tips"}});
+    KitCallLog::record(
+        {kName,
+         "shareContent",
+         {std::to_string(platformType), content.content, content.defaultContent, content.title.value_or(""),
+          content.url.value_or(""), content.description.value_or(""), std::to_string(content.mediaType),
+          content.image ? "image" : "no image", statusBarTips ? "tips" : "no tips"}});
+    state().lastShared = content;
     const ShareResponseState shareState = state().shareState;
     dispatch::async(dispatch::mainQueue(), [shareState, answer = std::move(answer)] {
         if (answer) answer(shareState, nullptr);
@@ -87,6 +91,10 @@ void ShareKit::shareContent(int platformType, const ShareContent& content, bool 
 
 std::optional<std::string> ShareKit::connectedMessagingAppID() {
     return state().messagingAppID;
+}
+
+std::optional<ShareContent> ShareKit::lastSharedContent() {
+    return state().lastShared;
 }
 
 void ShareKit::scriptSignedInUser(std::optional<ShareKitUser> user) {

@@ -54,10 +54,14 @@ public:
                               const ns::Id& annotation, const ns::Id& messagingDelegate);
     // The signed-in user of a platform type, answered once, later.
     static void getUserInfo(int platformType, UserAnswer answer);
+    // Shares the content to a platform type; the answer comes once, later, with the scripted
+    // state (Success when none).
     static void shareContent(int platformType, const ShareContent& content, bool statusBarTips, ShareAnswer answer);
 
     // The messaging app id connected last; none before.
     static std::optional<std::string> connectedMessagingAppID();
+    // The content shared last, its image data included; none before.
+    static std::optional<ShareContent> lastSharedContent();
 
     // Scripting. A signed-in user makes getUserInfo succeed with it; nullopt makes it fail.
     static void scriptSignedInUser(std::optional<ShareKitUser> user);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <mutex>
 #include <random>
 
@@ -68,6 +69,21 @@ double DeviceProfile::systemVersionNumber() const {
     double number = 0;
     std::from_chars(systemVersion.data(), systemVersion.data() + systemVersion.size(), number);
     return number;
+}
+
+bool DeviceProfile::setScreenFromText(const std::string& text) {
+    double width = 0, height = 0, newScale = 0;
+    char x = 0, at = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%lf%c%lf%c%lf%n", &width, &x, &height, &at, &newScale, &used) != 5 || x != 'x' ||
+        at != '@' || static_cast<std::size_t>(used) != text.size() || !(width >= 1 && width <= 4096) ||
+        !(height >= 1 && height <= 4096) || !(newScale >= 1 && newScale <= 4)) {
+        return false;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    scale = newScale;
+    return true;
 }
 
 DeviceProfile DeviceProfile::current() {

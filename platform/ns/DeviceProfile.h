@@ -43,6 +43,10 @@ struct DeviceProfile {
     // The leading number of the system version: 8.0 for "8.0", 8.1 for "8.1.2", 0 when none.
     double systemVersionNumber() const;
 
+    // Takes the screen from text such as "375x667@2" (points and scale, as the programs' --device
+    // option gives it). Text that is not of that form, or out of range, changes nothing: false.
+    bool setScreenFromText(const std::string& text);
+
     // The profile in force, with the vendor identifier filled in.
     static DeviceProfile current();
     static void setCurrent(DeviceProfile profile);

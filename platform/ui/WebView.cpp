@@ -350,8 +350,10 @@ void WebView::engineDidFailLoad(const ns::Ref<ns::Error>& error) {
     if (auto delegate = delegate_.lock()) delegate->webViewDidFailLoadWithError(*this, error);
 }
 
+// The picture lies in the scroll view, as a page does: a background given to the scroll view shows
+// only where the page draws nothing, and never hides the page.
 void WebView::engineDidDraw(const ns::Ref<cg::Image>& snapshot, const cg::Size& contentSize) {
-    layer()->setContents(snapshot);
+    scrollView_->layer()->setContents(snapshot);
     if (contentSize.width != scrollView_->contentSize().width ||
         contentSize.height != scrollView_->contentSize().height) {
         scrollView_->setContentSize(contentSize);

@@ -50,11 +50,11 @@ public:
 };
 
 // A page of the web, shown by the engine the process's factory makes (a real one lays the page
-// out, draws it as the view's contents and runs its scripts). Without one, the built-in fetcher
-// fetches the main document over the URL loading system, reports the load through the delegate,
-// keeps the back/forward list and answers scripts that read the document's title; every other
-// script answers the empty text. Every script asked for is recorded, so callers' scripts can be
-// checked.
+// out, draws it as its scroll view's contents and runs its scripts). Without one, the built-in
+// fetcher fetches the main document over the URL loading system, reports the load through the
+// delegate, keeps the back/forward list and answers scripts that read the document's title; every
+// other script answers the empty text. Every script asked for is recorded, so callers' scripts can
+// be checked.
 class WebView : public View, private WebEngineClient {
     NS_OBJECT_NAMED(WebView, "UIWebView", View)
 public:

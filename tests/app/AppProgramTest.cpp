@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/ReferenceImage.h"
+
 namespace {
 
 // The built program, run as scripts/run runs it: in a fresh home, with the sample services around it.
@@ -34,6 +36,17 @@ protected:
 
     std::filesystem::path folder_;
 };
+
+// What scripts/run writes to build/launch.png: the login screen of a first launch over the root.
+TEST_F(AppProgram, TheLaunchShotIsTheLoginOverTheRoot) {
+    const auto shot = folder_ / "launch.png";
+    ASSERT_EQ(run("'" + shot.string() + "'"), 0);
+    std::string problem;
+    const auto share = testsupport::differingShare(
+        shot, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/shell/login_first_launch.png", problem);
+    ASSERT_TRUE(share) << problem;
+    EXPECT_LE(*share, testsupport::kReferenceDifferingShare);
+}
 
 TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {
     const auto shots = folder_ / "run";

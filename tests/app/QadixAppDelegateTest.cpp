@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQLoginViewController.h"
 #include "tests/app/LaunchFixture.h"
+#include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
 
 namespace {
@@ -67,7 +68,9 @@ TEST_F(QadixAppDelegateTest, LaunchesWindowKitsAndSiteDefaultsThenTheRootAndLogi
     // The splash lies above the root and the login screen while it fades.
     EXPECT_EQ(delegate->window()->subviews().back(), delegate->startView());
     const ns::Ref<ui::ImageView> splash = delegate->startView();
-    host_->runFor(0.6);
+    host_->runFor(0.3);
+    EXPECT_EQ(splash->superview(), delegate->window());
+    host_->runFor(0.15);
     EXPECT_FALSE(splash->superview());
 }
 
@@ -106,6 +109,18 @@ TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {
     launch();
     waitForRequest("site_default");
     EXPECT_TRUE(ns::UserDefaults::standardUserDefaults()->boolForKey("hide_trial_button"));
+}
+
+TEST_F(QadixAppDelegateTest, SiteDefaultsWithoutTheMemberHideNothing) {
+    testsupport::TestServer server;
+    setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
+    server.route("GET", "/api/site_default", testsupport::Reply::json("{}"));
+    useProfile(375, 667);
+    ns::UserDefaults::standardUserDefaults()->setBool(true, "hide_trial_button");
+    launch();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(runUntil([] { return !ns::UserDefaults::standardUserDefaults()->boolForKey("hide_trial_button"); }));
+    EXPECT_TRUE(ns::UserDefaults::standardUserDefaults()->objectForKey("hide_trial_button"));
 }
 
 TEST_F(QadixAppDelegateTest, PushTokenBadgeAndOpenedURLs) {

@@ -31,6 +31,8 @@ class BrowserTest : public openurltest::OpenUrlTest {
 protected:
     void SetUp() override {
         OpenUrlTest::SetUp();
+        // The default phone's screen, so that the browser's view has a size to lay out.
+        window_->setFrame(cg::makeRect(0, 0, 375, 667));
         registerOpenUrlClasses();
         ns::DeviceProfile::reset();
         cl::LocationProvider::shared().reset();

@@ -1,12 +1,15 @@
 #pragma once
 
 // The account screens in the stack the login gate presents: a plain root in a key window, the
-// login screen presented over it in its own navigation controller.
+// login screen presented over it in its own navigation controller, whose bar is opaque and tinted
+// as the launch's.
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/NavigationBar.h"
 #include "shell/KQLoginViewController.h"
 #include "tests/app/LaunchFixture.h"
+#include "ui/ColorSkin.h"
 
 class AccountScreenFixture : public LaunchFixture {
 protected:
@@ -23,6 +26,8 @@ protected:
         if (root_->presentedViewController()) root_->dismissViewControllerAnimated(false);
         login_ = ns::make<KQLoginViewController>();
         navigation_ = ns::make<ui::NavigationController>(login_);
+        navigation_->navigationBar()->setTranslucent(false);
+        navigation_->navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
         root_->presentViewController(navigation_, false);
         host_->runOnce();
     }

@@ -148,6 +148,55 @@ TEST_F(KQForgetPasswordViewControllerTest, AResetPopsBothScreensWithoutAMessage)
     EXPECT_FALSE(KQAccountManager::sharedManager()->currentAccount());
 }
 
+TEST_F(KQForgetPasswordViewControllerTest, AFailedResetShowsWhyAndLeavesBothScreens) {
+    auto detail = openDetail();
+    ASSERT_TRUE(detail);
+    struct Case {
+        std::optional<Fault> fault;
+        std::string code;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {Fault::of(Fault::Kind::ServerError), "2468", std::nullopt},
+        {Fault::errorObject(5, "验证码已过期"), "2468", "验证码已过期"},
+        // A wrong code: the client makes the reply's true "error_code" an error.
+        {std::nullopt, "1111", std::nullopt},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        if (c.fault) service_->setFault("POST /api/user/forget_password", *c.fault);
+        typeInto(detail->verificationTextFiled(), c.code);
+        typeInto(detail->passwordTextFiled(), "nouveau123");
+        detail->loginAction(nullptr);
+        waitForRequest("user/forget_password", ++sent);
+        const auto shown = shownHUDText(detail->view());
+        ASSERT_TRUE(shown) << c.code;
+        if (c.shown) {
+            EXPECT_EQ(*shown, *c.shown);
+        }
+        EXPECT_FALSE(shown->empty());
+        host_->runFor(0.5);
+        EXPECT_EQ(navigation_->topViewController(), detail);
+        EXPECT_EQ(navigation_->viewControllers().size(), 3u);
+        host_->runFor(1.5);
+    }
+}
+
+TEST_F(KQForgetPasswordViewControllerTest, APoppedDetailGoesAtOnceDuringItsCountdown) {
+    auto detail = openDetail();
+    ASSERT_TRUE(detail);
+    detail->verifyAction(nullptr);
+    waitForRequest("user/verify_code", 2);
+    passSeconds(2);
+    ASSERT_TRUE(detail->currentVerifyTimer());
+    const ns::Weak<KQForgetPasswordDetailViewController> weak(detail);
+    detail.reset();
+    navigation_->popViewControllerAnimated(false);
+    host_->runOnce();
+    EXPECT_FALSE(weak.lock());
+    passSeconds(2);
+}
+
 TEST_F(KQForgetPasswordViewControllerTest, SubmitChecksTheCodeThenThePassword) {
     auto detail = openDetail();
     ASSERT_TRUE(detail);

@@ -6,6 +6,7 @@
 #include "platform/ns/String.h"
 #include "shell/KVNShareKitManager.h"
 #include "tests/shell/AccountScreenFixture.h"
+#include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
 
 namespace {
@@ -50,11 +51,22 @@ TEST_F(KQLoginViewControllerTest, ValidationShowsTheFirstProblemAndSendsNothing)
 
 TEST_F(KQLoginViewControllerTest, TheLoginButtonNeedsBothFields) {
     presentLogin();
+    EXPECT_EQ(login_->loginNameTextFiled()->text(), "");
     EXPECT_FALSE(login_->loginButton()->isEnabled());
     typeInto(login_->loginNameTextFiled(), "1");
     EXPECT_FALSE(login_->loginButton()->isEnabled());
     typeInto(login_->passwordTextFiled(), "x");
     EXPECT_TRUE(login_->loginButton()->isEnabled());
+}
+
+TEST_F(KQLoginViewControllerTest, TheLastAccountsNumberIsFilledInAfterALogout) {
+    KQAccountManager::sharedManager()->saveAccountDict(
+        ns::Dictionary::of({{"phone", ns::str("13800000002")}, {"access_token", ns::str("t-2")}}));
+    KQAccountManager::sharedManager()->markAsIfLogin(false);
+    presentLogin();
+    EXPECT_EQ(login_->loginNameTextFiled()->text(), "13800000002");
+    EXPECT_EQ(login_->passwordTextFiled()->text(), "");
+    EXPECT_FALSE(login_->loginButton()->isEnabled());
 }
 
 TEST_F(KQLoginViewControllerTest, APasswordLoginSavesTheAccountAndClosesTheStack) {
@@ -178,6 +190,43 @@ TEST_F(KQLoginViewControllerTest, ARefusedSignInShowsTheServiceMessage) {
     EXPECT_TRUE(loginIsUp());
 }
 
+// The account id is the service's: a login reply's "phone", a sign-in reply's "id" (a number
+// too); a sign-in reply without one saves nothing.
+TEST_F(KQLoginViewControllerTest, TheAccountIdComesFromTheReply) {
+    testsupport::TestServer server;
+    setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
+    server.route("POST", "/api/user/login",
+                 testsupport::Reply::json(R"({"phone": "13900000077", "access_token": "t-1"})"));
+    presentLogin();
+    fillIn("13800000001", "bonjour123");
+    login_->loginAction(nullptr);
+    ASSERT_TRUE(server.waitForRequests(1));
+    auto manager = KQAccountManager::sharedManager();
+    const auto accountID = [&] {
+        return manager->currentAccount() ? manager->currentAccount()->phoneNumber() : std::nullopt;
+    };
+    EXPECT_TRUE(runUntil([&] { return accountID() == "13900000077"; }));
+    host_->runFor(1.0);
+    EXPECT_FALSE(loginIsUp());
+
+    server.route("POST", "/api/user/wechat/login", testsupport::Reply::json(R"({"access_token": "t-2"})"));
+    presentLogin();
+    KVNShareKitManager::sharedShareManager()->configSSOData(kits::ShareKitUser{"mx-42", "Camille", "c-1"}, 22);
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(runUntil([&] { return shownHUDText(login_->view()) == "微信登录失败！"; }));
+    host_->runFor(1.0);
+    EXPECT_TRUE(loginIsUp());
+    EXPECT_EQ(accountID(), "13900000077");
+
+    server.route("POST", "/api/user/wechat/login", testsupport::Reply::json(R"({"id": 42, "access_token": "t-3"})"));
+    KVNShareKitManager::sharedShareManager()->configSSOData(kits::ShareKitUser{"mx-42", "Camille", "c-1"}, 22);
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_TRUE(runUntil([&] { return accountID() == "42"; }));
+    host_->runFor(1.0);
+    EXPECT_FALSE(loginIsUp());
+    EXPECT_EQ(server.requests()[2].path, "/api/user/wechat/login");
+}
+
 TEST_F(KQLoginViewControllerTest, GuestAndMessagingButtonsFollowTheSiteDefaultsAndTheInstallation) {
     struct Case {
         bool hidesTrial, installed;
@@ -189,7 +238,8 @@ TEST_F(KQLoginViewControllerTest, GuestAndMessagingButtonsFollowTheSiteDefaultsA
         EXPECT_EQ(static_cast<bool>(login_->tryButton()), !c.hidesTrial);
         ASSERT_EQ(static_cast<bool>(login_->wechatButton()), c.installed);
         if (c.installed && c.hidesTrial) {
-            EXPECT_DOUBLE_EQ(cg::maxY(login_->wechatButton()->frame()), 667 - 109);
+            // The view lies under the opaque bar.
+            EXPECT_DOUBLE_EQ(cg::maxY(login_->wechatButton()->frame()), 667 - 64 - 109);
         } else if (c.installed) {
             EXPECT_DOUBLE_EQ(login_->wechatButton()->frame().origin.y,
                              cg::maxY(login_->forgetPasswordButton()->frame()) + 10);

@@ -1,6 +1,7 @@
 #include "shell/KQRegisterViewController.h"
 
 #include "tests/shell/AccountScreenFixture.h"
+#include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
 
 namespace {
@@ -128,6 +129,24 @@ TEST_F(KQRegisterViewControllerTest, ARegistrationSavesTheTypedNumberAndClosesTh
     EXPECT_EQ(manager->currentAccount()->phoneNumber(), "13900000009");
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey(KQCurrentAccountIDKey), "13900000009");
     EXPECT_TRUE(manager->hasLogin());
+    host_->runFor(1.0);
+    EXPECT_FALSE(loginIsUp());
+}
+
+TEST_F(KQRegisterViewControllerTest, TheTypedNumberWinsOverTheReplys) {
+    testsupport::TestServer server;
+    setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
+    server.route("POST", "/api/user/regist",
+                 testsupport::Reply::json(R"({"error_code": 0, "phone": "13999999999", "access_token": "t-1"})"));
+    openRegistration();
+    typeInto(screen_->loginNameTextFiled(), "13900000009");
+    typeInto(screen_->verificationTextFiled(), "2468");
+    typeInto(screen_->passwordTextFiled(), "motdepasse");
+    screen_->loginAction(nullptr);
+    ASSERT_TRUE(server.waitForRequests(1));
+    auto manager = KQAccountManager::sharedManager();
+    ASSERT_TRUE(runUntil([&] { return static_cast<bool>(manager->currentAccount()); }));
+    EXPECT_EQ(manager->currentAccount()->phoneNumber(), "13900000009");
     host_->runFor(1.0);
     EXPECT_FALSE(loginIsUp());
 }

@@ -102,7 +102,7 @@ void LoadStemPageUntilOnScreen(benchmark::State& state) {
         webView->layer()->setContents(nullptr);
         webView->loadRequest(request);
         const bool shown = ns::RunLoop::main()->runUntil(
-            [&] { return webView->layer()->contents() && desktop.framesPresented() > presented; }, 20s);
+            [&] { return webView->scrollView()->layer()->contents() && desktop.framesPresented() > presented; }, 20s);
         if (!shown) {
             state.SkipWithError("the page did not show");
             break;

@@ -22,22 +22,6 @@ int usage(const char* program) {
     return 2;
 }
 
-// "375x667@2": the screen in points and its scale.
-bool parseDevice(const std::string& text, ns::DeviceProfile& profile) {
-    double width = 0, height = 0, scale = 0;
-    char x = 0, at = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%lf%c%lf%c%lf%n", &width, &x, &height, &at, &scale, &used) != 5 || x != 'x' ||
-        at != '@' || static_cast<std::size_t>(used) != text.size() || !(width >= 1 && width <= 4096) ||
-        !(height >= 1 && height <= 4096) || !(scale >= 1 && scale <= 4)) {
-        return false;
-    }
-    profile.screenWidth = width;
-    profile.screenHeight = height;
-    profile.scale = scale;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +36,7 @@ int main(int argc, char** argv) {
         } else if (argument == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (argument == "--device" && i + 1 < argc) {
-            if (!parseDevice(argv[++i], profile)) return usage(argv[0]);
+            if (!profile.setScreenFromText(argv[++i])) return usage(argv[0]);
         } else if (!argument.empty() && argument[0] != '-' && output.empty()) {
             output = argument;
         } else {

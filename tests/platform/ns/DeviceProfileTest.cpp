@@ -43,6 +43,36 @@ TEST_F(DeviceProfileTest, SystemVersionNumberIsTheLeadingNumber) {
     }
 }
 
+TEST_F(DeviceProfileTest, TheScreenTextSetsPointsAndScaleOrNothing) {
+    struct Case {
+        std::string text;
+        bool taken;
+        double width, height, scale;
+    };
+    const std::vector<Case> cases = {
+        {"320x568@2", true, 320, 568, 2},
+        {"414x736@3", true, 414, 736, 3},
+        {"375.5x667@1.5", true, 375.5, 667, 1.5},
+        {"320x568", false, 375, 667, 2},
+        {"320x568@2 ", false, 375, 667, 2},
+        {"320*568@2", false, 375, 667, 2},
+        {"0x568@2", false, 375, 667, 2},
+        {"320x5000@2", false, 375, 667, 2},
+        {"320x568@5", false, 375, 667, 2},
+        {"320x568@nan", false, 375, 667, 2},
+        {"", false, 375, 667, 2},
+    };
+    for (const auto& c : cases) {
+        DeviceProfile profile;
+        profile.systemVersion = "7.1";
+        EXPECT_EQ(profile.setScreenFromText(c.text), c.taken) << c.text;
+        EXPECT_EQ(profile.screenWidth, c.width) << c.text;
+        EXPECT_EQ(profile.screenHeight, c.height) << c.text;
+        EXPECT_EQ(profile.scale, c.scale) << c.text;
+        EXPECT_EQ(profile.systemVersion, "7.1") << "the rest of the profile stays";
+    }
+}
+
 TEST_F(DeviceProfileTest, VendorIdentifierSurvivesARestartUnlessConfigured) {
     std::string first = DeviceProfile::current().identifierForVendor;
     ASSERT_EQ(first.size(), 36u);

@@ -176,8 +176,9 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
                   "document.images[0].complete && document.images[0].naturalWidth"),
               "60");
-    ASSERT_TRUE(
-        waitFor([&] { return webView->layer()->contents() && webView->scrollView()->contentSize().height >= 667; }));
+    ASSERT_TRUE(waitFor([&] {
+        return webView->scrollView()->layer()->contents() && webView->scrollView()->contentSize().height >= 667;
+    }));
 
     auto path = (std::filesystem::temp_directory_path() / ("stem-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(host.writePNG(*window, path, 1));
