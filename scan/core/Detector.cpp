@@ -95,8 +95,7 @@ DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info,
             const float tl = topLeft.estimatedModuleSize(), tr = topRight.estimatedModuleSize(),
                         bl = bottomLeft.estimatedModuleSize();
             const float growth = std::clamp((tr + bl - tl) * 3.0f / (tl + tr + bl), 0.5f, 2.0f);
-            // The square is looked for along rows and columns.
-            alignments = findAlignmentsNear(moduleSize * growth * slant, estimatedX, estimatedY);
+            alignments = findAlignmentsNear(moduleSize * growth, estimatedX, estimatedY);
         }
         // Without an alignment square the fourth corner completes the parallelogram; tried after
         // the likeliest square found, before the others.

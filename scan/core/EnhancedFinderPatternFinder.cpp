@@ -433,18 +433,28 @@ bool EnhancedFinderPatternFinder::showsCornerSquares(const Candidates& three) co
     // The sizes were measured along rows and columns, which cross a turned code's modules on a slant.
     const float slant = a / std::max(std::abs(ax), std::abs(ay));
     int matching = 0, sampled = 0;
+    const auto darkAt = [this](float x, float y) {
+        const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+        return px >= 0 && py >= 0 && px < image_->width() && py < image_->height() && black(px, py);
+    };
     for (const auto& corner : ordered) {
         const float module = corner->estimatedModuleSize() / slant;
         for (int j = -3; j <= 3; ++j)
             for (int i = -3; i <= 3; ++i) {
-                const float x =
-                    corner->x() + (static_cast<float>(i) * ax / a + static_cast<float>(j) * bx / b) * module;
-                const float y =
-                    corner->y() + (static_cast<float>(i) * ay / a + static_cast<float>(j) * by / b) * module;
+                const float dx = (static_cast<float>(i) * ax / a + static_cast<float>(j) * bx / b) * module;
+                const float dy = (static_cast<float>(i) * ay / a + static_cast<float>(j) * by / b) * module;
                 ++sampled;
-                const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
-                if (px < 0 || py < 0 || px >= image_->width() || py >= image_->height()) continue;
-                if (black(px, py) == (std::max(std::abs(i), std::abs(j)) != 2)) ++matching;
+                if (std::max(std::abs(i), std::abs(j)) != 2) {
+                    matching += darkAt(corner->x() + dx, corner->y() + dy);
+                    continue;
+                }
+                // A threshold off the middle narrows the light ring to a pixel, somewhere within
+                // half a module of its middle.
+                for (const float reach : {1.0f, 0.85f, 1.15f})
+                    if (!darkAt(corner->x() + reach * dx, corner->y() + reach * dy)) {
+                        ++matching;
+                        break;
+                    }
             }
     }
     return static_cast<float>(matching) >= kLeastCornerSquareShare * static_cast<float>(sampled);

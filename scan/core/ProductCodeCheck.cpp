@@ -207,6 +207,7 @@ bool ProductCodeCheck::confirms(ZXing::BarcodeFormat format, const std::string& 
             for (float& step : steps) step /= 2;
     }
     sampleModules(bestPlacement);
+    std::array<float, 2> mid{};  // the mid-grey at the first and the last module
     for (int j = 0; j < total; ++j) {
         float dark = 0, light = 0;
         int darkCount = 0, lightCount = 0;
@@ -220,12 +221,15 @@ bool ProductCodeCheck::confirms(ZXing::BarcodeFormat format, const std::string& 
         dark /= static_cast<float>(darkCount);
         light /= static_cast<float>(lightCount);
         if (light - dark < kLeastContrast) return false;
+        if (j == 0 || j == total - 1) mid[j == 0 ? 0 : 1] = (dark + light) / 2;
         const float share = (values[static_cast<std::size_t>(j)] - dark) / (light - dark);
-        // The margin away from the outer bars has no edge near it to blur: it must be light.
-        const bool openMargin = j < kMargin - 1 || j > total - kMargin;
-        if (darkAt(j - kMargin, bestReversed) ? share > 0.5f + kUndecided
-                                              : share < 0.5f - (openMargin ? 0.0f : kUndecided))
-            return false;
+        if (darkAt(j - kMargin, bestReversed) ? share > 0.5f + kUndecided : share < 0.5f - kUndecided) return false;
+    }
+    // The margins have no edges to blur or to place: from a module and a half off the outer bars
+    // on, no point of them may be darker than the mid-grey, wherever the modules were laid.
+    for (float j = 1.5f; j <= static_cast<float>(kMargin); j += 0.25f) {
+        if (greyAlong(bestPlacement.at(-j, modules)) < mid[0]) return false;
+        if (greyAlong(bestPlacement.at(modules + j, modules)) < mid[1]) return false;
     }
     return true;
 }

@@ -130,8 +130,9 @@ TEST(ProductCodeCheckTest, TheScannerGivesNoTextTheImageDoesNotBearOut) {
         EXPECT_EQ(library.text(), c.libraryText) << c.name << ": the frame no longer shows the fault";
         zxing::MultiScaleBarCodeScanner scanner;
         barcode::ScanResult result;
-        if (scanner.decodeGrey(frame.pixels.data(), frame.width, frame.height, kBarcodeMode, &result))
+        if (scanner.decodeGrey(frame.pixels.data(), frame.width, frame.height, kBarcodeMode, &result)) {
             EXPECT_EQ(result.text, symbol.text) << c.name;
+        }
     }
 }
 
