@@ -15,6 +15,10 @@ ns::Ref<ns::Error> LZNetworkErrorHandler::bussinessErrorFromResponseObject(
 
     ns::Id message = responseObject->objectForKey("errmsg");
     if (!message) message = responseObject->objectForKey("error");
+    // The description is the text shown to the user: a service that answers its "error" as an
+    // object carries that text as the object's "message".
+    if (auto object = ns::cast<ns::Dictionary>(message))
+        message = ns::cast<ns::String>(object->objectForKey("message"));
     auto userInfo = ns::make<ns::MutableDictionary>();
     userInfo->setObject(responseObject, LZBussinessErrorInfoKey);
     if (message) userInfo->setObject(message, ns::kLocalizedDescriptionKey);

@@ -10,6 +10,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "ui/ColorSkin.h"
+#include "ui/DeviceHelpers.h"
 #include "ui/ImageSkin.h"
 #include "ui/ImageStretch.h"
 #include "ui/LZActionSheet.h"
@@ -312,6 +313,8 @@ void LZCustomActionSheet::dismissWithAnimation(bool animated) {
         self->unDimHandler_ = nullptr;
         if (completion) completion();
         if (unDim) unDim();
+        // The browser locks its rotation while a sheet shows; once gone, the screen may turn.
+        if (systemMainVersion() >= 5) ui::Application::sharedApplication()->attemptRotationToDeviceOrientation();
     };
     if (!animated) {
         finish();

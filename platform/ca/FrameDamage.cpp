@@ -1,5 +1,7 @@
 #include "platform/ca/FrameDamage.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

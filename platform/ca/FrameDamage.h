@@ -5,9 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <cairo.h>
-
 #include "platform/geometry/Geometry.h"
+
+// Only the handle type: Cairo itself stays inside the drawing code.
+typedef struct _cairo cairo_t;
 
 namespace ca {
 

@@ -1,5 +1,7 @@
 #include "platform/ca/RetainedFrame.h"
 
+#include <cairo.h>
+
 #include "platform/ns/Check.h"
 
 namespace ca {
@@ -32,6 +34,10 @@ std::vector<cg::Rect> RetainedFrame::update() {
     draw_(*context_);
     context_->restoreGState();
     return damaged;
+}
+
+cairo_surface_t* RetainedFrame::surface() const {
+    return cairo_get_target(context_->cairo());
 }
 
 }  // namespace ca

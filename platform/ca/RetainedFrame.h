@@ -24,7 +24,7 @@ public:
     void invalidate() { damage_.reset(); }
 
     cg::Context& context() const { return *context_; }
-    cairo_surface_t* surface() const { return cairo_get_target(context_->cairo()); }
+    cairo_surface_t* surface() const;
     double scale() const { return context_->scale(); }
 
 private:

@@ -66,6 +66,8 @@ ns::Ref<ns::HTTPURLResponse> HTTPRequestOperation::response() const {
 
 ns::Ref<ns::Data> HTTPRequestOperation::responseData() const {
     std::lock_guard lock(mutex_);
+    // Nothing is added to the body once the operation has ended: from then on it is shared.
+    if (ended_) return data_;
     return ns::make<ns::Data>(data_->bytes());
 }
 
@@ -340,6 +342,8 @@ void HTTPRequestOperation::connectionDidReceiveData(ns::URLConnection&, const ns
     bool oversized;
     {
         std::lock_guard lock(mutex_);
+        // A cancel may end the operation while this delivery is on its way.
+        if (ended_) return;
         oversized = static_cast<std::int64_t>(data_->length() + data->length()) > maximumBodyLength_;
         if (!oversized) data_->append(data->data(), data->length());
         progress = downloadProgress_;

@@ -1,14 +1,21 @@
 #include "platform/net/HeaderFields.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace ns {
+namespace {
+
+// Field names are ASCII tokens: folding ASCII letters is all the comparison needs, without a
+// call into the locale for every character of every field looked up.
+char foldedASCII(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedASCII(x) == foldedASCII(y); });
 }
 
 std::vector<HeaderFields::Field>::iterator HeaderFields::find(std::string_view name) {

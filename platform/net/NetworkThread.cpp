@@ -92,6 +92,9 @@ struct NetworkThread::Impl {
     std::thread::id threadId;
     std::mutex mutex;
     std::vector<std::function<void()>> tasks;
+    // The storage of the last batch run, given back to `tasks`: a busy thread takes a batch on
+    // every pass and would otherwise grow a new vector each time.
+    std::vector<std::function<void()>> spareTasks;
     bool waiting = false;
     // Parsed once; every new TLS context gets them.
     std::vector<X509*> trustedCertificates;
@@ -236,8 +239,12 @@ void NetworkThread::Impl::runTasks() {
     {
         std::lock_guard lock(mutex);
         batch.swap(tasks);
+        tasks.swap(spareTasks);
     }
     for (auto& task : batch) task();
+    batch.clear();
+    std::lock_guard lock(mutex);
+    if (spareTasks.capacity() < batch.capacity()) spareTasks.swap(batch);
 }
 
 void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client) {

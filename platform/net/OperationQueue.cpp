@@ -25,13 +25,16 @@ OperationQueue::~OperationQueue() = default;
 
 void OperationQueue::addOperation(const Ref<Operation>& operation) {
     if (!operation) return;
+    bool again;
     {
         std::lock_guard lock(operation->mutex_);
+        again = operation->queue_.address() == this;
         operation->queue_ = Weak<OperationQueue>(this);
     }
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(operation);
+        readded_ = readded_ || again;
     }
     schedule();
 }
@@ -152,8 +155,12 @@ void OperationQueue::operationFinished(Operation* operation) {
     {
         std::lock_guard lock(mutex_);
         auto matches = [operation](const Ref<Operation>& o) { return o.get() == operation; };
-        running_.erase(std::remove_if(running_.begin(), running_.end(), matches), running_.end());
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), matches), pending_.end());
+        auto ran = std::remove_if(running_.begin(), running_.end(), matches);
+        // One that finished without being started by this queue may still wait in it.
+        if (ran == running_.end() || readded_) {
+            pending_.erase(std::remove_if(pending_.begin(), pending_.end(), matches), pending_.end());
+        }
+        running_.erase(ran, running_.end());
         if (pending_.empty() && running_.empty()) emptyCondition_.notify_all();
     }
     schedule(true);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -52,13 +53,17 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable emptyCondition_;
-    std::vector<Ref<Operation>> pending_;
+    // Started from the front: a deque, so that taking the first of thousands waiting costs nothing.
+    std::deque<Ref<Operation>> pending_;
     std::vector<Ref<Operation>> running_;
     std::int64_t maxConcurrent_ = kDefaultMaxConcurrentOperationCount;
     bool suspended_ = false;
     // Set when a start made by `schedule` on some thread asks for another pass, which that
     // `schedule` makes instead of nesting one more per operation that finishes inside its start.
     bool rescheduleRequested_ = false;
+    // Set once an operation is added a second time. Until then an operation that finishes while
+    // running has no entry left waiting, and finishing needs no search of `pending_`.
+    bool readded_ = false;
     std::string name_;
 };
 

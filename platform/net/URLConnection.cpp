@@ -171,7 +171,9 @@ public:
             redirectBody_->append(bytes, length);
             return;
         }
-        auto data = make<Data>(std::vector<std::uint8_t>(bytes, bytes + length));
+        // As bytes, not chars: a copy between different element types goes byte by byte.
+        const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
+        auto data = make<Data>(std::vector<std::uint8_t>(first, first + length));
         connection_->deliver([connection = connection_.get(), data](URLConnectionDelegate& delegate) {
             delegate.connectionDidReceiveData(*connection, data);
         });
@@ -358,16 +360,7 @@ void URLConnection::deliver(std::function<void(URLConnectionDelegate&)> message,
     bool startDrain;
     {
         std::lock_guard lock(mutex_);
-        pending_.push_back([this, message = std::move(message), last] {
-            WeakProtocol<URLConnectionDelegate>::Locked delegate;
-            {
-                std::lock_guard inner(mutex_);
-                if (cancelled_ || !delegateHold_) return;
-                delegate = delegate_.lock();
-                if (last) delegateHold_.reset();
-            }
-            if (delegate) message(*delegate);
-        });
+        pending_.push_back({std::move(message), last});
         startDrain = !draining_;
         draining_ = true;
         queue = delegateQueue_;
@@ -378,17 +371,21 @@ void URLConnection::deliver(std::function<void(URLConnectionDelegate&)> message,
 
 void URLConnection::drain() {
     for (;;) {
-        std::function<void()> task;
+        Message message;
+        WeakProtocol<URLConnectionDelegate>::Locked delegate;
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty()) {
                 draining_ = false;
                 return;
             }
-            task = std::move(pending_.front());
+            message = std::move(pending_.front());
             pending_.pop_front();
+            if (cancelled_ || !delegateHold_) continue;
+            delegate = delegate_.lock();
+            if (message.last) delegateHold_.reset();
         }
-        task();
+        if (delegate) message.send(*delegate);
     }
 }
 

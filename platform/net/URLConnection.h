@@ -101,7 +101,12 @@ private:
     int redirects_ = 0;
     bool started_ = false;
     bool cancelled_ = false;
-    std::deque<std::function<void()>> pending_;
+    struct Message {
+        std::function<void(URLConnectionDelegate&)> send;
+        // The load's last message lets the delegate go.
+        bool last = false;
+    };
+    std::deque<Message> pending_;
     bool draining_ = false;
 };
 

@@ -154,6 +154,11 @@ public:
     }
     bool isIgnoringInteractionEvents() const { return ignoringInteraction_ > 0; }
 
+    // Asks the screens on show to turn to the way the device is held. The host's screen never
+    // turns, so the attempt is only counted.
+    void attemptRotationToDeviceOrientation() { ++rotationAttempts_; }
+    int rotationAttempts() const { return rotationAttempts_; }
+
     // The screen size the application runs on (points).
     cg::Size screenSize() const { return screenSize_; }
     void setScreenSize(cg::Size size) { screenSize_ = size; }
@@ -178,6 +183,7 @@ private:
     bool networkActivityIndicatorVisible_ = false;
     bool idleTimerDisabled_ = false;
     std::int64_t badge_ = 0;
+    int rotationAttempts_ = 0;
     unsigned remoteTypes_ = 0;
     unsigned userSettingsTypes_ = 0;
     bool registeredRemote_ = false;

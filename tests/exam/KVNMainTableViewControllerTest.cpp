@@ -180,6 +180,22 @@ TEST_F(KVNMainTableViewControllerTest, AFailedStatusAfterAnExamChangeEmptiesTheP
     EXPECT_FALSE(showsHUD());
 }
 
+TEST_F(KVNMainTableViewControllerTest, AFailedStatusAfterAnAccountChangeEmptiesThePanelAndRows) {
+    logIn(kFixedStatusPhone, kFixedStatusPassword);
+    launchHome();
+    waitForStatus();
+    ASSERT_EQ(panelTexts(), "[431][B2][86][12]");
+
+    service_->setFault(kStatusRoute, Fault::of(Fault::Kind::DropBeforeHeaders).always());
+    logIn("13800000001", "bonjour123");
+    waitForStatus();
+    EXPECT_FALSE(home_screen_->info()) << "the other account's status is not shown as this one's";
+    EXPECT_EQ(panelTexts(), "[][][][]");
+    EXPECT_EQ(countsAt({0, 1}), "0 0/0");
+    EXPECT_TRUE(ui::DialogWindow::shown().empty());
+    EXPECT_FALSE(showsHUD());
+}
+
 TEST_F(KVNMainTableViewControllerTest, AnErrorReplyReplacesTheStatusSilentlyAndAnAccountChangeAsksAgain) {
     logIn(kFixedStatusPhone, kFixedStatusPassword);
     launchHome();

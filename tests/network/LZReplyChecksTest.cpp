@@ -43,6 +43,14 @@ TEST(LZReplyChecks, BusinessErrorRule) {
          ns::Dictionary::of({{"error", ns::Dictionary::of({{"code", num(-32702)}, {"message", txt("x")}})}}),
          0,
          {}},
+        {"an error object's message is the text shown",
+         ns::Dictionary::of(
+             {{"error_code", num(1)}, {"error", ns::Dictionary::of({{"message", txt("该手机号未注册")}})}}),
+         1, "该手机号未注册"},
+        {"an error object without a message text gives none",
+         ns::Dictionary::of({{"error_code", num(1)}, {"error", ns::Dictionary::of({{"message", num(3)}})}}),
+         1,
+         {}},
         {"non-numeric text is 0", ns::Dictionary::of({{"errno", txt("abc")}}), 0, {}},
         {"a boolean counts as 1", ns::Dictionary::of({{"errno", ns::Number::withBool(true)}}), 1, {}},
     };

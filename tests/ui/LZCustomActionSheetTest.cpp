@@ -7,6 +7,7 @@
 
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogWindow.h"
@@ -30,6 +31,7 @@ protected:
         ui::Accessibility::setVoiceOverRunning(false);
         ui::DialogWindow::closeAll();
         ns::Bundle::setMainResourcePath(std::nullopt);
+        ns::DeviceProfile::reset();
     }
 
     ns::Ref<LZCustomActionSheetItem> icon(const std::string& title, std::vector<std::string>* into) {
@@ -152,14 +154,30 @@ TEST_F(CustomActionSheetTest, EachWayOfClosingRunsItsHandler) {
         EXPECT_TRUE(LZCustomActionSheet::isShowing());
         EXPECT_EQ(sheet->coverView()->superview(), root->view());
         EXPECT_EQ(sheet->frame().size.height, 6 + 78 + 44 + 44);
+        const int rotations = host.application()->rotationAttempts();
         c.close(*sheet);
         host.runFor(0.2);
         EXPECT_TRUE(LZCustomActionSheet::isShowing()) << "until the closing animation ends";
         EXPECT_TRUE(log.empty());
+        EXPECT_EQ(host.application()->rotationAttempts(), rotations);
         host.runFor(0.3);
         EXPECT_FALSE(LZCustomActionSheet::isShowing());
         EXPECT_EQ(log, c.ran);
+        EXPECT_EQ(host.application()->rotationAttempts(), rotations + 1) << "the screen may turn again";
     }
+}
+
+TEST_F(CustomActionSheetTest, BeforeVersionFiveAClosedSheetAttemptsNoRotation) {
+    ns::DeviceProfile profile;
+    profile.systemVersion = "4.3";
+    ns::DeviceProfile::setCurrent(profile);
+    auto sheet = ns::make<LZCustomActionSheet>();
+    sheet->addActionSheetItem(text("复制", &log));
+    sheet->show();
+    host.runFor(0.5);
+    sheet->dismissWithAnimation(false);
+    EXPECT_FALSE(LZCustomActionSheet::isShowing());
+    EXPECT_EQ(host.application()->rotationAttempts(), 0);
 }
 
 TEST_F(CustomActionSheetTest, ASecondSheetRemovesTheFirstWithoutItsHandlers) {

@@ -6,6 +6,7 @@
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true (medians).
 
 #include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -86,8 +86,8 @@ void measure(benchmark::State& state, Round round) {
         benchmark::Counter(cpu * 1e6 / (static_cast<double>(state.iterations()) * kRequests));
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void* total) {
-    *static_cast<std::size_t*>(total) += size * count;
+std::size_t keep(char* bytes, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(bytes, size * count);
     return size * count;
 }
 
@@ -95,9 +95,13 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void* total) {
 // network thread does: each repetition is a new call of the benchmark function, and a multi made
 // per call would open 16 new connections every round (where the small listen backlog of the test
 // server drops connection attempts and costs a second's retry) while the other side reuses its own.
+// Both sides do the same work on the wire and with the body: at most 6 connections to the host
+// and compressed bodies accepted, as the network thread asks of curl, and each body kept whole
+// until its request is done.
 struct CurlMultiClient {
     CURLM* multi = nullptr;
     std::vector<CURL*> handles;
+    std::vector<std::string> bodies;
     std::size_t received = 0;
 };
 
@@ -109,11 +113,15 @@ CurlMultiClient& curlMultiClient() {
         // The cache would otherwise shrink with the handles removed at the end of a round, and the
         // next round would pay for new connections.
         curl_multi_setopt(made->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
+        curl_multi_setopt(made->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+        made->bodies.resize(kInFlight);
         for (int i = 0; i < kInFlight; ++i) {
             CURL* easy = curl_easy_init();
             curl_easy_setopt(easy, CURLOPT_URL, serverURL().c_str());
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &made->received);
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &made->bodies[static_cast<std::size_t>(i)]);
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, &made->bodies[static_cast<std::size_t>(i)]);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             made->handles.push_back(easy);
         }
@@ -147,6 +155,10 @@ void BM_CurlMultiConcurrentGets(benchmark::State& state) {
                 ok = ok && message->data.result == CURLE_OK;
                 ++finished;
                 curl_multi_remove_handle(multi, easy);
+                std::string* body = nullptr;
+                curl_easy_getinfo(easy, CURLINFO_PRIVATE, &body);
+                client.received += body->size();
+                body->clear();
                 if (started < kRequests) {
                     curl_multi_add_handle(multi, easy);
                     ++started;

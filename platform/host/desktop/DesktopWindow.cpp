@@ -1,5 +1,7 @@
 #include "platform/host/desktop/DesktopWindow.h"
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 #include <string>
 #include <vector>

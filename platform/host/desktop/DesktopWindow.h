@@ -1,12 +1,14 @@
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
+#include <memory>
 
 #include "platform/cg/Image.h"
 #include "platform/host/Host.h"
 #include "platform/ca/RetainedFrame.h"
+
+// Only the handle type: the toolkit's headers stay inside the window's own code.
+typedef struct _GtkWidget GtkWidget;
 
 namespace host {
 
@@ -54,7 +56,7 @@ private:
     std::shared_ptr<void> glib_;
     GtkWidget* toplevel_ = nullptr;
     GtkWidget* canvas_ = nullptr;
-    guint tick_ = 0;
+    unsigned tick_ = 0;
     bool touching_ = false;
     bool closed_ = false;
     int framesPresented_ = 0;

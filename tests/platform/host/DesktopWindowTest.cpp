@@ -13,6 +13,7 @@
 // Last: Xlib's macros would rename the names above.
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 

@@ -196,6 +196,33 @@ TEST(OperationQueueTest, OperationsThatFinishInsideTheirStartDoNotNestOneStartPe
     }
 }
 
+// Finishing takes an operation out of its queue wherever it still waits: one started by hand
+// before the queue got to it, and the second entry of one added twice.
+TEST(OperationQueueTest, AnOperationThatFinishesLeavesNoEntryBehind) {
+    auto emptied = [](const ns::OperationQueue& queue) {
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (queue.operationCount() != 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return queue.operationCount() == 0;
+    };
+    auto queue = ns::make<ns::OperationQueue>();
+    queue->setSuspended(true);
+    auto byHand = ns::BlockOperation::withBlock([] {});
+    queue->addOperation(byHand);
+    byHand->start();
+    EXPECT_TRUE(emptied(*queue));
+
+    std::atomic<int> runs{0};
+    auto twice = ns::BlockOperation::withBlock([&] { ++runs; });
+    queue->setMaxConcurrentOperationCount(1);
+    queue->addOperation(twice);
+    queue->addOperation(twice);
+    queue->setSuspended(false);
+    EXPECT_TRUE(emptied(*queue));
+    EXPECT_EQ(runs.load(), 1);
+}
+
 TEST(OperationTest, StartRunsMainOnceAndSkipsItWhenCancelled) {
     int runs = 0;
     int completions = 0;
