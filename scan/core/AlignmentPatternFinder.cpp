@@ -81,10 +81,15 @@ int AlignmentPatternFinder::ringsAround(const AlignmentPattern& centre) const {
 }
 
 bool AlignmentPatternFinder::foundPatternCross(const std::array<int, 3>& counts) const {
+    // A threshold off the middle widens the dark centre and narrows both light runs by the same
+    // amount, or the other way round; the distances between like edges, a light run and the centre
+    // together, keep their two modules, and the two light runs stay alike.
     const float maxVariance = moduleSize_ / 2.0f;
-    for (int count : counts)
-        if (std::abs(moduleSize_ - static_cast<float>(count)) >= maxVariance) return false;
-    return true;
+    const auto light = static_cast<float>(counts[0]), dark = static_cast<float>(counts[1]),
+               otherLight = static_cast<float>(counts[2]);
+    return std::abs(light - otherLight) < maxVariance && dark < 2 * moduleSize_ &&
+           std::abs((light + dark) / 2 - moduleSize_) < maxVariance &&
+           std::abs((dark + otherLight) / 2 - moduleSize_) < maxVariance;
 }
 
 float AlignmentPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount, int originalTotal) const {
@@ -109,9 +114,11 @@ float AlignmentPatternFinder::crossCheckVertical(int startI, int centerJ, int ma
 void AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& counts, int i, int j) {
     const int total = counts[0] + counts[1] + counts[2];
     const float centerJ = centerFromEnd(counts, j);
-    const float centerI = crossCheckVertical(i, static_cast<int>(centerJ), 2 * counts[1], total);
+    // A centre narrowed by the threshold must not cut the light runs' allowance short.
+    const int maxCount = 2 * std::max(counts[1], static_cast<int>(std::ceil(moduleSize_)));
+    const float centerI = crossCheckVertical(i, static_cast<int>(centerJ), maxCount, total);
     if (std::isnan(centerI)) return;
-    const float moduleSize = static_cast<float>(total) / 3.0f;
+    const float moduleSize = static_cast<float>(counts[0] + 2 * counts[1] + counts[2]) / 4.0f;
     for (Hits& hits : possibleCenters_) {
         if (hits.mean().aboutEquals(moduleSize, centerI, centerJ)) {
             hits.add(centerJ, centerI, moduleSize);

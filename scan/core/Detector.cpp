@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "scan/core/AlignmentPatternFinder.h"
 #include "scan/core/EnhancedFinderPatternFinder.h"
@@ -59,10 +60,27 @@ DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info,
     const FinderPattern& topRight = *info.topRight();
     const FinderPattern& bottomLeft = *info.bottomLeft();
 
-    const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
-    if (!(moduleSize >= 1.0f)) throw ReaderException("Module size below one pixel");
+    const float measuredSize = calculateModuleSize(topLeft, topRight, bottomLeft);
+    if (!(measuredSize >= 1.0f)) throw ReaderException("Module size below one pixel");
+    // Rows and columns cross a turned code's modules on a slant, up to √2 times their side.
+    const float dx = std::abs(topRight.x() - topLeft.x()), dy = std::abs(topRight.y() - topLeft.y());
+    const float slant = std::hypot(dx, dy) / std::max({dx, dy, 1.0f});
+    // A threshold far off the middle closes the corner squares' light rings in places, and the
+    // measure between them then runs on through the dark ring; the corner search's own sizes,
+    // which allow for such a threshold, are tried next.
+    const float searchedSize =
+        (topLeft.estimatedModuleSize() + topRight.estimatedModuleSize() + bottomLeft.estimatedModuleSize()) /
+        (3.0f * slant);
+    std::vector<std::pair<int, float>> readings;
+    for (const float moduleSize : {measuredSize, searchedSize}) {
+        if (!(moduleSize >= 1.0f)) continue;
+        for (const int dimension : plausibleDimensions(topLeft, topRight, bottomLeft, moduleSize))
+            if (std::none_of(readings.begin(), readings.end(),
+                             [dimension](const auto& r) { return r.first == dimension; }))
+                readings.emplace_back(dimension, moduleSize);
+    }
 
-    for (const int dimension : plausibleDimensions(topLeft, topRight, bottomLeft, moduleSize)) {
+    for (const auto& [dimension, moduleSize] : readings) {
         std::vector<std::shared_ptr<AlignmentPattern>> alignments;
         if (dimension >= 25) {
             const int modulesBetweenCentres = dimension - 7;
@@ -133,17 +151,17 @@ float Detector::calculateModuleSize(const ResultPoint& topLeft, const ResultPoin
 float Detector::calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const {
     const int px = static_cast<int>(pattern.x()), py = static_cast<int>(pattern.y());
     const int ox = static_cast<int>(otherPattern.x()), oy = static_cast<int>(otherPattern.y());
-    const float one = sizeOfBlackWhiteBlackRunBothWays(px, py, ox, oy);
-    const float other = sizeOfBlackWhiteBlackRunBothWays(ox, oy, px, py);
-    // Each measure spans a whole corner square, seven modules.
-    if (std::isnan(one)) return other / 7.0f;
-    if (std::isnan(other)) return one / 7.0f;
-    return (one + other) / 14.0f;
+    const float one = ringEdgesBothWays(px, py, ox, oy);
+    const float other = ringEdgesBothWays(ox, oy, px, py);
+    // Each measure spans four modules.
+    if (std::isnan(one)) return other / 4.0f;
+    if (std::isnan(other)) return one / 4.0f;
+    return (one + other) / 8.0f;
 }
 
-float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const {
+float Detector::ringEdgesBothWays(int fromX, int fromY, int toX, int toY) const {
     const int width = image_->width(), height = image_->height();
-    float result = sizeOfBlackWhiteBlackRun(fromX, fromY, toX, toY);
+    const float result = ringEdges(fromX, fromY, toX, toY);
 
     // The same length the other way from the centre, cut at the image's edge.
     float scale = 1.0f;
@@ -165,12 +183,13 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
         otherToY = height - 1;
     }
     otherToX = static_cast<int>(static_cast<float>(fromX) + static_cast<float>(otherToX - fromX) * scale);
-    result += sizeOfBlackWhiteBlackRun(fromX, fromY, otherToX, otherToY);
-    // The centre pixel was counted by both walks.
-    return result - 1.0f;
+    const float otherWay = ringEdges(fromX, fromY, otherToX, otherToY);
+    if (std::isnan(result)) return otherWay;
+    if (std::isnan(otherWay)) return result;
+    return (result + otherWay) / 2.0f;
 }
 
-float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const {
+float Detector::ringEdges(int fromX, int fromY, int toX, int toY) const {
     const bool steep = std::abs(toY - fromY) > std::abs(toX - fromX);
     if (steep) {
         std::swap(fromX, fromY);
@@ -179,15 +198,20 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
     const int dx = std::abs(toX - fromX), dy = std::abs(toY - fromY);
     int error = -dx / 2;
     const int xStep = fromX < toX ? 1 : -1, yStep = fromY < toY ? 1 : -1;
-    // 0: in the dark core, 1: in the light ring, 2: in the dark ring; leaving it ends the walk.
-    int state = 0;
+    // The core's edge lies 1.5 modules out and the dark ring's inner edge 2.5, each moved the same
+    // amount the other way by a threshold off the middle; the dark ring's outer edge, two modules
+    // on, is not used, as that ring runs into any dark module beyond a separator the threshold ate.
+    float coreEdge = kNotFound;
     const int xLimit = toX + xStep;
     for (int x = fromX, y = fromY; x != xLimit; x += xStep) {
         const int realX = steep ? y : x, realY = steep ? x : y;
         if (realX < 0 || realY < 0 || realX >= image_->width() || realY >= image_->height()) break;
-        if ((state == 1) == image_->get(realX, realY)) {
-            if (state == 2) return distance(x, y, fromX, fromY);
-            ++state;
+        const bool dark = image_->get(realX, realY);
+        if (std::isnan(coreEdge)) {
+            if (!dark) coreEdge = distance(x, y, fromX, fromY);
+        } else if (dark) {
+            // Each edge lies half a pixel before the first pixel past it.
+            return coreEdge + distance(x, y, fromX, fromY) - 1.0f;
         }
         error += dy;
         if (error > 0) {
@@ -196,7 +220,6 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
             error -= dx;
         }
     }
-    if (state == 2) return distance(toX + xStep, toY, fromX, fromY);
     return kNotFound;
 }
 

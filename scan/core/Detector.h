@@ -36,8 +36,10 @@ private:
     float calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
                               const ResultPoint& bottomLeft) const;
     float calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const;
-    float sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const;
-    float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
+    // The distances from a corner square's centre to its core's edge and to its dark ring's inner
+    // edge, added (four modules), towards a point and the same length away from it, averaged.
+    float ringEdgesBothWays(int fromX, int fromY, int toX, int toY) const;
+    float ringEdges(int fromX, int fromY, int toX, int toY) const;
     std::vector<std::shared_ptr<AlignmentPattern>> findAlignmentsNear(float moduleSize, float estimatedX,
                                                                       float estimatedY) const;
     DetectorResult sample(const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,

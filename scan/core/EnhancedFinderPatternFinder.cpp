@@ -37,6 +37,10 @@ constexpr float kMostCornerCosine = 0.45f;
 // quarters of a module the ring is mostly gone and anything dark would pass.
 constexpr float kMostThresholdWidening = 0.75f;
 
+// A solid dark blob matches two thirds of a corner square's 7 × 7 modules, a patch of data or
+// speckle about half; a corner square all but a few.
+constexpr float kLeastCornerSquareShare = 0.8f;
+
 float writtenModuleSize(const std::array<int, 5>& s) {
     return static_cast<float>(s[0] + s[1] + s[2] + s[3] + s[4]) * 0.14285715f;
 }
@@ -68,24 +72,48 @@ std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatt
     buildRowRuns();
     searchFullPatterns();
     Candidates fullPatterns = std::move(candidates_);
-    Candidates best = fullPatterns.size() == 3 ? fullPatterns : chooseCornerTriangle(fullPatterns);
+    const CornerCheck showsSquares = [this](const Candidates& three) { return showsCornerSquares(three); };
+    Candidates best = fullPatterns.size() == 3 ? fullPatterns : chooseCornerTriangle(fullPatterns, showsSquares);
     if (best.empty()) {
         // Blur or noise may have spoilt the outer rings of some corners: look for their cores too
         // before settling for three that do not lie like a code's corners.
         candidates_.clear();
         searchCorePatterns();
-        best = chooseCornerTriangle(candidates_);
+        best = chooseCornerTriangle(candidates_, showsSquares);
         if (best.empty()) {
             Candidates corePatterns = std::move(candidates_);
             candidates_.clear();
             searchShiftedPatterns();
-            best = chooseCornerTriangle(candidates_);
+            best = chooseCornerTriangle(candidates_, showsSquares);
+            if (best.empty())
+                best = chooseCornerTriangle(mergeSightings({&candidates_, &fullPatterns, &corePatterns}), showsSquares);
             if (best.empty())
                 best = chooseBestThree(fullPatterns.size() >= 3 ? std::move(fullPatterns) : std::move(corePatterns));
         }
     }
     auto ordered = orderThreePatterns(best);
     return std::make_unique<FinderPatternInfo>(ordered[0], ordered[1], ordered[2]);
+}
+
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::mergeSightings(
+    std::initializer_list<const Candidates*> passes) {
+    Candidates merged;
+    for (const Candidates* pass : passes)
+        for (const auto& candidate : *pass) {
+            const auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
+                return m->aboutEquals(candidate->estimatedModuleSize(), candidate->y(), candidate->x());
+            });
+            if (same == merged.end()) {
+                merged.push_back(candidate);
+                continue;
+            }
+            const auto a = static_cast<float>((*same)->count()), b = static_cast<float>(candidate->count());
+            *same = std::make_shared<FinderPattern>(
+                ((*same)->x() * a + candidate->x() * b) / (a + b), ((*same)->y() * a + candidate->y() * b) / (a + b),
+                ((*same)->estimatedModuleSize() * a + candidate->estimatedModuleSize() * b) / (a + b),
+                (*same)->count() + candidate->count());
+        }
+    return merged;
 }
 
 std::vector<EnhancedFinderPatternFinder::RunLength> EnhancedFinderPatternFinder::runsOfRow(const BitMatrix& image,
@@ -358,25 +386,25 @@ EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestT
     return chooseTypicalSizes(std::move(candidates));
 }
 
-EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(
-    const Candidates& candidates) {
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(const Candidates& candidates,
+                                                                                          const CornerCheck& check) {
     Candidates seenTwice;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(seenTwice),
                  [](const auto& c) { return c->count() >= 2; });
     if (seenTwice.size() >= 3 && seenTwice.size() < candidates.size())
-        if (auto corners = bestCornerTriangle(std::move(seenTwice)); !corners.empty()) return corners;
-    return bestCornerTriangle(candidates);
+        if (auto corners = bestCornerTriangle(std::move(seenTwice), check); !corners.empty()) return corners;
+    return bestCornerTriangle(candidates, check);
 }
 
-EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::bestCornerTriangle(Candidates tried) {
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::bestCornerTriangle(Candidates tried,
+                                                                                        const CornerCheck& check) {
     std::stable_sort(tried.begin(), tried.end(), [](const auto& a, const auto& b) {
         if (a->count() != b->count()) return a->count() > b->count();
         return a->estimatedModuleSize() > b->estimatedModuleSize();
     });
     if (tried.size() > kMostTriedCandidates) tried.resize(kMostTriedCandidates);
 
-    float bestMisfit = std::numeric_limits<float>::infinity();
-    Candidates best;
+    std::vector<std::pair<float, Candidates>> fitting;
     const std::size_t n = tried.size();
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
@@ -387,9 +415,49 @@ EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::bestCornerT
                 if ((tried[i]->count() >= 2) + (tried[j]->count() >= 2) + (tried[k]->count() >= 2) < 2) continue;
                 if (std::max({tried[i]->count(), tried[j]->count(), tried[k]->count()}) < 3) continue;
                 const float misfit = cornerTriangleMisfit(*tried[i], *tried[j], *tried[k]);
-                if (misfit < bestMisfit) bestMisfit = misfit, best = {tried[i], tried[j], tried[k]};
+                if (std::isfinite(misfit)) fitting.push_back({misfit, {tried[i], tried[j], tried[k]}});
             }
-    return best;
+    std::stable_sort(fitting.begin(), fitting.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [misfit, three] : fitting)
+        if (!check || check(three)) return std::move(three);
+    return {};
+}
+
+bool EnhancedFinderPatternFinder::showsCornerSquares(const Candidates& three) const {
+    const auto ordered = orderThreePatterns(three);
+    const FinderPattern& topLeft = *ordered[1];
+    const float ax = ordered[2]->x() - topLeft.x(), ay = ordered[2]->y() - topLeft.y();
+    const float bx = ordered[0]->x() - topLeft.x(), by = ordered[0]->y() - topLeft.y();
+    const float a = std::hypot(ax, ay), b = std::hypot(bx, by);
+    if (a <= 0 || b <= 0) return false;
+    // The sizes were measured along rows and columns, which cross a turned code's modules on a slant.
+    const float slant = a / std::max(std::abs(ax), std::abs(ay));
+    int matching = 0, sampled = 0;
+    const auto darkAt = [this](float x, float y) {
+        const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+        return px >= 0 && py >= 0 && px < image_->width() && py < image_->height() && black(px, py);
+    };
+    for (const auto& corner : ordered) {
+        const float module = corner->estimatedModuleSize() / slant;
+        for (int j = -3; j <= 3; ++j)
+            for (int i = -3; i <= 3; ++i) {
+                const float dx = (static_cast<float>(i) * ax / a + static_cast<float>(j) * bx / b) * module;
+                const float dy = (static_cast<float>(i) * ay / a + static_cast<float>(j) * by / b) * module;
+                ++sampled;
+                if (std::max(std::abs(i), std::abs(j)) != 2) {
+                    matching += darkAt(corner->x() + dx, corner->y() + dy);
+                    continue;
+                }
+                // A threshold off the middle narrows the light ring to a pixel, somewhere within
+                // half a module of its middle.
+                for (const float reach : {1.0f, 0.85f, 1.15f})
+                    if (!darkAt(corner->x() + reach * dx, corner->y() + reach * dy)) {
+                        ++matching;
+                        break;
+                    }
+            }
+    }
+    return static_cast<float>(matching) >= kLeastCornerSquareShare * static_cast<float>(sampled);
 }
 
 float EnhancedFinderPatternFinder::cornerTriangleMisfit(const FinderPattern& a, const FinderPattern& b,

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -19,8 +21,11 @@ namespace zxing::qrcode {
 // second pass looks on every second row for the light ring around the dark core alone (1:3:1),
 // which survives blur that merges the outer ring into its surroundings. When neither gives a corner
 // triangle, a last pass looks on every row for the whole cross-section again, allowing for a
-// threshold that blur near the code's light margin has pushed off the middle. Made for one
-// detection and used once.
+// threshold that blur near the code's light margin has pushed off the middle. Blur, noise and a
+// tilt spoil the corners unevenly, so that each pass may see a different two of them: the last
+// resort before three unlike corners is the candidates of all passes together. A triangle counts
+// only when the modules around its centres, along its sides, read as corner squares, which noise
+// and data modules lying in a fitting triangle do not. Made for one detection and used once.
 class EnhancedFinderPatternFinder {
 public:
     struct RunLength {
@@ -64,11 +69,20 @@ public:
     static std::array<std::shared_ptr<FinderPattern>, 3> orderThreePatterns(const Candidates& three);
 
 private:
-    static Candidates chooseCornerTriangle(const Candidates& candidates);
-    static Candidates bestCornerTriangle(Candidates tried);
+    // Whether three candidates, ordered, show a code's corner squares in the image.
+    using CornerCheck = std::function<bool(const Candidates& three)>;
+    static Candidates chooseCornerTriangle(const Candidates& candidates, const CornerCheck& check = {});
+    // The triangle of the best fit that passes the check, if one is given.
+    static Candidates bestCornerTriangle(Candidates tried, const CornerCheck& check);
+    // Whether the 7 × 7 modules around each of the three, along the sides they span, read as a
+    // corner square's dark core, light ring and dark ring.
+    bool showsCornerSquares(const Candidates& three) const;
     // How far three centres are from a code's corners; infinite when they cannot be its corners.
     static float cornerTriangleMisfit(const FinderPattern& a, const FinderPattern& b, const FinderPattern& c);
     static Candidates chooseTypicalSizes(Candidates candidates);
+    // The candidates of several passes as one list, sightings of the same square in different
+    // passes folded into one candidate that counts them all.
+    static Candidates mergeSightings(std::initializer_list<const Candidates*> passes);
     void buildRowRuns();
     // How the whole cross-section is recognised: the written 1:1:3:1:1 rule, or the one that allows
     // for a shifted threshold.

@@ -20,9 +20,10 @@ bool scanFrame(const scantest::GreyFrame& frame, int mask, std::string& text) {
 void report(const scantest::DetectionClass& kind, int frames, unsigned seed) {
     const scantest::DetectionCount count = scantest::measure(kind, frames, seed, scanFrame);
     const double scanner = 100.0 * count.scanner / count.frames, library = 100.0 * count.library / count.frames;
-    std::printf("| %-28s | %5d | %6.1f %% | %6.1f %% | %s | %d |\n", kind.name.c_str(), count.frames, scanner, library,
+    std::printf("| %-28s | %5d | %6.1f %% | %6.1f %% | %s | %d | %d |\n", kind.name.c_str(), count.frames, scanner,
+                library,
                 kind.target > 0 ? std::to_string(static_cast<int>(kind.target * 100)).append(" %").c_str() : "report",
-                count.wrong);
+                count.scannerWrong, count.libraryWrong);
     std::fflush(stdout);
 }
 
@@ -31,11 +32,13 @@ void report(const scantest::DetectionClass& kind, int frames, unsigned seed) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
-    std::printf("| class | frames | scanner | library | target | wrong |\n|---|---|---|---|---|---|\n");
+    std::printf(
+        "| class | frames | scanner | library | target | wrong, scanner | wrong, library |\n"
+        "|---|---|---|---|---|---|---|\n");
     for (const auto& kind : scantest::qrClasses()) report(kind, frames, seed);
     for (const auto& kind : scantest::linearClasses()) report(kind, frames, seed);
     for (const auto& kind : scantest::harderClasses()) report(kind, frames, seed);
     const scantest::DetectionCount empty = scantest::measureEmpty(frames * 5 / 2, seed, scanFrame);
-    std::printf("| no code | %d | decodes: %d |\n", empty.frames, empty.wrong);
+    std::printf("| no code | %d | decodes: %d |\n", empty.frames, empty.scannerWrong);
     return 0;
 }

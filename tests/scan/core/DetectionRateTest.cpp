@@ -24,7 +24,7 @@ class DetectionRateTest : public testing::TestWithParam<DetectionClass> {};
 TEST_P(DetectionRateTest, ReadsGeneratedFramesNeverWronglyAndKeepsUpWithTheLibrary) {
     const DetectionClass& kind = GetParam();
     const scantest::DetectionCount count = scantest::measure(kind, kFramesPerClass, 20261212, scanFrame);
-    EXPECT_EQ(count.wrong, 0);
+    EXPECT_EQ(count.scannerWrong, 0);
     // On so few frames one miss is 8 points: allow the scanner one frame fewer than the library.
     EXPECT_GE(count.scanner, count.library - 1) << kind.name;
     EXPECT_GE(count.scanner, static_cast<int>(kind.target * kFramesPerClass) - 1) << kind.name;
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, DetectionRateTest, testing::ValuesIn(allClasse
                          });
 
 TEST(DetectionRateTest, FramesWithoutACodeDecodeNothing) {
-    EXPECT_EQ(scantest::measureEmpty(24, 7, scanFrame).wrong, 0);
+    EXPECT_EQ(scantest::measureEmpty(24, 7, scanFrame).scannerWrong, 0);
 }
 
 }  // namespace

@@ -137,14 +137,14 @@ DetectionCount measure(const DetectionClass& kind, int frames, unsigned seed,
             if (text == symbol.text)
                 ++count.scanner;
             else
-                ++count.wrong;
+                ++count.scannerWrong;
         }
         text.clear();
         if (libraryDecodes(frame, kind.linear, text)) {
             if (text == symbol.text)
                 ++count.library;
             else
-                ++count.wrong;
+                ++count.libraryWrong;
         }
     }
     return count;
@@ -161,7 +161,7 @@ DetectionCount measureEmpty(int frames, unsigned seed,
         const GreyFrame frame = renderEmptyFrame(look, random);
         ++count.frames;
         std::string text;
-        if (scan(frame, i % 2 ? kQrMask : kBarcodeMask, text)) ++count.wrong;
+        if (scan(frame, i % 2 ? kQrMask : kBarcodeMask, text)) ++count.scannerWrong;
     }
     return count;
 }

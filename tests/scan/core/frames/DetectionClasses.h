@@ -23,9 +23,10 @@ struct DetectionClass {
 
 struct DetectionCount {
     int frames = 0;
-    int scanner = 0;  // decoded by the multi-scale scanner with the right text
-    int library = 0;  // decoded by the barcode library's own reading of the whole frame
-    int wrong = 0;    // a decode of either with another text
+    int scanner = 0;       // decoded by the multi-scale scanner with the right text
+    int library = 0;       // decoded by the barcode library's own reading of the whole frame
+    int scannerWrong = 0;  // decodes of the scanner with another text
+    int libraryWrong = 0;  // decodes of the library with another text
 };
 
 std::vector<DetectionClass> qrClasses();
