@@ -6,6 +6,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "scan/core/BarcodeFormats.h"
+#include "scan/core/Code128Check.h"
 #include "scan/core/ProductCodeCheck.h"
 #include "scan/core/QRCodeReader.h"
 #include "scan/core/ReaderException.h"
@@ -25,6 +26,20 @@ bool overlap(const ZXing::Position& a, const ZXing::Position& b) {
     };
     const auto p = box(a), q = box(b);
     return p[0] <= q[2] && q[0] <= p[2] && p[1] <= q[3] && q[1] <= p[3];
+}
+
+// Whether the image shows the symbol read, for EAN, UPC and Code 128, whose one check character lets
+// blurred misreadings through; readings of other formats pass.
+bool borneOut(const ZXing::Result& found, const GreyscaleLuminanceSource& grey) {
+    const bool productCode = ProductCodeCheck::checks(found.format());
+    if (!productCode && found.format() != ZXing::BarcodeFormat::Code128) return true;
+    std::array<BarsAlongRow::Point, 4> corners{};
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = {static_cast<float>(found.position()[i].x), static_cast<float>(found.position()[i].y)};
+    if (productCode)
+        return ProductCodeCheck(grey.row(0), grey.width(), grey.height(), grey.rowStride())
+            .confirms(found.format(), found.text(), corners);
+    return Code128Check(grey.row(0), grey.width(), grey.height(), grey.rowStride()).confirms(found.text(), corners);
 }
 
 }  // namespace
@@ -58,14 +73,7 @@ Result MultiFormatReader::decode(BinaryBitmap& image) const {
         const ZXing::Result longer = ZXing::ReadBarcode(view, hints.setFormats(longerFormats));
         if (longer.isValid() && overlap(longer.position(), found.position())) found = longer;
     }
-    if (ProductCodeCheck::checks(found.format())) {
-        std::array<ProductCodeCheck::Point, 4> corners{};
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            corners[i] = {static_cast<float>(found.position()[i].x), static_cast<float>(found.position()[i].y)};
-        if (!ProductCodeCheck(grey.row(0), grey.width(), grey.height(), grey.rowStride())
-                 .confirms(found.format(), found.text(), corners))
-            throw ReaderException("Reading not borne out by the image");
-    }
+    if (!borneOut(found, grey)) throw ReaderException("Reading not borne out by the image");
     Result result;
     result.text = found.text();
     result.format = formatNumber(found.format());

@@ -6,6 +6,8 @@
 
 #include <ZXing/BarcodeFormat.h>
 
+#include "scan/core/BarsAlongRow.h"
+
 namespace zxing {
 
 // EAN and UPC symbols carry one mod-10 check digit only. Blur at about two pixels a module moves a
@@ -17,10 +19,7 @@ namespace zxing {
 // and the light margin on both sides, must fall on its own side of the local mid-grey.
 class ProductCodeCheck {
 public:
-    struct Point {
-        float x;
-        float y;
-    };
+    using Point = BarsAlongRow::Point;
 
     // The grey image, `stride` bytes a row.
     ProductCodeCheck(const std::uint8_t* grey, int width, int height, int stride)
@@ -34,10 +33,6 @@ public:
     bool confirms(ZXing::BarcodeFormat format, const std::string& text, const std::array<Point, 4>& corners) const;
 
 private:
-    float greyAt(float x, float y) const;
-    // Turns the unit vector (ux, uy) to the direction across the bars around the centre.
-    void acrossBars(Point centre, float radius, float& ux, float& uy) const;
-
     const std::uint8_t* grey_;
     int width_;
     int height_;
