@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zxing {
 
@@ -97,7 +98,8 @@ float BarsAlongRow::greyAlong(float t) const {
            f * profile_[static_cast<std::size_t>(std::min(i + 1, samples - 1))];
 }
 
-bool BarsAlongRow::outerEdges(float& first, float& last) const {
+std::optional<BarsAlongRow::OuterBars> BarsAlongRow::outerBars() const {
+    if (!usable_) return std::nullopt;
     // The mid-grey between the darkest and the lightest tenth of the line.
     std::vector<float> sorted = profile_;
     const auto tenth = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 10),
@@ -107,20 +109,25 @@ bool BarsAlongRow::outerEdges(float& first, float& last) const {
     std::nth_element(sorted.begin(), ninth, sorted.end());
     const float mid = (dark + *ninth) / 2;
     const int samples = static_cast<int>(profile_.size());
+    const auto isDark = [&](int i) { return profile_[static_cast<std::size_t>(i)] < mid; };
     int a = 0, b = samples - 1;
-    while (a < samples && profile_[static_cast<std::size_t>(a)] >= mid) ++a;
-    while (b >= 0 && profile_[static_cast<std::size_t>(b)] >= mid) --b;
+    while (a < samples && !isDark(a)) ++a;
+    while (b >= 0 && !isDark(b)) --b;
     // A line that starts or ends on a bar shows no margin to end.
-    if (a == 0 || b == samples - 1 || a >= b) return false;
+    if (a == 0 || b == samples - 1 || a >= b) return std::nullopt;
+    int afterFirst = a, beforeLast = b;
+    while (afterFirst < b && isDark(afterFirst)) ++afterFirst;
+    while (beforeLast > a && isDark(beforeLast)) --beforeLast;
     // Where the grey crosses the mid-grey between a light sample and the dark one next to it.
     const auto crossing = [&](int light, int darkSample) {
         const float l = profile_[static_cast<std::size_t>(light)], d = profile_[static_cast<std::size_t>(darkSample)];
         const float at = static_cast<float>(light) + (l - mid) / (l - d) * static_cast<float>(darkSample - light);
         return at / kSamplesPerPixel - reach_;
     };
-    first = crossing(a - 1, a);
-    last = crossing(b + 1, b);
-    return true;
+    OuterBars bars{crossing(a - 1, a), crossing(b + 1, b), 0, 0};
+    bars.firstWidth = crossing(afterFirst, afterFirst - 1) - bars.start;
+    bars.lastWidth = bars.end - crossing(beforeLast, beforeLast + 1);
+    return bars;
 }
 
 BarsAlongRow::Placement BarsAlongRow::atRow(float shift, bool reversed) const {
@@ -169,14 +176,14 @@ BarsAlongRow::Placement BarsAlongRow::fit(const std::vector<bool>& symbol) const
     // On a long symbol seen at a slant the grid places the module length's change too coarsely. The
     // outer bars' edges, where the light margins end, pin both ends instead, and the change is
     // searched finely between them.
-    float first = 0, last = 0;
-    if (outerEdges(first, last)) {
+    if (const std::optional<OuterBars> outer = outerBars()) {
         const float modules = static_cast<float>(symbol.size());
         for (const bool reversed : {false, true})
             for (float growth = -0.2f; growth <= 0.2001f; growth += 0.01f)
                 for (float startShift = -0.25f; startShift <= 0.2501f; startShift += 0.25f)
                     for (float endShift = -0.25f; endShift <= 0.2501f; endShift += 0.25f) {
-                        const float start = first + startShift * nominal_, end = last + endShift * nominal_;
+                        const float start = outer->start + startShift * nominal_,
+                                    end = outer->end + endShift * nominal_;
                         const Placement p{start, (end - start) / (modules * (1 + growth)), growth, reversed};
                         const double s = score(p);
                         if (s > best) best = s, bestPlacement = p;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zxing {
@@ -47,7 +48,17 @@ public:
     // reading direction. The library's ends lie within a few modules of the symbol's: the placement
     // is searched on a coarse grid around them and between the outer bars' edges, then refined.
     Placement fit(const std::vector<bool>& symbol) const;
-    // Module placed where the library's ends are: `shift` modules off the row's start, with the
+    // The symbol's first and last bars as the mid-grey bounds them, coming from the line's light ends:
+    // where along the line the first starts and the last ends, and how wide each is.
+    struct OuterBars {
+        float start;
+        float end;
+        float firstWidth;
+        float lastWidth;
+    };
+    // None when an end of the line is not light.
+    std::optional<OuterBars> outerBars() const;
+    // Modules placed where the library's ends are: `shift` modules off the row's start, with the
     // module length the row's length gives.
     Placement atRow(float shift, bool reversed) const;
     // The greys at the module centres of a placement, in the symbol's order, the margins included:
@@ -60,9 +71,7 @@ public:
 private:
     float greyAt(float x, float y) const;
     float greyAlong(float t) const;
-    // Where the line first and last crosses the mid-grey, coming from its light ends: the outer edges
-    // of the symbol's first and last bars; false when an end of the line is not light.
-    bool outerEdges(float& first, float& last) const;
+
     // Turns the unit vector (ux, uy) to the direction across the bars around the centre.
     void acrossBars(Point centre, float radius, float& ux, float& uy) const;
 

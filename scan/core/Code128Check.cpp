@@ -37,6 +37,10 @@ constexpr std::size_t kMostCharactersPerByte = 3;
 constexpr int kDrawnPixels = 2;
 constexpr int kDrawnMargin = 10;
 constexpr int kDrawnRows = 8;
+// How far from the length the outer bars give other lengths are tried, in characters: a few, and a
+// share of the length, as blur widens or narrows the outer bars by a fraction of a module.
+constexpr float kLeastSpread = 2;
+constexpr float kSpreadShare = 0.15f;
 // Times the characters are read again where the symbol read last lies, before the length is given up.
 constexpr int kRounds = 4;
 
@@ -124,18 +128,33 @@ std::vector<bool> writerSymbol(const std::string& text) {
 bool Code128Check::confirms(const std::string& text, const std::array<Point, 4>& corners) const {
     const float rowLength = std::hypot((corners[1].x + corners[2].x - corners[0].x - corners[3].x) / 2,
                                        (corners[1].y + corners[2].y - corners[0].y - corners[3].y) / 2);
-    // The symbol's length in characters depends on the code sets its printer chose. Every length the
-    // text can have and the row can hold at a pixel a module or more is tried, the one the library's
-    // writer gives first: most printers choose as it does.
-    const int most = std::min(static_cast<int>(kMostCharactersPerByte * text.size()) + 2,
-                              (static_cast<int>(rowLength) - kStopModules) / kCharacterModules);
-    std::vector<int> lengths;
-    for (int characters = 3; characters <= most; ++characters) lengths.push_back(characters);
+    // The symbol's length in characters depends on the code sets its printer chose. The library's
+    // writer gives the usual length, tried first: most printers choose as it does. Other lengths are
+    // tried where the outer bars, two modules wide each, put the symbol's length within a few
+    // characters, as far as the text can need and the row can hold at a pixel a module or more.
     const std::vector<bool> usual = writerSymbol(text);
     const int usualCharacters = (static_cast<int>(usual.size()) - kStopModules) / kCharacterModules;
-    std::stable_sort(lengths.begin(), lengths.end(), [usualCharacters](int a, int b) {
-        return std::abs(a - usualCharacters) < std::abs(b - usualCharacters);
-    });
+    const int most = std::min(static_cast<int>(kMostCharactersPerByte * text.size()) + 2,
+                              (static_cast<int>(rowLength) - kStopModules) / kCharacterModules);
+    const int sized = usualCharacters > 0 ? usualCharacters : std::min(most, static_cast<int>(text.size()) + 2);
+    std::vector<int> lengths;
+    if (usualCharacters > 0) lengths.push_back(usualCharacters);
+    const std::optional<BarsAlongRow::OuterBars> outer =
+        sized > 0 ? BarsAlongRow(grey_, width_, height_, stride_, corners, sized * kCharacterModules + kStopModules)
+                        .outerBars()
+                  : std::nullopt;
+    const float module = outer ? (outer->firstWidth + outer->lastWidth) / 4 : 0;
+    if (module > 0) {
+        const float estimate =
+            ((outer->end - outer->start) / module - static_cast<float>(kStopModules)) / kCharacterModules;
+        const float spread = kLeastSpread + estimate * kSpreadShare;
+        for (int characters = 3; characters <= most; ++characters)
+            if (characters != usualCharacters && std::abs(static_cast<float>(characters) - estimate) <= spread)
+                lengths.push_back(characters);
+        std::stable_sort(lengths.begin() + (usualCharacters > 0 ? 1 : 0), lengths.end(), [estimate](int a, int b) {
+            return std::abs(static_cast<float>(a) - estimate) < std::abs(static_cast<float>(b) - estimate);
+        });
+    }
 
     for (const int characters : lengths) {
         const int modules = characters * kCharacterModules + kStopModules;
