@@ -20,6 +20,11 @@ Reply malformed(const std::string& message = "请求数据格式错误") {
     return errorReply(kMalformed, message);
 }
 
+// The account routes answer a refusal as a business error, with the text the screens show.
+Reply refused(const std::string& message) {
+    return Reply::json({{"error_code", 1}, {"error", message}});
+}
+
 bool isPhoneNumber(const std::string& text) {
     static const std::regex pattern("[1-9][0-9]{10}");
     return std::regex_match(text, pattern);
@@ -180,7 +185,7 @@ Reply ExamService::verifyCode(const Call& call) {
     auto body = jsonObjectBody(call);
     auto phone = body ? textMember(*body, "phone_number") : std::nullopt;
     if (!phone) return malformed();
-    if (!isPhoneNumber(*phone)) return Reply::json({{"error_code", 1}});
+    if (!isPhoneNumber(*phone)) return refused("手机号码格式不正确");
     store_.setVerifyCode(*phone, fixtures_.accounts.at("verify_code").get<std::string>());
     return Reply::json({{"error_code", 0}});
 }
@@ -193,9 +198,9 @@ Reply ExamService::registration(const Call& call) {
     auto password = textMember(*body, "password");
     if (!phone || !code || !password) return malformed();
     auto sent = store_.verifyCode(*phone);
-    if (!sent || *sent != *code || password->size() < 6 || store_.accountWithPhone(*phone)) {
-        return Reply::json({{"error_code", 1}});
-    }
+    if (!sent || *sent != *code) return refused("验证码错误");
+    if (password->size() < 6) return refused("密码至少6位");
+    if (store_.accountWithPhone(*phone)) return refused("该手机号已注册");
     Store::NewAccount created;
     created.phone = *phone;
     created.name = "学员" + phone->substr(phone->size() - 4);
@@ -217,9 +222,9 @@ Reply ExamService::forgetPassword(const Call& call) {
     if (!phone || !code || !password) return malformed();
     auto account = store_.accountWithPhone(*phone);
     auto sent = store_.verifyCode(*phone);
-    if (!account || account->guest || !sent || *sent != *code || password->size() < 6) {
-        return Reply::json({{"error_code", 1}});
-    }
+    if (!account || account->guest) return refused("该手机号未注册");
+    if (!sent || *sent != *code) return refused("验证码错误");
+    if (password->size() < 6) return refused("密码至少6位");
     store_.setPassword(account->id, *password);
     return Reply::json({{"error_code", 0}});
 }
