@@ -1,22 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "bench/exam/ExamBenchWindow.h"
 #include "exam/KVNExamAnswerSheetViewController.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNQuestionRecords.h"
-#include "platform/cg/Context.h"
 #include "platform/host/Host.h"
-#include "platform/ns/Bundle.h"
-#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewRendering.h"
-#include "platform/ui/Window.h"
 #include "tests/platform/ns/TemporaryHome.h"
-#include "ui/ApplicationChrome.h"
 
 namespace {
 
@@ -47,38 +41,19 @@ ns::Ref<ns::Array> questions(std::size_t count) {
     return list;
 }
 
-// An exercise screen in a navigation controller on the 4.7-inch phone, its load refused at once
-// by a closed loopback port and its pages then given directly.
-struct ExerciseRoot {
+// An exercise screen in a navigation controller, its load refused and its pages then given
+// directly.
+struct ExerciseRoot : ExamBenchWindow {
     ExerciseRoot() {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        setenv("LZ_SERVICE_ROOT_KVNService", "http://127.0.0.1:9/api/", 1);
-        ns::DeviceProfile::setCurrent(ns::DeviceProfile{});
-        installApplicationChrome();
-        window = ns::make<ui::Window>(cg::Rect{{0, 0}, host.application()->screenSize()});
         exam = ns::make<KVNExamViewController>();
         exam->setPath("q/E/L/1/exercise");
-        window->setRootViewController(ns::make<ui::NavigationController>(exam));
-        window->makeKeyAndVisible();
-        host.runOnce();
+        show(ns::make<ui::NavigationController>(exam));
         ns::RunLoop::main()->runUntil([&] { return !exam->isLoading(); }, std::chrono::seconds(10));
         host.runFor(0.5);
         exam->setupData(questions(500));
-        context = cg::Context::createImageContext(window->bounds().size, true, 2);
-    }
-    ~ExerciseRoot() { unsetenv("LZ_SERVICE_ROOT_KVNService"); }
-
-    void renderFrame() {
-        window->layoutIfNeeded();
-        ui::renderViewTree(*window, *context);
-        benchmark::DoNotOptimize(context->data());
     }
 
-    TemporaryHome home_folder;
-    host::Host host;
-    ns::Ref<ui::Window> window;
     ns::Ref<KVNExamViewController> exam;
-    ns::Ref<cg::Context> context;
 };
 
 // From a tapped option to the next page's first frame: the answer recorded and judged, the page

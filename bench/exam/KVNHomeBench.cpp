@@ -1,41 +1,21 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
+#include "bench/exam/ExamBenchWindow.h"
 #include "exam/KVNExamNotifications.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
-#include "network/LZServiceRoots.h"
-#include "platform/cg/Context.h"
-#include "platform/host/Host.h"
-#include "platform/ns/Bundle.h"
-#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/ViewRendering.h"
-#include "platform/ui/Window.h"
-#include "tests/platform/ns/TemporaryHome.h"
-#include "ui/ApplicationChrome.h"
 #include "ui/ColorSkin.h"
 #include "ui/DrawerNavigationController.h"
 
 namespace {
 
-// The drawer root around the home on the 4.7-inch phone, its status requests refused at once by
-// a closed loopback port so that only the screen's own work is measured.
-struct HomeRoot {
+// The drawer root around the home, its status requests refused.
+struct HomeRoot : ExamBenchWindow {
     HomeRoot() {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        setenv("LZ_SERVICE_ROOT_KVNService", "http://127.0.0.1:9/api/", 1);
-        ns::DeviceProfile profile;
-        profile.screenWidth = 375;
-        profile.screenHeight = 667;
-        ns::DeviceProfile::setCurrent(profile);
-        installApplicationChrome();
-        window = ns::make<ui::Window>(cg::Rect{{0, 0}, host.application()->screenSize()});
         home = ns::make<KVNMainTableViewController>();
         auto panel = ns::make<KVNLeftPanelViewController>();
         // As launch wraps the home: an opaque bar in the skin's navigation colour.
@@ -44,25 +24,11 @@ struct HomeRoot {
         homeNavigation->navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
         drawer = ns::make<ui::DrawerController>(homeNavigation, panel);
         drawer->setMaximumLeftDrawerWidth(KVNLeftPanelViewController::drawerWidth());
-        window->setRootViewController(drawer);
-        window->makeKeyAndVisible();
-        host.runOnce();
-        context = cg::Context::createImageContext(window->bounds().size, true, 2);
-    }
-    ~HomeRoot() { unsetenv("LZ_SERVICE_ROOT_KVNService"); }
-
-    void renderFrame() {
-        window->layoutIfNeeded();
-        ui::renderViewTree(*window, *context);
-        benchmark::DoNotOptimize(context->data());
+        show(drawer);
     }
 
-    TemporaryHome home_folder;
-    host::Host host;
-    ns::Ref<ui::Window> window;
     ns::Ref<KVNMainTableViewController> home;
     ns::Ref<ui::DrawerController> drawer;
-    ns::Ref<cg::Context> context;
 };
 
 // From the drawer's notification to the first frame of the other exam: the catalogue rebuilt,

@@ -89,10 +89,16 @@ ns::Ref<Context> Context::createBitmap(int pixelWidth, int pixelHeight, bool opa
     return ns::make<Context>(surface, pixelWidth, pixelHeight, opaque, 1.0, false);
 }
 
-ns::Ref<Context> Context::createImageContext(Size size, bool opaque, double scale) {
-    if (!(scale > 0) || !(size.width > 0) || !(size.height > 0)) return {};
+bool Context::imageContextFits(Size size, double scale) {
+    if (!(scale > 0) || !(size.width > 0) || !(size.height > 0)) return false;
     const double w = std::ceil(size.width * scale), h = std::ceil(size.height * scale);
-    if (w > static_cast<double>(kMaxImageSide) || h > static_cast<double>(kMaxImageSide)) return {};
+    return w <= static_cast<double>(kMaxImageSide) && h <= static_cast<double>(kMaxImageSide) &&
+           withinPixelBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
+}
+
+ns::Ref<Context> Context::createImageContext(Size size, bool opaque, double scale) {
+    if (!imageContextFits(size, scale)) return {};
+    const double w = std::ceil(size.width * scale), h = std::ceil(size.height * scale);
     ns::Ref<Context> context = createBitmap(static_cast<int>(w), static_cast<int>(h), opaque);
     if (!context) return {};
     context->scale_ = scale;

@@ -63,6 +63,8 @@ public:
     static ns::Ref<Context> createBitmap(int pixelWidth, int pixelHeight, bool opaque = false);
     // Pixels are the size times the scale, rounded up; user space is in points with y down.
     static ns::Ref<Context> createImageContext(Size size, bool opaque, double scale);
+    // Whether createImageContext accepts the size and scale (it can still run out of memory).
+    static bool imageContextFits(Size size, double scale);
 
     Context(cairo_surface_t* surface, int width, int height, bool opaque, double scale, bool topDown);
     ~Context() override;

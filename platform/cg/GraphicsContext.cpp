@@ -1,5 +1,6 @@
 #include "platform/cg/GraphicsContext.h"
 
+#include <utility>
 #include <vector>
 
 namespace cg {
@@ -9,6 +10,8 @@ namespace {
 struct Entry {
     ns::Ref<Context> context;
     bool imageContext = false;
+    // Set until an on-demand context is made.
+    std::function<ns::Ref<Context>()> make;
 };
 
 std::vector<Entry>& stack() {
@@ -22,12 +25,27 @@ void pushContext(ns::Ref<Context> context) {
     stack().push_back({std::move(context), false});
 }
 
-void popContext() {
-    if (!stack().empty()) stack().pop_back();
+void pushContextOnDemand(std::function<ns::Ref<Context>()> make) {
+    stack().push_back({nullptr, false, std::move(make)});
+}
+
+ns::Ref<Context> popContext() {
+    if (stack().empty()) return {};
+    ns::Ref<Context> context = std::move(stack().back().context);
+    stack().pop_back();
+    return context;
 }
 
 ns::Ref<Context> currentContext() {
-    return stack().empty() ? ns::Ref<Context>() : stack().back().context;
+    if (stack().empty()) return {};
+    const std::size_t top = stack().size() - 1;
+    if (stack()[top].make) {
+        // Taken first: a maker that asks for the current context must not make it twice.
+        auto make = std::exchange(stack()[top].make, nullptr);
+        auto made = make();
+        stack()[top].context = std::move(made);
+    }
+    return stack()[top].context;
 }
 
 void beginImageContext(Size size, bool opaque, double scale) {

@@ -84,14 +84,18 @@ KeptDrawing drawKeptContent(View& view, cg::Context& context) {
     Store& store = stores()[view];
     if (view.needsDisplay() || store.version == 0 || store.width != b.size.width || store.height != b.size.height ||
         store.scale != scale || store.phaseX != phaseX || store.phaseY != phaseY) {
-        auto bitmap = cg::Context::createImageContext(
-            {(phaseX + b.size.width * scale) / scale, (phaseY + b.size.height * scale) / scale}, false, scale);
-        if (!bitmap) return {};
-        bitmap->translateCTM(phaseX / scale - b.origin.x, phaseY / scale - b.origin.y);
-        cg::pushContext(bitmap);
+        const cg::Size size{(phaseX + b.size.width * scale) / scale, (phaseY + b.size.height * scale) / scale};
+        if (!cg::Context::imageContextFits(size, scale)) return {};
+        // Most views draw nothing of their own (the window, containers, scroll views) and many are as
+        // large as the screen: the bitmap is made only when the view asks for somewhere to draw.
+        cg::pushContextOnDemand([&] {
+            auto bitmap = cg::Context::createImageContext(size, false, scale);
+            if (bitmap) bitmap->translateCTM(phaseX / scale - b.origin.x, phaseY / scale - b.origin.y);
+            return bitmap;
+        });
         view.displayContent();
-        cg::popContext();
-        store.bitmap = drewSomething(*bitmap) ? bitmap : nullptr;
+        auto bitmap = cg::popContext();
+        store.bitmap = bitmap && drewSomething(*bitmap) ? bitmap : nullptr;
         store.width = b.size.width;
         store.height = b.size.height;
         store.scale = scale;

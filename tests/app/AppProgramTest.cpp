@@ -41,11 +41,7 @@ protected:
 TEST_F(AppProgram, TheLaunchShotIsTheLoginOverTheRoot) {
     const auto shot = folder_ / "launch.png";
     ASSERT_EQ(run("'" + shot.string() + "'"), 0);
-    std::string problem;
-    const auto share = testsupport::differingShare(
-        shot, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/shell/login_first_launch.png", problem);
-    ASSERT_TRUE(share) << problem;
-    EXPECT_LE(*share, testsupport::kReferenceDifferingShare);
+    EXPECT_TRUE(testsupport::pictureMatchesReference(shot, "shell/login_first_launch.png"));
 }
 
 TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {

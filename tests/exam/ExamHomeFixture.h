@@ -32,7 +32,6 @@
 #include "platform/ui/Window.h"
 #include "shell/KQAccountManager.h"
 #include "tests/platform/ns/TemporaryHome.h"
-#include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/SampleService.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/ColorSkin.h"
@@ -159,18 +158,6 @@ protected:
         table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
         table->layoutIfNeeded();
         return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
-    }
-
-    // Renders the window at scale 2 and compares it with tests/fixtures/exam/<name>.
-    void expectMatchesReference(const std::string& name) {
-        window_->layoutIfNeeded();
-        const std::string path = testing::TempDir() + name;
-        ASSERT_TRUE(host_->writePNG(*window_, path));
-        std::string problem;
-        auto share =
-            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/exam/" + name, problem);
-        ASSERT_TRUE(share) << problem << ", rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
     }
 
     static ns::Ref<LZAlertView> shownAlert() {

@@ -7,6 +7,7 @@
 #include "exam/KVNExamAnalyzeViewController.h"
 #include "exam/KVNExamResultTableViewController.h"
 #include "tests/exam/ExerciseFixture.h"
+#include "tests/support/ReferenceImage.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(KVNExamRenderTest, SubQuestionPage) {
     auto exam = openListening(6);
     ASSERT_TRUE(exam);
     ASSERT_TRUE(answer(*exam, 2));
-    expectMatchesReference("exercise_sub_question.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/exercise_sub_question.png"));
 }
 
 TEST_F(KVNExamRenderTest, AnswerSheetHalfAnswered) {
@@ -46,13 +47,13 @@ TEST_F(KVNExamRenderTest, AnswerSheetHalfAnswered) {
     for (std::int64_t option : {3, 1, 1}) ASSERT_TRUE(answer(*exam, option));
     ASSERT_TRUE(tapBarButton(*exam->sheetButton()));
     host_->runFor(0.6);
-    expectMatchesReference("exercise_sheet_half.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/exercise_sheet_half.png"));
 }
 
 TEST_F(KVNExamRenderTest, Report) {
     showTEFHome();
     ASSERT_TRUE(submitPictureExercise());
-    expectMatchesReference("exercise_report.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/exercise_report.png"));
 }
 
 TEST_F(KVNExamRenderTest, AnalysisWithVideoAndTranscript) {
@@ -66,5 +67,5 @@ TEST_F(KVNExamRenderTest, AnalysisWithVideoAndTranscript) {
     table->layoutIfNeeded();
     table->setContentOffset({0, std::max(0.0, table->contentSize().height - height(*table))});
     host_->runFor(0.1);
-    expectMatchesReference("exercise_analysis.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/exercise_analysis.png"));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/exam/ExamHomeFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
@@ -25,31 +26,31 @@ protected:
 
 TEST_F(KVNHomeRenderTest, HomeWithStatus) {
     launchAndLoad(375, 667);
-    expectMatchesReference("home_status.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_status.png"));
 }
 
 TEST_F(KVNHomeRenderTest, HomeWithStatusOnTheSmallPhone) {
     launchAndLoad(320, 568);
-    expectMatchesReference("home_status_320.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_status_320.png"));
 }
 
 TEST_F(KVNHomeRenderTest, GrammarUnfolded) {
     launchAndLoad(375, 667);
     home_screen_->tableView()->toggleRowAtIndexPath(ns::IndexPath::indexPathForRow(1, 0));
     host_->runFor(0.5);
-    expectMatchesReference("home_grammar_expanded.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_grammar_expanded.png"));
 }
 
 TEST_F(KVNHomeRenderTest, MenuOpen) {
     launchAndLoad(375, 667);
     home_screen_->openMoreAction(nullptr);
     host_->runFor(0.5);
-    expectMatchesReference("home_menu_open.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_menu_open.png"));
 }
 
 TEST_F(KVNHomeRenderTest, DrawerOpen) {
     launchAndLoad(375, 667);
     home_screen_->openLeftAction(nullptr);
     host_->runFor(0.6);
-    expectMatchesReference("home_drawer_open.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_drawer_open.png"));
 }

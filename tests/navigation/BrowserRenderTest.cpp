@@ -49,17 +49,6 @@ protected:
         }
         return false;
     }
-
-    void expectMatchesReference(const std::string& name) {
-        window_->layoutIfNeeded();
-        const std::string path = testing::TempDir() + name;
-        ASSERT_TRUE(host_.writePNG(*window_, path));
-        std::string problem;
-        auto share = testsupport::differingShare(
-            path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/navigation/" + name, problem);
-        ASSERT_TRUE(share) << problem << ", rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
-    }
 };
 
 TEST_F(BrowserRenderTest, APageInTheMobileMode) {
@@ -85,7 +74,7 @@ TEST_F(BrowserRenderTest, APageInTheMobileMode) {
     // The bar has run out and the engine has drawn the page down to its blue block.
     host_.runFor(1);
     ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return drawsBlue(*browser->webView()); }, 20s));
-    expectMatchesReference("browser_mobile_page.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "navigation/browser_mobile_page.png"));
 }
 
 TEST_F(BrowserRenderTest, TheLoadFailedPrompt) {
@@ -99,7 +88,7 @@ TEST_F(BrowserRenderTest, TheLoadFailedPrompt) {
     ASSERT_TRUE(settle(browser));
     ASSERT_TRUE(browser->webView()->showingLoadFailedPrompt());
     host_.runFor(1);
-    expectMatchesReference("browser_load_failed.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "navigation/browser_load_failed.png"));
 }
 
 }  // namespace

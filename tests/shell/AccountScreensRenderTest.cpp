@@ -23,23 +23,12 @@ protected:
         kits::MessagingKit::scriptAppInstalled(false);
         AccountScreenFixture::TearDown();
     }
-
-    void expectMatchesReference(const std::string& name) {
-        window_->layoutIfNeeded();
-        const std::string path = testing::TempDir() + name;
-        ASSERT_TRUE(host_->writePNG(*window_, path));
-        std::string problem;
-        auto share =
-            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/shell/" + name, problem);
-        ASSERT_TRUE(share) << problem << ", rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
-    }
 };
 
 TEST_F(AccountScreensRenderTest, LoginOnFirstLaunch) {
     presentLogin();
     host_->runFor(0.5);
-    expectMatchesReference("login_first_launch.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/login_first_launch.png"));
 }
 
 TEST_F(AccountScreensRenderTest, RegistrationMidCountdown) {
@@ -54,7 +43,7 @@ TEST_F(AccountScreensRenderTest, RegistrationMidCountdown) {
     // Past the confirmation message, twenty seconds into the minute.
     passSeconds(20);
     ASSERT_EQ(screen->verificationButton()->titleForState(ui::ControlStateNormal).value_or(""), "40秒");
-    expectMatchesReference("registration_countdown.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/registration_countdown.png"));
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ TEST_F(KQForgetPasswordViewControllerTest, AFailedResetShowsWhyAndLeavesBothScre
     const Case cases[] = {
         {Fault::of(Fault::Kind::ServerError), "2468", std::nullopt},
         {Fault::errorObject(5, "验证码已过期"), "2468", "验证码已过期"},
-        // A wrong code: the client makes the reply's true "error_code" an error.
-        {std::nullopt, "1111", std::nullopt},
+        // A wrong code: the client makes the reply's true "error_code" an error, described by its "error".
+        {std::nullopt, "1111", "验证码错误"},
     };
     std::size_t sent = 0;
     for (const Case& c : cases) {

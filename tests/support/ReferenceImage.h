@@ -3,8 +3,18 @@
 // Compares a rendered PNG with a committed reference: the share of pixels that differ by more than
 // a tolerance in any channel (room for font rasterisation, none for a misplaced view).
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
+
+namespace host {
+class Host;
+}  // namespace host
+
+namespace ui {
+class Window;
+}  // namespace ui
 
 namespace testsupport {
 
@@ -14,5 +24,18 @@ inline constexpr double kReferenceDifferingShare = 0.005;
 // Nil when either file cannot be read or their sizes differ; `problem` then says why.
 std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath,
                                      std::string& problem);
+
+// `reference` is a path below tests/fixtures ("ui/pushed_screen.png"). A failure says how much
+// differs, or why nothing could be compared, and where the rendering is to be looked at.
+
+// The PNG already at `renderedPath` (written by a program, say) against the reference.
+testing::AssertionResult pictureMatchesReference(const std::string& renderedPath, const std::string& reference);
+
+// The window laid out and rendered at scale 2, written to the test output folder under the
+// reference's file name.
+testing::AssertionResult windowMatchesReference(host::Host& host, ui::Window& window, const std::string& reference);
+
+// Every visible window of the screen rendered at scale 2, dialogs included, written likewise.
+testing::AssertionResult screenMatchesReference(host::Host& host, const std::string& reference);
 
 }  // namespace testsupport

@@ -64,16 +64,6 @@ protected:
         ns::Bundle::setMainResourcePath(std::nullopt);
     }
 
-    void expectMatches(const std::string& name) {
-        const auto path = testing::TempDir() + name;
-        ASSERT_TRUE(host.writeScreenPNG(path));
-        std::string problem;
-        auto share =
-            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name, problem);
-        ASSERT_TRUE(share) << problem << ", rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
-    }
-
     host::Host host;
     ns::Ref<ui::Window> window;
     ns::Ref<DrawerNavigationController> navigation;
@@ -97,7 +87,7 @@ TEST_F(DialogRenderTest, CaptchaSheetOverAScreen) {
     host.runFor(1);
     sheet->showError("输入不能为空");
     EXPECT_EQ(sheet->imageView()->frame().size, (cg::Size{120, 30}));
-    expectMatches("captcha_sheet.png");
+    EXPECT_TRUE(testsupport::screenMatchesReference(host, "ui/captcha_sheet.png"));
 }
 
 TEST_F(DialogRenderTest, SheetWithAnIconGridAndACancelRow) {
@@ -112,7 +102,7 @@ TEST_F(DialogRenderTest, SheetWithAnIconGridAndACancelRow) {
     sheet->show();
     host.runFor(1);
     EXPECT_TRUE(LZCustomActionSheet::isShowing());
-    expectMatches("icon_sheet.png");
+    EXPECT_TRUE(testsupport::screenMatchesReference(host, "ui/icon_sheet.png"));
     sheet->dismissWithAnimation(false);
 }
 

@@ -127,16 +127,6 @@ protected:
         return true;
     }
     bool idle() const { return list_->prlmWrapper() && !list_->prlmWrapper()->loading(); }
-    void expectMatchesReference(const std::string& name) {
-        window_->layoutIfNeeded();
-        const std::string path = testing::TempDir() + name;
-        ASSERT_TRUE(host_.writePNG(*window_, path));
-        std::string problem;
-        const std::optional<double> share =
-            testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/" + name, problem);
-        ASSERT_TRUE(share) << problem << "; rendered to " << path;
-        EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
-    }
 
     TestServer server_;
     std::atomic<int> total_{45};
@@ -181,7 +171,7 @@ TEST_F(LZPRLMTableViewControllerTest, RefreshesOnLoadPagesOnADragPastTheEndAndSh
     EXPECT_FALSE(table->emptyView()->isHidden());
     EXPECT_TRUE(table->emptyView()->shouldShowError());
     EXPECT_EQ(table->emptyView()->titleLabel()->text(), "哎呀，网络不给力，稍后再试试吧");
-    expectMatchesReference("empty_list_error.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "ui/empty_list_error.png"));
     // The reply is held back so that the refresh is seen under way, then let through before the end.
     Reply slowFailure = Reply::text("down", 500);
     slowFailure.delay = std::chrono::milliseconds(300);
@@ -203,7 +193,7 @@ TEST_F(LZPRLMTableViewControllerTest, AListMidRefreshShowsTheLoadingHeader) {
     ASSERT_TRUE(list_->prlmWrapper()->isPullRefreshing());
     EXPECT_EQ(list_->prlmWrapper()->pullRefreshHeaderView()->promptLabel()->text(), "加载中...");
     EXPECT_TRUE(list_->prlmWrapper()->pullRefreshHeaderView()->activityIndicatorView()->isAnimating());
-    expectMatchesReference("list_mid_refresh.png");
+    EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "ui/list_mid_refresh.png"));
     // The slow reply is let through before the list and the server go away.
     EXPECT_TRUE(settle([&] { return !list_->prlmWrapper()->isPullRefreshing() && idle(); }));
 }

@@ -54,13 +54,7 @@ TEST_F(PushedScreenRenderTest, MatchesTheReferenceImage) {
     EXPECT_EQ(avatar->loadState(), LZContentImageLoadStateLoaded);
     EXPECT_GT(hud->viewHeight(), 96) << "two lines of text";
 
-    const auto path = testing::TempDir() + "pushed_screen.png";
-    ASSERT_TRUE(host.writePNG(*window, path));
-    std::string problem;
-    auto share =
-        testsupport::differingShare(path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ui/pushed_screen.png", problem);
-    ASSERT_TRUE(share) << problem << ", rendered to " << path;
-    EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
+    EXPECT_TRUE(testsupport::windowMatchesReference(host, *window, "ui/pushed_screen.png"));
 }
 
 }  // namespace

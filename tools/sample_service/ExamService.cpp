@@ -20,6 +20,21 @@ Reply malformed(const std::string& message = "请求数据格式错误") {
     return errorReply(kMalformed, message);
 }
 
+// The account routes answer a refusal as a business error, with the text the screens show.
+Reply refused(const std::string& message) {
+    return Reply::json({{"error_code", 1}, {"error", message}});
+}
+
+std::optional<CodedPassword> codedPassword(const Call& call) {
+    auto body = jsonObjectBody(call);
+    if (!body) return std::nullopt;
+    auto phone = textMember(*body, "phone_number");
+    auto code = textMember(*body, "verify_code");
+    auto password = textMember(*body, "password");
+    if (!phone || !code || !password) return std::nullopt;
+    return CodedPassword{*phone, *code, *password};
+}
+
 bool isPhoneNumber(const std::string& text) {
     static const std::regex pattern("[1-9][0-9]{10}");
     return std::regex_match(text, pattern);
@@ -180,47 +195,42 @@ Reply ExamService::verifyCode(const Call& call) {
     auto body = jsonObjectBody(call);
     auto phone = body ? textMember(*body, "phone_number") : std::nullopt;
     if (!phone) return malformed();
-    if (!isPhoneNumber(*phone)) return Reply::json({{"error_code", 1}});
+    if (!isPhoneNumber(*phone)) return refused("手机号码格式不正确");
     store_.setVerifyCode(*phone, fixtures_.accounts.at("verify_code").get<std::string>());
     return Reply::json({{"error_code", 0}});
 }
 
+std::optional<std::string> ExamService::refusalOfCodedPassword(const CodedPassword& form) {
+    auto sent = store_.verifyCode(form.phone);
+    if (!sent || *sent != form.code) return "验证码错误";
+    if (form.password.size() < 6) return "密码至少6位";
+    return std::nullopt;
+}
+
 Reply ExamService::registration(const Call& call) {
-    auto body = jsonObjectBody(call);
-    if (!body) return malformed();
-    auto phone = textMember(*body, "phone_number");
-    auto code = textMember(*body, "verify_code");
-    auto password = textMember(*body, "password");
-    if (!phone || !code || !password) return malformed();
-    auto sent = store_.verifyCode(*phone);
-    if (!sent || *sent != *code || password->size() < 6 || store_.accountWithPhone(*phone)) {
-        return Reply::json({{"error_code", 1}});
-    }
+    auto form = codedPassword(call);
+    if (!form) return malformed();
+    if (auto refusal = refusalOfCodedPassword(*form)) return refused(*refusal);
+    if (store_.accountWithPhone(form->phone)) return refused("该手机号已注册");
     Store::NewAccount created;
-    created.phone = *phone;
-    created.name = "学员" + phone->substr(phone->size() - 4);
+    created.phone = form->phone;
+    created.name = "学员" + form->phone.substr(form->phone.size() - 4);
     created.headURL = fixtures_.accounts.at("default_head_img_url").get<std::string>();
-    created.password = *password;
+    created.password = form->password;
     store_.createAccount(created);
-    auto account = store_.accountWithPhone(*phone);
+    auto account = store_.accountWithPhone(form->phone);
     Json reply = {{"error_code", 0}};
     reply.update(accountReply(*account, store_.issueToken(account->id)));
     return Reply::json(reply);
 }
 
 Reply ExamService::forgetPassword(const Call& call) {
-    auto body = jsonObjectBody(call);
-    if (!body) return malformed();
-    auto phone = textMember(*body, "phone_number");
-    auto code = textMember(*body, "verify_code");
-    auto password = textMember(*body, "password");
-    if (!phone || !code || !password) return malformed();
-    auto account = store_.accountWithPhone(*phone);
-    auto sent = store_.verifyCode(*phone);
-    if (!account || account->guest || !sent || *sent != *code || password->size() < 6) {
-        return Reply::json({{"error_code", 1}});
-    }
-    store_.setPassword(account->id, *password);
+    auto form = codedPassword(call);
+    if (!form) return malformed();
+    auto account = store_.accountWithPhone(form->phone);
+    if (!account || account->guest) return refused("该手机号未注册");
+    if (auto refusal = refusalOfCodedPassword(*form)) return refused(*refusal);
+    store_.setPassword(account->id, form->password);
     return Reply::json({{"error_code", 0}});
 }
 

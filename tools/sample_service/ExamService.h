@@ -11,6 +11,14 @@
 
 namespace sampleservice {
 
+// What a registration and a password reset both send: the number, the code sent to it and a
+// password.
+struct CodedPassword {
+    std::string phone;
+    std::string code;
+    std::string password;
+};
+
 // The exam service under "/api/": accounts, exercises, practice sets, lists, favourites,
 // guidance and feedback.
 class ExamService {
@@ -31,6 +39,8 @@ private:
     Reply verifyCode(const Call& call);
     Reply registration(const Call& call);
     Reply forgetPassword(const Call& call);
+    // Why a registration or a reset is refused on its code or password; nothing when both are right.
+    std::optional<std::string> refusalOfCodedPassword(const CodedPassword& form);
     Reply feedback(const Call& call, const Store::Account& account);
     Reply status(const Call& call, const Store::Account& account);
     Reply exercise(const Call& call, const Store::Account& account);

@@ -243,3 +243,33 @@ TEST(ContextTest, CurrentContextStackIsPerThread) {
     cg::endImageContext();
     EXPECT_FALSE(cg::currentContext());
 }
+
+TEST(ContextTest, AnOnDemandContextIsMadeOnceAndOnlyWhenAskedFor) {
+    int made = 0;
+    auto maker = [&made] {
+        ++made;
+        return cg::Context::createBitmap(2, 2);
+    };
+
+    cg::pushContextOnDemand(maker);
+    EXPECT_FALSE(cg::popContext());
+    EXPECT_EQ(made, 0);
+
+    cg::pushContextOnDemand(maker);
+    auto first = cg::currentContext();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cg::currentContext(), first);
+    EXPECT_EQ(cg::popContext(), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(cg::currentContext());
+
+    // A maker that itself asks for the current context finds none rather than making it again.
+    cg::pushContextOnDemand([&made] {
+        ++made;
+        EXPECT_FALSE(cg::currentContext());
+        return cg::Context::createBitmap(1, 1);
+    });
+    EXPECT_TRUE(cg::currentContext());
+    EXPECT_EQ(made, 2);
+    cg::popContext();
+}

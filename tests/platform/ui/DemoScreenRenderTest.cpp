@@ -12,13 +12,7 @@ namespace {
 TEST(DemoScreenRender, MatchesTheReferenceImage) {
     host::Host host;
     auto demo = host::buildDemoScreen(host);
-    auto path = testing::TempDir() + "demo_screen.png";
-    ASSERT_TRUE(host.writePNG(*demo.window, path));
-    std::string problem;
-    auto share = testsupport::differingShare(
-        path, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/platform/ui/demo_screen.png", problem);
-    ASSERT_TRUE(share) << problem << ", rendered to " << path;
-    EXPECT_LE(*share, testsupport::kReferenceDifferingShare) << "rendered to " << path;
+    EXPECT_TRUE(testsupport::windowMatchesReference(host, *demo.window, "platform/ui/demo_screen.png"));
 }
 
 TEST(DemoScreenRender, TheScreenHoldsTheStackTheTableAndTheButton) {

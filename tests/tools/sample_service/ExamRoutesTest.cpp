@@ -308,12 +308,14 @@ TEST_F(ExamRoutes, PracticeSetReportsFollowTheWrittenRules) {
 TEST_F(ExamRoutes, AccountsAreRegisteredAndPasswordsReset) {
     ASSERT_EQ(postJSON(exam("user/verify_code"), {{"phone_number", "13911112222"}}).json().at("error_code"), 0);
     Json registration = {{"phone_number", "13911112222"}, {"verify_code", "1111"}, {"password", "parler123"}};
-    EXPECT_EQ(postJSON(exam("user/regist"), registration).json().at("error_code"), 1);
+    const auto wrongCode = postJSON(exam("user/regist"), registration).json();
+    EXPECT_EQ(wrongCode.at("error_code"), 1);
+    EXPECT_EQ(wrongCode.at("error"), "验证码错误");
     registration["verify_code"] = "2468";
     auto account = postJSON(exam("user/regist"), registration).json();
     EXPECT_EQ(account.at("error_code"), 0);
     EXPECT_TRUE(isHexToken(account.at("access_token")));
-    EXPECT_EQ(postJSON(exam("user/regist"), registration).json().at("error_code"), 1) << "registered twice";
+    EXPECT_EQ(postJSON(exam("user/regist"), registration).json().at("error"), "该手机号已注册");
     login("13911112222", "parler123");
 
     Json reset = {{"phone_number", "13911112222"}, {"verify_code", "2468"}, {"password", "ecrire456"}};
@@ -323,7 +325,9 @@ TEST_F(ExamRoutes, AccountsAreRegisteredAndPasswordsReset) {
                     .contains("error"));
     login("13911112222", "ecrire456");
     reset["phone_number"] = "13977778888";
-    EXPECT_EQ(postJSON(exam("user/forget_password"), reset).json().at("error_code"), 1) << "unknown number";
+    const auto unknown = postJSON(exam("user/forget_password"), reset).json();
+    EXPECT_EQ(unknown.at("error_code"), 1);
+    EXPECT_EQ(unknown.at("error"), "该手机号未注册");
 }
 
 TEST_F(ExamRoutes, FixedStatusRecordsShowTheirEdgeCases) {
