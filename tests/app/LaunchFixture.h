@@ -1,15 +1,11 @@
 #pragma once
 
-// What the launch and account-screen tests share: a fresh application home whose bundle holds
-// the resources and the database template, the sample service as the exam service, the closed
-// kits scripted by each test, and the headless host on the manual clock.
+// What the launch and account-screen tests share beyond a fresh application home: the closed kits
+// scripted by each test, the device profile, and waiting for the requests the screens send.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,65 +13,35 @@
 
 #include "exam/KVNScreenOpener.h"
 #include "navigation/LZOpenUrlManager.h"
-#include "network/LZServiceRoots.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/kits/KitCallLog.h"
 #include "platform/net/NetworkActivityIndicatorManager.h"
-#include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Json.h"
-#include "platform/ns/UserDefaults.h"
 #include "platform/ui/DialogWindow.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Toolbar.h"
 #include "shell/KQAccountManager.h"
-#include "tests/platform/ns/TemporaryHome.h"
+#include "tests/app/ApplicationHomeFixture.h"
 #include "tools/sample_service/SampleService.h"
 #include "ui/LZApplicationWindow.h"
 #include "ui/LZProgressHUD.h"
 
-class LaunchFixture : public testing::Test {
+class LaunchFixture : public ApplicationHomeFixture {
 protected:
     void SetUp() override {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
-            std::filesystem::copy_file(entry.path(),
-                                       std::filesystem::path(resources_.path()) / entry.path().filename());
-        }
-        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
-        ns::Bundle::setMainResourcePath(resources_.path());
-        ns::UserDefaults::resetStandardUserDefaults();
-        KQAccountManager::resetSharedManager();
+        ApplicationHomeFixture::SetUp();
         kits::resetKitsForTesting();
         // Counts the requests under way from here on, so that a test can wait for their end.
         net::NetworkActivityIndicatorManager::sharedManager();
-        service_ = std::make_unique<sampleservice::SampleService>(
-            sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
-        setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
     }
 
     void TearDown() override {
         ui::DialogWindow::closeAll();
         registerScreenMaker(KQLoginViewControllerClass, {});
         setApplicationDelegateWindowSource({});
-        host_.reset();
-        service_->stop();
-        unsetenv(rootVariable().c_str());
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
+        ApplicationHomeFixture::TearDown();
         LZOpenUrlManager::resetSharedManagerForTesting();
-        KQAccountManager::resetSharedManager();
         kits::resetKitsForTesting();
-        ns::UserDefaults::resetStandardUserDefaults();
-        ns::Bundle::setMainResourcePath(std::nullopt);
-        ns::DeviceProfile::reset();
-    }
-
-    static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
-
-    static bool runUntil(const std::function<bool()>& done) {
-        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
     }
 
     void useProfile(double width, double height, const std::string& systemVersion = "8.0") {
@@ -132,9 +98,4 @@ protected:
         }
         return text;
     }
-
-    TemporaryHome home_;
-    TemporaryFolder resources_;
-    std::unique_ptr<sampleservice::SampleService> service_;
-    std::unique_ptr<host::Host> host_;
 };

@@ -1,14 +1,10 @@
 #pragma once
 
-// What the exam screen tests share: a fresh application home whose bundle holds the skin and the
-// database template, the sample service as the exam service, an account logged in on it, the
-// headless host on the manual clock, and the drawer root built as the application builds it.
+// What the exam screen tests share beyond a fresh application home: the application's chrome, an
+// account logged in on the sample service, and the drawer root built as the application builds it.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,40 +14,25 @@
 #include "exam/KVNMainTableViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "network/LZNetworkClient.h"
-#include "network/LZServiceRoots.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/String.h"
-#include "platform/ns/UserDefaults.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/DrawerController.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "shell/KQAccountManager.h"
-#include "tests/platform/ns/TemporaryHome.h"
+#include "tests/app/ApplicationHomeFixture.h"
 #include "tools/sample_service/SampleService.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/ColorSkin.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/LZAlertView.h"
 
-class ExamHomeFixture : public testing::Test {
+class ExamHomeFixture : public ApplicationHomeFixture {
 protected:
     void SetUp() override {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
-            std::filesystem::copy_file(entry.path(),
-                                       std::filesystem::path(resources_.path()) / entry.path().filename());
-        }
-        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
-        ns::Bundle::setMainResourcePath(resources_.path());
-        ns::UserDefaults::resetStandardUserDefaults();
-        KQAccountManager::resetSharedManager();
-        service_ = std::make_unique<sampleservice::SampleService>(
-            sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
-        setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
+        ApplicationHomeFixture::SetUp();
         installApplicationChrome();
     }
 
@@ -67,22 +48,7 @@ protected:
         drawer_.reset();
         panel_.reset();
         home_screen_.reset();
-        host_.reset();
-        service_->stop();
-        unsetenv(rootVariable().c_str());
-        ui::NavigationItem::setTitleSetter({});
-        ui::NavigationBar::setDrawHook({});
-        ui::Toolbar::setDrawHook({});
-        KQAccountManager::resetSharedManager();
-        ns::UserDefaults::resetStandardUserDefaults();
-        ns::Bundle::setMainResourcePath(std::nullopt);
-        ns::DeviceProfile::reset();
-    }
-
-    static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
-
-    static bool runUntil(const std::function<bool()>& done) {
-        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
+        ApplicationHomeFixture::TearDown();
     }
 
     // Logs the fixture account in on the service and makes it the current, logged-in account.
@@ -178,11 +144,7 @@ protected:
         return made;
     }
 
-    TemporaryHome home_;
-    TemporaryFolder resources_;
-    std::unique_ptr<sampleservice::SampleService> service_;
     std::string token_;
-    std::unique_ptr<host::Host> host_;
     ns::Ref<ui::Window> window_;
     ns::Ref<KVNMainTableViewController> home_screen_;
     ns::Ref<KVNLeftPanelViewController> panel_;

@@ -1,0 +1,71 @@
+#pragma once
+
+// A fresh application home, as the launch, account-screen and exam-screen tests start from: its
+// bundle holds the resources and the database template, the sample service answers as the exam
+// service, the user defaults and the account store start empty, and each test starts the headless
+// host on the manual clock when its screens are ready to be made.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "network/LZServiceRoots.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ns/Bundle.h"
+#include "platform/ns/DeviceProfile.h"
+#include "platform/ns/UserDefaults.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
+#include "shell/KQAccountManager.h"
+#include "tests/platform/ns/TemporaryHome.h"
+#include "tools/sample_service/SampleService.h"
+
+class ApplicationHomeFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
+            std::filesystem::copy_file(entry.path(),
+                                       std::filesystem::path(resources_.path()) / entry.path().filename());
+        }
+        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
+        ns::Bundle::setMainResourcePath(resources_.path());
+        ns::UserDefaults::resetStandardUserDefaults();
+        KQAccountManager::resetSharedManager();
+        service_ = std::make_unique<sampleservice::SampleService>(
+            sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
+        setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
+    }
+
+    // Fixtures that hold screens let them go first, then call this.
+    void TearDown() override {
+        host_.reset();
+        service_->stop();
+        unsetenv(rootVariable().c_str());
+        ui::NavigationItem::setTitleSetter({});
+        ui::NavigationBar::setDrawHook({});
+        ui::Toolbar::setDrawHook({});
+        KQAccountManager::resetSharedManager();
+        ns::UserDefaults::resetStandardUserDefaults();
+        ns::Bundle::setMainResourcePath(std::nullopt);
+        ns::DeviceProfile::reset();
+    }
+
+    static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
+
+    static bool runUntil(const std::function<bool()>& done) {
+        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
+    }
+
+    TemporaryHome home_;
+    TemporaryFolder resources_;
+    std::unique_ptr<sampleservice::SampleService> service_;
+    std::unique_ptr<host::Host> host_;
+};
