@@ -252,6 +252,30 @@ TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlat
     EXPECT_EQ(recorder->log.back(), "fail " + std::to_string(ns::URLErrorCancelled));
 }
 
+TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {
+    const auto secret =
+        std::filesystem::temp_directory_path() / ("webkit-secret-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(secret) << "<html><head><title>Secret</title></head></html>";
+    const std::string fileURL = "file://" + secret.string();
+    server.route("GET", "/to-file", testsupport::Reply::redirect(fileURL));
+
+    // The engine refuses to follow the redirect; it reports neither a failure nor an end.
+    webView->loadRequest(requestFor("/to-file"));
+    ASSERT_TRUE(waitFor([&] { return !recorder->log.empty() && recorder->log.back() == "start"; }));
+    ns::RunLoop::current()->runUntil([] { return false; }, 500ms);
+    EXPECT_NE(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Secret");
+
+    ASSERT_TRUE(open("/stem"));
+    webView->stringByEvaluatingJavaScriptFromString("location.href = '" + fileURL + "'");
+    ns::RunLoop::current()->runUntil([] { return false; }, 500ms);
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+
+    // The application's own request for the file is loaded: the checks above would see the page.
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(fileURL)));
+    EXPECT_TRUE(waitFor([&] { return webView->stringByEvaluatingJavaScriptFromString("document.title") == "Secret"; }));
+    std::filesystem::remove(secret);
+}
+
 TEST_F(WebKitEngineTest, TwoWebViewsShowTheirOwnPages) {
     auto other = make<ui::WebView>(cg::makeRect(0, 0, 200, 200));
     auto otherRecorder = make<Recorder>();
