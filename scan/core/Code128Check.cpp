@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
+
+#include "scan/core/WrittenSymbol.h"
 
 namespace zxing {
 
@@ -110,19 +109,6 @@ std::optional<std::string> drawnText(const std::vector<bool>& symbol) {
     return read.text();
 }
 
-// The modules of the symbol the barcode library's writer makes of the text, or none.
-std::vector<bool> writerSymbol(const std::string& text) {
-    try {
-        const ZXing::BitMatrix bars =
-            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(text, 0, 1);
-        std::vector<bool> modules(static_cast<std::size_t>(bars.width()));
-        for (int x = 0; x < bars.width(); ++x) modules[static_cast<std::size_t>(x)] = bars.get(x, 0);
-        return modules;
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 }  // namespace
 
 bool Code128Check::confirms(const std::string& text, const std::array<Point, 4>& corners) const {
@@ -132,7 +118,7 @@ bool Code128Check::confirms(const std::string& text, const std::array<Point, 4>&
     // writer gives the usual length, tried first: most printers choose as it does. Other lengths are
     // tried where the outer bars, two modules wide each, put the symbol's length within a few
     // characters, as far as the text can need and the row can hold at a pixel a module or more.
-    const std::vector<bool> usual = writerSymbol(text);
+    const std::vector<bool> usual = writtenSymbol(ZXing::BarcodeFormat::Code128, text);
     const int usualCharacters = (static_cast<int>(usual.size()) - kStopModules) / kCharacterModules;
     const int most = std::min(static_cast<int>(kMostCharactersPerByte * text.size()) + 2,
                               (static_cast<int>(rowLength) - kStopModules) / kCharacterModules);

@@ -1,11 +1,9 @@
 #include "scan/core/ProductCodeCheck.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
+#include "scan/core/WrittenSymbol.h"
 
 namespace zxing {
 
@@ -28,15 +26,7 @@ std::vector<bool> symbolModules(ZXing::BarcodeFormat format, const std::string& 
     if (text.size() < digits || !std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(digits),
                                              [](char c) { return c >= '0' && c <= '9'; }))
         return {};
-    try {
-        const ZXing::BitMatrix bars =
-            ZXing::MultiFormatWriter(format).setMargin(0).encode(text.substr(0, digits), 0, 1);
-        std::vector<bool> modules(static_cast<std::size_t>(bars.width()));
-        for (int x = 0; x < bars.width(); ++x) modules[static_cast<std::size_t>(x)] = bars.get(x, 0);
-        return modules;
-    } catch (const std::exception&) {
-        return {};
-    }
+    return writtenSymbol(format, text.substr(0, digits));
 }
 
 }  // namespace
