@@ -37,11 +37,15 @@ void more(cg::Context& context, double alpha) {
     for (double x : {5.0, 12.0, 19.0}) fillCircle(context, {x, 12}, 2.2, toolbarInk(alpha));
 }
 
-// A page with a torn corner and a warning mark: the page could not be reached.
+// A page with a folded corner and a warning mark: the page could not be reached.
 void loadFailed(cg::Context& context, const cg::Size& size) {
     const cg::Color ink = rgb(189, 189, 189);
-    strokeRoundedRect(context, {{14, 4}, {size.width - 28, size.height - 8}}, 6, 3, ink);
-    strokePolyline(context, {{size.width - 30, 4}, {size.width - 14, 20}}, 3, ink);
+    // The outline's centre line, so that the 3-pixel line stays inside 14 ... width - 14, 4 ... height - 4.
+    const double left = 15.5, top = 5.5, right = size.width - 15.5, bottom = size.height - 5.5, fold = 16;
+    strokePolyline(
+        context, {{left, top}, {right - fold, top}, {right, top + fold}, {right, bottom}, {left, bottom}, {left, top}},
+        3, ink);
+    strokePolyline(context, {{right - fold, top}, {right - fold, top + fold}, {right, top + fold}}, 3, ink);
     strokePolyline(context, {{size.width / 2, 22}, {size.width / 2, 44}}, 5, ink);
     fillCircle(context, {size.width / 2, 56}, 3.5, ink);
 }
