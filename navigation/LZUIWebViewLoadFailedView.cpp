@@ -53,9 +53,7 @@ LZUIWebViewLoadFailedView::LZUIWebViewLoadFailedView(const cg::Rect& frame) : ui
     descriptionLabel_->setShadowOffset({0, 1});
     descriptionLabel_->setBackgroundColor(ui::Color::clearColor());
     // The message takes two lines, which in the bundle's font need more than 40 points: a label
-    // of the fixed height would cut it after the first. Wrapping is asked for in so many words, as
-    // the platform's labels truncate a text of any number of lines to one.
-    descriptionLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    // of the fixed height would cut it after the first.
     double needed = std::ceil(descriptionLabel_->sizeThatFits({260, 1000}).height);
     if (needed > height(*descriptionLabel_)) setHeight(*descriptionLabel_, needed);
     addSubview(descriptionLabel_);
