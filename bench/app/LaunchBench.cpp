@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +32,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQLoginViewController.h"
+#include "tests/app/ProgramBundle.h"
 #include "tests/platform/ns/TemporaryHome.h"
 
 namespace {
@@ -43,10 +43,7 @@ const std::string kServiceRootVariable = std::string("LZ_SERVICE_ROOT_") + LZSer
 class Bundle {
 public:
     Bundle() {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
-            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder_.path()) / entry.path().filename());
-        }
-        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", folder_ / "morvadel.dat");
+        fillProgramBundle(folder_.path());
         ns::Bundle::setMainResourcePath(folder_.path());
         setenv(kServiceRootVariable.c_str(), "http://127.0.0.1:9/api/", 1);
         ns::DeviceProfile profile;

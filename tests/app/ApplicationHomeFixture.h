@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,17 +24,14 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Toolbar.h"
 #include "shell/KQAccountManager.h"
+#include "tests/app/ProgramBundle.h"
 #include "tests/platform/ns/TemporaryHome.h"
 #include "tools/sample_service/SampleService.h"
 
 class ApplicationHomeFixture : public testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(LZ_SOURCE_DIR) + "/resources")) {
-            std::filesystem::copy_file(entry.path(),
-                                       std::filesystem::path(resources_.path()) / entry.path().filename());
-        }
-        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", resources_ / "morvadel.dat");
+        fillProgramBundle(resources_.path());
         ns::Bundle::setMainResourcePath(resources_.path());
         ns::UserDefaults::resetStandardUserDefaults();
         KQAccountManager::resetSharedManager();
