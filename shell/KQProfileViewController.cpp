@@ -70,7 +70,7 @@ void KQProfileViewController::viewDidLoad() {
     for (const Row& row : rows) {
         auto button = accountMenuRow(row.title, cg::makeRect(0, row.y, viewWidth, row.height),
                                      {.titleColorKey = "AddUserInfoTitleTextColor",
-                                      .titleInsetLeft = viewWidth - row.titleInsetFromWidth,
+                                      .titleInsetFromWidth = row.titleInsetFromWidth,
                                       .showsArrow = row.arrow,
                                       .highlights = row.highlights});
         button->addTarget(ns::retained(this), row.action, ui::ControlEventTouchUpInside);

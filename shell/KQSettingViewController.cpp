@@ -32,7 +32,7 @@ void KQSettingViewController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     const double viewWidth = width(*view());
     const KQMenuRowStyle style{.titleColorKey = "CommonMainTitleTextColor",
-                               .titleInsetLeft = viewWidth - kTitleInsetFromWidth};
+                               .titleInsetFromWidth = kTitleInsetFromWidth};
     auto row = [&](const char* title, double y, bool highlights,
                    void (KQSettingViewController::*action)(const ns::Id&)) {
         KQMenuRowStyle rowStyle = style;

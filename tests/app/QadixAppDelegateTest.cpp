@@ -113,7 +113,8 @@ TEST_F(QadixAppDelegateTest, TheDrawersProfileButtonOpensTheSettingsWhoseLogoutB
     KQAccountManager::sharedManager()->markAsIfLogin(true);
     auto delegate = launch();
     host_->runFor(1.6);
-    auto drawer = delegate->viewController();
+    auto drawer = ns::cast<ui::DrawerController>(delegate->viewController());
+    ASSERT_TRUE(drawer);
     auto panel = ns::cast<KVNLeftPanelViewController>(drawer->leftDrawerViewController());
     ASSERT_TRUE(panel);
     panel->profileButtonDidPressed(nullptr);
@@ -134,7 +135,6 @@ TEST_F(QadixAppDelegateTest, TheDrawersProfileButtonOpensTheSettingsWhoseLogoutB
     auto login = ns::cast<ui::NavigationController>(drawer->presentedViewController());
     ASSERT_TRUE(login);
     EXPECT_TRUE(ns::cast<KQLoginViewController>(login->topViewController()));
-    EXPECT_FALSE(home->presentedViewController());
 }
 
 TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {

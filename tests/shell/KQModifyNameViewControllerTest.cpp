@@ -51,13 +51,17 @@ protected:
 
     // Presses "保存" and answers the confirmation with the button given (0 cancels, 1 sends).
     void saveAndAnswer(const ns::Ref<ui::Button>& save, std::int64_t button) {
-        ASSERT_TRUE(host_->tap(*save));
+        ASSERT_TRUE(tapLaidOut(*save));
         auto alert = shownAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), "提示");
         EXPECT_EQ(alert->message(), "确定要修改么？");
         alert->tapButtonAtIndex(button);
         host_->runOnce();
+    }
+
+    static std::optional<std::string> accountName() {
+        return KQAccountManager::sharedManager()->currentAccount()->name();
     }
 
     ns::Ref<KQProfileViewController> profile_;
@@ -144,15 +148,19 @@ TEST_F(AccountEditFormsTest, ANewNicknameIsSavedAndShownOnTheProfile) {
 }
 
 TEST_F(AccountEditFormsTest, ARefusedNicknameChangesNothing) {
+    testsupport::TestServer server;
+    server.route("POST", "/customer/mine/edit_name", testsupport::Reply::json(R"({"result":{"result":false}})"));
+    pointCourierClientAt(server.url("/customer/"));
     auto screen = openNickname();
     ASSERT_TRUE(screen);
     const auto before = savedMember("name");
-    // The service takes a name of blanks as no name.
-    typeInto(screen->loginNameTextFiled(), "", "   ");
+    typeInto(screen->loginNameTextFiled(), "", "Léa");
     saveAndAnswer(screen->nextButton(), 1);
-    waitForRequest(kNamePath);
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(runUntil([&] { return static_cast<bool>(shownHUDText(screen->view())); }));
     EXPECT_EQ(shownHUDText(screen->view()), "保存失败");
     EXPECT_EQ(savedMember("name"), before);
+    EXPECT_EQ(accountName(), before);
     host_->runFor(2.5);
     EXPECT_EQ(topScreen(), screen);
 }
@@ -166,7 +174,7 @@ TEST_F(AccountEditFormsTest, PasswordsNeedSixCharactersAndTheRightOldOne) {
     EXPECT_FALSE(screen->nextButton()->isEnabled());
     typeInto(screen->newloginNameTextFiled(), "", "nouveau-mot");
     EXPECT_TRUE(screen->nextButton()->isEnabled());
-    ASSERT_TRUE(host_->tap(*screen->nextButton()));
+    ASSERT_TRUE(tapLaidOut(*screen->nextButton()));
     EXPECT_EQ(shownHUDText(screen->view()), "您输入的密码至少为6位，请重新输入");
     EXPECT_FALSE(shownAlert());
     host_->runFor(2.0);

@@ -141,9 +141,9 @@ TEST_F(KQProfileViewControllerTest, APickedPictureGoesUpAsASquareJPEGAndBecomesT
     auto sent = ui::Image::withData(*bytes);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->size(), (cg::Size{600, 600}));
-    EXPECT_FALSE(profile_->presentedViewController()) << "the picker goes once the picture is sent";
-
     EXPECT_EQ(shownHUDText(profile_->view()), "修改头像成功！");
+    host_->runFor(0.5);
+    EXPECT_FALSE(profile_->presentedViewController()) << "the picker goes once the picture is sent";
     const auto url = savedMember("head_img_url");
     ASSERT_TRUE(url);
     EXPECT_NE(url->find("/static/avatar/"), std::string::npos);
@@ -151,7 +151,7 @@ TEST_F(KQProfileViewControllerTest, APickedPictureGoesUpAsASquareJPEGAndBecomesT
     EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->headUrl(), url);
     EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->token(), token_) << "the token stays";
     EXPECT_EQ(accountChanges_, 1);
-    host_->runFor(1.5);
+    host_->runFor(1.0);
     EXPECT_FALSE(shownHUDText(profile_->view()));
 }
 

@@ -57,19 +57,23 @@ TEST_F(KQViewsFeedbackControllerTest, TheSuggestionWeighsAtMostTwoHundred) {
     struct Case {
         const char* name;
         std::string before, typed, after;
+        // A typed character is refused silently; a line break always goes in, and the text past
+        // the limit that it makes is told and cut.
+        bool told;
     };
     const Case cases[] = {
-        {"200th ASCII unit", repeated("a", 199), "b", repeated("a", 199) + "b"},
-        {"201st ASCII unit", repeated("a", 200), "b", repeated("a", 200)},
-        {"100th Chinese character", repeated("意", 99), "见", repeated("意", 99) + "见"},
-        {"101st Chinese character", repeated("意", 100), "见", repeated("意", 100)},
-        {"line break past the limit", repeated("意", 100), "\n", repeated("意", 100)},
+        {"200th ASCII unit", repeated("a", 199), "b", repeated("a", 199) + "b", false},
+        {"201st ASCII unit", repeated("a", 200), "b", repeated("a", 200), false},
+        {"100th Chinese character", repeated("意", 99), "见", repeated("意", 99) + "见", false},
+        {"101st Chinese character", repeated("意", 100), "见", repeated("意", 100), false},
+        {"line break past the limit", repeated("意", 100), "\n", repeated("意", 100), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         typeSuggestion(c.before, c.typed);
         EXPECT_EQ(screen_->addressTextFiled()->text(), c.after);
-        EXPECT_FALSE(shownHUDText(screen_->view())) << "typing is refused without a message";
+        EXPECT_EQ(shownHUDText(screen_->view()) == "意见反馈最长不能超过100个字", c.told);
+        host_->runFor(2.0);
     }
 }
 
@@ -125,7 +129,7 @@ TEST_F(KQViewsFeedbackControllerTest, SubmitNeedsAVisibleCharacterInBothTexts) {
 TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceItsMessageHasGone) {
     typeSuggestion("", " 听力题太少了 ");
     typeContact("lea@example.fr");
-    ASSERT_TRUE(host_->tap(*screen_->nextButton()));
+    ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
     EXPECT_EQ(shownHUDText(screen_->view()), "正在加载...");
     EXPECT_FALSE(screen_->nextButton()->isEnabled()) << "one request at a time";
 
@@ -149,7 +153,7 @@ TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceIts
 TEST_F(KQViewsFeedbackControllerTest, AScreenThatLeftBeforeTheMessageWentStaysGone) {
     typeSuggestion("", "建议");
     typeContact("13800000001");
-    ASSERT_TRUE(host_->tap(*screen_->nextButton()));
+    ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
     waitForRequest("feedback");
     navigation_->popViewControllerAnimated(false);
     ASSERT_TRUE(host_->tap(*settings_->viewsButton()));
@@ -170,17 +174,18 @@ TEST_F(KQViewsFeedbackControllerTest, FailuresKeepTheTextsAndTheScreen) {
         std::optional<std::string> shown;
     };
     const Case cases[] = {
-        {"transport", Fault::of(Fault::Kind::DropBeforeHeaders), std::nullopt},
+        {"transport", Fault::of(Fault::Kind::DropBeforeHeaders).always(), std::nullopt},
         {"refused", Fault::errorObject(429, "提交太频繁，请稍后再试"), "提交太频繁，请稍后再试"},
     };
     typeSuggestion("", "建议");
     typeContact("13800000001");
-    std::size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        service_->clearFaults();
         service_->setFault("POST /api/feedback", c.fault);
-        ASSERT_TRUE(host_->tap(*screen_->nextButton()));
-        waitForRequest("feedback", ++sent);
+        const std::size_t sent = requestsTo("feedback").size();
+        ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
+        waitForRequest("feedback", sent + 1);
         const auto shown = shownHUDText(screen_->view());
         ASSERT_TRUE(shown);
         if (c.shown) {

@@ -71,6 +71,12 @@ protected:
         host_->runFor(0.5);
     }
 
+    // Taps a view the window shows once laid out, as a bar's buttons are.
+    bool tapLaidOut(const ui::View& view) {
+        window_->layoutIfNeeded();
+        return host_->tap(view);
+    }
+
     ns::Ref<ui::ViewController> topScreen() const { return navigation_->topViewController(); }
 
     // The login screen presented over the root, when one is.

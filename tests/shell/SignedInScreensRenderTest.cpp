@@ -34,11 +34,13 @@ TEST_F(SignedInScreensRenderTest, FeedbackWithText) {
 }
 
 TEST_F(SignedInScreensRenderTest, Profile) {
-    presentInNavigation(ns::make<ui::ViewController>());
-    pushAndSettle(ns::make<KQProfileViewController>());
+    auto profile = ns::make<KQProfileViewController>();
+    presentInNavigation(profile);
     // The avatar picture arrives from the service.
-    host_->runFor(0.5);
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return profile->avatarImageView()->loadState() == LZContentImageLoadStateLoaded;
+    }));
     host_->runFor(0.5);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/profile.png"));
 }
