@@ -19,6 +19,7 @@
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
 #include "shell/KQLoginViewController.h"
+#include "shell/KQSettingViewController.h"
 #include "shell/KVNKitSettings.h"
 #include "shell/KVNShareKitManager.h"
 #include "ui/ApplicationChrome.h"
@@ -95,6 +96,9 @@ void QadixAppDelegate::connectSubsystems() {
     if (auto scheme = KVNKitSettings::load().messagingAppID) router->setMessagingCallbackScheme(*scheme);
     registerScreenMaker(KQLoginViewControllerClass, [](const KVNScreenInputs&) -> ns::Ref<ui::ViewController> {
         return ns::make<KQLoginViewController>();
+    });
+    registerScreenMaker(KQSettingViewControllerClass, [](const KVNScreenInputs&) -> ns::Ref<ui::ViewController> {
+        return ns::make<KQSettingViewController>();
     });
     KVNExamViewController::registerScreenMaker();
 }
