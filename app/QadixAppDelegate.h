@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "courier/model/KQCourierLogout.h"
 #include "navigation/LZOpenUrlApplicationDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
@@ -17,7 +18,10 @@
 inline constexpr const char* QadixDeviceTokenKey = "deviceToken";
 inline constexpr const char* QadixHideTrialButtonKey = "hide_trial_button";
 
-class QadixAppDelegate : public ui::Responder, public ui::ApplicationDelegate, public LZOpenUrlApplicationDelegate {
+class QadixAppDelegate : public ui::Responder,
+                         public ui::ApplicationDelegate,
+                         public LZOpenUrlApplicationDelegate,
+                         public KQCourierApplicationDelegate {
     NS_OBJECT(QadixAppDelegate, ui::Responder)
 public:
     static constexpr double kSplashDuration = 1.5;
@@ -42,7 +46,7 @@ public:
     void showAppContent();
     void showApp() { showAppContent(); }
     // Presents the login screen in its own navigation stack over the root, without animation.
-    void openLoginVC();
+    void openLoginVC() override;
     void cleanAndLogout();
     // The site defaults: whether the guest login is offered.
     void loadShowTips();
