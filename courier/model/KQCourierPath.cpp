@@ -22,8 +22,10 @@ bool courierPathCarriesToken(KQCourierPath path) {
     return path != KQCourierPath::SearchExpress;
 }
 
-std::string courierPathText(KQCourierPath path, const std::optional<std::string>& token) {
-    std::string text = courierPathName(path);
-    if (courierPathCarriesToken(path)) text += "?token=" + urlEncodedString(std::string_view(token.value_or("")));
-    return text;
+std::string courierURLWithToken(KQCourierPath path, const std::string& url, const std::optional<std::string>& token) {
+    if (!courierPathCarriesToken(path)) return url;
+    const std::string member = "token=" + urlEncodedString(std::string_view(token.value_or("")));
+    const auto query = url.find('?');
+    if (query == std::string::npos) return url + "?" + member;
+    return url.substr(0, query + 1) + member + "&" + url.substr(query + 1);
 }

@@ -22,6 +22,7 @@ enum class KQCourierPath {
 // The path without its query, such as "mine/add_sender".
 const char* courierPathName(KQCourierPath path);
 bool courierPathCarriesToken(KQCourierPath path);
-// The path as sent: the token percent-escaped as a query value (a token holding "+", "/" or "&"
+// The request's URL text with "token=<token>" as the first member of its query when the path
+// carries the token: the token percent-escaped as a query value (a token holding "+", "/" or "&"
 // arrives as it is); a missing token is sent empty.
-std::string courierPathText(KQCourierPath path, const std::optional<std::string>& token);
+std::string courierURLWithToken(KQCourierPath path, const std::string& url, const std::optional<std::string>& token);

@@ -5,6 +5,7 @@
 #include "platform/ns/Array.h"
 #include "platform/ns/Check.h"
 #include "platform/ns/Log.h"
+#include "platform/net/URL.h"
 #include "shell/KQAccountManager.h"
 
 namespace {
@@ -48,10 +49,21 @@ ns::Ref<KQCourierRequest> KQCourierRequest::send(ns::Object& owner, KQCourierPat
     request->completion_ = std::move(completion);
     ownerRequests(owner, true)->addObject(request);
     const ns::Weak<KQCourierRequest> weak(request);
-    request->wrapper_ = LZNetworkClient::sharedClient()->postPath(
-        courierPathText(path, account ? account->token() : std::nullopt), KQCourierRequestBody(parameters),
-        [weak](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply, const ns::Ref<ns::Error>& error) {
-            if (auto sent = weak.lock()) sent->finish(reply, error);
+    auto client = LZNetworkClient::sharedClient();
+    auto urlRequest = client->normalRequestWithMethod("POST", courierPathName(path), KQCourierRequestBody(parameters));
+    // The client escapes a path as a whole URL text, which would escape the token's own escapes
+    // once more: the token goes into the finished URL.
+    if (urlRequest->URL()) {
+        urlRequest->setURL(ns::URL::withString(
+            courierURLWithToken(path, urlRequest->URL()->absoluteString(), account ? account->token() : std::nullopt)));
+    }
+    request->wrapper_ = client->enqueueOperationWithRequest(
+        urlRequest,
+        [weak](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply) {
+            if (auto sent = weak.lock()) sent->finish(reply, nullptr);
+        },
+        [weak](const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Ref<ns::Error>& error) {
+            if (auto sent = weak.lock()) sent->finish(nullptr, error);
         });
     if (request->wrapper_) request->wrapper_->setSafeBlockObjectIdentifier(safeBlockIdentifier(owner));
     return request;
@@ -61,6 +73,8 @@ void KQCourierRequest::finish(const ns::Id& reply, const ns::Ref<ns::Error>& err
     ns::Ref<KQCourierRequest> keep = ns::retained(this);
     if (currentAccountID() != accountID_) {
         ns::log::info("courier reply dropped: the account changed while it was under way");
+        // The request has ended: there is nothing left to cancel.
+        wrapper_.reset();
         drop();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,7 +30,9 @@
 #include "ui/ApplicationChrome.h"
 #include "ui/ColorSkin.h"
 #include "ui/LZAlertView.h"
+#include "ui/LZApplicationWindow.h"
 #include "ui/LZProgressHUD.h"
+#include "ui/LZViewController.h"
 
 // Stands in for the application's delegate: the login screen in its own navigation stack over the
 // window's root, as the application presents it.
@@ -63,6 +66,7 @@ protected:
 
     void TearDown() override {
         ui::DialogWindow::closeAll();
+        setApplicationDelegateWindowSource({});
         navigation_.reset();
         window_.reset();
         delegate_.reset();
@@ -76,8 +80,8 @@ protected:
 
     void signIn() { logIn("13800000001", "bonjour123"); }
 
-    // The host on the manual clock with a key window whose root is a navigation controller over a
-    // plain screen, and a delegate that presents the login screen over it.
+    // The host on the manual clock with a key window whose root is a navigation controller over an
+    // opener screen, and a delegate that presents the login screen over it.
     void startHost() {
         ns::DeviceProfile profile;
         profile.screenWidth = 375;
@@ -85,13 +89,18 @@ protected:
         ns::DeviceProfile::setCurrent(profile);
         host_ = std::make_unique<host::Host>();
         window_ = ns::make<ui::Window>(cg::Rect{{0, 0}, host_->application()->screenSize()});
-        navigation_ = ns::make<ui::NavigationController>(ns::make<ui::ViewController>());
-        navigation_->navigationBar()->setTranslucent(false);
+        // The opener, as the courier screens open the forms: the framework's back button for what
+        // it pushes; the bar translucent, so that the screens' views start under it.
+        auto opener = ns::make<LZViewController>();
+        opener->addDefaultBackBarButtonItem();
+        navigation_ = ns::make<ui::NavigationController>(opener);
         navigation_->navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         delegate_ = ns::make<CourierTestApplicationDelegate>(window_);
         host_->application()->setDelegate(delegate_);
+        const ns::Weak<ui::Window> window(window_);
+        setApplicationDelegateWindowSource([window] { return window.lock(); });
         host_->runOnce();
     }
 
@@ -115,6 +124,8 @@ protected:
             host_->runOnce();
             return net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
         }));
+        // The reply reaches the main queue a moment after the request has ended.
+        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
         host_->runOnce();
         auto found = requestsTo(path);
         return found.size() >= count ? found[count - 1] : sampleservice::LoggedRequest{};

@@ -37,9 +37,14 @@ protected:
         navigation_->popViewControllerAnimated(false);
         host_->runOnce();
     }
+    // Types into the input as the keyboard would; a line break is the return key.
     void typeInto(ui::View& input, const std::string& text) {
         ASSERT_TRUE(input.becomeFirstResponder());
-        host_->type(text);
+        if (text == "\n") {
+            host_->pressReturn();
+        } else {
+            host_->type(text);
+        }
     }
 
     ns::Ref<KQAddCommodityInfoViewController> form_;

@@ -54,6 +54,8 @@ TEST_F(RegionChoice, ThePickerOpensOnTheStoredRegion) {
     struct Case {
         std::optional<std::string> code;
         std::array<std::int64_t, 3> rows;
+        // A wheel without rows (a city without districts) has no selected row.
+        std::array<std::int64_t, 3> wheels = rows;
     };
     const std::vector<Case> cases = {
         {std::nullopt, {0, 0, 0}},
@@ -61,7 +63,7 @@ TEST_F(RegionChoice, ThePickerOpensOnTheStoredRegion) {
         {"310000-310100-310115", {1, 0, 1}},
         {"110000-119900-110108", {0, 0, 1}},
         {"999999-440300-440305", {0, 0, 0}},
-        {"440000-441900", {4, 1, 0}},
+        {"440000-441900", {4, 1, 0}, {4, 1, -1}},
         {"330000", {2, 0, 0}},
         {"", {0, 0, 0}},
     };
@@ -74,7 +76,7 @@ TEST_F(RegionChoice, ThePickerOpensOnTheStoredRegion) {
         host_->runOnce();
         ASSERT_TRUE(form->provinceListPickerView());
         EXPECT_TRUE(form->provinceListPickerView()->isShowingPicker());
-        EXPECT_EQ(pickerRows(), c.rows) << c.code.value_or("(none)");
+        EXPECT_EQ(pickerRows(), c.wheels) << c.code.value_or("(none)");
         form->provinceListPickerView()->cancelButtonPressed(nullptr);
         pass(0.5);
         navigation_->popViewControllerAnimated(false);
@@ -175,7 +177,8 @@ TEST_F(RegionChoice, ContactsFillNameAndPhone) {
             std::vector<std::string> titles;
             for (const auto& item : sheet->textItems()) titles.push_back(item->itemTitle().value_or(""));
             EXPECT_EQ(titles, c.sheet);
-            sheet->tableViewDidSelectRowAtIndexPath(*sheet, ns::IndexPath::indexPathForRow(1, 0));
+            // The text rows are the sheet's third section.
+            sheet->tableViewDidSelectRowAtIndexPath(*sheet, ns::IndexPath::indexPathForRow(1, 2));
             pass(0.5);
             EXPECT_EQ(form->phoneTextFiled()->text(), c.sheet[1]);
         }

@@ -111,8 +111,11 @@ TEST_F(CourierRequestFrame, RepliesReadAsFailuresAndCodesAsText) {
     for (const auto& c : cases) {
         service_->setFault("POST /customer/mine/list_sender", c.fault);
         owner_->send(KQCourierPath::ListSender);
-        waitForRequest("mine/list_sender", ++sent);
-        ASSERT_EQ(owner_->replies.size(), sent) << c.name;
+        ++sent;
+        ASSERT_TRUE(runUntil([&] {
+            host_->runOnce();
+            return owner_->replies.size() == sent;
+        })) << c.name;
         const auto& reply = owner_->replies.back();
         EXPECT_EQ(reply.failed(), c.failed) << c.name;
         EXPECT_EQ(reply.code(), c.code) << c.name;
@@ -154,6 +157,8 @@ TEST_F(CourierRequestFrame, TheLogoutAlertLogsOutAndPresentsLogin) {
 TEST_F(CourierRequestFrame, AReplyForAnotherAccountIsDroppedWithItsHUD) {
     auto hud = ns::make<LZProgressHUD>(owner_->view());
     hud->show(false);
+    service_->setFault("POST /customer/mine/list_sender",
+                       sampleservice::Fault::delayed(std::chrono::milliseconds(500)));
     auto request = owner_->send(KQCourierPath::ListSender, nullptr, hud);
     EXPECT_EQ(request->accountID(), "13800000001");
     logIn("13800000002", "salut2024");
@@ -168,26 +173,27 @@ TEST_F(CourierRequestFrame, AReplyForAnotherAccountIsDroppedWithItsHUD) {
 
 TEST_F(CourierRequestFrame, DroppedRequestsNeverCallBack) {
     service_->setFault("POST /customer/mine/list_sender",
-                       sampleservice::Fault::delayed(std::chrono::milliseconds(200)));
+                       sampleservice::Fault::delayed(std::chrono::milliseconds(200)).always());
+    int calls = 0;
+    const auto count = [&](const KQCourierReply&) { ++calls; };
     auto hud = ns::make<LZProgressHUD>(owner_->view());
     hud->show(false);
-    owner_->send(KQCourierPath::ListSender, nullptr, hud);
-    owner_->send(KQCourierPath::ListSender);
+    KQCourierRequest::send(*owner_, KQCourierPath::ListSender, nullptr, count, hud);
+    KQCourierRequest::send(*owner_, KQCourierPath::ListSender, nullptr, count);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*owner_), 2u);
     KQCourierRequest::dropRequestsOfOwner(*owner_);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*owner_), 0u);
     pass(0.5);
     EXPECT_TRUE(huds(owner_->view()).empty()) << "dropping ends the request's HUD";
 
-    // An owner that goes is never called back either.
-    std::vector<KQCourierReply> answered;
+    // An owner that goes takes its requests along.
     {
         auto gone = ns::make<Owner>();
-        gone->send(KQCourierPath::ListSender);
+        KQCourierRequest::send(*gone, KQCourierPath::ListSender, nullptr, count);
     }
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(600));
+    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(800));
     host_->runOnce();
-    EXPECT_TRUE(owner_->replies.empty());
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
