@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "courier/model/KQCourierLogout.h"
 #include "navigation/LZOpenUrlApplicationDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
@@ -21,7 +22,8 @@ inline constexpr const char* QadixHideTrialButtonKey = "hide_trial_button";
 class QadixAppDelegate : public ui::Responder,
                          public ui::ApplicationDelegate,
                          public LZOpenUrlApplicationDelegate,
-                         public KQLoginGate {
+                         public KQLoginGate,
+                         public KQCourierApplicationDelegate {
     NS_OBJECT(QadixAppDelegate, ui::Responder)
 public:
     static constexpr double kSplashDuration = 1.5;

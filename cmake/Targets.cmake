@@ -8,7 +8,7 @@
 set(LZ_LAYERS
   platform/geometry platform/ns platform/dispatch platform/cg platform/av platform/db platform/cl
   platform/net platform/ca platform/ui platform/kits platform/web platform/host
-  foundation network LZImage attachments ui shell exam navigation scan/core scan courier
+  foundation network LZImage attachments ui shell exam navigation scan/core courier/model scan courier
   app tools)
 
 # The layer of a folder: the longest entry of LZ_LAYERS that is the folder or one of its parents.

@@ -2,7 +2,8 @@
 
 // The persistence contract of model objects kept in the per-account database. Every operation
 // takes the open database a ReentrantDatabaseQueue block receives. All are optional: a model may
-// adopt the contract without implementing any of them, and then nothing is written or read.
+// adopt the contract without implementing any of them, and then nothing is written or read. The
+// writes answer whether they wrote, so that a caller can tell a failed statement from a save.
 
 #include "platform/db/Database.h"
 #include "platform/db/ResultSet.h"
@@ -13,10 +14,10 @@ public:
     virtual ~LZDatabaseModel() = default;
 
     // Write one record.
-    virtual void insertIntoDB(const ns::Ref<db::Database>& /*db*/) {}
-    virtual void insertIntoDB(const ns::Ref<db::Database>& /*db*/, const ns::Id& /*dataObject*/) {}
-    virtual void updateDB(const ns::Ref<db::Database>& /*db*/) {}
-    virtual void deleteFromDB(const ns::Ref<db::Database>& /*db*/) {}
+    virtual bool insertIntoDB(const ns::Ref<db::Database>& /*db*/) { return false; }
+    virtual bool insertIntoDB(const ns::Ref<db::Database>& /*db*/, const ns::Id& /*dataObject*/) { return false; }
+    virtual bool updateDB(const ns::Ref<db::Database>& /*db*/) { return false; }
+    virtual bool deleteFromDB(const ns::Ref<db::Database>& /*db*/) { return false; }
 
     // Fills the object from the current row of the result set.
     virtual void loadFromRS(const ns::Ref<db::ResultSet>& /*resultSet*/, const ns::Ref<db::Database>& /*db*/) {}
@@ -25,19 +26,9 @@ public:
     virtual bool mergeFromDB(const ns::Ref<db::Database>& /*db*/) { return false; }
 
     // Stores the record: an update of the row that exists for the object's key, else an insert.
-    virtual void saveToDB(const ns::Ref<db::Database>& db) {
-        if (mergeFromDB(db)) {
-            updateDB(db);
-        } else {
-            insertIntoDB(db);
-        }
-    }
-    virtual void saveToDB(const ns::Ref<db::Database>& db, const ns::Id& dataObject) {
-        if (mergeFromDB(db)) {
-            updateDB(db);
-        } else {
-            insertIntoDB(db, dataObject);
-        }
+    virtual bool saveToDB(const ns::Ref<db::Database>& db) { return mergeFromDB(db) ? updateDB(db) : insertIntoDB(db); }
+    virtual bool saveToDB(const ns::Ref<db::Database>& db, const ns::Id& dataObject) {
+        return mergeFromDB(db) ? updateDB(db) : insertIntoDB(db, dataObject);
     }
 
     // Whether the object may be written; a model that does not say so is not.

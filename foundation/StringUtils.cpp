@@ -57,6 +57,13 @@ std::string stringByReplacingRange(std::string_view text, ns::Range range, std::
     return ns::stringByReplacingCharactersInRange(text, range, replacement);
 }
 
+std::string stringByDroppingLastCharacter(std::string_view text) {
+    if (text.empty()) return {};
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end));
+}
+
 std::string htmlEncodedString(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -25,6 +25,8 @@ std::string stringWithMaxLength(std::string_view text, std::size_t maximum);
 // The part before the last "?", or the whole text without one.
 std::string urlWithoutParameters(std::string_view text);
 std::string stringByReplacingRange(std::string_view text, ns::Range range, std::string_view replacement);
+// The text less its last character: a whole code point, never half of one.
+std::string stringByDroppingLastCharacter(std::string_view text);
 std::string htmlEncodedString(std::string_view text);
 // The five entities, each occurrence decoded once: "&amp;lt;" gives "&lt;".
 std::string htmlDecodedString(std::string_view text);

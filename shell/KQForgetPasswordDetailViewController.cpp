@@ -16,15 +16,6 @@ namespace {
 
 constexpr double kCodeButtonWidth = 124;
 
-// The text less its last character: a whole code point, never half of a pair.
-std::string withoutLastCharacter(std::string text) {
-    if (text.empty()) return text;
-    std::size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.erase(end);
-    return text;
-}
-
 }  // namespace
 
 KQForgetPasswordDetailViewController::KQForgetPasswordDetailViewController() {
@@ -111,7 +102,7 @@ bool KQForgetPasswordDetailViewController::textFieldShouldChangeCharactersInRang
                                  : &field == verificationTextFiled_.get() ? kCodeRefusedWeight
                                                                           : 0;
     if (refused == 0 || lzt_asciiCount(wouldBe) < refused) return true;
-    field.setText(withoutLastCharacter(wouldBe));
+    field.setText(stringByDroppingLastCharacter(wouldBe));
     return false;
 }
 

@@ -98,6 +98,7 @@ void TextView::deleteBackward() {
 }
 
 void TextView::returnKeyPressed() {
+    if (enablesReturnKeyAutomatically_ && text_.empty()) return;
     insertText("\n");
 }
 

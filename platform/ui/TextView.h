@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
@@ -29,7 +30,7 @@ public:
 };
 
 // Several lines of text that scroll; editable while first responder. The return key inserts a
-// line break.
+// line break; when it is enabled only with text, it does nothing in an empty view.
 class TextView : public ScrollView, public TextInput {
     NS_OBJECT_NAMED(TextView, "UITextView", ScrollView)
 public:
@@ -63,10 +64,19 @@ public:
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
+    void setEnablesReturnKeyAutomatically(bool value) { enablesReturnKeyAutomatically_ = value; }
+    // The keyboard's switches, as the text field numbers them: no capitalisation is 0, no
+    // correction is 1.
+    int autocapitalizationType() const { return autocapitalization_; }
+    void setAutocapitalizationType(int type) { autocapitalization_ = type; }
+    int autocorrectionType() const { return autocorrection_; }
+    void setAutocorrectionType(int type) { autocorrection_ = type; }
+    // The delegate also hears the scrolling when it plays that role too.
     template <class T>
     void setDelegate(const ns::Ref<T>& delegate) {
         textDelegate_.set(delegate);
-        ScrollView::setDelegate(delegate);
+        if constexpr (std::is_convertible_v<T*, ScrollViewDelegate*>) ScrollView::setDelegate(delegate);
     }
     ns::Id textViewDelegate() const { return textDelegate_.object(); }
 
@@ -96,6 +106,9 @@ private:
     cg::EdgeInsets textContainerInset_{8, 5, 8, 5};
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     KeyboardType keyboardType_ = KeyboardType::Default;
+    bool enablesReturnKeyAutomatically_ = false;
+    int autocapitalization_ = 2;
+    int autocorrection_ = 0;
     ns::WeakProtocol<TextViewDelegate> textDelegate_;
 };
 

@@ -18,14 +18,14 @@ public:
     std::string text;
     std::string source;
 
-    void insertIntoDB(const ns::Ref<db::Database>& db) override {
-        db->executeUpdate("INSERT INTO notes (id, text, source) VALUES (?, ?, ?)", {noteID, text, "plain"});
+    bool insertIntoDB(const ns::Ref<db::Database>& db) override {
+        return db->executeUpdate("INSERT INTO notes (id, text, source) VALUES (?, ?, ?)", {noteID, text, "plain"});
     }
-    void insertIntoDB(const ns::Ref<db::Database>& db, const ns::Id& dataObject) override {
-        db->executeUpdate("INSERT INTO notes (id, text, source) VALUES (?, ?, ?)", {noteID, text, dataObject});
+    bool insertIntoDB(const ns::Ref<db::Database>& db, const ns::Id& dataObject) override {
+        return db->executeUpdate("INSERT INTO notes (id, text, source) VALUES (?, ?, ?)", {noteID, text, dataObject});
     }
-    void updateDB(const ns::Ref<db::Database>& db) override {
-        db->executeUpdate("UPDATE notes SET text = ? WHERE id = ?", {text, noteID});
+    bool updateDB(const ns::Ref<db::Database>& db) override {
+        return db->executeUpdate("UPDATE notes SET text = ? WHERE id = ?", {text, noteID});
     }
     bool mergeFromDB(const ns::Ref<db::Database>& db) override {
         auto rows = db->executeQuery("SELECT * FROM notes WHERE id = ?", {noteID});
@@ -73,7 +73,7 @@ TEST_F(DatabaseModelTest, SavingInsertsANewKeyAndUpdatesAnExistingOne) {
     note->noteID = "1";
     note->text = "first";
     EXPECT_FALSE(note->mergeFromDB(db_));
-    note->saveToDB(db_);
+    EXPECT_TRUE(note->saveToDB(db_));
     EXPECT_TRUE(note->mergeFromDB(db_));
 
     note->text = "changed";
@@ -99,10 +99,10 @@ TEST_F(DatabaseModelTest, AModelThatImplementsNothingWritesAndFindsNothing) {
     LZDatabaseModel& model = *bare;
     EXPECT_FALSE(model.isValidToPersist());
     EXPECT_FALSE(model.mergeFromDB(db_));
-    model.saveToDB(db_);
-    model.saveToDB(db_, ns::str("x"));
-    model.insertIntoDB(db_);
-    model.deleteFromDB(db_);
+    EXPECT_FALSE(model.saveToDB(db_));
+    EXPECT_FALSE(model.saveToDB(db_, ns::str("x")));
+    EXPECT_FALSE(model.insertIntoDB(db_));
+    EXPECT_FALSE(model.deleteFromDB(db_));
     EXPECT_TRUE(allNotes().empty());
 }
 

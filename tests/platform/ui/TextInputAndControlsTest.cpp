@@ -14,6 +14,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -95,6 +96,31 @@ TEST(TextField, ARefusedBeginLeavesTheFieldAloneAndEndEditingForcesResignation) 
     EXPECT_TRUE(f.window->endEditing(true));
     EXPECT_FALSE(f.field->isFirstResponder());
     EXPECT_FALSE(ui::Keyboard::isVisible());
+}
+
+TEST(TextView, AReturnKeyEnabledOnlyWithTextDoesNothingInAnEmptyView) {
+    host::Host host;
+    auto window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+    auto view = make<ui::TextView>(cg::makeRect(20, 100, 300, 80));
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(view->autocapitalizationType(), 2);
+    EXPECT_EQ(view->autocorrectionType(), 0);
+    view->setAutocapitalizationType(0);
+    view->setAutocorrectionType(1);
+    EXPECT_EQ(view->autocapitalizationType(), 0);
+    EXPECT_EQ(view->autocorrectionType(), 1);
+    ASSERT_TRUE(view->becomeFirstResponder());
+
+    EXPECT_TRUE(host.pressReturn());
+    EXPECT_EQ(view->text(), "\n") << "enabled in an empty view by default";
+    view->setText("");
+    view->setEnablesReturnKeyAutomatically(true);
+    EXPECT_TRUE(host.pressReturn());
+    EXPECT_EQ(view->text(), "");
+    EXPECT_TRUE(host.type("a"));
+    EXPECT_TRUE(host.pressReturn());
+    EXPECT_EQ(view->text(), "a\n");
 }
 
 TEST(SearchBar, TheInnerTreeHoldsTheFieldWithItsPlaceholderLabelAndTheCancelButton) {
