@@ -1,8 +1,11 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAnalyzeViewController.h"
+#include "exam/KVNExamNotifycationListTableViewController.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
+#include "exam/KVNQuestionListViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
@@ -97,6 +100,9 @@ void QadixAppDelegate::connectSubsystems() {
         return ns::make<KQLoginViewController>();
     });
     KVNExamViewController::registerScreenMaker();
+    KVNQuestionListViewController::registerScreenMaker();
+    KVNAnalyzeViewController::registerScreenMaker();
+    KVNExamNotifycationListTableViewController::registerScreenMaker();
 }
 
 void QadixAppDelegate::registerForRemoteNotifications(ui::Application& application) {

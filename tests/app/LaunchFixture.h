@@ -37,7 +37,12 @@ protected:
 
     void TearDown() override {
         ui::DialogWindow::closeAll();
-        registerScreenMaker(KQLoginViewControllerClass, {});
+        // The makers launch registers stay with the launch that registered them.
+        for (const char* name :
+             {KQLoginViewControllerClass, KVNExamViewControllerClass, KVNQuestionListViewControllerClass,
+              KVNAnalyzeViewControllerClass, KVNExamNotifycationListTableViewControllerClass}) {
+            registerScreenMaker(name, {});
+        }
         setApplicationDelegateWindowSource({});
         ApplicationHomeFixture::TearDown();
         LZOpenUrlManager::resetSharedManagerForTesting();
