@@ -6,6 +6,7 @@
 #include "exam/KVNWebViewController.h"
 #include "tests/exam/ExerciseFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/TestServer.h"
 #include "ui/DrawerNavigationController.h"
 
 namespace {
@@ -200,6 +201,35 @@ TEST_F(KVNGuidanceAndGrammar, GuidanceRepliesThatHoldNoArticles) {
         service_->clearFaults();
         home_screen_->dismissViewControllerAnimated(false);
         host_->runFor(0.5);
+    }
+}
+
+TEST_F(KVNGuidanceAndGrammar, RepliesOtherThanAListOfArticlesShowNothingOfThem) {
+    testsupport::TestServer server;
+    setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
+    launchOnPhone(375, 667);
+    const struct {
+        const char* name;
+        const char* reply;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a dictionary", R"({"title": "TCF", "url": "http://127.0.0.1/a.html"})", {}},
+        {"a text", R"("guidance")", {}},
+        {"entries of other kinds",
+         R"(["TCF", 5, null, {"title": 7}, {"url": "http://127.0.0.1/b.html"}])",
+         {"", "", "", "7", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", "/api/guidance", testsupport::Reply::json(c.reply));
+        auto list = ns::make<KVNExamNotifycationListTableViewController>();
+        navigation()->pushViewController(list, false);
+        ASSERT_TRUE(runUntil([&] { return !list->isLoading(); }));
+        host_->runFor(1.0);
+        EXPECT_TRUE(hudTexts(*list->view()).empty()) << "no message";
+        EXPECT_EQ(rowTitles(*list), c.rows);
+        navigation()->popToRootViewControllerAnimated(false);
+        host_->runFor(0.1);
     }
 }
 

@@ -44,14 +44,7 @@ protected:
         waitForStatus();
     }
 
-    // Hands results in straight to the service, as an exercise screen would.
-    void submitDirectly(const std::string& path, std::initializer_list<std::pair<const char*, bool>> results) {
-        auto questions = ns::make<ns::MutableArray>();
-        for (const auto& [id, right] : results)
-            questions->addObject(ns::Dictionary::of({{id, ns::Number::withBool(right)}}));
-        postDirectly(path, ns::Dictionary::of({{"user_id", ns::str("123")}, {"questions", questions}}));
-    }
-
+    // Posts straight to the service with the account's token, as a screen would.
     void postDirectly(const std::string& path, const ns::Ref<ns::Dictionary>& body) {
         auto client = makeExamServiceClient();
         bool done = false;
@@ -75,25 +68,13 @@ protected:
 
     ns::Ref<KVNQuestionListTableViewCell> listCellAt(KVNQuestionListViewController& list,
                                                      std::vector<std::size_t> indexes) {
-        const auto& table = list.tableView();
-        table->layoutIfNeeded();
-        auto flat = table->tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
-        if (!flat) return {};
-        table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        return ns::cast<KVNQuestionListTableViewCell>(table->cellForRowAtIndexPath(flat));
+        return expandableCellAt<KVNQuestionListTableViewCell>(*list.tableView(), std::move(indexes));
     }
 
     // Taps the edit sign of a row or sub-row and waits for the exercise it opens.
     ns::Ref<KVNExamViewController> openList(KVNQuestionListViewController& list, std::vector<std::size_t> indexes) {
         auto cell = listCellAt(list, std::move(indexes));
-        if (!cell || !host_->tap(*cell->editButton())) return {};
-        host_->runFor(0.6);
-        auto exam = ns::cast<KVNExamViewController>(topScreen());
-        if (!exam) return {};
-        runUntil([&] { return !exam->isLoading(); });
-        host_->runFor(0.6);
-        return exam;
+        return cell ? openExerciseWith(*cell->editButton()) : nullptr;
     }
 
     static bool isExpanded(KVNQuestionListViewController& list, std::int64_t row) {
@@ -189,8 +170,19 @@ TEST_F(KVNQuestionListScreens, SubRowNamesAreIndentedBySize) {
 }
 
 TEST_F(KVNQuestionListScreens, WrongAnswersInTEFListeningComeBackAndAreHandedInOnTheSamePath) {
-    showHome(1);
-    submitDirectly("q/E/L/1/exercise", {{"2001", false}, {"2101", false}, {"2102", true}});
+    showTEFHome();
+    auto picture = openPictureExercise();
+    ASSERT_TRUE(picture);
+    // The first two pages wrong, the others right.
+    for (std::int64_t option : {1, 1, 1, 3, 4, 2}) ASSERT_TRUE(answer(*picture, option));
+    auto pictureSheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+    ASSERT_TRUE(pictureSheet && host_->tap(*pictureSheet->submitButton()));
+    ASSERT_TRUE(runUntil([&] { return !pictureSheet->isSubmitting(); }));
+    host_->runFor(0.6);
+    navigation()->popToRootViewControllerAnimated(false);
+    host_->runFor(0.1);
+    service_->log().clear();
+
     auto list = openFromMenu(true);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "错题练习");
