@@ -1,8 +1,11 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAnalyzeViewController.h"
+#include "exam/KVNExamNotifycationListTableViewController.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
+#include "exam/KVNQuestionListViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
@@ -101,6 +104,9 @@ void QadixAppDelegate::connectSubsystems() {
         return ns::make<KQSettingViewController>();
     });
     KVNExamViewController::registerScreenMaker();
+    KVNQuestionListViewController::registerScreenMaker();
+    KVNAnalyzeViewController::registerScreenMaker();
+    KVNExamNotifycationListTableViewController::registerScreenMaker();
 }
 
 void QadixAppDelegate::registerForRemoteNotifications(ui::Application& application) {

@@ -1,13 +1,11 @@
 #include "exam/KVNHomeTableViewCell.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "exam/KVNCatalog.h"
 #include "exam/KVNExamSizes.h"
+#include "exam/KVNExpandArrow.h"
 #include "foundation/DictionaryTypeCast.h"
-#include "platform/ui/ViewAnimation.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ImageStretch.h"
@@ -109,19 +107,7 @@ void KVNHomeTableViewCell::doTest(const ns::Id&) {
 }
 
 void KVNHomeTableViewCell::accessoryViewAnimation() {
-    const ns::Weak<KVNHomeTableViewCell> weak(ns::retained(this));
-    const bool expanded = isExpanded();
-    ui::ViewAnimation::animate(
-        kArrowAnimationDuration,
-        [weak, expanded] {
-            if (auto cell = weak.lock()) {
-                cell->arrowImageView_->setTransform(expanded ? cg::makeRotation(M_PI) : cg::affineIdentity);
-            }
-        },
-        [weak](bool) {
-            auto cell = weak.lock();
-            if (cell && !cell->isExpanded()) cell->removeIndicatorView();
-        });
+    turnExpandArrow(*this, arrowImageView_);
 }
 
 void KVNHomeTableViewCell::layoutSubviews() {

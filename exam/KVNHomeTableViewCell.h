@@ -17,7 +17,6 @@ class KVNHomeTableViewCell : public ui::ExpandableTableViewCell {
     NS_OBJECT(KVNHomeTableViewCell, ui::ExpandableTableViewCell)
 public:
     using ClickEditBlock = std::function<void(const ns::Ref<ns::Dictionary>& data)>;
-    static constexpr double kArrowAnimationDuration = 0.2;
 
     KVNHomeTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier);
 

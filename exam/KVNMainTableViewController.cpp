@@ -5,10 +5,8 @@
 #include "exam/KVNCatalog.h"
 #include "exam/KVNExamNotifications.h"
 #include "exam/KVNExamServiceClient.h"
-#include "exam/KVNExamSizes.h"
 #include "exam/KVNExamType.h"
 #include "exam/KVNHomeDetailTableViewCell.h"
-#include "exam/KVNRowHandlers.h"
 #include "exam/KVNScreenOpener.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -48,10 +46,6 @@ ns::Ref<ui::BarButtonItem> barButton(const char* normal, const char* highlighted
     return ui::BarButtonItem::withCustomView(button);
 }
 
-double rowHeight() {
-    return examSize(81);
-}
-
 void styleBar(ui::NavigationController& navigation) {
     navigation.navigationBar()->setTranslucent(false);
     navigation.navigationBar()->setBarTintColor(skinColorForKey("KVNMainNavigationbarBackgroundColor"));
@@ -83,19 +77,14 @@ void KVNMainTableViewController::viewDidLoad() {
 
     setupBasicData();
 
-    tableView_ = ns::make<ui::ExpandableTableView>(view()->bounds(), ui::TableViewStyle::Plain);
-    tableView_->setBackgroundColor(ui::Color::whiteColor());
-    tableView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
-    tableView_->setShouldExpandOnlyOneCell(true);
-    tableView_->setExpandableDelegate(self);
-    view()->addSubview(tableView_);
+    addCatalogTableView();
 
     topPanelView_ = ns::make<KVNHomeTopPanelView>(cg::makeRect(0, 0, width(*view()), kTopPanelHeight));
     topPanelView_->detailButton()->addTarget(self, &KVNMainTableViewController::openAnalyze,
                                              ui::ControlEventTouchUpInside);
     topPanelView_->quickTestButton()->addTarget(self, &KVNMainTableViewController::levelTest,
                                                 ui::ControlEventTouchUpInside);
-    tableView_->setTableHeaderView(topPanelView_);
+    tableView()->setTableHeaderView(topPanelView_);
 
     configMenuButtonViews();
     loadData();
@@ -104,7 +93,7 @@ void KVNMainTableViewController::viewDidLoad() {
 void KVNMainTableViewController::setupBasicData() {
     const ns::Ref<ns::Array> catalog = catalogForExamType(basicType_);
     if (!catalog) return;
-    topicsData_ = catalog;
+    setTopicsData(catalog);
     setTitle(examTitle(basicType_));
 }
 
@@ -148,7 +137,7 @@ void KVNMainTableViewController::statusDidArrive(std::uint64_t generation, const
 
 void KVNMainTableViewController::setupData(const ns::Ref<ns::Dictionary>& info) {
     topPanelView_->setInfo(info);
-    tableView_->refreshDataWithScrollingToIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+    tableView()->refreshDataWithScrollingToIndexPath(ns::IndexPath::indexPathForRow(0, 0));
 }
 
 void KVNMainTableViewController::configMenuButtonViews() {
@@ -290,7 +279,7 @@ void KVNMainTableViewController::exerciseTypeDidChangeNotification(const ns::Ref
     basicType_ = *type;
     setupBasicData();
     loadData();
-    if (tableView_) tableView_->refreshDataWithScrollingToIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+    if (tableView()) tableView()->refreshDataWithScrollingToIndexPath(ns::IndexPath::indexPathForRow(0, 0));
     if (auto drawer = ui::DrawerController::containing(*this)) drawer->closeDrawerAnimated(true);
 }
 
@@ -308,26 +297,6 @@ void KVNMainTableViewController::accountDidChange(const ns::Ref<ns::Notification
     loadData();
 }
 
-ns::Ref<ns::Array> KVNMainTableViewController::rowAt(const ui::IndexPathRef& indexPath) const {
-    const ns::Ref<ns::Array> section = lz_arrayAtIndex(topicsData_, static_cast<std::size_t>(indexPath->section()));
-    return lz_arrayAtIndex(section, static_cast<std::size_t>(indexPath->row()));
-}
-
-std::int64_t KVNMainTableViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return topicsData_ ? static_cast<std::int64_t>(topicsData_->count()) : 0;
-}
-
-std::int64_t KVNMainTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t section) {
-    const ns::Ref<ns::Array> rows = lz_arrayAtIndex(topicsData_, static_cast<std::size_t>(section));
-    return rows ? static_cast<std::int64_t>(rows->count()) : 0;
-}
-
-std::int64_t KVNMainTableViewController::tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView&,
-                                                                             const ui::IndexPathRef& indexPath) {
-    const ns::Ref<ns::Array> row = rowAt(indexPath);
-    return row && row->count() > 0 ? static_cast<std::int64_t>(row->count()) - 1 : 0;
-}
-
 bool KVNMainTableViewController::tableViewShouldExpandSubRowsOfCellAtIndexPath(ui::ExpandableTableView&,
                                                                                const ui::IndexPathRef& indexPath) {
     return indexPath->section() == 1 && indexPath->row() == 0;
@@ -335,8 +304,7 @@ bool KVNMainTableViewController::tableViewShouldExpandSubRowsOfCellAtIndexPath(u
 
 ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = ns::cast<KVNHomeTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kRowCellIdentifier));
-    if (!cell) cell = ns::make<KVNHomeTableViewCell>(ui::TableViewCellStyle::Default, std::string(kRowCellIdentifier));
+    auto cell = dequeueCell<KVNHomeTableViewCell>(tableView, kRowCellIdentifier);
     cell->setExpandable(true);
     // The progress bar is measured on the cell's width, so a new cell takes the table's first.
     setWidth(*cell, width(tableView));
@@ -347,41 +315,10 @@ ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtInde
 
 ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForSubRowAtIndexPath(
     ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell =
-        ns::cast<KVNHomeDetailTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kSubRowCellIdentifier));
-    if (!cell) {
-        cell =
-            ns::make<KVNHomeDetailTableViewCell>(ui::TableViewCellStyle::Default, std::string(kSubRowCellIdentifier));
-    }
+    auto cell = dequeueCell<KVNHomeDetailTableViewCell>(tableView, kSubRowCellIdentifier);
     setWidth(*cell, width(tableView));
     const ns::Ref<ns::Array> row = rowAt(indexPath);
-    const std::size_t subRow = indexPath->length() > 2 ? indexPath->indexAtPosition(2) : 0;
-    cell->setData(subRowData(lz_dictAtIndex(row, 0), lz_dictAtIndex(row, subRow), info_));
+    cell->setData(subRowData(lz_dictAtIndex(row, 0), lz_dictAtIndex(row, subRowIndex(indexPath)), info_));
     cell->setExpandable(false);
     return cell;
-}
-
-double KVNMainTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPathRef&) {
-    return rowHeight();
-}
-
-double KVNMainTableViewController::tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView&,
-                                                                       const ui::IndexPathRef&) {
-    return rowHeight();
-}
-
-void KVNMainTableViewController::tableViewWillDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell,
-                                                          const ui::IndexPathRef&) {
-    if (auto* expandable = dynamic_cast<ui::ExpandableTableView*>(&tableView))
-        attachExerciseOpenHandler(*expandable, cell);
-}
-
-void KVNMainTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPathRef& indexPath) {
-    ns::log::debug("Section: {}, Row:{}, Subrow:{}", indexPath->section(), indexPath->row(), 0);
-}
-
-void KVNMainTableViewController::tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView&,
-                                                                     const ui::IndexPathRef& indexPath) {
-    ns::log::debug("Section: {}, Row:{}, Subrow:{}", indexPath->section(), indexPath->row(),
-                   indexPath->length() > 2 ? indexPath->indexAtPosition(2) : 0);
 }

@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "exam/KVNCatalogViewController.h"
 #include "exam/KVNHomeMenuButtonView.h"
 #include "exam/KVNHomeTopPanelView.h"
 #include "network/LZNetworkClient.h"
-#include "platform/ns/Array.h"
 #include "platform/ns/Notification.h"
-#include "platform/ui/ExpandableTableView.h"
-#include "ui/LZViewController.h"
 
-class KVNMainTableViewController : public LZViewController, public ui::ExpandableTableViewDelegate {
-    NS_OBJECT(KVNMainTableViewController, LZViewController)
+class KVNMainTableViewController : public KVNCatalogViewController {
+    NS_OBJECT(KVNMainTableViewController, KVNCatalogViewController)
 public:
     static constexpr double kMenuAnimationDuration = 0.3;
     static constexpr double kTopPanelHeight = 256;
@@ -31,8 +29,6 @@ public:
     std::uint64_t basicType() const { return basicType_; }
     // Set by the creator before the view loads.
     void setBasicType(std::uint64_t type) { basicType_ = type; }
-    const ns::Ref<ui::ExpandableTableView>& tableView() const { return tableView_; }
-    const ns::Ref<ns::Array>& topicsData() const { return topicsData_; }
     const ns::Ref<KVNHomeTopPanelView>& topPanelView() const { return topPanelView_; }
     const ns::Ref<ui::Button>& tipsButton() const { return tipsButton_; }
     const ns::Ref<KVNHomeMenuButtonView>& homeMenuButtonView() const { return homeMenuButtonView_; }
@@ -64,25 +60,16 @@ public:
     void guideButtonDidPressedNotification(const ns::Ref<ns::Notification>& notification);
     void accountDidChange(const ns::Ref<ns::Notification>& notification);
 
-    // The expandable table's questions.
-    std::int64_t numberOfSectionsInTableView(ui::TableView& tableView) override;
-    std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
+    // The catalogue table's questions the base does not answer.
     ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                               const ui::IndexPathRef& indexPath) override;
-    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
-    void tableViewWillDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell,
-                                  const ui::IndexPathRef& indexPath) override;
-    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
-    std::int64_t tableViewNumberOfSubRowsAtIndexPath(ui::ExpandableTableView& tableView,
-                                                     const ui::IndexPathRef& indexPath) override;
     ns::Ref<ui::TableViewCell> tableViewCellForSubRowAtIndexPath(ui::ExpandableTableView& tableView,
                                                                  const ui::IndexPathRef& indexPath) override;
-    double tableViewHeightForSubRowAtIndexPath(ui::ExpandableTableView& tableView,
-                                               const ui::IndexPathRef& indexPath) override;
-    void tableViewDidSelectSubRowAtIndexPath(ui::ExpandableTableView& tableView,
-                                             const ui::IndexPathRef& indexPath) override;
     bool tableViewShouldExpandSubRowsOfCellAtIndexPath(ui::ExpandableTableView& tableView,
                                                        const ui::IndexPathRef& indexPath) override;
+
+protected:
+    double catalogRowHeight() const override { return 81; }
 
 private:
     // Whose status `info` is: the exam and the account it was asked for.
@@ -104,11 +91,8 @@ private:
     // Guests are stopped with an alert whose OK opens the login screen; answers whether they were.
     bool stopsGuest(bool alsoWhenTrialShown, const char* message);
     void presentInNavigation(const char* className);
-    ns::Ref<ns::Array> rowAt(const ui::IndexPathRef& indexPath) const;
 
     std::uint64_t basicType_ = 0;
-    ns::Ref<ui::ExpandableTableView> tableView_;
-    ns::Ref<ns::Array> topicsData_;
     ns::Ref<KVNHomeTopPanelView> topPanelView_;
     ns::Ref<ui::Button> tipsButton_;
     ns::Ref<KVNHomeMenuButtonView> homeMenuButtonView_;

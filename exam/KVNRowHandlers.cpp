@@ -2,6 +2,7 @@
 
 #include "exam/KVNCatalog.h"
 #include "exam/KVNHomeTableViewCell.h"
+#include "exam/KVNQuestionListTableViewCell.h"
 #include "exam/KVNScreenOpener.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ui/NavigationController.h"
@@ -22,14 +23,6 @@ RowFields rowFields(const ns::Ref<ns::Dictionary>& data) {
 std::string withLevel(std::string path, const std::string& level) {
     if (!level.empty()) path += "?q_tcf_level=" + level;
     return path;
-}
-
-// By name, as the question-list cells belong to the list screens' own code.
-bool isKindOfClassNamed(const ns::Object& object, std::string_view className) {
-    for (const ns::ClassInfo* info = &object.objectClass(); info; info = info->superclass()) {
-        if (info->name() == className) return true;
-    }
-    return false;
 }
 
 void pushExercise(const ns::Weak<ui::ExpandableTableView>& tableView, KVNScreenInputs inputs) {
@@ -71,15 +64,12 @@ void openQuestionListExercise(const ns::Weak<ui::ExpandableTableView>& tableView
 }
 
 void attachExerciseOpenHandler(ui::ExpandableTableView& tableView, ui::TableViewCell& cell) {
-    auto* rowCell = dynamic_cast<KVNHomeTableViewCell*>(&cell);
-    if (!rowCell) return;
     const ns::Weak<ui::ExpandableTableView> table(ns::retained(&tableView));
-    if (isKindOfClassNamed(cell, KVNQuestionListTableViewCellClass) ||
-        isKindOfClassNamed(cell, KVNQuestionListDetailTableViewCellClass)) {
-        rowCell->setClickEditButtonHandler(
+    if (auto* listCell = dynamic_cast<KVNQuestionListTableViewCell*>(&cell)) {
+        listCell->setClickEditButtonHandler(
             [table](const ns::Ref<ns::Dictionary>& data) { openQuestionListExercise(table, data); });
-        return;
+    } else if (auto* catalogCell = dynamic_cast<KVNHomeTableViewCell*>(&cell)) {
+        catalogCell->setClickEditButtonHandler(
+            [table](const ns::Ref<ns::Dictionary>& data) { openCatalogExercise(table, data); });
     }
-    rowCell->setClickEditButtonHandler(
-        [table](const ns::Ref<ns::Dictionary>& data) { openCatalogExercise(table, data); });
 }

@@ -10,9 +10,6 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ui/ExpandableTableView.h"
 
-inline constexpr const char* KVNQuestionListTableViewCellClass = "KVNQuestionListTableViewCell";
-inline constexpr const char* KVNQuestionListDetailTableViewCellClass = "KVNQuestionListDetailTableViewCell";
-
 // Run by the table before it shows a cell: catalogue cells get the catalogue handler,
 // question-list cells the question-list handler, other cells keep theirs.
 void attachExerciseOpenHandler(ui::ExpandableTableView& tableView, ui::TableViewCell& cell);

@@ -37,8 +37,13 @@ protected:
 
     void TearDown() override {
         ui::DialogWindow::closeAll();
-        registerScreenMaker(KQLoginViewControllerClass, {});
-        registerScreenMaker(KQSettingViewControllerClass, {});
+        // The makers launch registers stay with the launch that registered them.
+        for (const char* name :
+             {KQLoginViewControllerClass, KQSettingViewControllerClass, KVNExamViewControllerClass,
+              KVNQuestionListViewControllerClass, KVNAnalyzeViewControllerClass,
+              KVNExamNotifycationListTableViewControllerClass}) {
+            registerScreenMaker(name, {});
+        }
         setApplicationDelegateWindowSource({});
         ApplicationHomeFixture::TearDown();
         LZOpenUrlManager::resetSharedManagerForTesting();

@@ -1,11 +1,18 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAnalyzeViewController.h"
+#include "exam/KVNExamNotifications.h"
+#include "exam/KVNExamNotifycationListTableViewController.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
+#include "exam/KVNMainTableViewController.h"
+#include "exam/KVNQuestionListViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KQLoginViewController.h"
 #include "shell/KQSettingViewController.h"
@@ -135,6 +142,37 @@ TEST_F(QadixAppDelegateTest, TheDrawersProfileButtonOpensTheSettingsWhoseLogoutB
     auto login = ns::cast<ui::NavigationController>(drawer->presentedViewController());
     ASSERT_TRUE(login);
     EXPECT_TRUE(ns::cast<KQLoginViewController>(login->topViewController()));
+}
+
+TEST_F(QadixAppDelegateTest, TheHomeOpensTheQuestionListsTheDataReportAndTheGuidance) {
+    useProfile(375, 667);
+    KQAccountManager::sharedManager()->saveAccountDict(
+        ns::Dictionary::of({{"phone", ns::str("13800000001")}, {"access_token", ns::str("t-1")}}), false);
+    KQAccountManager::sharedManager()->markAsIfLogin(true);
+    auto delegate = launch();
+    host_->runFor(1.6);
+    auto drawer = ns::cast<ui::DrawerController>(delegate->window()->rootViewController());
+    ASSERT_TRUE(drawer);
+    auto navigation = ns::cast<ui::NavigationController>(drawer->centerViewController());
+    ASSERT_TRUE(navigation);
+    auto home = ns::cast<KVNMainTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(home);
+
+    home->openWrong(nullptr);
+    auto lists = ns::cast<KVNQuestionListViewController>(navigation->topViewController());
+    ASSERT_TRUE(lists);
+    EXPECT_TRUE(lists->isWrong());
+    navigation->popToRootViewControllerAnimated(false);
+    home->openAnalyze(nullptr);
+    EXPECT_TRUE(ns::cast<KVNAnalyzeViewController>(navigation->topViewController()));
+    navigation->popToRootViewControllerAnimated(false);
+    host_->runFor(0.5);
+
+    ns::NotificationCenter::defaultCenter()->postNotificationName(KVNGuideButtonDidPressedNotification, nullptr);
+    host_->runFor(0.6);
+    auto presented = ns::cast<ui::NavigationController>(home->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(ns::cast<KVNExamNotifycationListTableViewController>(presented->topViewController()));
 }
 
 TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {

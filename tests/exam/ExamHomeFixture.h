@@ -20,6 +20,7 @@
 #include "platform/ns/String.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/ExpandableTableView.h"
 #include "platform/ui/Window.h"
 #include "shell/KQAccountManager.h"
 #include "tests/app/ApplicationHomeFixture.h"
@@ -95,15 +96,20 @@ protected:
         return std::nullopt;
     }
 
-    // The visible cell of a catalogue row (two indexes) or sub-row (three), scrolled to.
-    ns::Ref<KVNHomeTableViewCell> cellAt(std::vector<std::size_t> indexes) {
-        const auto& table = home_screen_->tableView();
-        table->layoutIfNeeded();
-        auto flat = table->tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
+    // The visible cell of a row (two indexes) or sub-row (three) of an expandable table, scrolled to.
+    template <class Cell>
+    static ns::Ref<Cell> expandableCellAt(ui::ExpandableTableView& table, std::vector<std::size_t> indexes) {
+        table.layoutIfNeeded();
+        auto flat = table.tableIndexPathFor(ns::IndexPath::indexPathWithIndexes(std::move(indexes)));
         if (!flat) return {};
-        table->scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
-        table->layoutIfNeeded();
-        return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
+        table.scrollToRowAtIndexPath(flat, ui::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        return ns::cast<Cell>(table.cellForRowAtIndexPath(flat));
+    }
+
+    // The visible cell of a catalogue row or sub-row of the home, scrolled to.
+    ns::Ref<KVNHomeTableViewCell> cellAt(std::vector<std::size_t> indexes) {
+        return expandableCellAt<KVNHomeTableViewCell>(*home_screen_->tableView(), std::move(indexes));
     }
 
     // Registers a maker that records what it was asked for and makes a plain screen.

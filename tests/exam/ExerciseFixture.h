@@ -64,7 +64,12 @@ protected:
     // questions.
     ns::Ref<KVNExamViewController> openListening(std::size_t subRow) {
         auto row = cellAt({0, 0, subRow});
-        if (!row || !host_->tap(*row->editButton())) return {};
+        return row ? openExerciseWith(*row->editButton()) : nullptr;
+    }
+
+    // Taps an edit sign and waits for the questions of the exercise it opens.
+    ns::Ref<KVNExamViewController> openExerciseWith(const ui::Button& editButton) {
+        if (!host_->tap(editButton)) return {};
         host_->runFor(0.6);
         auto exam = ns::cast<KVNExamViewController>(topScreen());
         if (!exam) return {};

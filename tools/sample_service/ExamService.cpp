@@ -112,9 +112,7 @@ void ExamService::addRoutes(Router& router) {
                &ExamService::submitList);
     guarded("POST", "/api/q/([0-9A-Za-z_-]+)/fav", "POST /api/q/{id}/fav", &ExamService::addFavourite);
     guarded("DELETE", "/api/q/([0-9A-Za-z_-]+)/fav", "DELETE /api/q/{id}/fav", &ExamService::removeFavourite);
-    router.add("GET", "/api/guidance", "GET /api/guidance", [this](const Call& call) {
-        return signedIn(call, [this](const Call& c, const Store::Account&) { return guidance(c); });
-    });
+    guarded("GET", "/api/guidance", "GET /api/guidance", &ExamService::guidance);
 }
 
 Reply ExamService::signedIn(const Call& call, const AccountHandler& handler) {
@@ -389,7 +387,9 @@ Reply ExamService::removeFavourite(const Call& call, const Store::Account& accou
     return Reply::json(Json::object());
 }
 
-Reply ExamService::guidance(const Call&) {
+Reply ExamService::guidance(const Call&, const Store::Account& account) {
+    const auto& fixed = fixtures_.exam.at("fixed_guidance");
+    if (auto forAccount = fixed.find(account.phone); forAccount != fixed.end()) return Reply::json(*forAccount);
     return Reply::json(fixtures_.exam.at("guidance"));
 }
 

@@ -51,7 +51,7 @@ private:
     Reply submitPracticeSet(const Call& call, const Store::Account& account, const std::string& route);
     Reply addFavourite(const Call& call, const Store::Account& account);
     Reply removeFavourite(const Call& call, const Store::Account& account);
-    Reply guidance(const Call& call);
+    Reply guidance(const Call& call, const Store::Account& account);
 
     // Records the results of a per-type submission whose questions belong to `code`.
     Reply recordAnswers(const Call& call, const Store::Account& account, const std::string& route,

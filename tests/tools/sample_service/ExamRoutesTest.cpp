@@ -338,6 +338,14 @@ TEST_F(ExamRoutes, FixedStatusRecordsShowTheirEdgeCases) {
     EXPECT_FALSE(get("q/E/exercise_status", token).json().contains("status"));
 }
 
+TEST_F(ExamRoutes, FixedGuidanceListsStandInForTheSharedOne) {
+    const auto three = get("guidance", login("13800000002", "salut2024")).json();
+    ASSERT_EQ(three.size(), 3u);
+    for (const auto& article : three) EXPECT_TRUE(article.at("url").get<std::string>().starts_with("http://"));
+    EXPECT_EQ(get("guidance", login("13800000003", "merci789")).json(), Json::array());
+    EXPECT_EQ(get("guidance", login()).json().size(), 6u);
+}
+
 TEST_F(ExamRoutes, StateOutlivesARestart) {
     std::string token = login();
     post("q/E/G/18/exercise", submission(answers({{"2009", false}})), token);
