@@ -41,12 +41,14 @@ constexpr const char* kSamplePhone = "13800000001";
 constexpr const char* kSamplePassword = "bonjour123";
 // The sub-row of "听力" that holds "图片题".
 constexpr std::size_t kPictureExerciseRow = 1;
-// True once the stem page is loaded, its pictures are in and its recordings' lengths are known.
+// True once the stem page is loaded, its pictures are in, its recordings' lengths are known and
+// none of them is loading any more (the player shows no spinner).
 constexpr const char* kStemShownScript =
     "(function(){if(document.readyState!=='complete')return false;"
     "var images=document.images;for(var i=0;i<images.length;i++){if(!images[i].complete)return false;}"
-    "var audios=document.getElementsByTagName('audio');for(var j=0;j<audios.length;j++){"
-    "if(audios[j].readyState<1||!isFinite(audios[j].duration))return false;}return true;})()";
+    "var audios=document.getElementsByTagName('audio');for(var j=0;j<audios.length;j++){var a=audios[j];"
+    "if(a.readyState<1||!isFinite(a.duration)||a.networkState===HTMLMediaElement.NETWORK_LOADING)return false;}"
+    "return true;})()";
 
 class Journey {
 public:
@@ -193,13 +195,22 @@ private:
             })) {
             return false;
         }
-        // The engine draws in real time: the script asked for a new picture of the page.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        // The engine takes a picture of the page when asked (a script asks). The player's
+        // controls catch up with the recording a moment after it is known: wait, then ask for
+        // the picture again and let it arrive.
+        runRealTime(std::chrono::milliseconds(400));
+        stem->stringByEvaluatingJavaScriptFromString("document.readyState");
+        runRealTime(std::chrono::milliseconds(500));
+        return true;
+    }
+
+    // The manual clock's loop turns while real time passes, for the engine's own work.
+    void runRealTime(std::chrono::milliseconds length) {
+        const auto until = std::chrono::steady_clock::now() + length;
         while (std::chrono::steady_clock::now() < until) {
             host_.runFor(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return true;
     }
 
     bool step(const std::string& name, const std::string& summary) {
