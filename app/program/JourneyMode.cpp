@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,9 @@ public:
 
     int run() {
         std::filesystem::create_directories(options_.output);
+        // Nobody uses assistive technology on a walk without a window: no accessibility bridge,
+        // which would look for a session bus that is not there.
+        ::setenv("NO_AT_BRIDGE", "1", 0);
         webEngine_ = useWebEngine();
         host_.application()->setScreenSize({options_.profile.screenWidth, options_.profile.screenHeight});
         if (!host_.launchDelegateNamed(kApplicationDelegateClass)) return fail("no application delegate");
