@@ -2,10 +2,13 @@
 // the sample services: log in with the sample account, open the TEF "图片题" exercise from the
 // home catalogue, answer every page, submit from "答题卡", read "练习报告" and open the analysis.
 // Each screen is written as a PNG into the folder named on the command line, with one line per
-// step on standard output.
+// step on standard output. The question stems are laid out by the web engine when a display is
+// there (scripts/run gives it a virtual one), so that the pictures show them as the window does:
+// the stem's picture and its recording's player with the recording's length.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "exam/KVNHomeTableViewCell.h"
 #include "exam/KVNMainTableViewController.h"
 #include "exam/KVNExamContainerView.h"
+#include "exam/KVNExamHeaderView.h"
 #include "platform/host/Host.h"
 #include "platform/ns/IndexPath.h"
 #include "platform/ns/NotificationCenter.h"
@@ -38,6 +42,14 @@ constexpr const char* kSamplePhone = "13800000001";
 constexpr const char* kSamplePassword = "bonjour123";
 // The sub-row of "听力" that holds "图片题".
 constexpr std::size_t kPictureExerciseRow = 1;
+// True once the stem page is loaded, its pictures are in, its recordings' lengths are known and
+// none of them is loading any more (the player shows no spinner).
+constexpr const char* kStemShownScript =
+    "(function(){if(document.readyState!=='complete')return false;"
+    "var images=document.images;for(var i=0;i<images.length;i++){if(!images[i].complete)return false;}"
+    "var audios=document.getElementsByTagName('audio');for(var j=0;j<audios.length;j++){var a=audios[j];"
+    "if(a.readyState<1||!isFinite(a.duration)||a.networkState===HTMLMediaElement.NETWORK_LOADING)return false;}"
+    "return true;})()";
 
 class Journey {
 public:
@@ -45,6 +57,10 @@ public:
 
     int run() {
         std::filesystem::create_directories(options_.output);
+        // Nobody uses assistive technology on a walk without a window: no accessibility bridge,
+        // which would look for a session bus that is not there.
+        ::setenv("NO_AT_BRIDGE", "1", 0);
+        webEngine_ = useWebEngine();
         host_.application()->setScreenSize({options_.profile.screenWidth, options_.profile.screenHeight});
         if (!host_.launchDelegateNamed(kApplicationDelegateClass)) return fail("no application delegate");
         settle([] {
@@ -77,6 +93,7 @@ public:
         auto exam = ns::cast<KVNExamViewController>(topScreen());
         if (!exam || !settle([&] { return !exam->isLoading(); })) return fail("the exercise did not load");
         host_.runFor(0.6);
+        if (!stemShown(*exam)) return fail("the stem of page 1 was not shown");
         if (!step("03-exercise", "图片题, page 1")) return 1;
 
         int answered = 0;
@@ -107,6 +124,7 @@ public:
         auto analysis = ns::cast<KVNExamAnalyzeViewController>(topScreen());
         if (!analysis) return fail("the analysis did not open");
         host_.runFor(0.6);
+        if (!stemShown(*analysis)) return fail("the stem of the analysis was not shown");
         if (!step("06-analysis", "the analysis of page 1")) return 1;
         return 0;
     }
@@ -168,6 +186,37 @@ private:
         return true;
     }
 
+    // With the web engine: waits until the current page's stem is shown whole, then lets the
+    // engine's picture of it arrive. Without it there is nothing to wait for.
+    bool stemShown(KVNExamViewController& exam) {
+        if (!webEngine_) return true;
+        auto page = exam.pageView(static_cast<std::int64_t>(exam.currentIndex()));
+        if (!page) return false;
+        const auto& stem = page->headerView()->webView();
+        if (!settle([&] {
+                return stem->request() && !stem->isLoading() &&
+                       stem->stringByEvaluatingJavaScriptFromString(kStemShownScript) == "true";
+            })) {
+            return false;
+        }
+        // The engine takes a picture of the page when asked (a script asks). The player's
+        // controls catch up with the recording a moment after it is known: wait, then ask for
+        // the picture again and let it arrive.
+        runRealTime(std::chrono::milliseconds(400));
+        stem->stringByEvaluatingJavaScriptFromString("document.readyState");
+        runRealTime(std::chrono::milliseconds(500));
+        return true;
+    }
+
+    // The manual clock's loop turns while real time passes, for the engine's own work.
+    void runRealTime(std::chrono::milliseconds length) {
+        const auto until = std::chrono::steady_clock::now() + length;
+        while (std::chrono::steady_clock::now() < until) {
+            host_.runFor(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     bool step(const std::string& name, const std::string& summary) {
         const std::string path = (std::filesystem::path(options_.output) / (name + ".png")).string();
         if (!host_.writeScreenPNG(path, options_.profile.scale)) {
@@ -186,6 +235,7 @@ private:
 
     const RunOptions& options_;
     host::Host host_;
+    bool webEngine_ = false;
 };
 
 int runJourney(const RunOptions& options) {

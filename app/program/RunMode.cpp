@@ -1,6 +1,9 @@
 #include "app/program/RunMode.h"
 
+#include <cstdio>
 #include <map>
+
+#include "platform/web/WebKitEngine.h"
 
 namespace {
 
@@ -18,4 +21,10 @@ bool registerRunMode(const std::string& name, RunMode mode) {
 RunMode runModeNamed(const std::string& name) {
     auto found = modes().find(name);
     return found == modes().end() ? RunMode() : found->second;
+}
+
+bool useWebEngine() {
+    if (web::WebKitEngine::becomeDefault()) return true;
+    std::fprintf(stderr, "the web engine cannot run here (no display): question stems and pages stay blank\n");
+    return false;
 }

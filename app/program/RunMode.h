@@ -24,5 +24,9 @@ bool registerRunMode(const std::string& name, RunMode mode);
 // The mode of that name; empty when none.
 RunMode runModeNamed(const std::string& name);
 
+// Makes every web view from now on lay its pages out in the web engine, when the engine can run
+// here (it needs a display); says on standard error that stems stay blank when it cannot.
+bool useWebEngine();
+
 // The application's delegate class, for every mode.
 inline constexpr const char* kApplicationDelegateClass = "QadixAppDelegate";

@@ -6,7 +6,6 @@
 #include "app/program/RunMode.h"
 #include "platform/host/Host.h"
 #include "platform/host/desktop/DesktopWindow.h"
-#include "platform/web/WebKitEngine.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ int runInWindow(const RunOptions& options) {
     host::Host host(host::ClockMode::Real);
     // Question pages and the browser are laid out by the web engine; without it they load but
     // show nothing.
-    if (!web::WebKitEngine::becomeDefault()) std::fprintf(stderr, "the web engine cannot run: pages stay blank\n");
+    useWebEngine();
     host.application()->setScreenSize({options.profile.screenWidth, options.profile.screenHeight});
     if (!host.launchDelegateNamed(kApplicationDelegateClass)) {
         std::fprintf(stderr, "no application delegate %s\n", kApplicationDelegateClass);

@@ -119,4 +119,12 @@ std::string Bundle::bundleIdentifier() const {
     return identifier ? identifier->str() : std::string();
 }
 
+std::string Bundle::displayName() const {
+    for (const char* key : {kBundleDisplayNameKey, kBundleNameKey, kBundleExecutableKey}) {
+        auto name = cast<String>(info_->objectForKey(key));
+        if (name && !name->str().empty()) return name->str();
+    }
+    return "";
+}
+
 }  // namespace ns

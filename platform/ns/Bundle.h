@@ -21,6 +21,8 @@ namespace ns {
 inline constexpr const char* kBundleExecutableKey = "CFBundleExecutable";
 inline constexpr const char* kBundleIdentifierKey = "CFBundleIdentifier";
 inline constexpr const char* kBundleVersionKey = "CFBundleVersion";
+inline constexpr const char* kBundleNameKey = "CFBundleName";
+inline constexpr const char* kBundleDisplayNameKey = "CFBundleDisplayName";
 
 class Bundle : public Object {
     NS_OBJECT_NAMED(Bundle, "NSBundle", Object)
@@ -50,6 +52,9 @@ public:
     Id objectForInfoDictionaryKey(std::string_view key) const { return info_->objectForKey(key); }
     // CFBundleIdentifier as text ("" when it is not a string).
     std::string bundleIdentifier() const;
+    // The name people see: CFBundleDisplayName, else CFBundleName, else CFBundleExecutable (the
+    // first of them that is a non-empty text).
+    std::string displayName() const;
 
 private:
     std::string path_;

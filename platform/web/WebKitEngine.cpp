@@ -21,6 +21,8 @@ namespace {
 
 // A page whose script never answers must not hang the screen that asked.
 constexpr guint kScriptTimeoutMilliseconds = 10000;
+// Where the engine's window lies: beyond any screen's edge, as far as X coordinates reach.
+constexpr gint kOutsideTheScreen = -30000;
 
 bool displayAvailable() {
     static const bool available = gtk_init_check(nullptr, nullptr);
@@ -210,7 +212,10 @@ bool WebKitEngine::becomeDefault() {
 WebKitEngine::WebKitEngine() {
     glib_ = GLibEventSource::attachToMainRunLoop();
     cancellable_ = g_cancellable_new();
-    window_ = gtk_offscreen_window_new();
+    // A real window, shown far outside the screen: the engine starts media (a stem's recording)
+    // only in a page that is in an on-screen window, which an offscreen window never is.
+    window_ = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);

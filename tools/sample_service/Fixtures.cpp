@@ -42,4 +42,8 @@ std::filesystem::path defaultDataDirectory() {
     return LZ_SAMPLE_SERVICE_DATA;
 }
 
+std::filesystem::path defaultAudioDirectory() {
+    return LZ_SAMPLE_SERVICE_AUDIO;
+}
+
 }  // namespace sampleservice

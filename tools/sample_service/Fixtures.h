@@ -24,5 +24,7 @@ void replaceInTexts(Json& value, const std::string& from, const std::string& to)
 
 // The data folder of the source tree (fixtures/ and static/).
 std::filesystem::path defaultDataDirectory();
+// The build's folder of spoken listening stems ("<stem>.wav").
+std::filesystem::path defaultAudioDirectory();
 
 }  // namespace sampleservice

@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace sampleservice {
@@ -38,7 +40,7 @@ std::array<std::uint8_t, 5> glyph(char c) {
         case 'N': return {6, 5, 5, 5, 5};
         case 'O': return {7, 5, 5, 5, 7};
         case 'P': return {7, 5, 7, 4, 4};
-        case 'Q': return {7, 5, 5, 7, 1};
+        case 'Q': return {7, 5, 5, 6, 3};
         case 'R': return {7, 5, 6, 5, 5};
         case 'S': return {7, 4, 7, 1, 7};
         case 'T': return {7, 2, 2, 2, 2};
@@ -87,6 +89,39 @@ void PngImage::fillCircle(int centerX, int centerY, int radius, Color color) {
         for (int dx = -radius; dx <= radius; ++dx) {
             if (dx * dx + dy * dy <= radius * radius) fillRect(centerX + dx, centerY + dy, 1, 1, color);
         }
+    }
+}
+
+void PngImage::strokeCircle(int centerX, int centerY, int radius, int thickness, Color color) {
+    const int inner = radius - thickness;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int distance = dx * dx + dy * dy;
+            if (distance <= radius * radius && distance > inner * inner)
+                fillRect(centerX + dx, centerY + dy, 1, 1, color);
+        }
+    }
+}
+
+void PngImage::fillTriangle(int x0, int y0, int x1, int y1, int x2, int y2, Color color) {
+    // A pixel is inside when it lies on the same side of all three edges, whichever way round
+    // the corners are given.
+    auto side = [](int ax, int ay, int bx, int by, int px, int py) {
+        return static_cast<long>(bx - ax) * (py - ay) - static_cast<long>(by - ay) * (px - ax);
+    };
+    for (int y = std::min({y0, y1, y2}); y <= std::max({y0, y1, y2}); ++y) {
+        for (int x = std::min({x0, x1, x2}); x <= std::max({x0, x1, x2}); ++x) {
+            const long a = side(x0, y0, x1, y1, x, y), b = side(x1, y1, x2, y2, x, y), c = side(x2, y2, x0, y0, x, y);
+            if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)) fillRect(x, y, 1, 1, color);
+        }
+    }
+}
+
+void PngImage::drawLine(int x0, int y0, int x1, int y1, int thickness, Color color) {
+    const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+    const int radius = std::max(0, thickness / 2);
+    for (int step = 0; step <= steps; ++step) {
+        fillCircle(x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps, radius, color);
     }
 }
 

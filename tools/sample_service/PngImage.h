@@ -7,8 +7,8 @@
 
 namespace sampleservice {
 
-// A small RGB picture drawn by code (icons, avatars, captcha and shop pictures) and encoded as
-// PNG.
+// A small RGB picture drawn by code (icons, avatars, captcha, shop and stem pictures) and encoded
+// as PNG.
 class PngImage {
 public:
     struct Color {
@@ -19,6 +19,11 @@ public:
 
     void fillRect(int x, int y, int width, int height, Color color);
     void fillCircle(int centerX, int centerY, int radius, Color color);
+    // The circle's ring between `radius - thickness` and `radius`.
+    void strokeCircle(int centerX, int centerY, int radius, int thickness, Color color);
+    void fillTriangle(int x0, int y0, int x1, int y1, int x2, int y2, Color color);
+    // A line `thickness` pixels wide with round ends.
+    void drawLine(int x0, int y0, int x1, int y1, int thickness, Color color);
     // Digits and upper-case letters in a 3 x 5 grid, each grid cell `scale` pixels wide; other
     // characters leave a gap.
     void drawText(int x, int y, std::string_view text, int scale, Color color);

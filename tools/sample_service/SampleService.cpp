@@ -99,7 +99,8 @@ SampleService::Running::Running(const Options& options) {
     if (!store->seeded()) seedStore(*store, fixtures);
     catalog = std::make_unique<ExamCatalog>(fixtures.exam);
     exam = std::make_unique<ExamService>(*store, fixtures, *catalog);
-    files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", roots.origin);
+    files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", options.audioDirectory,
+                                          roots.origin);
     courier = std::make_unique<CourierService>(*store, fixtures, roots.origin);
     exam->addRoutes(router);
     courier->addRoutes(router);

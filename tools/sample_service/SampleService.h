@@ -22,6 +22,8 @@ public:
         int port = 0;
         // Holds fixtures/ and static/.
         std::filesystem::path dataDirectory = defaultDataDirectory();
+        // Holds the listening stems' recordings.
+        std::filesystem::path audioDirectory = defaultAudioDirectory();
     };
 
     // Starts serving; throws std::runtime_error when the port or the database cannot be had.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/sample_service/PngImage.h"
+#include "tools/sample_service/StemPictures.h"
 
 namespace sampleservice {
 namespace {
@@ -24,29 +25,45 @@ std::string escapedHTML(const std::string& text) {
     return out;
 }
 
-// Recognisable stand-ins: the player and the web view only need bytes of the right type.
+// A recognisable stand-in: the player only needs bytes of the right type.
 std::string placeholderBytes(const std::string& kind, const std::string& name) {
     return "sample " + kind + " " + name + "\n";
 }
 
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "";
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The recording first, where the page opens; then the picture, shrunk to the page's width.
+constexpr const char* kStemStyle =
+    "<style>audio{display:block;width:100%}img{display:block;max-width:100%;height:auto;margin:8px 0}</style>";
+
 }  // namespace
 
-StaticFiles::StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory, std::string origin)
-    : store_(store), fixtures_(fixtures), directory_(std::move(directory)), origin_(std::move(origin)) {}
+StaticFiles::StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory,
+                         std::filesystem::path audioDirectory, std::string origin)
+    : store_(store),
+      fixtures_(fixtures),
+      directory_(std::move(directory)),
+      audioDirectory_(std::move(audioDirectory)),
+      origin_(std::move(origin)) {}
 
 void StaticFiles::addRoutes(Router& router) {
     auto add = [&](const char* pattern, const char* name, Reply (StaticFiles::*handler)(const Call&) const) {
         router.add("GET", pattern, name, [this, handler](const Call& call) { return (this->*handler)(call); });
     };
     add("/static/stems/([a-z0-9-]+)\\.html", "GET /static/stems/{name}.html", &StaticFiles::stemPage);
+    add("/static/pictures/([a-z0-9-]+)\\.png", "GET /static/pictures/{name}.png", &StaticFiles::stemPicture);
+    add("/static/audio/([a-z0-9-]+)\\.wav", "GET /static/audio/{name}.wav", &StaticFiles::stemRecording);
     add("/static/(guidance|shop)/([a-z0-9-]+)\\.html", "GET /static/{folder}/{name}.html", &StaticFiles::page);
     add("/static/express_icon/([a-z0-9]+)\\.png", "GET /static/express_icon/{code}.png", &StaticFiles::expressIcon);
     add("/static/avatar/([a-z0-9-]+)", "GET /static/avatar/{name}", &StaticFiles::avatar);
     add("/static/captcha/([0-9a-f]+)\\.png", "GET /static/captcha/{cpt}.png", &StaticFiles::captchaPicture);
     add("/static/shop/([a-z0-9-]+)\\.png", "GET /static/shop/{name}.png", &StaticFiles::shopPicture);
-    router.add("GET", "/static/audio/([a-z0-9-]+)\\.mp3", "GET /static/audio/{name}.mp3", [](const Call& call) {
-        return Reply::bytes("audio/mpeg", placeholderBytes("audio", call.captures.at(0)));
-    });
     router.add("GET", "/static/video/([a-z0-9-]+)\\.mp4", "GET /static/video/{name}.mp4", [](const Call& call) {
         return Reply::bytes("video/mp4", placeholderBytes("video", call.captures.at(0)));
     });
@@ -56,9 +73,15 @@ Reply StaticFiles::stemPage(const Call& call) const {
     auto stem = fixtures_.stems.find(call.captures.at(0));
     if (stem == fixtures_.stems.end()) return Reply::notFound();
     std::string html = "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>" +
-                       escapedHTML(stem->value("title", "")) + "</title></head>\n<body>\n";
+                       escapedHTML(stem->value("title", "")) + "</title>" + kStemStyle + "</head>\n<body>\n";
     if (stem->value("audio", false)) {
-        html += "<audio controls src=\"" + origin_ + "/static/audio/" + call.captures.at(0) + ".mp3\"></audio>\n";
+        html += "<audio controls preload=\"metadata\" src=\"" + origin_ + "/static/audio/" + call.captures.at(0) +
+                ".wav\"></audio>\n";
+    }
+    const std::string picture = stem->value("picture", "");
+    if (!picture.empty()) {
+        html += "<img src=\"" + origin_ + "/static/pictures/" + escapedHTML(picture) + ".png\" alt=\"" +
+                escapedHTML(stem->value("title", "")) + "\">\n";
     }
     for (const auto& paragraph : stem->value("paragraphs", Json::array())) {
         html += "<p>" + escapedHTML(paragraph.get<std::string>()) + "</p>\n";
@@ -67,12 +90,19 @@ Reply StaticFiles::stemPage(const Call& call) const {
     return Reply::bytes("text/html; charset=utf-8", html);
 }
 
+Reply StaticFiles::stemPicture(const Call& call) const {
+    auto png = stemPicturePNG(call.captures.at(0));
+    return png ? Reply::bytes(kPNG, std::move(*png)) : Reply::notFound();
+}
+
+Reply StaticFiles::stemRecording(const Call& call) const {
+    std::string wave = contentsOf(audioDirectory_ / (call.captures.at(0) + ".wav"));
+    return wave.empty() ? Reply::notFound() : Reply::bytes("audio/wav", std::move(wave));
+}
+
 Reply StaticFiles::page(const Call& call) const {
-    std::ifstream file(directory_ / call.captures.at(0) / (call.captures.at(1) + ".html"));
-    if (!file) return Reply::notFound();
-    std::stringstream text;
-    text << file.rdbuf();
-    return Reply::bytes("text/html; charset=utf-8", text.str());
+    std::string text = contentsOf(directory_ / call.captures.at(0) / (call.captures.at(1) + ".html"));
+    return text.empty() ? Reply::notFound() : Reply::bytes("text/html; charset=utf-8", std::move(text));
 }
 
 Reply StaticFiles::expressIcon(const Call& call) const {

@@ -9,16 +9,20 @@
 
 namespace sampleservice {
 
-// Everything under "/static/": stem pages made from the stem fixtures, the committed guidance
-// and shop pages, pictures drawn by code, uploaded avatars, and placeholder audio and video.
+// Everything under "/static/": stem pages made from the stem fixtures (with their pictures and
+// recordings), the committed guidance and shop pages, pictures drawn by code, uploaded avatars,
+// the listening stems' recordings spoken at build time, and placeholder video.
 class StaticFiles {
 public:
-    StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory, std::string origin);
+    StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory,
+                std::filesystem::path audioDirectory, std::string origin);
 
     void addRoutes(Router& router);
 
 private:
     Reply stemPage(const Call& call) const;
+    Reply stemPicture(const Call& call) const;
+    Reply stemRecording(const Call& call) const;
     Reply page(const Call& call) const;
     Reply expressIcon(const Call& call) const;
     Reply avatar(const Call& call) const;
@@ -28,6 +32,7 @@ private:
     Store& store_;
     const Fixtures& fixtures_;
     std::filesystem::path directory_;
+    std::filesystem::path audioDirectory_;
     std::string origin_;
 };
 

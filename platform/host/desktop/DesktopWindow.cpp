@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/ns/Bundle.h"
 #include "platform/ns/Check.h"
 #include "platform/web/GLibEventSource.h"
 
@@ -98,7 +99,7 @@ DesktopWindow::DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, doub
     NS_CHECK(window_);
     glib_ = web::GLibEventSource::attachToMainRunLoop();
     toplevel_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(toplevel_), "LZ");
+    gtk_window_set_title(GTK_WINDOW(toplevel_), ns::Bundle::mainBundle()->displayName().c_str());
     gtk_window_set_resizable(GTK_WINDOW(toplevel_), FALSE);
     canvas_ = gtk_drawing_area_new();
     const cg::Size size = window_->bounds().size;

@@ -95,6 +95,29 @@ TEST_F(BundleTest, InfoPlistInTheResourcesWinsOverConfiguredDefaults) {
     EXPECT_TRUE(log.contains("Info.plist"));
 }
 
+TEST_F(BundleTest, DisplayNameFallsBackToTheNameThenTheExecutable) {
+    struct Case {
+        const char* displayName;
+        const char* name;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"法语考试练习", "Exam", "法语考试练习"},
+        {"", "Exam", "Exam"},
+        {nullptr, "Exam", "Exam"},
+        {nullptr, nullptr, "Qadix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.displayName ? c.displayName : "(none)") + " / " + (c.name ? c.name : "(none)"));
+        auto info = ns::make<ns::MutableDictionary>();
+        info->setObject(ns::str("Qadix"), ns::kBundleExecutableKey);
+        if (c.displayName) info->setObject(ns::str(c.displayName), ns::kBundleDisplayNameKey);
+        if (c.name) info->setObject(ns::str(c.name), ns::kBundleNameKey);
+        Bundle::setDefaultInfoDictionary(info);
+        EXPECT_EQ(Bundle::mainBundle()->displayName(), c.expected);
+    }
+}
+
 TEST_F(BundleTest, ResourceFolderComesFromTheSettingThenTheEnvironment) {
     ::setenv("LZ_RESOURCES_DIR", "/from/env", 1);
     EXPECT_EQ(Bundle::mainBundle()->resourcePath(), resources_.path());

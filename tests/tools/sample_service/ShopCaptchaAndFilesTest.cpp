@@ -67,17 +67,23 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
     const Case cases[] = {
         {"/static/stems/q-2001.html", "text/html; charset=utf-8",
          [&](const std::string& body) {
-             EXPECT_NE(body.find("<audio controls src=\"" + origin("/static/audio/q-2001.mp3")), std::string::npos);
+             EXPECT_NE(body.find("<audio controls preload=\"metadata\" src=\"" + origin("/static/audio/q-2001.wav")),
+                       std::string::npos);
+             EXPECT_NE(body.find("<img src=\"" + origin("/static/pictures/football.png")), std::string::npos);
          }},
         {"/static/stems/q-2008.html", "text/html; charset=utf-8",
          [](const std::string& body) {
              EXPECT_EQ(body.find("<audio"), std::string::npos) << "not a listening page";
+             EXPECT_EQ(body.find("<img"), std::string::npos) << "not a picture question";
              EXPECT_NE(body.find("Merci beaucoup"), std::string::npos);
          }},
         {"/static/guidance/tcf-intro.html", "text/html; charset=utf-8",
          [](const std::string& body) { EXPECT_NE(body.find("TCF"), std::string::npos); }},
         {"/static/video/q-2001.mp4", "video/mp4", [](const std::string& body) { EXPECT_FALSE(body.empty()); }},
-        {"/static/audio/q-2001.mp3", "audio/mpeg", [](const std::string& body) { EXPECT_FALSE(body.empty()); }},
+        {"/static/audio/q-2001.wav", "audio/wav",
+         [](const std::string& body) { EXPECT_TRUE(body.starts_with("RIFF")); }},
+        {"/static/pictures/station.png", "image/png",
+         [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
         {"/static/express_icon/sf.png", "image/png",
          [](const std::string& body) { EXPECT_TRUE(body.starts_with("\x89PNG")); }},
         {"/static/avatar/default", "image/png",
@@ -90,8 +96,9 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
         EXPECT_EQ(reply.contentType, c.type);
         c.check(reply.body);
     }
-    for (const char* missing : {"/static/express_icon/SF.png", "/static/guidance/../../CMakeLists.txt",
-                                "/static/stems/q-1.html", "/static/avatar/someone"}) {
+    for (const char* missing :
+         {"/static/express_icon/SF.png", "/static/guidance/../../CMakeLists.txt", "/static/stems/q-1.html",
+          "/static/avatar/someone", "/static/audio/q-2008.wav", "/static/pictures/nowhere.png"}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(send("GET", origin(missing)).status, 404);
     }
