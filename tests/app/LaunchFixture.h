@@ -38,10 +38,9 @@ protected:
     void TearDown() override {
         ui::DialogWindow::closeAll();
         // The makers launch registers stay with the launch that registered them.
-        for (const char* name :
-             {KQLoginViewControllerClass, KQSettingViewControllerClass, KVNExamViewControllerClass,
-              KVNQuestionListViewControllerClass, KVNAnalyzeViewControllerClass,
-              KVNExamNotifycationListTableViewControllerClass}) {
+        for (const char* name : {KQLoginViewControllerClass, KQSettingViewControllerClass, KVNExamViewControllerClass,
+                                 KVNQuestionListViewControllerClass, KVNAnalyzeViewControllerClass,
+                                 KVNExamNotifycationListTableViewControllerClass}) {
             registerScreenMaker(name, {});
         }
         setApplicationDelegateWindowSource({});
