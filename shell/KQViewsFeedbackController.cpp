@@ -59,6 +59,9 @@ void KQViewsFeedbackController::viewDidLoad() {
     addressTextFiled_->setFont(ui::Font::systemFontOfSize(kFontSize));
     addressTextFiled_->setTextColor(skinColorForKey("LoginTextFieldTextColor"));
     addressTextFiled_->setReturnKeyType(ui::ReturnKeyType::Done);
+    addressTextFiled_->setAutocapitalizationType(0);
+    addressTextFiled_->setAutocorrectionType(1);
+    addressTextFiled_->setEnablesReturnKeyAutomatically(true);
     commonBackgroundView_->addSubview(addressTextFiled_);
     lineView2_ = accountFormHorizontalLine(cg::makeRect(0, kSuggestionHeight, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView2_);
