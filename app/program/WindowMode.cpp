@@ -20,7 +20,7 @@ int runInWindow(const RunOptions& options) {
         std::fprintf(stderr, "no application delegate %s\n", kApplicationDelegateClass);
         return 1;
     }
-    host::DesktopWindow window(host, QadixAppDelegate::current()->window(), options.profile.scale);
+    host::DesktopWindow window(host, options.profile.scale);
     window.show();
     window.runUntilClosed();
     return 0;

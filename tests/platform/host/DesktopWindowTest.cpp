@@ -31,7 +31,7 @@ protected:
             GTEST_SKIP() << "the desktop window needs a display (scripts/test starts Xvfb)";
         }
         demo = host::buildDemoScreen(host);
-        window = std::make_unique<host::DesktopWindow>(host, demo.window, 1);
+        window = std::make_unique<host::DesktopWindow>(host, 1);
         window->show();
         ASSERT_TRUE(waitFor([&] { return window->framesPresented() > 0; }));
         // No window manager runs under the test display, and other tests' windows may share it:
@@ -48,10 +48,10 @@ protected:
         ns::RunLoop::main()->runUntil([] { return false; }, 150ms);
     }
 
-    // The window's frame drawn from scratch by the renderer.
+    // The screen drawn from scratch by the renderer.
     ns::Ref<cg::Image> rendered() {
-        auto context = cg::Context::createImageContext(demo.window->bounds().size, true, 1);
-        host::drawWindow(*demo.window, *context);
+        auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
+        host.drawScreen(*context);
         return context->makeImage();
     }
 
