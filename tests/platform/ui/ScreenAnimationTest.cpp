@@ -117,7 +117,12 @@ TEST_F(ScreenAnimationTest, WindowsAreDrawnByLevelAndTouchesGoToTheTopmostThatTa
     main->makeKeyWindow();
     EXPECT_EQ(at(100, 250), kRed) << "the alert level over the key window";
     EXPECT_EQ(at(300, 250), kBlue);
-    EXPECT_NE(at(187, 10), kBlue) << "the status bar's clock over the window";
+    const auto shown = screen();
+    int clock = 0;
+    for (int y = 4; y < 16; ++y) {
+        for (int x = 160; x < 215; ++x) clock += shown->pixelAt(x, y) != kBlue;
+    }
+    EXPECT_GT(clock, 20) << "the status bar's clock over the window";
     ASSERT_TRUE(host.tapOnScreen({100, 250}));
     ASSERT_TRUE(host.tapOnScreen({300, 250}));
     EXPECT_EQ(highTaps, 1);
