@@ -70,9 +70,10 @@ struct MoviePlayback::Pipeline {
         if (!sample) return GST_FLOW_OK;
         auto picture = pictureOf(sample);
         gst_sample_unref(sample);
-        if (picture) self->toOwner([picture](MoviePlayback& owner) {
-            if (owner.picture_) owner.picture_(picture);
-        });
+        if (picture)
+            self->toOwner([picture](MoviePlayback& owner) {
+                if (owner.picture_) owner.picture_(picture);
+            });
         return GST_FLOW_OK;
     }
 
@@ -87,8 +88,7 @@ struct MoviePlayback::Pipeline {
                 gst_message_parse_error(message, &error, nullptr);
                 std::string text = error && error->message ? error->message : "the movie cannot be played";
                 if (error) g_error_free(error);
-                self->toOwner(
-                    [text](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Failed, text); });
+                self->toOwner([text](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Failed, text); });
                 break;
             }
             default: break;
@@ -174,8 +174,7 @@ double MoviePlayback::position() const {
 
 double MoviePlayback::duration() const {
     gint64 length = 0;
-    if (!pipeline_ || !gst_element_query_duration(pipeline_->playbin, GST_FORMAT_TIME, &length) || length < 0)
-        return 0;
+    if (!pipeline_ || !gst_element_query_duration(pipeline_->playbin, GST_FORMAT_TIME, &length) || length < 0) return 0;
     return static_cast<double>(length) / GST_SECOND;
 }
 

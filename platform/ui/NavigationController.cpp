@@ -27,8 +27,7 @@ private:
 // as the one on top, as on the phone.
 void slide(View& from, View& to, bool popping, double width) {
     const double covered = -width / 3;
-    ViewAnimation::performWithoutAnimation(
-        [&] { to.setTransform(cg::makeTranslation(popping ? covered : width, 0)); });
+    ViewAnimation::performWithoutAnimation([&] { to.setTransform(cg::makeTranslation(popping ? covered : width, 0)); });
     ViewAnimation::animate(ViewController::kTransitionDuration, 0, ViewAnimationOptionCurveEaseOut, [&] {
         to.setTransform(cg::affineIdentity);
         from.setTransform(cg::makeTranslation(popping ? width : covered, 0));
@@ -167,8 +166,7 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
     if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
     if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
     // A pushed screen comes in over the one it covers; a screen popped back to comes in below.
-    const bool popping =
-        from && std::find(stack_.begin(), stack_.end(), from) == stack_.end() && from->isViewLoaded();
+    const bool popping = from && std::find(stack_.begin(), stack_.end(), from) == stack_.end() && from->isViewLoaded();
     if (to && to->view()->superview().get() != container.get()) {
         if (popping && from->view()->superview().get() == container.get()) {
             container->insertSubviewBelowSubview(to->view(), from->view().get());

@@ -414,8 +414,7 @@ void TextField::drawTextInRect(const cg::Rect& rect) {
     context->clipToRect(rect);
     line.origin.x = textOriginX(rect);
     line.size.width = width + kCaretWidth;
-    drawText(shown, line, TextStyle{font_.get(), LineBreakMode::Clip, TextAlignment::Left, 1},
-             textColor_->cgColor());
+    drawText(shown, line, TextStyle{font_.get(), LineBreakMode::Clip, TextAlignment::Left, 1}, textColor_->cgColor());
     context->restoreGState();
 }
 

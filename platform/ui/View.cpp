@@ -27,8 +27,8 @@ View::View(const cg::Rect& frame, const ns::ClassInfo& layerClass) {
 
 std::optional<ns::Ref<ca::Animation>> View::actionForLayer(ca::Layer& layer, const std::string& key) {
     const auto timing = ViewAnimation::currentTiming();
-    const bool animatable = key == "opacity" || key == "position" || key == "bounds" || key == "transform" ||
-                            key == "backgroundColor";
+    const bool animatable =
+        key == "opacity" || key == "position" || key == "bounds" || key == "transform" || key == "backgroundColor";
     if (!timing || !animatable) return ns::Ref<ca::Animation>();
     static constexpr ca::MediaTimingFunction::Name kCurves[] = {
         ca::MediaTimingFunction::Name::EaseInEaseOut, ca::MediaTimingFunction::Name::EaseIn,

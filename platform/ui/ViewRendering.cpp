@@ -62,8 +62,7 @@ T presentedValue(const ca::Layer& layer, const char* key, const T& model) {
 Presented presented(const View& view) {
     const auto& layer = *view.layer();
     if (layer.animationKeys().empty()) return {view.bounds(), view.center(), view.transform(), view.alpha()};
-    const ca::Transform3D transform =
-        presentedValue(layer, "transform", ca::Transform3D::fromAffine(view.transform()));
+    const ca::Transform3D transform = presentedValue(layer, "transform", ca::Transform3D::fromAffine(view.transform()));
     return {presentedValue(layer, "bounds", view.bounds()), presentedValue(layer, "position", view.center()),
             transform.affine(), presentedValue(layer, "opacity", view.alpha())};
 }

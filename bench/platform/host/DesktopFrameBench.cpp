@@ -1,8 +1,8 @@
 // Frames of the desktop window at the phone's scale of 2, presented to the display: the
 // demonstration screen's 20-row table scrolled by 10 points a frame (back and forth), the frames
-// of push and pop transitions, the table's frames drawn from scratch, and a question stem page loaded by the web engine from
-// loopback until its snapshot is on screen. Needs a display (Xvfb will do); the screen must be at
-// least 1334 pixels high for the whole window to be shown. Compare with
+// of push and pop transitions, the table's frames drawn from scratch, and a question stem page loaded by the web engine
+// from loopback until its snapshot is on screen. Needs a display (Xvfb will do); the screen must be at least 1334
+// pixels high for the whole window to be shown. Compare with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true (medians).
 
 #include <benchmark/benchmark.h>

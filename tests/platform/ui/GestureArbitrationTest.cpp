@@ -19,8 +19,7 @@ struct ArbitrationStage {
     ns::Ref<ui::Window> window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
     ns::Ref<ui::ViewController> home = ns::make<ui::ViewController>();
     ns::Ref<ui::NavigationController> navigation = ns::make<ui::NavigationController>(home);
-    ns::Ref<ui::DrawerController> drawer =
-        ns::make<ui::DrawerController>(navigation, ns::make<ui::ViewController>());
+    ns::Ref<ui::DrawerController> drawer = ns::make<ui::DrawerController>(navigation, ns::make<ui::ViewController>());
     ns::Ref<ui::ScrollView> scrollView = ns::make<ui::ScrollView>(cg::makeRect(0, 64, 375, 603));
 
     ArbitrationStage() {

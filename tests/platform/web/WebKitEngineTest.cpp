@@ -298,9 +298,10 @@ double glyphEdgeWidth(const cg::Image& image, int y) {
 }
 
 TEST_F(WebKitEngineTest, StemTextIsDrawnAtTheScreensScaleAsSharpAsTheApplicationsOwn) {
-    server.route("GET", "/glyphs",
-                 html("<html><body style='margin:0;background:#fff'>"
-                      "<div style='font:bold 40px sans-serif;color:#000;padding:10px'>lllll IIIII</div></body></html>"));
+    server.route(
+        "GET", "/glyphs",
+        html("<html><body style='margin:0;background:#fff'>"
+             "<div style='font:bold 40px sans-serif;color:#000;padding:10px'>lllll IIIII</div></body></html>"));
     // The same page in a web view made for a screen of scale 1, drawn at scale 2 as the window is.
     auto edgeAtProfileScale = [&](double scale) {
         ns::DeviceProfile profile = ns::DeviceProfile::current();
