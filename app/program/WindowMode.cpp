@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/QadixAppDelegate.h"
 #include "app/program/RunMode.h"
 #include "platform/host/Host.h"
 #include "platform/host/desktop/DesktopWindow.h"
