@@ -89,10 +89,10 @@ TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet
 }
 
 TEST_F(KVNExamViewControllerTest, ARightSwipeOnTheSecondPageTurnsBackAndLeavesTheDrawerClosed) {
+    showTEFHome();
     // As the application sets its drawer: pans anywhere open and close it.
     drawer_->setOpenDrawerGestureModeMask(ui::OpenDrawerGestureModeAll);
     drawer_->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureModeAll);
-    showTEFHome();
     auto exam = openPictureExercise();
     ASSERT_TRUE(exam);
     ASSERT_TRUE(answer(*exam, kRightOptions[0]));
