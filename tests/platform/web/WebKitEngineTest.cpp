@@ -174,9 +174,12 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     ASSERT_TRUE(open("/stem"));
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /stem", "start", "finish Question 7"}));
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
-                  "document.images[0].complete && document.images[0].naturalWidth"),
-              "60");
+    // Loaded and laid out at its 60 points (the page is zoomed to the screen's pixels, which an SVG
+    // picture's natural size takes in).
+    EXPECT_EQ(
+        webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].width"),
+        "60");
+
     ASSERT_TRUE(waitFor([&] {
         return webView->scrollView()->layer()->contents() && webView->scrollView()->contentSize().height >= 667;
     }));
@@ -315,7 +318,8 @@ TEST_F(WebKitEngineTest, StemTextIsDrawnAtTheScreensScaleAsSharpAsTheApplication
         view->loadRequest(requestFor("/glyphs"));
         const bool drawn = waitFor([&] {
             auto contents = view->scrollView()->layer()->contents();
-            return viewRecorder->finished == 1 && contents && contents->width() == static_cast<int>(375 * scale);
+            return viewRecorder->finished == 1 && contents && contents->width() == static_cast<int>(375 * scale) &&
+                   inkIn(*contents, 0, 0, contents->width(), contents->height() / 4) > 0.01;
         });
         ns::DeviceProfile::setCurrent(before);
         EXPECT_TRUE(drawn) << "a snapshot of the screen's pixels at scale " << scale;
