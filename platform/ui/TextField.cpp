@@ -137,16 +137,15 @@ void TextField::updateCaret() {
     if (caret_->superview().get() != this) addSubview(caret_);
     caret_->setHidden(false);
     blink_.cancel();
-    blink_ = runAfter(kBlinkInterval, [weak = ns::Weak<TextField>(this)] {
-        if (auto self = weak.lock()) self->blink();
-    });
+    blink();
 }
 
 void TextField::blink() {
-    if (!editing_ || !caret_) return;
-    caret_->setHidden(!caret_->isHidden());
     blink_ = runAfter(kBlinkInterval, [weak = ns::Weak<TextField>(this)] {
-        if (auto self = weak.lock()) self->blink();
+        auto self = weak.lock();
+        if (!self || !self->editing_ || !self->caret_) return;
+        self->caret_->setHidden(!self->caret_->isHidden());
+        self->blink();
     });
 }
 
@@ -266,8 +265,7 @@ void TextField::deleteBackward() {
 void TextField::deleteForward() {
     insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
     if (!editing_ || insertionPoint_ == utf16Length(text_)) return;
-    const std::size_t at = insertionPoint_;
-    if (replace({at, unitsAt(text_, byteOffset(text_, at))}, "")) setInsertionPoint(at);
+    replace({insertionPoint_, unitsAt(text_, byteOffset(text_, insertionPoint_))}, "");
 }
 
 void TextField::moveInsertionPoint(TextMovement movement) {
