@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/QadixAppDelegate.h"
 #include "app/program/RunMode.h"
 #include "platform/host/Host.h"
 #include "platform/host/desktop/DesktopWindow.h"
@@ -19,7 +18,7 @@ int runInWindow(const RunOptions& options) {
         std::fprintf(stderr, "no application delegate %s\n", kApplicationDelegateClass);
         return 1;
     }
-    host::DesktopWindow window(host, QadixAppDelegate::current()->window(), options.profile.scale);
+    host::DesktopWindow window(host, options.profile.scale);
     window.show();
     window.runUntilClosed();
     return 0;

@@ -92,6 +92,50 @@ void Host::touchCancel() {
     touchWindow_.reset();
 }
 
+void Host::screenTouchDown(const cg::Point& point, int tapCount) {
+    auto window = application()->windowAtScreenPoint(point);
+    if (!window) return;
+    const cg::Point origin = window->frame().origin;
+    touchDown(window, {point.x - origin.x, point.y - origin.y}, tapCount);
+}
+
+cg::Point Host::inTouchWindow(const cg::Point& screenPoint) const {
+    const cg::Point origin = touchWindow_ ? touchWindow_->frame().origin : cg::pointZero;
+    return {screenPoint.x - origin.x, screenPoint.y - origin.y};
+}
+
+void Host::screenTouchMove(const cg::Point& point) {
+    touchMove(inTouchWindow(point));
+}
+
+void Host::screenTouchUp(const cg::Point& point) {
+    touchUp(inTouchWindow(point));
+}
+
+bool Host::tapOnScreen(const cg::Point& point) {
+    for (auto& window : application()->windows()) window->layoutIfNeeded();
+    screenTouchDown(point);
+    if (!touch_) return false;
+    runFor(0.05);
+    screenTouchUp(point);
+    runFor(0.05);
+    return true;
+}
+
+bool Host::dragOnScreen(const cg::Point& from, const cg::Point& to, int steps) {
+    for (auto& window : application()->windows()) window->layoutIfNeeded();
+    screenTouchDown(from);
+    if (!touch_) return false;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        runFor(kStep);
+        screenTouchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    runFor(kStep);
+    screenTouchUp(to);
+    return true;
+}
+
 bool Host::tapAt(const ns::Ref<ui::Window>& window, const cg::Point& point, int taps) {
     if (!window) return false;
     // What the user sees is laid out.
@@ -190,6 +234,38 @@ bool Host::pressReturn() {
     auto input = dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder().get());
     if (!input) return false;
     input->returnKeyPressed();
+    runOnce();
+    return true;
+}
+
+namespace {
+
+ui::TextField* firstResponderInput() {
+    return dynamic_cast<ui::TextField*>(ui::Responder::currentFirstResponder().get());
+}
+
+}  // namespace
+
+bool Host::deleteForward() {
+    auto* input = firstResponderInput();
+    if (!input) return false;
+    input->deleteForward();
+    runOnce();
+    return true;
+}
+
+bool Host::moveInsertionPoint(ui::TextMovement movement) {
+    auto* input = firstResponderInput();
+    if (!input) return false;
+    input->moveInsertionPoint(movement);
+    runOnce();
+    return true;
+}
+
+bool Host::paste() {
+    auto* input = firstResponderInput();
+    if (!input) return false;
+    input->paste();
     runOnce();
     return true;
 }

@@ -7,6 +7,8 @@
 #include "platform/geometry/Geometry.h"
 #include "platform/ns/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StatusBarView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -69,27 +71,49 @@ public:
     void touchMove(const cg::Point& point);
     void touchUp(const cg::Point& point);
     void touchCancel();
+    // The same in screen coordinates, as a finger meets the phone's glass: the touch goes to the
+    // topmost visible window that takes the point where it comes down, and stays with that
+    // window to its end. A touch no window takes goes nowhere.
+    void screenTouchDown(const cg::Point& point, int tapCount = 1);
+    void screenTouchMove(const cg::Point& point);
+    void screenTouchUp(const cg::Point& point);
+    bool tapOnScreen(const cg::Point& point);
+    bool dragOnScreen(const cg::Point& from, const cg::Point& to, int steps = 4);
 
     // Types into the first responder (a text field or text view), character by character, as
     // the keyboard would; answers NO when nothing takes text.
     bool type(const std::string& text);
     // The keyboard's return key.
     bool pressReturn();
+    // A hardware keyboard's editing keys for the text field that is first responder: Delete and
+    // the insertion point's moves; and a paste of the general pasteboard's text into it, which
+    // goes through the field as typing does.
+    bool deleteForward();
+    bool moveInsertionPoint(ui::TextMovement movement);
+    bool paste();
 
     // Turns the device and runs what that makes due now; answers whether the interface turned.
     bool rotate(ui::InterfaceOrientation orientation);
 
-    // Renders the window (laid out first) and writes it as a PNG at the given scale.
+    // The screen as the phone shows it, into a context of the screen's size: white, then every
+    // visible window, lowest level first, each at its frame and drawn with what its animations
+    // present, and the status bar above the windows below its level.
+    void drawScreen(cg::Context& context);
+    const ns::Ref<ui::StatusBarView>& statusBar() const { return statusBar_; }
+
+    // Renders the window alone (laid out first) and writes it as a PNG at the given scale.
     bool writePNG(ui::Window& window, const std::string& path, double scale = 2);
-    // Renders the screen: every shown window, lowest level first, each at its frame.
+    // Renders the screen (drawScreen) and writes it as a PNG.
     bool writeScreenPNG(const std::string& path, double scale = 2);
 
 private:
     void send(ui::TouchPhase phase, const cg::Point& point);
+    cg::Point inTouchWindow(const cg::Point& screenPoint) const;
 
     std::shared_ptr<ns::ManualClock> manualClock_;
     ns::Ref<ui::Touch> touch_;
     ns::Ref<ui::Window> touchWindow_;
+    ns::Ref<ui::StatusBarView> statusBar_;
 };
 
 }  // namespace host

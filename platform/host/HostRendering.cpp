@@ -29,20 +29,31 @@ bool Host::writePNG(ui::Window& root, const std::string& path, double scale) {
     return writeImagePNG(context->makeImage(), path);
 }
 
-bool Host::writeScreenPNG(const std::string& path, double scale) {
-    cg::Size screen = application()->screenSize();
-    auto context = cg::Context::createImageContext(screen, true, scale);
-    if (!context) return false;
-    context->setFillColor(cg::Color::white());
-    context->fillRect({{0, 0}, screen});
-    for (const auto& window : application()->windows()) {
-        if (window->isHidden()) continue;
-        window->layoutIfNeeded();
-        context->saveGState();
-        context->translateCTM(window->frame().origin.x, window->frame().origin.y);
-        ui::renderViewTree(*window, *context);
-        context->restoreGState();
+void Host::drawScreen(cg::Context& context) {
+    auto app = application();
+    const cg::Size screen = app->screenSize();
+    context.setFillColor(cg::Color::white());
+    context.fillRect({{0, 0}, screen});
+    if (!statusBar_) statusBar_ = ns::make<ui::StatusBarView>(cg::makeRect(0, 0, screen.width, 20));
+    const cg::Rect bar = app->statusBarFrame();
+    statusBar_->setFrame(cg::makeRect(0, 0, screen.width, 20));
+    statusBar_->setHidden(cg::isEmpty(bar));
+    statusBar_->update(app->statusBarStyle(), ns::Clock::current().wallSeconds());
+    bool barDrawn = false;
+    for (const auto& window : app->windows()) {
+        if (!barDrawn && window->windowLevel() >= ui::WindowLevelStatusBar) {
+            ui::renderScreenView(*statusBar_, context);
+            barDrawn = true;
+        }
+        if (!window->isHidden()) ui::renderScreenView(*window, context);
     }
+    if (!barDrawn) ui::renderScreenView(*statusBar_, context);
+}
+
+bool Host::writeScreenPNG(const std::string& path, double scale) {
+    auto context = cg::Context::createImageContext(application()->screenSize(), true, scale);
+    if (!context) return false;
+    drawScreen(*context);
     return writeImagePNG(context->makeImage(), path);
 }
 

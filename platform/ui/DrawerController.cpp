@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Scheduler.h"
+#include "platform/ui/ViewAnimation.h"
 
 namespace ui {
 
@@ -19,6 +20,15 @@ public:
 private:
     ns::Weak<DrawerController> owner_;
 };
+// Makes the centre's move to where the changes lay it out slide with the drawer's timing.
+void slide(bool animated, const std::function<void()>& changes) {
+    if (animated) {
+        ViewAnimation::animate(DrawerController::kAnimationDuration, 0, ViewAnimationOptionCurveEaseOut, changes);
+    } else {
+        changes();
+    }
+}
+
 }  // namespace
 
 DrawerVisualStateBlock DrawerVisualState::parallaxVisualStateBlockWithParallaxFactor(double factor) {
@@ -189,9 +199,16 @@ void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion
     bool visible = isViewLoaded() && isAppearedOrAppearing();
     if (isViewLoaded()) view()->insertSubviewBelowSubview(drawer->view(), centerContainer_.get());
     if (visible) drawer->beginAppearanceTransition(true, animated);
+    // The drawer is put in place closed, and the centre slides away from it.
+    ViewAnimation::performWithoutAnimation([&] {
+        layoutContent();
+        updateVisualState(side, 0);
+    });
     openSide_ = side;
-    layoutContent();
-    updateVisualState(side, 1);
+    slide(animated, [&] {
+        layoutContent();
+        updateVisualState(side, 1);
+    });
     finishTransition(drawer, visible, animated, std::move(completion));
 }
 
@@ -206,8 +223,10 @@ void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
     bool visible = isViewLoaded() && isAppearedOrAppearing();
     if (visible) drawer->beginAppearanceTransition(false, animated);
     openSide_ = DrawerSide::None;
-    layoutContent();
-    updateVisualState(side, 0);
+    slide(animated, [&] {
+        layoutContent();
+        updateVisualState(side, 0);
+    });
     finishTransition(drawer, visible, animated, std::move(completion));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/GestureArbitration.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -53,7 +54,9 @@ void GestureRecognizer::setState(GestureRecognizerState state) {
     bool starting = previous == GestureRecognizerState::Possible &&
                     (state == GestureRecognizerState::Began || state == GestureRecognizerState::Ended);
     if (starting) {
-        if (auto delegate = delegate_.lock(); delegate && !delegate->gestureRecognizerShouldBegin(*this)) {
+        if (!gestureMayBegin(*this)) {
+            state = GestureRecognizerState::Failed;
+        } else if (auto delegate = delegate_.lock(); delegate && !delegate->gestureRecognizerShouldBegin(*this)) {
             state = GestureRecognizerState::Failed;
         } else if (requirementsPending()) {
             waitingToRecognize_ = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scheduler.h"
+#include "platform/ui/ViewAnimation.h"
 
 namespace ui {
 
@@ -21,6 +22,18 @@ public:
 private:
     ns::Weak<NavigationController> owner_;
 };
+// Slides the incoming screen over (or, popping, out from under) the outgoing one on the
+// transition's clock; the models are in place at once. The covered screen moves a third as far
+// as the one on top, as on the phone.
+void slide(View& from, View& to, bool popping, double width) {
+    const double covered = -width / 3;
+    ViewAnimation::performWithoutAnimation([&] { to.setTransform(cg::makeTranslation(popping ? covered : width, 0)); });
+    ViewAnimation::animate(ViewController::kTransitionDuration, 0, ViewAnimationOptionCurveEaseOut, [&] {
+        to.setTransform(cg::affineIdentity);
+        from.setTransform(cg::makeTranslation(popping ? width : covered, 0));
+    });
+}
+
 }  // namespace
 
 NavigationController::NavigationController() {
@@ -152,12 +165,25 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
     }
     if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
     if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
-    if (to && to->view()->superview().get() != container.get())
-        container->insertSubviewBelowSubview(to->view(), navigationBar_.get());
+    // A pushed screen comes in over the one it covers; a screen popped back to comes in below.
+    const bool popping = from && std::find(stack_.begin(), stack_.end(), from) == stack_.end() && from->isViewLoaded();
+    if (to && to->view()->superview().get() != container.get()) {
+        if (popping && from->view()->superview().get() == container.get()) {
+            container->insertSubviewBelowSubview(to->view(), from->view().get());
+        } else {
+            container->insertSubviewBelowSubview(to->view(), navigationBar_.get());
+        }
+    }
     layoutContent();
+    const bool slides = animated && visible && from && to && from != to && from->isViewLoaded();
+    if (slides) slide(*from->view(), *to->view(), popping, container->bounds().size.width);
     auto finish = [keep, from, to, visible, animated, done = std::move(done)] {
         if (from && from != to && from->isViewLoaded() && from->view()->superview().get() == keep->view().get()) {
             from->view()->removeFromSuperview();
+        }
+        // The screen slid away is put back where the stack lays it out, for when it shows again.
+        if (from && from != to && from->isViewLoaded()) {
+            ViewAnimation::performWithoutAnimation([&] { from->view()->setTransform(cg::affineIdentity); });
         }
         if (visible && from && from != to) from->endAppearanceTransition();
         if (visible && to && from != to) to->endAppearanceTransition();

@@ -189,6 +189,9 @@ void ScrollView::handlePan(GestureRecognizer& recognizer) {
                 const auto& b = bounds();
                 double pageX = b.size.width > 0 ? std::round(rest.x / b.size.width) * b.size.width : rest.x;
                 double pageY = b.size.height > 0 ? std::round(rest.y / b.size.height) * b.size.height : rest.y;
+                // A swipe turns one page at most, however fast, as on the phone.
+                pageX = std::clamp(pageX, panStart_.x - b.size.width, panStart_.x + b.size.width);
+                pageY = std::clamp(pageY, panStart_.y - b.size.height, panStart_.y + b.size.height);
                 rest = clamped({pageX, pageY});
             }
             bool decelerate = rest != offset;

@@ -1,5 +1,8 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/cg/GraphicsContext.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
@@ -32,6 +35,20 @@ std::size_t byteOffset(const std::string& text, std::size_t units) {
     return std::min(i, text.size());
 }
 
+// The caret's blink, half a second on and half off, and its width.
+constexpr double kBlinkInterval = 0.5;
+constexpr double kCaretWidth = 2;
+
+// The UTF-16 length of the character starting at byte i.
+std::size_t unitsAt(const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) >= 0xF0 ? 2 : 1;
+}
+
+std::size_t bytesAt(const std::string& text, std::size_t i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 void postField(const char* name, TextField& field) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(name, ns::retained(&field));
 }
@@ -48,7 +65,104 @@ TextField::TextField(const cg::Rect& frame) : Control(frame) {
 
 void TextField::setText(const std::string& text) {
     text_ = text;
+    insertionPoint_ = utf16Length(text_);
     setNeedsDisplay();
+    if (editing_) updateCaret();
+}
+
+void TextField::setInsertionPoint(std::size_t units) {
+    insertionPoint_ = std::min(units, utf16Length(text_));
+    if (editing_) updateCaret();
+}
+
+std::string TextField::typeableText(const std::string& text) const {
+    std::string keys;
+    switch (keyboardType_) {
+        case KeyboardType::NumberPad: keys = "0123456789"; break;
+        case KeyboardType::PhonePad: keys = "0123456789+*#"; break;
+        case KeyboardType::DecimalPad: keys = "0123456789."; break;
+        default: return text;
+    }
+    std::string typeable;
+    for (char c : text) {
+        if (keys.find(c) != std::string::npos) typeable += c;
+    }
+    return typeable;
+}
+
+std::string TextField::shownText() const {
+    if (!secure_) return text_;
+    std::string bullets;
+    for (std::size_t i = 0; i < utf16Length(text_); ++i) bullets += "\u2022";
+    return bullets;
+}
+
+double TextField::widthOfShown(std::size_t units) const {
+    const std::string shown = shownText();
+    const std::string prefix = shown.substr(0, byteOffset(shown, units));
+    return prefix.empty() ? 0 : sizeWithFont(prefix, *font_).width;
+}
+
+double TextField::textOriginX(const cg::Rect& rect) const {
+    const double width = widthOfShown(utf16Length(text_));
+    if (width + kCaretWidth > rect.size.width) return rect.origin.x - scroll_;
+    switch (alignment_) {
+        case TextAlignment::Center: return rect.origin.x + (rect.size.width - width) / 2;
+        case TextAlignment::Right: return cg::maxX(rect) - width - kCaretWidth;
+        default: return rect.origin.x;
+    }
+}
+
+void TextField::updateCaret() {
+    insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
+    const cg::Rect rect = editingRectForBounds(bounds());
+    const double full = widthOfShown(utf16Length(text_));
+    const double at = widthOfShown(insertionPoint_);
+    const double room = std::max(0.0, rect.size.width - kCaretWidth);
+    // As little scrolling as keeps the caret inside, and none left over once the text fits.
+    double scroll = std::clamp(scroll_, at - room, at);
+    scroll = std::clamp(scroll, 0.0, std::max(0.0, full - room));
+    if (scroll != scroll_) {
+        scroll_ = scroll;
+        setNeedsDisplay();
+    }
+    if (!caret_) {
+        caret_ = ns::make<View>();
+        caret_->setUserInteractionEnabled(false);
+        caret_->setBackgroundColor(Color::colorWithRed(0, 122 / 255.0, 1, 1));
+    }
+    const double height = font_->lineHeight();
+    caret_->setFrame(cg::makeRect(textOriginX(rect) + at - (at > 0 ? kCaretWidth / 2 : 0),
+                                  rect.origin.y + (rect.size.height - height) / 2, kCaretWidth, height));
+    if (caret_->superview().get() != this) addSubview(caret_);
+    caret_->setHidden(false);
+    blink_.cancel();
+    blink();
+}
+
+void TextField::blink() {
+    blink_ = runAfter(kBlinkInterval, [weak = ns::Weak<TextField>(this)] {
+        auto self = weak.lock();
+        if (!self || !self->editing_ || !self->caret_) return;
+        self->caret_->setHidden(!self->caret_->isHidden());
+        self->blink();
+    });
+}
+
+std::size_t TextField::insertionPointNear(double x) const {
+    const cg::Rect rect = editingRectForBounds(bounds());
+    const double start = textOriginX(rect);
+    std::size_t best = 0, units = 0;
+    double bestDistance = std::fabs(x - start);
+    for (std::size_t i = 0; i < text_.size(); i += bytesAt(text_, i)) {
+        units += unitsAt(text_, i);
+        const double distance = std::fabs(x - start - widthOfShown(units));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = units;
+        }
+    }
+    return best;
 }
 
 void TextField::setLeftView(ns::Ref<View> view) {
@@ -75,6 +189,8 @@ bool TextField::becomeFirstResponder() {
     if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
     if (clearsOnBeginEditing_) text_.clear();
+    insertionPoint_ = utf16Length(text_);
+    updateCaret();
     Keyboard::show();
     if (auto delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
@@ -89,6 +205,10 @@ bool TextField::resignFirstResponder() {
     if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldEndEditing(*this)) return false;
     if (!Control::resignFirstResponder()) return false;
     editing_ = false;
+    blink_.cancel();
+    if (caret_) caret_->removeFromSuperview();
+    // Out of editing the text shows from its start.
+    scroll_ = 0;
     if (!Responder::currentFirstResponder()) Keyboard::hide();
     if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidEnd);
@@ -114,7 +234,9 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
     auto start = byteOffset(text_, range.location);
     auto end = byteOffset(text_, range.location + range.length);
     text_.replace(start, end - start, replacement);
+    insertionPoint_ = range.location + utf16Length(replacement);
     setNeedsDisplay();
+    if (editing_) updateCaret();
     sendActionsForControlEvents(ControlEventEditingChanged);
     postField(TextFieldTextDidChangeNotification, *this);
     return true;
@@ -122,18 +244,56 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
 
 bool TextField::insertText(const std::string& text) {
     if (!editing_) return false;
-    return replace({utf16Length(text_), 0}, text);
+    const std::string typeable = typeableText(text);
+    if (typeable.empty()) return false;
+    insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
+    return replace({insertionPoint_, 0}, typeable);
 }
 
 void TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
-    auto length = utf16Length(text_);
-    // The last character may be a surrogate pair.
-    auto lastLead = text_.size();
-    while (lastLead > 0 && (static_cast<unsigned char>(text_[lastLead - 1]) & 0xC0) == 0x80) --lastLead;
-    if (lastLead > 0) --lastLead;
-    auto units = utf16Length(text_.substr(lastLead));
-    replace({length - units, units}, "");
+    insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
+    if (!editing_ || insertionPoint_ == 0) return;
+    // The character before may be a surrogate pair.
+    auto lead = byteOffset(text_, insertionPoint_);
+    do {
+        --lead;
+    } while (lead > 0 && (static_cast<unsigned char>(text_[lead]) & 0xC0) == 0x80);
+    const auto units = unitsAt(text_, lead);
+    replace({insertionPoint_ - units, units}, "");
+}
+
+void TextField::deleteForward() {
+    insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
+    if (!editing_ || insertionPoint_ == utf16Length(text_)) return;
+    replace({insertionPoint_, unitsAt(text_, byteOffset(text_, insertionPoint_))}, "");
+}
+
+void TextField::moveInsertionPoint(TextMovement movement) {
+    if (!editing_) return;
+    const std::size_t length = utf16Length(text_);
+    std::size_t at = std::min(insertionPoint_, length);
+    switch (movement) {
+        case TextMovement::Home: at = 0; break;
+        case TextMovement::End: at = length; break;
+        case TextMovement::Right:
+            if (at < length) at += unitsAt(text_, byteOffset(text_, at));
+            break;
+        case TextMovement::Left:
+            if (at > 0) {
+                auto lead = byteOffset(text_, at);
+                do {
+                    --lead;
+                } while (lead > 0 && (static_cast<unsigned char>(text_[lead]) & 0xC0) == 0x80);
+                at -= unitsAt(text_, lead);
+            }
+            break;
+    }
+    setInsertionPoint(at);
+}
+
+void TextField::paste() {
+    if (!editing_) return;
+    if (auto text = Pasteboard::generalPasteboard()->string()) insertText(*text);
 }
 
 void TextField::returnKeyPressed() {
@@ -160,7 +320,8 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event) {
         clearButtonPressed();
         return;
     }
-    if (cg::contains(bounds(), p)) becomeFirstResponder();
+    if (!cg::contains(bounds(), p)) return;
+    if (editing_ || becomeFirstResponder()) setInsertionPoint(insertionPointNear(p.x));
 }
 
 bool TextField::showsView(TextFieldViewMode mode) const {
@@ -237,14 +398,22 @@ void TextField::layoutSubviews() {
 }
 
 void TextField::drawTextInRect(const cg::Rect& rect) {
-    std::string shown = text_;
-    if (secure_) {
-        shown.clear();
-        for (std::size_t i = 0; i < utf16Length(text_); ++i) shown += "\u2022";
-    }
+    const std::string shown = shownText();
     auto height = font_->lineHeight();
     cg::Rect line{{rect.origin.x, rect.origin.y + (rect.size.height - height) / 2}, {rect.size.width, height}};
-    drawText(shown, line, TextStyle{font_.get(), LineBreakMode::Clip, alignment_, 1}, textColor_->cgColor());
+    const double width = widthOfShown(utf16Length(text_));
+    auto context = cg::currentContext();
+    if (!editing_ || width + kCaretWidth <= rect.size.width || !context) {
+        drawText(shown, line, TextStyle{font_.get(), LineBreakMode::Clip, alignment_, 1}, textColor_->cgColor());
+        return;
+    }
+    // Longer than the field while editing: the text scrolled to keep the caret in view.
+    context->saveGState();
+    context->clipToRect(rect);
+    line.origin.x = textOriginX(rect);
+    line.size.width = width + kCaretWidth;
+    drawText(shown, line, TextStyle{font_.get(), LineBreakMode::Clip, TextAlignment::Left, 1}, textColor_->cgColor());
+    context->restoreGState();
 }
 
 void TextField::drawPlaceholderInRect(const cg::Rect& rect) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scheduler.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ns/WeakProtocol.h"
 
@@ -42,6 +43,9 @@ public:
     virtual bool textFieldShouldClear(TextField&) { return true; }
     virtual bool textFieldShouldReturn(TextField&) { return true; }
 };
+
+// Where an arrow, Home or End key moves the insertion point.
+enum class TextMovement { Left, Right, Home, End };
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
@@ -161,11 +165,28 @@ public:
     bool resignFirstResponder() override;
     bool canPerformAction(std::string_view action, const ns::Id& sender) const override;
 
-    // Keyboard input (the insertion point is at the end of the text).
+    // Keyboard input at the insertion point. What is typed or pasted goes through the keyboard
+    // type's keys first, as the phone's keypads offer them (digits on the number pad, digits and
+    // "+*#" on the phone pad, digits and "." on the decimal pad), then through the delegate.
     bool hasText() const override { return !text_.empty(); }
     bool insertText(const std::string& text) override;
     void deleteBackward() override;
+    // A hardware keyboard's Delete, arrows, Home and End, and a paste of the general pasteboard's
+    // text at the insertion point.
+    void deleteForward();
+    void moveInsertionPoint(TextMovement movement);
+    void paste();
     void returnKeyPressed() override;
+    // What of `text` the field's keyboard can type.
+    std::string typeableText(const std::string& text) const;
+
+    // The insertion point, in UTF-16 units from the start; setting the text puts it at the end.
+    std::size_t insertionPoint() const { return insertionPoint_; }
+    void setInsertionPoint(std::size_t units);
+    // While editing: the blinking caret at the insertion point (a subview), and how far the text
+    // is scrolled to the left to keep the caret inside the text rectangle.
+    const ns::Ref<View>& caretView() const { return caret_; }
+    double textScrollOffset() const { return scroll_; }
     // The clear button.
     void clearButtonPressed();
 
@@ -186,6 +207,15 @@ public:
 private:
     bool replace(TextRange range, const std::string& replacement);
     bool showsView(TextFieldViewMode mode) const;
+    // The text as drawn (bullets for secure entry) and the width of its first `units`.
+    std::string shownText() const;
+    double widthOfShown(std::size_t units) const;
+    // Where the shown text starts in the rectangle, scrolled and aligned.
+    double textOriginX(const cg::Rect& rect) const;
+    // Scrolls to keep the insertion point in view and puts the caret there, shown, blinking anew.
+    void updateCaret();
+    void blink();
+    std::size_t insertionPointNear(double x) const;
 
     std::string text_;
     std::optional<std::string> placeholder_;
@@ -208,6 +238,10 @@ private:
     int autocorrection_ = 0;
     ns::Ref<View> inputAccessoryView_;
     bool editing_ = false;
+    std::size_t insertionPoint_ = 0;
+    double scroll_ = 0;
+    ns::Ref<View> caret_;
+    ScheduledTask blink_;
     ns::WeakProtocol<TextFieldDelegate> delegate_;
 };
 

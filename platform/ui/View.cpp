@@ -27,17 +27,19 @@ View::View(const cg::Rect& frame, const ns::ClassInfo& layerClass) {
 
 std::optional<ns::Ref<ca::Animation>> View::actionForLayer(ca::Layer& layer, const std::string& key) {
     const auto timing = ViewAnimation::currentTiming();
-    if (!timing || key != "opacity") return ns::Ref<ca::Animation>();
+    const bool animatable =
+        key == "opacity" || key == "position" || key == "bounds" || key == "transform" || key == "backgroundColor";
+    if (!timing || !animatable) return ns::Ref<ca::Animation>();
     static constexpr ca::MediaTimingFunction::Name kCurves[] = {
         ca::MediaTimingFunction::Name::EaseInEaseOut, ca::MediaTimingFunction::Name::EaseIn,
         ca::MediaTimingFunction::Name::EaseOut, ca::MediaTimingFunction::Name::Linear};
-    auto fade = ca::BasicAnimation::withKeyPath(key);
-    fade->fromValue = layer.presentationValueForKey(key);
-    fade->setDuration(timing->duration);
-    fade->setBeginTime(ca::currentMediaTime() + timing->delay);
-    fade->setFillsBackwards(true);
-    fade->setTimingFunction(ca::MediaTimingFunction::named(kCurves[static_cast<int>(timing->curve)]));
-    return ns::Ref<ca::Animation>(fade);
+    auto change = ca::BasicAnimation::withKeyPath(key);
+    change->fromValue = layer.presentationValueForKey(key);
+    change->setDuration(timing->duration);
+    change->setBeginTime(ca::currentMediaTime() + timing->delay);
+    change->setFillsBackwards(true);
+    change->setTimingFunction(ca::MediaTimingFunction::named(kCurves[static_cast<int>(timing->curve)]));
+    return ns::Ref<ca::Animation>(change);
 }
 
 void View::syncLayerGeometry() {

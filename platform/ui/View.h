@@ -209,8 +209,8 @@ public:
     cg::Rect accessibilityFrame() const;
 
     const ns::Ref<ca::Layer>& layer() const { return layer_; }
-    // The view's own changes never animate their layer implicitly; inside an animation block an
-    // alpha change fades the layer's opacity with the block's timing.
+    // The view's own changes never animate their layer implicitly; inside an animation block a
+    // change of alpha, geometry or background colour animates the layer with the block's timing.
     std::optional<ns::Ref<ca::Animation>> actionForLayer(ca::Layer& layer, const std::string& key) override;
 
     // The controller whose root view this is; set by the controller.

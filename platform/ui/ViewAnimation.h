@@ -30,8 +30,9 @@ enum class ViewAnimationCurve { EaseInOut = 0, EaseIn = 1, EaseOut = 2, Linear =
 // between); what is animated is only the time: the completion runs on the process clock once
 // the delay and the duration have passed, with finished YES. A repeating animation never
 // completes. With animations disabled, changes complete on the next turn of the main loop.
-// Inside an animation block a view's alpha change also shows on its layer's presentation: the
-// old opacity until the delay has passed, then a fade to the new one over the duration.
+// Inside an animation block a view's alpha, geometry and background changes also show on its
+// layer's presentation, which the renderer draws: the old value until the delay has passed, then
+// a change to the new one over the duration along the block's curve.
 class ViewAnimation {
 public:
     // The timing of the animation block being run.

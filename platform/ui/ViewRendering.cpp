@@ -23,8 +23,8 @@ View* viewOf(ca::Layer& layer) {
 }
 
 // What the view paints by itself, for the frame being measured; `kept` is its own drawing.
-void recordView(View& view, cg::Context& context, ca::FrameDamage& damage, const std::optional<KeptDrawing>& kept) {
-    const auto& b = view.bounds();
+void recordView(View& view, const cg::Rect& b, cg::Context& context, ca::FrameDamage& damage,
+                const std::optional<KeptDrawing>& kept) {
     auto& layer = *view.layer();
     cairo_t* cr = context.cairo();
     if ((kept && !kept->kept) || dynamic_cast<ca::TiledLayer*>(&layer)) {
@@ -44,8 +44,30 @@ void recordView(View& view, cg::Context& context, ca::FrameDamage& damage, const
     damage.record(&view, cr, b, digest);
 }
 
-void renderContent(View& view, cg::Context& context) {
-    const auto& b = view.bounds();
+// What the view shows now: its model values, or those its layer's running animations present.
+struct Presented {
+    cg::Rect bounds;
+    cg::Point center;
+    cg::AffineTransform transform;
+    double alpha = 1;
+};
+
+template <class T>
+T presentedValue(const ca::Layer& layer, const char* key, const T& model) {
+    const ca::AnimationValue value = layer.presentationValueForKey(key);
+    if (const auto* given = std::get_if<T>(&value)) return *given;
+    return model;
+}
+
+Presented presented(const View& view) {
+    const auto& layer = *view.layer();
+    if (layer.animationKeys().empty()) return {view.bounds(), view.center(), view.transform(), view.alpha()};
+    const ca::Transform3D transform = presentedValue(layer, "transform", ca::Transform3D::fromAffine(view.transform()));
+    return {presentedValue(layer, "bounds", view.bounds()), presentedValue(layer, "position", view.center()),
+            transform.affine(), presentedValue(layer, "opacity", view.alpha())};
+}
+
+void renderContent(View& view, const cg::Rect& b, cg::Context& context) {
     auto& layer = *view.layer();
     double radius = layer.cornerRadius();
     if (view.clipsToBounds() || layer.masksToBounds()) {
@@ -84,7 +106,7 @@ void renderContent(View& view, cg::Context& context) {
             cg::popContext();
         }
     }
-    if (auto* measuring = ca::FrameDamage::measuring()) recordView(view, context, *measuring, kept);
+    if (auto* measuring = ca::FrameDamage::measuring()) recordView(view, b, context, *measuring, kept);
     // What the clip does to the views below.
     auto* damage = ca::FrameDamage::measuring();
     const std::uint64_t inherited = damage ? damage->inherited() : 0;
@@ -115,25 +137,33 @@ void renderContent(View& view, cg::Context& context) {
 }  // namespace
 
 void renderView(View& view, cg::Context& context) {
-    if (view.isHidden() || view.alpha() <= 0) return;
-    const auto& b = view.bounds();
+    if (view.isHidden()) return;
+    const Presented shown = presented(view);
+    if (shown.alpha <= 0) return;
+    const auto& b = shown.bounds;
     context.saveGState();
-    context.translateCTM(view.center().x, view.center().y);
-    if (!cg::isIdentity(view.transform())) context.concatCTM(view.transform());
+    context.translateCTM(shown.center.x, shown.center.y);
+    if (!cg::isIdentity(shown.transform)) context.concatCTM(shown.transform);
     context.translateCTM(-b.size.width / 2 - b.origin.x, -b.size.height / 2 - b.origin.y);
-    context.setAlpha(context.alpha() * view.alpha());
-    renderContent(view, context);
+    context.setAlpha(context.alpha() * shown.alpha);
+    renderContent(view, b, context);
     context.restoreGState();
 }
 
 void renderViewTree(View& root, cg::Context& context) {
     root.layoutIfNeeded();
     displayViewTreeIfNeeded(root);
-    const auto& b = root.bounds();
+    const cg::Rect b = presented(root).bounds;
     context.saveGState();
     context.translateCTM(-b.origin.x, -b.origin.y);
-    renderContent(root, context);
+    renderContent(root, b, context);
     context.restoreGState();
+}
+
+void renderScreenView(View& view, cg::Context& context) {
+    view.layoutIfNeeded();
+    displayViewTreeIfNeeded(view);
+    renderView(view, context);
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ns/Check.h"
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
@@ -301,8 +304,13 @@ std::string WebKitEngine::evaluateScript(const std::string& script) {
 }
 
 void WebKitEngine::setViewportSize(const cg::Size& size) {
-    const int width = std::max(1, static_cast<int>(size.width));
-    const int height = std::max(1, static_cast<int>(size.height));
+    // The page is laid out in points and drawn in the screen's pixels: a widget of the pixel size
+    // shows the page zoomed by the scale, so that its snapshots are as sharp as the application's
+    // own drawing (the page still measures, scrolls and lays out in points).
+    const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
+    const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+    webkit_web_view_set_zoom_level(view_, scale);
     gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
     gtk_window_resize(GTK_WINDOW(window_), width, height);
     scheduleRedraw();

@@ -88,6 +88,25 @@ TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet
     EXPECT_EQ(exam->pageScrollView()->currentPageIndex(), 4);
 }
 
+TEST_F(KVNExamViewControllerTest, ARightSwipeOnTheSecondPageTurnsBackAndLeavesTheDrawerClosed) {
+    showTEFHome();
+    // As the application sets its drawer: pans anywhere open and close it.
+    drawer_->setOpenDrawerGestureModeMask(ui::OpenDrawerGestureModeAll);
+    drawer_->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureModeAll);
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    ASSERT_TRUE(answer(*exam, kRightOptions[0]));
+    ASSERT_EQ(exam->pageScrollView()->currentPageIndex(), 1);
+    ASSERT_TRUE(host_->dragOnScreen({60, 400}, {300, 404}, 8));
+    host_->runFor(1);
+    EXPECT_EQ(exam->pageScrollView()->currentPageIndex(), 0);
+    EXPECT_EQ(drawer_->openSide(), ui::DrawerSide::None);
+    // On the first page the same swipe is the drawer's.
+    ASSERT_TRUE(host_->dragOnScreen({60, 400}, {300, 404}, 8));
+    host_->runFor(1);
+    EXPECT_EQ(drawer_->openSide(), ui::DrawerSide::Left);
+}
+
 TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest) {
     showTEFHome();
     auto exam = openPictureExercise();

@@ -1,8 +1,8 @@
 // Frames of the desktop window at the phone's scale of 2, presented to the display: the
-// demonstration screen's 20-row table scrolled by 10 points a frame (back and forth), the same
-// with every frame drawn from scratch, and a question stem page loaded by the web engine from
-// loopback until its snapshot is on screen. Needs a display (Xvfb will do); the screen must be at
-// least 1334 pixels high for the whole window to be shown. Compare with
+// demonstration screen's 20-row table scrolled by 10 points a frame (back and forth), the frames
+// of push and pop transitions, the table's frames drawn from scratch, and a question stem page loaded by the web engine
+// from loopback until its snapshot is on screen. Needs a display (Xvfb will do); the screen must be at least 1334
+// pixels high for the whole window to be shown. Compare with
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true (medians).
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ void ScrollTableInWindow(benchmark::State& state) {
     if (!canOpenWindows(state)) return;
     host::Host host;
     auto demo = host::buildDemoScreen(host);
-    host::DesktopWindow window(host, demo.window, 2);
+    host::DesktopWindow window(host, 2);
     window.show();
     ns::RunLoop::main()->runUntil([&] { return window.framesPresented() > 0; }, 5s);
     const double most = demo.table->contentSize().height - demo.table->bounds().size.height;
@@ -54,6 +54,39 @@ void ScrollTableInWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(ScrollTableInWindow)->Unit(benchmark::kMillisecond);
+
+// The frames of push and pop transitions, one per 60th of a second on the manual clock: the
+// practice list slides in over the home screen and back out, both screens drawn where they are
+// in flight.
+void PushTransitionFrame(benchmark::State& state) {
+    if (!canOpenWindows(state)) return;
+    host::Host host;
+    auto demo = host::buildDemoScreen(host);
+    host::DesktopWindow window(host, 2);
+    window.show();
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_display_sync(display);
+    window.update();
+    const auto list = demo.navigation->topViewController();
+    const int framesPerTransition = static_cast<int>(ui::ViewController::kTransitionDuration / host::Host::kStep) + 2;
+    int frame = 0;
+    bool pushed = true;
+    for (auto _ : state) {
+        if (frame++ % framesPerTransition == 0) {
+            if (pushed) {
+                demo.navigation->popViewControllerAnimated(true);
+            } else {
+                demo.navigation->pushViewController(list, true);
+            }
+            pushed = !pushed;
+        }
+        host.manualClock()->advanceSeconds(host::Host::kStep);
+        host.runOnce();
+        window.update();
+        gdk_display_sync(display);
+    }
+}
+BENCHMARK(PushTransitionFrame)->Unit(benchmark::kMillisecond);
 
 // The same frames drawn whole, as before frames kept their picture.
 void ScrollTableDrawnWhole(benchmark::State& state) {
@@ -95,7 +128,7 @@ void LoadStemPageUntilOnScreen(benchmark::State& state) {
     auto webView = ns::make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
     window->addSubview(webView);
     window->makeKeyAndVisible();
-    host::DesktopWindow desktop(host, window, 2);
+    host::DesktopWindow desktop(host, 2);
     desktop.show();
     auto request = ns::URLRequest::withURL(ns::URL::withString(server.url("/stem")));
     for (auto _ : state) {

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     host.application()->setScreenSize({profile.screenWidth, profile.screenHeight});
     auto demo = host::buildDemoScreen(host);
     if (windowed) {
-        host::DesktopWindow window(host, demo.window, profile.scale);
+        host::DesktopWindow window(host, profile.scale);
         window.show();
         if (screenshot.empty()) {
             window.runUntilClosed();

@@ -9,6 +9,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Check.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/web/GLibEventSource.h"
 
 namespace host {
@@ -38,7 +39,7 @@ struct DesktopWindow::Signals {
         if (event->button != GDK_BUTTON_PRIMARY || event->type != GDK_BUTTON_PRESS || self->touching_) return TRUE;
         self->touching_ = true;
         const cg::Point point = self->pointAt(event->x, event->y);
-        self->post([self, point] { self->host_.touchDown(self->window_, point); });
+        self->post([self, point] { self->host_.screenTouchDown(point); });
         return TRUE;
     }
 
@@ -46,7 +47,7 @@ struct DesktopWindow::Signals {
         auto* self = static_cast<DesktopWindow*>(data);
         if (!self->touching_) return TRUE;
         const cg::Point point = self->pointAt(event->x, event->y);
-        self->post([self, point] { self->host_.touchMove(point); });
+        self->post([self, point] { self->host_.screenTouchMove(point); });
         return TRUE;
     }
 
@@ -55,7 +56,7 @@ struct DesktopWindow::Signals {
         if (event->button != GDK_BUTTON_PRIMARY || !self->touching_) return TRUE;
         self->touching_ = false;
         const cg::Point point = self->pointAt(event->x, event->y);
-        self->post([self, point] { self->host_.touchUp(point); });
+        self->post([self, point] { self->host_.screenTouchUp(point); });
         return TRUE;
     }
 
@@ -65,7 +66,30 @@ struct DesktopWindow::Signals {
             case GDK_KEY_Return:
             case GDK_KEY_KP_Enter: self->post([self] { self->host_.pressReturn(); }); return TRUE;
             case GDK_KEY_BackSpace: self->post([self] { self->host_.type("\b"); }); return TRUE;
+            case GDK_KEY_Delete:
+            case GDK_KEY_KP_Delete: self->post([self] { self->host_.deleteForward(); }); return TRUE;
+            case GDK_KEY_Left:
+            case GDK_KEY_KP_Left: return self->move(ui::TextMovement::Left);
+            case GDK_KEY_Right:
+            case GDK_KEY_KP_Right: return self->move(ui::TextMovement::Right);
+            case GDK_KEY_Home:
+            case GDK_KEY_KP_Home: return self->move(ui::TextMovement::Home);
+            case GDK_KEY_End:
+            case GDK_KEY_KP_End: return self->move(ui::TextMovement::End);
             default: break;
+        }
+        if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_KEY_v || event->keyval == GDK_KEY_V)) {
+            // The desktop's clipboard becomes the phone's pasteboard for the paste.
+            gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+            if (text) {
+                std::string pasted(text);
+                g_free(text);
+                self->post([self, pasted] {
+                    ui::Pasteboard::generalPasteboard()->setString(pasted);
+                    self->host_.paste();
+                });
+            }
+            return TRUE;
         }
         const gunichar character = gdk_keyval_to_unicode(event->keyval);
         if (character == 0 || g_unichar_iscntrl(character) || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
@@ -91,18 +115,16 @@ bool DesktopWindow::displayAvailable() {
     return available;
 }
 
-DesktopWindow::DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, double scale)
+DesktopWindow::DesktopWindow(Host& host, double scale)
     : host_(host),
-      window_(window),
-      frame_(window->bounds().size, scale, [this](cg::Context& context) { drawWindow(*window_, context); }) {
+      frame_(host.application()->screenSize(), scale, [this](cg::Context& context) { host_.drawScreen(context); }) {
     NS_CHECK(displayAvailable());
-    NS_CHECK(window_);
     glib_ = web::GLibEventSource::attachToMainRunLoop();
     toplevel_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(toplevel_), ns::Bundle::mainBundle()->displayName().c_str());
     gtk_window_set_resizable(GTK_WINDOW(toplevel_), FALSE);
     canvas_ = gtk_drawing_area_new();
-    const cg::Size size = window_->bounds().size;
+    const cg::Size size = host_.application()->screenSize();
     const int factor = gtk_widget_get_scale_factor(toplevel_);
     gtk_widget_set_size_request(canvas_, static_cast<int>(std::ceil(size.width * scale / factor)),
                                 static_cast<int>(std::ceil(size.height * scale / factor)));
@@ -191,6 +213,11 @@ cg::Point DesktopWindow::pointAt(double x, double y) const {
 
 void DesktopWindow::post(std::function<void()> work) {
     ns::RunLoop::main()->perform(std::move(work));
+}
+
+bool DesktopWindow::move(ui::TextMovement movement) {
+    post([this, movement] { host_.moveInsertionPoint(movement); });
+    return true;
 }
 
 }  // namespace host

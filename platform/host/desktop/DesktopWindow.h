@@ -12,17 +12,20 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace host {
 
-// A window on the desktop that shows one of the application's windows at the device's scale:
-// frames come from the same renderer as the PNGs, and only what changed since the last frame is
-// drawn again. The mouse's left button is a finger (down, drag, up); keys type into the first
-// responder, Return is the keyboard's return key. Frames are checked on every tick of the
-// window's frame clock and presented only when something changed.
+// A window on the desktop that shows the application's screen at the device's scale, as the
+// phone's glass shows it: every visible window by level with the status bar, drawn by the same
+// renderer as the PNGs (animations as they run), and only what changed since the last frame is
+// drawn again. The mouse's left button is a finger (down, drag, up) that touches the topmost
+// window taking the point; keys type into the first responder (Return is the keyboard's return
+// key; Backspace, Delete, the arrows, Home and End edit and move the caret; a paste goes through
+// the field as typing does). Frames are checked on every tick of the window's frame clock and
+// presented only when something changed.
 class DesktopWindow {
 public:
     // Whether windows can be opened here (a display is set and answers).
     static bool displayAvailable();
 
-    DesktopWindow(Host& host, const ns::Ref<ui::Window>& window, double scale);
+    DesktopWindow(Host& host, double scale);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -49,9 +52,10 @@ private:
     cg::Point pointAt(double x, double y) const;
     // Input reaches the screens on the main run loop's own turn, as the platform delivers it.
     void post(std::function<void()> work);
+    // A key that moves the insertion point; always handled.
+    bool move(ui::TextMovement movement);
 
     Host& host_;
-    ns::Ref<ui::Window> window_;
     ca::RetainedFrame frame_;
     std::shared_ptr<void> glib_;
     GtkWidget* toplevel_ = nullptr;

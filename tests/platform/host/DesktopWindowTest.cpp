@@ -8,6 +8,8 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/desktop/DesktopWindow.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/DialogWindow.h"
 #include "platform/ui/TextField.h"
 
 // Last: Xlib's macros would rename the names above.
@@ -31,7 +33,7 @@ protected:
             GTEST_SKIP() << "the desktop window needs a display (scripts/test starts Xvfb)";
         }
         demo = host::buildDemoScreen(host);
-        window = std::make_unique<host::DesktopWindow>(host, demo.window, 1);
+        window = std::make_unique<host::DesktopWindow>(host, 1);
         window->show();
         ASSERT_TRUE(waitFor([&] { return window->framesPresented() > 0; }));
         // No window manager runs under the test display, and other tests' windows may share it:
@@ -48,10 +50,10 @@ protected:
         ns::RunLoop::main()->runUntil([] { return false; }, 150ms);
     }
 
-    // The window's frame drawn from scratch by the renderer.
+    // The screen drawn from scratch by the renderer.
     ns::Ref<cg::Image> rendered() {
-        auto context = cg::Context::createImageContext(demo.window->bounds().size, true, 1);
-        host::drawWindow(*demo.window, *context);
+        auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
+        host.drawScreen(*context);
         return context->makeImage();
     }
 
@@ -140,9 +142,33 @@ TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
     key(XK_b, true);
     for (KeySym symbol : {XK_o, XK_n, XK_x, XK_BackSpace, XK_s}) key(symbol);
     ASSERT_TRUE(waitFor([&] { return field->text() == "Bons"; })) << field->text();
+    // The editing keys work at the caret.
+    for (KeySym symbol : {XK_Home, XK_Delete, XK_End, XK_Left}) key(symbol);
+    key(XK_exclam, true);
+    ASSERT_TRUE(waitFor([&] { return field->text() == "on!s"; })) << field->text();
     key(XK_Return);
     ASSERT_TRUE(waitFor([&] { return returns == 1; }));
+    // The caret stops blinking, so that the two pictures are of the same moment.
+    field->resignFirstResponder();
     settle();
+    EXPECT_EQ(differingPixels(), 0);
+}
+
+TEST_F(DesktopWindowTest, AnAlertShowsOverTheScreenAndAClickOnItsButtonAnswersIt) {
+    auto alert = ns::make<ui::AlertView>(std::string("Titre"), std::string("Le message"), std::string("OK"),
+                                         std::vector<std::string>{});
+    alert->show();
+    ASSERT_EQ(ui::DialogWindow::shown().size(), 1u);
+    // Past the alert's entrance.
+    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
+    // The desktop shows the alert's window, as the renderer draws the whole screen.
+    EXPECT_EQ(differingPixels(), 0);
+    const cg::Rect box = alert->convertRectToView(alert->bounds(), nullptr);
+    const cg::Point button{box.origin.x + box.size.width / 2, box.origin.y + box.size.height - 10};
+    click(button, true);
+    click(button, false);
+    ASSERT_TRUE(waitFor([&] { return ui::DialogWindow::shown().empty(); }));
+    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
     EXPECT_EQ(differingPixels(), 0);
 }
 

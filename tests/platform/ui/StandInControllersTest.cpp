@@ -41,7 +41,8 @@ struct Stage {
 
 TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDismisses) {
     Stage stage;
-    auto viewer = make<ui::MoviePlayerViewController>(ns::URL::withString("http://127.0.0.1/video.mp4"));
+    const std::string movie = std::string("file://") + LZ_SAMPLE_MOVIE;
+    auto viewer = make<ui::MoviePlayerViewController>(ns::URL::withString(movie));
     auto player = viewer->moviePlayer();
     std::vector<std::string> heard;
     auto center = ns::NotificationCenter::defaultCenter();
@@ -60,7 +61,7 @@ TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDi
     stage.host.runFor(1);
     EXPECT_EQ(stage.screen->presentedViewController(), viewer);
     EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
-    EXPECT_EQ(player->contentURL()->absoluteString(), "http://127.0.0.1/video.mp4");
+    EXPECT_EQ(player->contentURL()->absoluteString(), movie);
 
     viewer->done();
     stage.host.runFor(1);

@@ -18,6 +18,7 @@
 #include "platform/host/Host.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/URLError.h"
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitEngine.h"
@@ -173,9 +174,12 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     ASSERT_TRUE(open("/stem"));
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /stem", "start", "finish Question 7"}));
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
-                  "document.images[0].complete && document.images[0].naturalWidth"),
-              "60");
+    // Loaded and laid out at its 60 points (the page is zoomed to the screen's pixels, which an SVG
+    // picture's natural size takes in).
+    EXPECT_EQ(
+        webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].width"),
+        "60");
+
     ASSERT_TRUE(waitFor([&] {
         return webView->scrollView()->layer()->contents() && webView->scrollView()->contentSize().height >= 667;
     }));
@@ -274,6 +278,61 @@ TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {
     webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(fileURL)));
     EXPECT_TRUE(waitFor([&] { return webView->stringByEvaluatingJavaScriptFromString("document.title") == "Secret"; }));
     std::filesystem::remove(secret);
+}
+
+// The mean width, in pixels, of the soft edges of the glyphs on one row of the picture: the runs
+// of pixels that are neither the white page nor the black ink.
+double glyphEdgeWidth(const cg::Image& image, int y) {
+    int edges = 0, soft = 0, run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const auto p = image.pixelAt(x, y);
+        const int grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+        if (grey > 40 && grey < 215) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            ++edges;
+            soft += run;
+            run = 0;
+        }
+    }
+    return edges ? static_cast<double>(soft) / edges : 0;
+}
+
+TEST_F(WebKitEngineTest, StemTextIsDrawnAtTheScreensScaleAsSharpAsTheApplicationsOwn) {
+    server.route(
+        "GET", "/glyphs",
+        html("<html><body style='margin:0;background:#fff'>"
+             "<div style='font:bold 40px sans-serif;color:#000;padding:10px'>lllll IIIII</div></body></html>"));
+    // The same page in a web view made for a screen of scale 1, drawn at scale 2 as the window is.
+    auto edgeAtProfileScale = [&](double scale) {
+        ns::DeviceProfile profile = ns::DeviceProfile::current();
+        const ns::DeviceProfile before = profile;
+        profile.scale = scale;
+        ns::DeviceProfile::setCurrent(profile);
+        auto view = make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+        auto viewRecorder = make<Recorder>();
+        view->setDelegate(viewRecorder);
+        window->addSubview(view);
+        view->loadRequest(requestFor("/glyphs"));
+        const bool drawn = waitFor([&] {
+            auto contents = view->scrollView()->layer()->contents();
+            return viewRecorder->finished == 1 && contents && contents->width() == static_cast<int>(375 * scale) &&
+                   inkIn(*contents, 0, 0, contents->width(), contents->height() / 4) > 0.01;
+        });
+        ns::DeviceProfile::setCurrent(before);
+        EXPECT_TRUE(drawn) << "a snapshot of the screen's pixels at scale " << scale;
+        auto context = cg::Context::createImageContext({375, 667}, true, 2);
+        host::drawWindow(*window, *context);
+        view->removeFromSuperview();
+        // A row through the middle of the glyphs (10 + 20 points down, in pixels).
+        return glyphEdgeWidth(*context->makeImage(), 2 * 34);
+    };
+    const double sharp = edgeAtProfileScale(2);
+    const double stretched = edgeAtProfileScale(1);
+    EXPECT_LE(sharp, 1.5);
+    EXPECT_GT(stretched, sharp + 0.4) << "pixels stretched from scale 1 blur the edges";
 }
 
 TEST_F(WebKitEngineTest, TwoWebViewsShowTheirOwnPages) {

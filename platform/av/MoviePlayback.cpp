@@ -1,0 +1,192 @@
+#include "platform/av/MoviePlayback.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/dispatch/Queue.h"
+#include "platform/ns/Check.h"
+
+namespace av {
+
+namespace {
+
+bool gstreamerStarted() {
+    static const bool started = gst_init_check(nullptr, nullptr, nullptr);
+    return started;
+}
+
+// A decoded picture (BGRx, as the renderer's images are laid out) as an opaque image.
+ns::Ref<cg::Image> pictureOf(GstSample* sample) {
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer) return {};
+    const GstStructure* format = gst_caps_get_structure(caps, 0);
+    int width = 0, height = 0;
+    if (!gst_structure_get_int(format, "width", &width) || !gst_structure_get_int(format, "height", &height) ||
+        width <= 0 || height <= 0) {
+        return {};
+    }
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return {};
+    // Rows are padded to four bytes, which BGRx rows always are.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    ns::Ref<cg::Image> picture;
+    if (map.size >= stride * static_cast<std::size_t>(height)) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            std::uint32_t value;
+            std::memcpy(&value, map.data + i * 4, 4);
+            pixels[i] = value | 0xFF000000u;
+        }
+        picture = cg::Image::create(width, height, std::move(pixels), true);
+    }
+    gst_buffer_unmap(buffer, &map);
+    return picture;
+}
+
+}  // namespace
+
+// The GStreamer side, shared with its threads' callbacks: they reach the owner only through the
+// main queue and a weak reference, so that a playback that has gone hears nothing.
+struct MoviePlayback::Pipeline {
+    GstElement* playbin = nullptr;
+    ns::Weak<MoviePlayback> owner;
+
+    ~Pipeline() {
+        if (!playbin) return;
+        GstBus* bus = gst_element_get_bus(playbin);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+    }
+
+    static GstFlowReturn newSample(GstAppSink* sink, gpointer data) {
+        auto* self = static_cast<Pipeline*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample) return GST_FLOW_OK;
+        auto picture = pictureOf(sample);
+        gst_sample_unref(sample);
+        if (picture)
+            self->toOwner([picture](MoviePlayback& owner) {
+                if (owner.picture_) owner.picture_(picture);
+            });
+        return GST_FLOW_OK;
+    }
+
+    static GstBusSyncReply busMessage(GstBus*, GstMessage* message, gpointer data) {
+        auto* self = static_cast<Pipeline*>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+            case GST_MESSAGE_EOS:
+                self->toOwner([](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Ended); });
+                break;
+            case GST_MESSAGE_ERROR: {
+                GError* error = nullptr;
+                gst_message_parse_error(message, &error, nullptr);
+                std::string text = error && error->message ? error->message : "the movie cannot be played";
+                if (error) g_error_free(error);
+                self->toOwner([text](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Failed, text); });
+                break;
+            }
+            default: break;
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+
+    void toOwner(std::function<void(MoviePlayback&)> work) {
+        dispatch::async(dispatch::mainQueue(), [weak = owner, work = std::move(work)] {
+            if (auto playback = weak.lock(); playback && playback->pipeline_) work(*playback);
+        });
+    }
+};
+
+ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHandler picture, StatusHandler status) {
+    if (!gstreamerStarted()) return {};
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!playbin || !sink) {
+        if (playbin) gst_object_unref(playbin);
+        if (sink) gst_object_unref(sink);
+        return {};
+    }
+    auto playback = ns::make<MoviePlayback>();
+    playback->picture_ = std::move(picture);
+    playback->statusHandler_ = std::move(status);
+    auto pipeline = std::make_shared<Pipeline>();
+    pipeline->playbin = playbin;
+    pipeline->owner = ns::Weak<MoviePlayback>(playback);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
+    g_object_set(sink, "caps", caps, "sync", TRUE, "max-buffers", 2u, "drop", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = Pipeline::newSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, pipeline.get(), nullptr);
+    g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, nullptr);
+    GstBus* bus = gst_element_get_bus(playbin);
+    gst_bus_set_sync_handler(bus, Pipeline::busMessage, pipeline.get(), nullptr);
+    gst_object_unref(bus);
+    playback->pipeline_ = std::move(pipeline);
+    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        playback->report(MoviePlaybackStatus::Failed, "the movie cannot be opened");
+    }
+    return playback;
+}
+
+MoviePlayback::MoviePlayback() = default;
+
+MoviePlayback::~MoviePlayback() {
+    stop();
+}
+
+void MoviePlayback::play() {
+    if (!pipeline_ || status_ == MoviePlaybackStatus::Failed) return;
+    if (status_ == MoviePlaybackStatus::Ended) {
+        gst_element_seek_simple(pipeline_->playbin, GST_FORMAT_TIME,
+                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    }
+    if (gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        report(MoviePlaybackStatus::Failed, "the movie cannot be played");
+        return;
+    }
+    report(MoviePlaybackStatus::Playing);
+}
+
+void MoviePlayback::pause() {
+    if (!pipeline_ || status_ != MoviePlaybackStatus::Playing) return;
+    gst_element_set_state(pipeline_->playbin, GST_STATE_PAUSED);
+    report(MoviePlaybackStatus::Paused);
+}
+
+void MoviePlayback::stop() {
+    // The pipeline goes down (joining its threads) before the handlers could be reached again.
+    pipeline_.reset();
+}
+
+double MoviePlayback::position() const {
+    gint64 at = 0;
+    if (!pipeline_ || !gst_element_query_position(pipeline_->playbin, GST_FORMAT_TIME, &at)) return 0;
+    return static_cast<double>(at) / GST_SECOND;
+}
+
+double MoviePlayback::duration() const {
+    gint64 length = 0;
+    if (!pipeline_ || !gst_element_query_duration(pipeline_->playbin, GST_FORMAT_TIME, &length) || length < 0) return 0;
+    return static_cast<double>(length) / GST_SECOND;
+}
+
+void MoviePlayback::report(MoviePlaybackStatus status, std::string failure) {
+    // The decoder may report one failure several times over (each element that meets it).
+    if (status == status_) return;
+    status_ = status;
+    if (!failure.empty()) failure_ = std::move(failure);
+    if (statusHandler_) {
+        auto handler = statusHandler_;
+        handler(status, failure_);
+    }
+}
+
+}  // namespace av

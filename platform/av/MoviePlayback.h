@@ -1,0 +1,54 @@
+#pragma once
+
+// One movie decoded by GStreamer's playbin: its pictures come as images and its sound goes to the
+// desktop's audio output (nowhere when there is none). What the decoder reports reaches the
+// owner on the main run loop: each new picture, and the playback's status as it changes.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/cg/Image.h"
+#include "platform/ns/Object.h"
+
+namespace av {
+
+enum class MoviePlaybackStatus { Loading, Playing, Paused, Ended, Failed };
+
+class MoviePlayback final : public ns::Object {
+    NS_OBJECT_NAMED(MoviePlayback, "LZMoviePlayback", ns::Object)
+public:
+    using PictureHandler = std::function<void(const ns::Ref<cg::Image>& picture)>;
+    // `failure` says why, for Failed.
+    using StatusHandler = std::function<void(MoviePlaybackStatus status, const std::string& failure)>;
+
+    // Loads the movie at the URI (file:, http:) paused on its first picture; nil when GStreamer
+    // or its playbin cannot be had here.
+    static ns::Ref<MoviePlayback> create(const std::string& uri, PictureHandler picture, StatusHandler status);
+    MoviePlayback();
+    ~MoviePlayback() override;
+
+    void play();
+    void pause();
+    // Stops decoding and lets go of the movie; nothing is reported after it.
+    void stop();
+
+    MoviePlaybackStatus status() const { return status_; }
+    // Seconds; zero while unknown.
+    double position() const;
+    double duration() const;
+    // Why the movie cannot be played, once the status is Failed.
+    const std::string& failure() const { return failure_; }
+
+private:
+    struct Pipeline;
+    void report(MoviePlaybackStatus status, std::string failure = {});
+
+    std::shared_ptr<Pipeline> pipeline_;
+    PictureHandler picture_;
+    StatusHandler statusHandler_;
+    MoviePlaybackStatus status_ = MoviePlaybackStatus::Loading;
+    std::string failure_;
+};
+
+}  // namespace av

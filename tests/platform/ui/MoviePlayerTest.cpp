@@ -1,0 +1,122 @@
+// The movie player as the user meets it: a movie decoded into the viewer with its controls, and a
+// movie that cannot be played shown as such, "Done" closing the viewer either way.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ns/Dictionary.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/TimeZone.h"
+#include "platform/ui/MoviePlayer.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MoviePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ns::TimeZone::setLocalSecondsFromGMT(8 * 3600);
+        window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+        screen = ns::make<ui::ViewController>();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        host.runOnce();
+    }
+    void TearDown() override {
+        for (auto& observer : observers) ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
+        ns::TimeZone::setLocalSecondsFromGMT(std::nullopt);
+    }
+
+    ns::Ref<ui::MoviePlayerViewController> present(const std::string& url) {
+        auto viewer = ns::make<ui::MoviePlayerViewController>(ns::URL::withString(url));
+        auto player = viewer->moviePlayer();
+        observers.push_back(ns::NotificationCenter::defaultCenter()->addObserverForName(
+            ui::kMoviePlayerPlaybackDidFinishNotification, player, [this](const ns::Ref<ns::Notification>& note) {
+                auto reason = ns::cast<ns::Number>(
+                    note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
+                finishes.push_back(reason ? static_cast<int>(reason->integerValue()) : -1);
+            }));
+        ui::presentMoviePlayerViewControllerAnimated(*screen, viewer);
+        wait(0.6);
+        return viewer;
+    }
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
+    void wait(double seconds) { host.runFor(seconds); }
+    static cg::Point centreOf(const ui::View& view) {
+        const cg::Rect r = view.convertRectToView(view.bounds(), nullptr);
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    }
+    std::uint32_t screenPixel(const cg::Point& point) {
+        auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
+        host.drawScreen(*context);
+        return context->makeImage()->pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+    }
+
+    host::Host host{host::ClockMode::Real};
+    ns::Ref<ui::Window> window;
+    ns::Ref<ui::ViewController> screen;
+    std::vector<ns::Id> observers;
+    std::vector<int> finishes;
+};
+
+TEST_F(MoviePlayerTest, AMoviePlaysInTheViewerWithItsControlsAndDoneClosesIt) {
+    auto viewer = present(std::string("file://") + LZ_SAMPLE_MOVIE);
+    auto player = viewer->moviePlayer();
+    EXPECT_EQ(screen->presentedViewController(), viewer);
+    EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
+    // The colour bars reach the view: the middle of the screen is neither black nor white.
+    ASSERT_TRUE(waitFor([&] {
+        const std::uint32_t middle = screenPixel({187, 333});
+        return (middle & 0xFFFFFF) != 0 && (middle & 0xFFFFFF) != 0xFFFFFF;
+    }));
+    EXPECT_TRUE(viewer->failureLabel()->isHidden());
+    EXPECT_NEAR(player->duration(), 3, 0.2);
+
+    ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->playButton())));
+    EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Paused);
+    const double pausedAt = player->currentPlaybackTime();
+    wait(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), pausedAt, 0.05) << "paused, the movie stays where it is";
+    EXPECT_TRUE(testsupport::screenMatchesReference(host, "platform/ui/movie_player.png"));
+    ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->playButton())));
+    EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
+    wait(0.5);
+    EXPECT_GT(viewer->progressView()->progress(), 0);
+    EXPECT_NE(viewer->timeLabel()->text(), std::optional<std::string>("0:00 / 0:00"));
+
+    ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->doneButton())));
+    wait(0.6);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(finishes, std::vector<int>{2});
+}
+
+TEST_F(MoviePlayerTest, AMovieThatEndsFinishesWithItsEnd) {
+    auto viewer = present(std::string("file://") + LZ_SAMPLE_MOVIE);
+    ASSERT_TRUE(waitFor([&] { return !finishes.empty(); }));
+    EXPECT_EQ(finishes, std::vector<int>{0});
+    EXPECT_EQ(viewer->moviePlayer()->playbackState(), ui::MoviePlaybackState::Stopped);
+}
+
+TEST_F(MoviePlayerTest, AMovieThatCannotBePlayedSaysSoAndDoneStillCloses) {
+    auto viewer = present("file:///nonexistent/lz-missing-movie.ogv");
+    ASSERT_TRUE(waitFor([&] { return !finishes.empty(); }));
+    EXPECT_EQ(finishes, std::vector<int>{1});
+    EXPECT_FALSE(viewer->moviePlayer()->playbackFailure().empty());
+    EXPECT_FALSE(viewer->failureLabel()->isHidden());
+    EXPECT_FALSE(viewer->playButton()->isEnabled());
+    ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->doneButton())));
+    wait(0.6);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(finishes, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
