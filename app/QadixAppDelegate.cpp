@@ -1,5 +1,6 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAllTestViewController.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
@@ -97,6 +98,7 @@ void QadixAppDelegate::connectSubsystems() {
         return ns::make<KQLoginViewController>();
     });
     KVNExamViewController::registerScreenMaker();
+    KVNAllTestViewController::registerScreenMaker();
 }
 
 void QadixAppDelegate::registerForRemoteNotifications(ui::Application& application) {
