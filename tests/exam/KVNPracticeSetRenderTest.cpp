@@ -4,6 +4,7 @@
 
 #include "tests/exam/PracticeSetFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "ui/ViewSizes.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST_F(KVNPracticeSetRenderTest, TEFReport) {
     };
     for (const Case c : std::vector<Case>{{375, 667, "exam/practice_set_report_tef_375.png"},
                                           {320, 568, "exam/practice_set_report_tef_320.png"}}) {
-        // Reading: the first four right, two wrong; listening mixed; grammar half open.
-        auto set = answerLevelTest(1, {2, 1, 2, 3, 2, 1, 3, 1, 1, 3, 4, 2, 1, 1, 2, 1, 2, 2, 1, 0, 1, 1, 2, 2, 0, 0, 1},
+        // Reading: four right, two wrong; listening mixed; grammar mixed, its last three open.
+        auto set = answerLevelTest(1, {2, 1, 2, 3, 1, 3, 3, 1, 2, 2, 3, 1, 3, 2, 1, 3, 1, 2, 2, 3, 1, 2, 2, 1, 2, 1},
                                    c.width, c.height);
         ASSERT_TRUE(set);
         auto sheet = openSheetFromBar(set);
@@ -56,9 +57,12 @@ TEST_F(KVNPracticeSetRenderTest, S4ReportWithFiveSections) {
     ASSERT_TRUE(set);
     auto report = submit(openSheetFromBar(set));
     ASSERT_TRUE(report);
-    // The summary lies under the five grids.
-    report->scrollView()->setContentOffset(
-        {0, report->scrollView()->contentSize().height - report->scrollView()->bounds().size.height});
+    // The five grids from the first title on, then the summary under them.
+    const auto& scroll = report->scrollView();
+    scroll->setContentOffset({0, top(*report->sectionTitleLabels()[0]) - 10});
+    host_->runFor(0.1);
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/practice_set_report_s4_grid.png"));
+    scroll->setContentOffset({0, scroll->contentSize().height - scroll->bounds().size.height});
     host_->runFor(0.1);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/practice_set_report_s4.png"));
 }
