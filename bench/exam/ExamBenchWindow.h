@@ -11,8 +11,10 @@
 
 #include "platform/cg/Context.h"
 #include "platform/host/Host.h"
+#include "platform/ns/Array.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
+#include "platform/ns/Dictionary.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ui/ViewController.h"
