@@ -77,12 +77,12 @@ void KVNAllTestViewController::favAction(const ns::Id&) {
         lz_stringForKey(lz_dictAtIndex(testDataArray(), static_cast<std::size_t>(currentIndex())), KVNQuestionIDKey)
             .value_or("");
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在收藏...", ""));
-    const std::optional<std::string> addPath = favouritePath(id);
-    if (!addPath) {
+    const std::optional<std::string> favourite = favouritePath(id);
+    if (!favourite) {
         showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed);
         return;
     }
-    requests().send(*this, KVNExamRequests::Method::Post, *addPath,
+    requests().send(*this, KVNExamRequests::Method::Post, *favourite,
                     ns::Dictionary::of({{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}}),
                     [hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
                         const std::optional<std::string> message =

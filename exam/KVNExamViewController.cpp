@@ -206,8 +206,8 @@ void KVNExamViewController::favAction(const ns::Id&) {
         lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
             .value_or("");
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在收藏...", ""));
-    const std::optional<std::string> addPath = favouritePath(id);
-    if (!addPath) {
+    const std::optional<std::string> favourite = favouritePath(id);
+    if (!favourite) {
         showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed, kFavouriteMessageDuration);
         return;
     }
@@ -216,7 +216,7 @@ void KVNExamViewController::favAction(const ns::Id&) {
         if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, reply, error);
     };
     const auto userID = ns::Dictionary::of({{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}});
-    requests_.send(*this, isFav_ ? KVNExamRequests::Method::Delete : KVNExamRequests::Method::Post, *addPath, userID,
+    requests_.send(*this, isFav_ ? KVNExamRequests::Method::Delete : KVNExamRequests::Method::Post, *favourite, userID,
                    completion);
 }
 

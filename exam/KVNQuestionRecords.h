@@ -72,7 +72,7 @@ ns::Ref<ns::MutableArray> keyedResults(const ns::Ref<ns::Array>& results);
 // The body of a per-type submission: {"user_id": "123", "questions": the page-ordered results}.
 ns::Ref<ns::Dictionary> exerciseSubmission(const ns::Ref<ns::Array>& results);
 
-// The path that adds the question of the id to the favourites ("q/<id>/fav"). The id goes in
+// The favourite path of the question of the id ("q/<id>/fav"), to add or remove it. The id goes in
 // as one plain segment: the client escapes the path once more, so escaping here would change the
 // id, and anything but letters, digits, "-" and "_" gets no path.
 std::optional<std::string> favouritePath(const std::string& id);
