@@ -264,10 +264,12 @@ TEST_F(KVNPracticeSetScreensTest, ADroppedLoadGivesNoPagesAndASheetOfTitlesOnly)
     home_screen_->openMoreAction(nullptr);
     host_->runFor(0.35);
     ASSERT_TRUE(host_->tap(*home_screen_->homeMenuButtonView()->zhentiButton()));
-    host_->runFor(0.6);
-    auto set = ns::cast<KVNAllTestViewController>(topScreen());
-    ASSERT_TRUE(set);
-    ASSERT_TRUE(waitBriefly([&] { return !set->isLoading(); }));
+    // The failure is shown only while the HUD fades: caught in small steps.
+    ns::Ref<KVNAllTestViewController> set;
+    ASSERT_TRUE(waitBriefly([&] {
+        set = ns::cast<KVNAllTestViewController>(topScreen());
+        return set && !set->isLoading();
+    }));
     const auto shown = hudTexts(*set->view());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0], "正在加载...") << "the HUD tells the failure";
