@@ -20,6 +20,7 @@
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
 #include "shell/KQLoginViewController.h"
+#include "shell/KQSettingViewController.h"
 #include "shell/KVNKitSettings.h"
 #include "shell/KVNShareKitManager.h"
 #include "ui/ApplicationChrome.h"
@@ -96,6 +97,9 @@ void QadixAppDelegate::connectSubsystems() {
     if (auto scheme = KVNKitSettings::load().messagingAppID) router->setMessagingCallbackScheme(*scheme);
     registerScreenMaker(KQLoginViewControllerClass, [](const KVNScreenInputs&) -> ns::Ref<ui::ViewController> {
         return ns::make<KQLoginViewController>();
+    });
+    registerScreenMaker(KQSettingViewControllerClass, [](const KVNScreenInputs&) -> ns::Ref<ui::ViewController> {
+        return ns::make<KQSettingViewController>();
     });
     KVNExamViewController::registerScreenMaker();
     KVNAllTestViewController::registerScreenMaker();

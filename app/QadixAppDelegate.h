@@ -13,11 +13,15 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Window.h"
+#include "shell/KQLoginGate.h"
 
 inline constexpr const char* QadixDeviceTokenKey = "deviceToken";
 inline constexpr const char* QadixHideTrialButtonKey = "hide_trial_button";
 
-class QadixAppDelegate : public ui::Responder, public ui::ApplicationDelegate, public LZOpenUrlApplicationDelegate {
+class QadixAppDelegate : public ui::Responder,
+                         public ui::ApplicationDelegate,
+                         public LZOpenUrlApplicationDelegate,
+                         public KQLoginGate {
     NS_OBJECT(QadixAppDelegate, ui::Responder)
 public:
     static constexpr double kSplashDuration = 1.5;
@@ -42,7 +46,7 @@ public:
     void showAppContent();
     void showApp() { showAppContent(); }
     // Presents the login screen in its own navigation stack over the root, without animation.
-    void openLoginVC();
+    void openLoginVC() override;
     void cleanAndLogout();
     // The site defaults: whether the guest login is offered.
     void loadShowTips();

@@ -104,23 +104,21 @@ function(lz_header_check target folder)
 endfunction()
 
 # lz_tests(DEPS <targets...> [PROPERTIES <ctest properties...>])
-# Each *Test.cpp of the calling folder becomes its own GoogleTest executable, so a test file
-# that does not build holds back only itself. PROPERTIES are added to every test found.
+# The *Test.cpp files of the calling folder build into one GoogleTest executable,
+# test_<folder> (tests/platform/ui gives test_platform_ui): one link per folder instead of one per
+# file keeps a cold build within CI's time. CTest still runs every test in a process of its own.
+# PROPERTIES are added to every test found.
 function(lz_tests)
   cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   include(GoogleTest)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  string(REPLACE "/" "_" prefix "${rel}")
-  foreach(file IN LISTS tests)
-    get_filename_component(name ${file} NAME_WE)
-    set(target test_${prefix}_${name})
-    add_executable(${target} ${file})
-    target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
-  endforeach()
+  string(REPLACE "/" "_" target "test_${rel}")
+  add_executable(${target} ${tests})
+  target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 # lz_benchmarks(DEPS <targets...>)

@@ -11,7 +11,6 @@ namespace {
 constexpr double kMainButtonMargin = 50;
 constexpr double kMainButtonHeight = 48;
 constexpr double kFormFontSize = 15;
-constexpr double kMessageHideDelay = 1.5;
 
 ns::Ref<ui::ImageView> line(const char* imageName, const cg::Rect& frame) {
     auto view = ns::make<ui::ImageView>(frame);
@@ -81,12 +80,13 @@ ns::Ref<ui::ScrollView> accountFormScrollView(const ui::View& view) {
     return scrollView;
 }
 
-ns::Ref<LZProgressHUD> showAccountFormMessage(const ns::Ref<ui::View>& view, const std::string& text, bool success) {
+ns::Ref<LZProgressHUD> showAccountFormMessage(const ns::Ref<ui::View>& view, const std::string& text, bool success,
+                                              double hideDelay) {
     auto hud = ns::make<LZProgressHUD>(view);
     hud->setText(text);
     hud->setImage(skinImageNamed(success ? "alert_success_icon.png" : "alert_failed_icon.png"));
     hud->show(true);
-    hud->hide(true, kMessageHideDelay);
+    hud->hide(true, hideDelay);
     return hud;
 }
 

@@ -27,9 +27,10 @@ void makePasswordField(LZTextField& field);
 ns::Ref<ui::Button> accountFormMainButton(const std::string& title, double viewWidth, double top);
 // The scroll view that holds a form: the view's bounds, 64 points taller content.
 ns::Ref<ui::ScrollView> accountFormScrollView(const ui::View& view);
-// A message over the view, hidden after 1.5 s; with the success icon or the failure icon.
+// A message over the view, hidden after 1.5 s (or the delay given); with the success icon or the
+// failure icon.
 ns::Ref<LZProgressHUD> showAccountFormMessage(const ns::Ref<ui::View>& view, const std::string& text,
-                                              bool success = false);
+                                              bool success = false, double hideDelay = 1.5);
 
 // 11 characters, all digits, the first not 0.
 bool isValidPhoneNumber(std::string_view text);

@@ -38,6 +38,7 @@ void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Re
                         KQAccountRequestOptions options, KQAccountReplyBlock completion) {
     auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
     if (options.sendsVersion) client->setHeaderWithVersion(bundleVersion());
+    if (options.authorizationToken) client->setAuthorizationHeaderWithToken(options.authorizationToken);
     auto clients = inFlightClients(owner);
     clients->addObject(client);
     const ns::Weak<ns::MutableArray> weakClients(clients);

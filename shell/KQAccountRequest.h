@@ -1,7 +1,7 @@
 #pragma once
 
 // One request of the account screens and the launch to the exam service: a fresh client on the
-// exam service root carrying no token (the version header only when asked), kept until its
+// exam service root carrying the token and the version header only when asked, kept until its
 // reply; the reply comes back on the main queue, and only while its owner lives.
 
 #include <functional>
@@ -28,6 +28,8 @@ struct KQAccountRequestOptions {
     KQAccountRequestMethod method = KQAccountRequestMethod::Post;
     // Adds "CLIENT-VERSION" with the bundle version.
     bool sendsVersion = false;
+    // Adds "HTTP-AUTHORIZATION" with the token.
+    std::optional<std::string> authorizationToken;
 };
 
 using KQAccountReplyBlock = std::function<void(const KQAccountReply& reply)>;

@@ -38,6 +38,7 @@ protected:
     void TearDown() override {
         ui::DialogWindow::closeAll();
         registerScreenMaker(KQLoginViewControllerClass, {});
+        registerScreenMaker(KQSettingViewControllerClass, {});
         setApplicationDelegateWindowSource({});
         ApplicationHomeFixture::TearDown();
         LZOpenUrlManager::resetSharedManagerForTesting();
@@ -58,10 +59,12 @@ protected:
         host_->application()->setScreenSize({profile.screenWidth, profile.screenHeight});
     }
 
+    // A path under the exam service root, or a whole path from "/" ("/customer/mine/edit_name").
     std::vector<sampleservice::LoggedRequest> requestsTo(const std::string& path) const {
+        const std::string whole = path.starts_with('/') ? path : "/api/" + path;
         std::vector<sampleservice::LoggedRequest> found;
         for (auto& request : service_->log().entries()) {
-            if (request.path == "/api/" + path) found.push_back(request);
+            if (request.path == whole) found.push_back(request);
         }
         return found;
     }

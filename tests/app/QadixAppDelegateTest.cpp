@@ -3,15 +3,19 @@
 #include "exam/KVNAllTestViewController.h"
 #include "exam/KVNExamType.h"
 #include "exam/KVNExamViewController.h"
+#include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Number.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KQLoginViewController.h"
+#include "shell/KQSettingViewController.h"
 #include "tests/app/LaunchFixture.h"
 #include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
+#include "ui/DrawerNavigationController.h"
+#include "ui/LZAlertView.h"
 
 namespace {
 
@@ -108,6 +112,37 @@ TEST_F(QadixAppDelegateTest, ALoggedInLaunchShowsOnlyTheRootAndTheStoreIsRestore
     EXPECT_EQ(set->path(), "q/E/real_exercise");
     EXPECT_EQ(set->navTitle(), "TEF 真题模考");
     EXPECT_EQ(set->basicType(), 1u);
+}
+
+TEST_F(QadixAppDelegateTest, TheDrawersProfileButtonOpensTheSettingsWhoseLogoutBringsTheLoginBack) {
+    useProfile(375, 667);
+    KQAccountManager::sharedManager()->saveAccountDict(
+        ns::Dictionary::of({{"phone", ns::str("13800000001")}, {"access_token", ns::str("t-1")}}), false);
+    KQAccountManager::sharedManager()->markAsIfLogin(true);
+    auto delegate = launch();
+    host_->runFor(1.6);
+    auto drawer = ns::cast<ui::DrawerController>(delegate->viewController());
+    ASSERT_TRUE(drawer);
+    auto panel = ns::cast<KVNLeftPanelViewController>(drawer->leftDrawerViewController());
+    ASSERT_TRUE(panel);
+    panel->profileButtonDidPressed(nullptr);
+    host_->runFor(0.5);
+    auto home = ns::cast<ui::NavigationController>(drawer->centerViewController())->topViewController();
+    auto stack = ns::cast<DrawerNavigationController>(home->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_FALSE(stack->navigationBar()->isTranslucent());
+    auto settings = ns::cast<KQSettingViewController>(stack->topViewController());
+    ASSERT_TRUE(settings);
+
+    settings->logoutAction(nullptr);
+    auto alert = ns::cast<LZAlertView>(ui::DialogWindow::shown().back()->dialog());
+    ASSERT_TRUE(alert);
+    alert->tapButtonAtIndex(1);
+    host_->runOnce();
+    EXPECT_FALSE(KQAccountManager::sharedManager()->hasLogin());
+    auto login = ns::cast<ui::NavigationController>(drawer->presentedViewController());
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(ns::cast<KQLoginViewController>(login->topViewController()));
 }
 
 TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {

@@ -51,26 +51,6 @@ protected:
         ApplicationHomeFixture::TearDown();
     }
 
-    // Logs the fixture account in on the service and makes it the current, logged-in account.
-    void logIn(const std::string& phone, const std::string& password) {
-        auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
-        ns::Id reply;
-        bool done = false;
-        client->postPath("user/login",
-                         ns::Dictionary::of({{"phone_number", ns::str(phone)}, {"password", ns::str(password)}}),
-                         [&](const auto&, const ns::Id& answer, const ns::Ref<ns::Error>&) {
-                             reply = answer;
-                             done = true;
-                         });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        auto account = ns::cast<ns::Dictionary>(reply);
-        ASSERT_TRUE(account && account->objectForKey("access_token")) << (reply ? reply->description() : "no reply");
-        KQAccountManager::sharedManager()->saveAccountDict(account, false);
-        KQAccountManager::sharedManager()->markAsIfLogin(true);
-        token_ = account->objectForKey("access_token")->description();
-        service_->log().clear();
-    }
-
     // The root as launch builds it: the drawer panel on the left, the home in a navigation
     // controller in the centre.
     void launchHome(double screenWidth = 375, double screenHeight = 667) {
@@ -126,12 +106,6 @@ protected:
         return ns::cast<KVNHomeTableViewCell>(table->cellForRowAtIndexPath(flat));
     }
 
-    static ns::Ref<LZAlertView> shownAlert() {
-        auto shown = ui::DialogWindow::shown();
-        if (shown.empty()) return {};
-        return ns::Ref<LZAlertView>(dynamic_cast<LZAlertView*>(shown.back()->dialog().get()));
-    }
-
     // Registers a maker that records what it was asked for and makes a plain screen.
     std::shared_ptr<std::vector<KVNScreenInputs>> recordScreens(const char* className) {
         auto made = std::make_shared<std::vector<KVNScreenInputs>>();
@@ -144,7 +118,6 @@ protected:
         return made;
     }
 
-    std::string token_;
     ns::Ref<ui::Window> window_;
     ns::Ref<KVNMainTableViewController> home_screen_;
     ns::Ref<KVNLeftPanelViewController> panel_;

@@ -22,6 +22,7 @@ void defaultAvatar(cg::Context& context, const cg::Size& size) {
 
 const bool registered = addImages({
     {"default_avatar_icon.png", {30, 30}, defaultAvatar},
+    {"default_avatar_icon_large.png", {40, 40}, defaultAvatar},
 });
 
 }  // namespace

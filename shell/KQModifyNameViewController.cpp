@@ -1,0 +1,137 @@
+#include "shell/KQModifyNameViewController.h"
+
+#include "foundation/MutableDictionarySetValue.h"
+#include "foundation/StringUtils.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/String.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KQAccountEdits.h"
+#include "shell/KQAccountEditForm.h"
+#include "shell/KQAccountForm.h"
+#include "shell/KQAccountManager.h"
+#include "shell/KQCourierRequest.h"
+#include "shell/KQTextLimit.h"
+#include "ui/ColorSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kCardTop = 94;
+constexpr double kFieldInset = 15;
+constexpr double kRowHeight = 44;
+
+}  // namespace
+
+KQModifyNameViewController::KQModifyNameViewController() {
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        this, ui::TextFieldTextDidChangeNotification, nullptr,
+        [this](const ns::Ref<ns::Notification>&) { textFieldChanged(); });
+}
+
+KQModifyNameViewController::~KQModifyNameViewController() {
+    ns::NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void KQModifyNameViewController::viewDidLoad() {
+    LZViewController::viewDidLoad();
+    setTitle(std::string("修改昵称"));
+    addDefaultBackBarButtonItem();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
+    const double viewWidth = width(*view());
+
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, 46));
+    commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
+    view()->addSubview(commonBackgroundView_);
+    lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
+    loginNameTextFiled_ =
+        accountFormTextField(cg::makeRect(kFieldInset, 1, viewWidth - 2 * kFieldInset, kRowHeight), "");
+    loginNameTextFiled_->setPlaceholder(std::nullopt);
+    loginNameTextFiled_->setDelegate(ns::retained(this));
+    lineView2_ = accountFormHorizontalLine(cg::makeRect(0, 45, viewWidth, 1));
+    for (const ns::Ref<ui::View>& part :
+         std::initializer_list<ns::Ref<ui::View>>{lineView1_, loginNameTextFiled_, lineView2_}) {
+        commonBackgroundView_->addSubview(part);
+    }
+
+    nextButton_ = installAccountEditSaveButton(*this);
+    nextButton_->addTarget(ns::retained(this), &KQModifyNameViewController::loginAction, ui::ControlEventTouchUpInside);
+    if (const auto& account = KQAccountManager::sharedManager()->currentAccount()) {
+        loginNameTextFiled_->setText(account->name().value_or(""));
+    }
+}
+
+void KQModifyNameViewController::showLimitMessage() {
+    showAccountFormMessage(view(), "昵称输入不能超过8个字，请重新输入", false, kAccountEditSuccessDelay);
+}
+
+void KQModifyNameViewController::updateNextButton() {
+    nextButton_->setEnabled(!loginNameTextFiled_->text().empty());
+}
+
+bool KQModifyNameViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
+                                                                        const std::string& replacement) {
+    if (replacement == "\n") return true;
+    if (&field != loginNameTextFiled_.get()) return true;
+    const std::string wouldBe = stringByReplacingRange(field.text(), {range.location, range.length}, replacement);
+    if (lzt_asciiCount(wouldBe) <= kMaximumWeight) return true;
+    showLimitMessage();
+    // Setting the text tells nobody, so a pasted name is cut to the limit here.
+    field.setText(textCutToWeight(textWithoutLastCharacter(wouldBe), kMaximumWeight));
+    updateNextButton();
+    return false;
+}
+
+void KQModifyNameViewController::textFieldChanged() {
+    if (!loginNameTextFiled_) return;
+    const std::string text = loginNameTextFiled_->text();
+    if (lzt_asciiCount(text) > kMaximumWeight) {
+        showLimitMessage();
+        loginNameTextFiled_->setText(textCutToWeight(text, kMaximumWeight));
+    }
+    updateNextButton();
+}
+
+bool KQModifyNameViewController::textFieldShouldReturn(ui::TextField& field) {
+    if (&field == loginNameTextFiled_.get() && !field.text().empty()) loginAction(nullptr);
+    return true;
+}
+
+bool KQModifyNameViewController::textFieldShouldClear(ui::TextField& field) {
+    field.setText("");
+    return true;
+}
+
+void KQModifyNameViewController::textFieldDidEndEditing(ui::TextField&) {
+    loginNameTextFiled_->resignFirstResponder();
+}
+
+void KQModifyNameViewController::loginAction(const ns::Id&) {
+    if (loginNameTextFiled_->text().empty()) {
+        showAccountFormMessage(view(), "您输入的昵称无效，请重新输入");
+        return;
+    }
+    const ns::Weak<KQModifyNameViewController> weak(ns::retained(this));
+    confirmAccountEdit(*this, [weak] {
+        if (auto self = weak.lock()) self->checkPhoneNumber();
+    });
+}
+
+void KQModifyNameViewController::checkPhoneNumber() {
+    const std::string name = loginNameTextFiled_->text();
+    auto parameters = ns::make<ns::MutableDictionary>();
+    setSafeObject(*parameters, ns::str(name), "name");
+    const ns::Weak<KQModifyNameViewController> weak(ns::retained(this));
+    sendCourierRequest(*this, "mine/edit_name", parameters, [weak, name](const KQCourierReply& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
+        if (!accountEditSucceeded(reply)) return void(showAccountFormMessage(self->view(), "保存失败"));
+        self->saveName(name);
+        showAccountEditSuccess(*self, "修改成功");
+    });
+}
+
+void KQModifyNameViewController::saveName(const std::string& name) {
+    saveCurrentAccountMember(KQAccountMember::Name, name);
+}

@@ -1,0 +1,119 @@
+#include "shell/KQResetPasswordViewController.h"
+
+#include "foundation/MutableDictionarySetValue.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/String.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KQAccountEditForm.h"
+#include "shell/KQAccountForm.h"
+#include "shell/KQCourierRequest.h"
+#include "ui/ColorSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kCardTop = 94;
+constexpr double kFieldInset = 15;
+constexpr double kRowHeight = 44;
+
+}  // namespace
+
+KQResetPasswordViewController::KQResetPasswordViewController() {
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        this, ui::TextFieldTextDidChangeNotification, nullptr,
+        [this](const ns::Ref<ns::Notification>&) { textFieldChanged(); });
+}
+
+KQResetPasswordViewController::~KQResetPasswordViewController() {
+    ns::NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void KQResetPasswordViewController::viewDidLoad() {
+    LZViewController::viewDidLoad();
+    setTitle(std::string("修改密码"));
+    addDefaultBackBarButtonItem();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
+    const double viewWidth = width(*view());
+    const double fieldWidth = viewWidth - 2 * kFieldInset;
+
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, 90));
+    commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
+    view()->addSubview(commonBackgroundView_);
+    lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
+    loginNameTextFiled_ = accountFormTextField(cg::makeRect(kFieldInset, 1, fieldWidth, kRowHeight), "请输入旧密码");
+    loginNameTextFiled_->setSecureTextEntry(true);
+    lineView2_ = accountFormHorizontalLine(cg::makeRect(0, 45, viewWidth, 1));
+    newloginNameTextFiled_ =
+        accountFormTextField(cg::makeRect(kFieldInset, 46, fieldWidth, kRowHeight), "请输入新密码");
+    makePasswordField(*newloginNameTextFiled_);
+    newloginNameTextFiled_->setAutocapitalizationType(2);
+    newloginNameTextFiled_->setAutocorrectionType(0);
+    lineView3_ = accountFormHorizontalLine(cg::makeRect(0, 90, viewWidth, 1));
+    for (const ns::Ref<ui::View>& part : std::initializer_list<ns::Ref<ui::View>>{
+             lineView1_, loginNameTextFiled_, lineView2_, newloginNameTextFiled_, lineView3_}) {
+        commonBackgroundView_->addSubview(part);
+    }
+    for (const auto& field : {loginNameTextFiled_, newloginNameTextFiled_}) field->setDelegate(ns::retained(this));
+
+    nextButton_ = installAccountEditSaveButton(*this);
+    nextButton_->addTarget(ns::retained(this), &KQResetPasswordViewController::loginAction,
+                           ui::ControlEventTouchUpInside);
+    nextButton_->setEnabled(false);
+}
+
+void KQResetPasswordViewController::textFieldChanged() {
+    if (!nextButton_) return;
+    nextButton_->setEnabled(!loginNameTextFiled_->text().empty() && !newloginNameTextFiled_->text().empty());
+}
+
+bool KQResetPasswordViewController::textFieldShouldReturn(ui::TextField& field) {
+    if (&field == loginNameTextFiled_.get()) {
+        newloginNameTextFiled_->becomeFirstResponder();
+    } else if (&field == newloginNameTextFiled_.get()) {
+        if (!loginNameTextFiled_->text().empty()) {
+            loginAction(nullptr);
+        } else {
+            loginNameTextFiled_->becomeFirstResponder();
+        }
+    }
+    return true;
+}
+
+bool KQResetPasswordViewController::textFieldShouldClear(ui::TextField& field) {
+    field.setText("");
+    return true;
+}
+
+void KQResetPasswordViewController::textFieldDidEndEditing(ui::TextField&) {
+    loginNameTextFiled_->resignFirstResponder();
+    newloginNameTextFiled_->resignFirstResponder();
+}
+
+void KQResetPasswordViewController::loginAction(const ns::Id&) {
+    if (characterCount(loginNameTextFiled_->text()) < kMinimumLength ||
+        characterCount(newloginNameTextFiled_->text()) < kMinimumLength) {
+        showAccountFormMessage(view(), "您输入的密码至少为6位，请重新输入");
+        return;
+    }
+    const ns::Weak<KQResetPasswordViewController> weak(ns::retained(this));
+    confirmAccountEdit(*this, [weak] {
+        if (auto self = weak.lock()) self->checkPhoneNumber();
+    });
+}
+
+void KQResetPasswordViewController::checkPhoneNumber() {
+    auto parameters = ns::make<ns::MutableDictionary>();
+    setSafeObject(*parameters, ns::str(loginNameTextFiled_->text()), "old_pwd");
+    setSafeObject(*parameters, ns::str(newloginNameTextFiled_->text()), "new_pwd");
+    const ns::Weak<KQResetPasswordViewController> weak(ns::retained(this));
+    sendCourierRequest(*this, "mine/edit_pwd", parameters, [weak](const KQCourierReply& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
+        if (!accountEditSucceeded(reply)) {
+            return void(showAccountFormMessage(self->view(), "旧密码输入有误，请重新输入"));
+        }
+        showAccountEditSuccess(*self, "密码保存成功");
+    });
+}

@@ -1,0 +1,225 @@
+#include "shell/KQModifyNameViewController.h"
+
+#include "network/LZNetworkClient.h"
+#include "platform/ui/NavigationItem.h"
+#include "shell/KQProfileViewController.h"
+#include "shell/KQResetPasswordViewController.h"
+#include "tests/shell/SignedInScreenFixture.h"
+#include "tests/support/TestServer.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr const char* kNamePath = "/customer/mine/edit_name";
+constexpr const char* kPasswordPath = "/customer/mine/edit_pwd";
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// The two forms pushed from the profile, as the profile's rows push them.
+class AccountEditFormsTest : public SignedInScreenFixture {
+protected:
+    void SetUp() override {
+        SignedInScreenFixture::SetUp();
+        profile_ = ns::make<KQProfileViewController>();
+        presentInNavigation(profile_);
+    }
+    void TearDown() override {
+        profile_.reset();
+        SignedInScreenFixture::TearDown();
+    }
+
+    ns::Ref<KQModifyNameViewController> openNickname() {
+        EXPECT_TRUE(host_->tap(*profile_->logoutButton()));
+        host_->runFor(0.5);
+        return ns::cast<KQModifyNameViewController>(topScreen());
+    }
+    ns::Ref<KQResetPasswordViewController> openPassword() {
+        EXPECT_TRUE(host_->tap(*profile_->aboutButton()));
+        host_->runFor(0.5);
+        return ns::cast<KQResetPasswordViewController>(topScreen());
+    }
+
+    void typeInto(const ns::Ref<LZTextField>& field, const std::string& before, const std::string& typed) {
+        field->becomeFirstResponder();
+        field->setText(before);
+        host_->type(typed);
+    }
+
+    // Presses "保存" and answers the confirmation with the button given (0 cancels, 1 sends).
+    void saveAndAnswer(const ns::Ref<ui::Button>& save, std::int64_t button) {
+        ASSERT_TRUE(tapLaidOut(*save));
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "提示");
+        EXPECT_EQ(alert->message(), "确定要修改么？");
+        alert->tapButtonAtIndex(button);
+        host_->runOnce();
+    }
+
+    static std::optional<std::string> accountName() {
+        return KQAccountManager::sharedManager()->currentAccount()->name();
+    }
+
+    ns::Ref<KQProfileViewController> profile_;
+};
+
+TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* name;
+        std::string before, typed, after;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"16th ASCII unit", repeated("a", 15), "b", repeated("a", 15) + "b", false},
+        {"17th ASCII unit", repeated("a", 16), "b", repeated("a", 16), true},
+        {"8th Chinese character", repeated("法", 7), "语", repeated("法", 7) + "语", false},
+        {"9th Chinese character", repeated("法", 8), "语", repeated("法", 8), true},
+        {"a face past the limit", repeated("法", 7), "😀", repeated("法", 7), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInto(screen->loginNameTextFiled(), c.before, c.typed);
+        EXPECT_EQ(screen->loginNameTextFiled()->text(), c.after);
+        if (c.refused) {
+            EXPECT_EQ(shownHUDText(screen->view()), "昵称输入不能超过8个字，请重新输入");
+            host_->runFor(1.0);
+            EXPECT_TRUE(shownHUDText(screen->view())) << "fading out";
+            host_->runFor(0.5);
+        }
+        EXPECT_FALSE(shownHUDText(screen->view()));
+    }
+
+    // A pasted name arrives in one change and is cut to whole characters.
+    screen->loginNameTextFiled()->becomeFirstResponder();
+    screen->loginNameTextFiled()->setText("");
+    screen->loginNameTextFiled()->insertText(repeated("😀", 5));
+    EXPECT_EQ(screen->loginNameTextFiled()->text(), repeated("😀", 4));
+    EXPECT_EQ(shownHUDText(screen->view()), "昵称输入不能超过8个字，请重新输入");
+}
+
+TEST_F(AccountEditFormsTest, TheSaveButtonFollowsTheNickname) {
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "修改昵称");
+    EXPECT_EQ(screen->loginNameTextFiled()->text(), KQAccountManager::sharedManager()->currentAccount()->name());
+    EXPECT_TRUE(screen->nextButton()->isEnabled());
+    screen->loginNameTextFiled()->becomeFirstResponder();
+    while (!screen->loginNameTextFiled()->text().empty()) screen->loginNameTextFiled()->deleteBackward();
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    host_->pressReturn();
+    screen->loginAction(nullptr);
+    EXPECT_EQ(shownHUDText(screen->view()), "您输入的昵称无效，请重新输入");
+    EXPECT_FALSE(shownAlert());
+    host_->runFor(2.0);
+    EXPECT_TRUE(requestsTo(kNamePath).empty());
+}
+
+TEST_F(AccountEditFormsTest, ANewNicknameIsSavedAndShownOnTheProfile) {
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    typeInto(screen->loginNameTextFiled(), "", "Léa 法语");
+    saveAndAnswer(screen->nextButton(), 0);
+    host_->runFor(1.0);
+    EXPECT_TRUE(requestsTo(kNamePath).empty()) << "cancelled";
+    EXPECT_EQ(screen->loginNameTextFiled()->text(), "Léa 法语");
+
+    saveAndAnswer(screen->nextButton(), 1);
+    const auto request = waitForRequest(kNamePath);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.query, "token=" + token_);
+    EXPECT_EQ(request.body, R"({"params":{"name":"Léa 法语"}})");
+    EXPECT_EQ(shownHUDText(screen->view()), "修改成功");
+    EXPECT_EQ(savedMember("name"), "Léa 法语");
+    EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->name(), "Léa 法语");
+    EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->token(), token_);
+
+    host_->runFor(1.0);
+    EXPECT_EQ(topScreen(), screen) << "still fading out";
+    host_->runFor(1.0);
+    EXPECT_EQ(topScreen(), profile_);
+    EXPECT_EQ(profile_->nameLabel()->text(), "Léa 法语");
+    EXPECT_EQ(right(*profile_->nameLabel()), 375 - 40);
+}
+
+TEST_F(AccountEditFormsTest, ARefusedNicknameChangesNothing) {
+    testsupport::TestServer server;
+    server.route("POST", "/customer/mine/edit_name", testsupport::Reply::json(R"({"result":{"result":false}})"));
+    pointCourierClientAt(server.url("/customer/"));
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    const auto before = savedMember("name");
+    typeInto(screen->loginNameTextFiled(), "", "Léa");
+    saveAndAnswer(screen->nextButton(), 1);
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(runUntil([&] { return static_cast<bool>(shownHUDText(screen->view())); }));
+    EXPECT_EQ(shownHUDText(screen->view()), "保存失败");
+    EXPECT_EQ(savedMember("name"), before);
+    EXPECT_EQ(accountName(), before);
+    host_->runFor(2.5);
+    EXPECT_EQ(topScreen(), screen);
+}
+
+TEST_F(AccountEditFormsTest, PasswordsNeedSixCharactersAndTheRightOldOne) {
+    auto screen = openPassword();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "修改密码");
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    typeInto(screen->loginNameTextFiled(), "", "court");
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    typeInto(screen->newloginNameTextFiled(), "", "nouveau-mot");
+    EXPECT_TRUE(screen->nextButton()->isEnabled());
+    ASSERT_TRUE(tapLaidOut(*screen->nextButton()));
+    EXPECT_EQ(shownHUDText(screen->view()), "您输入的密码至少为6位，请重新输入");
+    EXPECT_FALSE(shownAlert());
+    host_->runFor(2.0);
+
+    struct Case {
+        const char* name;
+        const char* oldPassword;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"wrong old password", "bonjour999", "旧密码输入有误，请重新输入"},
+        {"right old password", kPassword, "密码保存成功"},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInto(screen->loginNameTextFiled(), "", c.oldPassword);
+        saveAndAnswer(screen->nextButton(), 1);
+        const auto request = waitForRequest(kPasswordPath, ++sent);
+        EXPECT_EQ(request.body,
+                  std::string(R"({"params":{"old_pwd":")") + c.oldPassword + R"(","new_pwd":"nouveau-mot"}})");
+        EXPECT_EQ(shownHUDText(screen->view()), c.shown);
+    }
+    host_->runFor(2.0);
+    EXPECT_EQ(topScreen(), profile_);
+    EXPECT_FALSE(savedMember("password"));
+}
+
+TEST_F(AccountEditFormsTest, TheTokenIsOneQueryValueWhateverItHolds) {
+    testsupport::TestServer server;
+    server.route("POST", "/customer/mine/edit_pwd", testsupport::Reply::json(R"({"result":{"result":true}})"));
+    pointCourierClientAt(server.url("/customer/"));
+    KQAccountManager::sharedManager()->currentAccount()->setToken("a+b&token=c d/é");
+    auto screen = openPassword();
+    ASSERT_TRUE(screen);
+    typeInto(screen->loginNameTextFiled(), "", kPassword);
+    typeInto(screen->newloginNameTextFiled(), "", "nouveau-mot");
+    saveAndAnswer(screen->nextButton(), 1);
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "token=a%2Bb%26token%3Dc%20d%2F%C3%A9");
+    EXPECT_FALSE(requests[0].header("HTTP-AUTHORIZATION"));
+    ASSERT_TRUE(runUntil([&] { return static_cast<bool>(shownHUDText(screen->view())); }));
+    EXPECT_EQ(shownHUDText(screen->view()), "密码保存成功");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "shell/KQProfileViewController.h"
+#include "shell/KQSettingViewController.h"
+#include "shell/KQViewsFeedbackController.h"
+#include "tests/shell/SignedInScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+// The screens of a signed-in user rendered at scale 2 and compared with the reference images, in
+// the application's bar chrome.
+class SignedInScreensRenderTest : public SignedInScreenFixture {};
+
+TEST_F(SignedInScreensRenderTest, Settings) {
+    presentInNavigation(ns::make<KQSettingViewController>());
+    host_->runFor(0.5);
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/settings.png"));
+}
+
+TEST_F(SignedInScreensRenderTest, FeedbackWithText) {
+    auto settings = ns::make<KQSettingViewController>();
+    presentInNavigation(settings);
+    auto feedback = ns::make<KQViewsFeedbackController>();
+    pushAndSettle(feedback);
+    feedback->addressTextFiled()->becomeFirstResponder();
+    host_->type("听力部分的题目可以再多一些，谢谢！");
+    feedback->phoneTextFiled()->becomeFirstResponder();
+    host_->type("lea@example.fr");
+    feedback->phoneTextFiled()->resignFirstResponder();
+    host_->runFor(0.5);
+    ASSERT_TRUE(feedback->nextButton()->isEnabled());
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/feedback_with_text.png"));
+}
+
+TEST_F(SignedInScreensRenderTest, Profile) {
+    auto profile = ns::make<KQProfileViewController>();
+    presentInNavigation(profile);
+    // The avatar picture arrives from the service.
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return profile->avatarImageView()->loadState() == LZContentImageLoadStateLoaded;
+    }));
+    host_->runFor(0.5);
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/profile.png"));
+}
+
+}  // namespace
