@@ -1,5 +1,6 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAllTestViewController.h"
 #include "exam/KVNAnalyzeViewController.h"
 #include "exam/KVNExamNotifycationListTableViewController.h"
 #include "exam/KVNExamViewController.h"
@@ -104,6 +105,7 @@ void QadixAppDelegate::connectSubsystems() {
         return ns::make<KQSettingViewController>();
     });
     KVNExamViewController::registerScreenMaker();
+    KVNAllTestViewController::registerScreenMaker();
     KVNQuestionListViewController::registerScreenMaker();
     KVNAnalyzeViewController::registerScreenMaker();
     KVNExamNotifycationListTableViewController::registerScreenMaker();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exam/KVNExamSizes.h"
+#include "exam/KVNQuestionRecords.h"
 #include "platform/ui/Font.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
@@ -26,6 +27,12 @@ KVNAnswerGridStyle KVNAnswerGridStyle::load() {
     return {skinImageNamed("ico_sheet_fill.png"), skinImageNamed("ico_wrong_sheet.png"),
             skinImageNamed("ico_sheet_empty.png"), ui::Font::boldSystemFontOfSize(examSize(16)),
             skinColorForKey("KVNLeftExamAnswerSheetButtonBackgroundColor")};
+}
+
+KVNAnswerGridLook answerGridLook(const ns::Ref<ns::Dictionary>& mark, const ns::Ref<ns::Dictionary>& result,
+                                 bool showsRightAndWrong) {
+    if (!markIsAnswered(mark)) return KVNAnswerGridLook::Empty;
+    return !showsRightAndWrong || resultFlag(result) ? KVNAnswerGridLook::Filled : KVNAnswerGridLook::Wrong;
 }
 
 ns::Ref<ui::Button> makeAnswerGridButton(const KVNAnswerGridStyle& style, std::size_t index, const std::string& title,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ns/Dictionary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 
@@ -40,6 +41,11 @@ struct KVNAnswerGridStyle {
 
     static KVNAnswerGridStyle load();
 };
+
+// The look of a page's button: empty while the page is not answered; otherwise filled, or red
+// for a wrong result when the grid tells right from wrong.
+KVNAnswerGridLook answerGridLook(const ns::Ref<ns::Dictionary>& mark, const ns::Ref<ns::Dictionary>& result,
+                                 bool showsRightAndWrong);
 
 // Button `index` (its tag) with the title and look, without a target yet.
 ns::Ref<ui::Button> makeAnswerGridButton(const KVNAnswerGridStyle& style, std::size_t index, const std::string& title,

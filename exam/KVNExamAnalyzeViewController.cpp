@@ -1,5 +1,6 @@
 #include "exam/KVNExamAnalyzeViewController.h"
 
+#include "exam/KVNAllTestAnswerSheetViewController.h"
 #include "exam/KVNExamAnalyzeView.h"
 #include "exam/KVNExamAnswerSheetViewController.h"
 #include "foundation/ArrayTypeCast.h"
@@ -39,12 +40,21 @@ void KVNExamAnalyzeViewController::loadData() {
 }
 
 void KVNExamAnalyzeViewController::openSheetAction() {
-    auto sheet = ns::make<KVNExamAnswerSheetViewController>();
+    ns::Ref<KVNExamAnswerSheetViewController> sheet;
+    if (isAllTest_) {
+        auto allTestSheet = ns::make<KVNAllTestAnswerSheetViewController>();
+        allTestSheet->setRealData(realData_);
+        allTestSheet->setRealAnswerDict(realAnswerDict_);
+        allTestSheet->setBasicType(basicType_);
+        sheet = allTestSheet;
+    } else {
+        sheet = ns::make<KVNExamAnswerSheetViewController>();
+        sheet->setTypeStr(navTitle());
+    }
     sheet->setAnswerIndexsArray(answerIndexsArray());
     sheet->setAnswersArray(answersArray());
     sheet->setTestDataArray(testDataArray());
     sheet->setPath(path());
-    sheet->setTypeStr(navTitle());
     sheet->setIsAnalyze(isAnalyze());
     navigationController()->pushViewController(sheet, true);
 }

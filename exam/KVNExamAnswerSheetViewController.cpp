@@ -48,26 +48,37 @@ void KVNExamAnswerSheetViewController::viewDidLoad() {
 
 void KVNExamAnswerSheetViewController::configGrid() {
     gridView_ = ns::make<ui::ScrollView>(view()->bounds());
-    const std::size_t count = answerIndexsArray_ ? answerIndexsArray_->count() : 0;
     const KVNAnswerGridLayout grid = KVNAnswerGridLayout::forWidth(width(*view()));
-    const KVNAnswerGridStyle style = KVNAnswerGridStyle::load();
-    const ns::Ref<KVNExamAnswerSheetViewController> self = ns::retained(this);
-    for (std::size_t k = 0; k < count; ++k) {
-        const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray_, k);
-        KVNAnswerGridLook look = KVNAnswerGridLook::Empty;
-        if (markIsAnswered(mark)) {
-            look = !isAnalyze_ || resultFlag(lz_dictAtIndex(answersArray_, k)) ? KVNAnswerGridLook::Filled
-                                                                               : KVNAnswerGridLook::Wrong;
-        }
-        const std::string title = lz_stringForKey(mark, KVNAnswerMarkNumberKey).value_or(std::to_string(k + 1));
-        auto button = makeAnswerGridButton(style, k, title, look, grid.buttonFrame(k, kGridTop));
-        button->addTarget(self, &KVNExamAnswerSheetViewController::indexAction, ui::ControlEventTouchUpInside);
-        gridView_->addSubview(button);
-    }
+    const double lastRowTop = placeGridButtons(*gridView_, grid, KVNAnswerGridStyle::load());
     view()->addSubview(gridView_);
     setHeight(*gridView_, height(*gridView_) - barHeight());
-    const double lastRowTop = count == 0 ? 0 : grid.rowTop(KVNAnswerGridLayout::rowCount(count) - 1, kGridTop);
     gridView_->setContentSize({width(*view()), lastRowTop + grid.side + 100});
+}
+
+double KVNExamAnswerSheetViewController::placeGridButtons(ui::ScrollView& gridView, const KVNAnswerGridLayout& grid,
+                                                          const KVNAnswerGridStyle& style) {
+    const std::size_t count = answerIndexsArray_ ? answerIndexsArray_->count() : 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray_, k);
+        const std::string title = lz_stringForKey(mark, KVNAnswerMarkNumberKey).value_or(std::to_string(k + 1));
+        addGridButton(gridView, style, k, title, grid.buttonFrame(k, kGridTop));
+    }
+    return count == 0 ? 0 : grid.rowTop(KVNAnswerGridLayout::rowCount(count) - 1, kGridTop);
+}
+
+void KVNExamAnswerSheetViewController::addGridButton(ui::ScrollView& gridView, const KVNAnswerGridStyle& style,
+                                                     std::size_t page, const std::string& title,
+                                                     const cg::Rect& frame) {
+    const KVNAnswerGridLook look =
+        answerGridLook(lz_dictAtIndex(answerIndexsArray_, page), lz_dictAtIndex(answersArray_, page), isAnalyze_);
+    auto button = makeAnswerGridButton(style, page, title, look, frame);
+    button->addTarget(ns::Ref<KVNExamAnswerSheetViewController>(ns::retained(this)),
+                      &KVNExamAnswerSheetViewController::indexAction, ui::ControlEventTouchUpInside);
+    gridView.addSubview(button);
+}
+
+ns::Ref<ns::Dictionary> KVNExamAnswerSheetViewController::submissionBody() const {
+    return exerciseSubmission(answersArray_);
 }
 
 void KVNExamAnswerSheetViewController::configSubmitButton() {
@@ -96,7 +107,7 @@ void KVNExamAnswerSheetViewController::submitAction(const ns::Id&) {
     submitButton_->setEnabled(false);
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在加载...", ""));
     const ns::Weak<KVNExamAnswerSheetViewController> weak(ns::retained(this));
-    requests_.send(*this, KVNExamRequests::Method::Post, path_.value_or(""), exerciseSubmission(answersArray_),
+    requests_.send(*this, KVNExamRequests::Method::Post, path_.value_or(""), submissionBody(),
                    [weak, hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
                        const ns::Ref<KVNExamAnswerSheetViewController> self = weak.lock();
                        if (!self) return;
@@ -117,15 +128,18 @@ void KVNExamAnswerSheetViewController::openResultVC(const ns::Id& reply) {
     if (!navigation) return;
     navigation->popToRootViewControllerAnimated(false);
     const ns::Ref<KVNExamAnswerSheetViewController> self = ns::retained(this);
-    dispatch::async(dispatch::mainQueue(), [self, navigation, reply] {
-        auto report = ns::make<KVNExamResultTableViewController>();
-        report->setInfo(ns::cast<ns::Dictionary>(reply));
-        report->setTestDataArray(self->testDataArray_);
-        report->setAnswersArray(self->answersArray_);
-        report->setAnswerIndexsArray(self->answerIndexsArray_);
-        report->setTypeStr(self->typeStr_);
-        navigation->pushViewController(report, true);
-    });
+    dispatch::async(dispatch::mainQueue(),
+                    [self, navigation, reply] { navigation->pushViewController(self->makeResultVC(reply), true); });
+}
+
+ns::Ref<ui::ViewController> KVNExamAnswerSheetViewController::makeResultVC(const ns::Id& reply) const {
+    auto report = ns::make<KVNExamResultTableViewController>();
+    report->setInfo(ns::cast<ns::Dictionary>(reply));
+    report->setTestDataArray(testDataArray_);
+    report->setAnswersArray(answersArray_);
+    report->setAnswerIndexsArray(answerIndexsArray_);
+    report->setTypeStr(typeStr_);
+    return report;
 }
 
 void KVNExamAnswerSheetViewController::examResultClosed(const ns::Ref<ns::Notification>&) {

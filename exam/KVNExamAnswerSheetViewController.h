@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "exam/KVNAnswerGrid.h"
 #include "exam/KVNExamRequests.h"
 #include "platform/ns/Notification.h"
 #include "platform/ui/Button.h"
@@ -49,6 +50,17 @@ public:
     // Replaces the exercise by its report, standing on the root screen.
     void openResultVC(const ns::Id& reply);
     void examResultClosed(const ns::Ref<ns::Notification>& notification);
+
+protected:
+    // Puts the page buttons into the grid; answers the top of the last row (0 without buttons).
+    virtual double placeGridButtons(ui::ScrollView& gridView, const KVNAnswerGridLayout& grid,
+                                    const KVNAnswerGridStyle& style);
+    // The button of the page, its look from the page's mark and result, jumping back to it.
+    void addGridButton(ui::ScrollView& gridView, const KVNAnswerGridStyle& style, std::size_t page,
+                       const std::string& title, const cg::Rect& frame);
+    virtual ns::Ref<ns::Dictionary> submissionBody() const;
+    // The report of the submission's reply, handed the sheet's arrays.
+    virtual ns::Ref<ui::ViewController> makeResultVC(const ns::Id& reply) const;
 
 private:
     void configGrid();

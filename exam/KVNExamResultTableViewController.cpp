@@ -3,14 +3,9 @@
 #include "exam/KVNAnswerGrid.h"
 #include "exam/KVNExamAnalyzeViewController.h"
 #include "exam/KVNExamSizes.h"
-#include "exam/KVNQuestionRecords.h"
+#include "exam/KVNReportParts.h"
 #include "foundation/ArrayTypeCast.h"
-#include "foundation/DictionaryTypeCast.h"
 #include "foundation/Localization.h"
-#include "platform/ns/Date.h"
-#include "platform/ns/String.h"
-#include "platform/ns/TimeZone.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
@@ -19,33 +14,12 @@ namespace {
 
 constexpr double kHeaderHeight = 256;
 
-double barHeight() {
-    return examSize(55);
-}
-
 double inset() {
     return examSize(23);
 }
 
 double spacing() {
     return examSize(8);
-}
-
-// The local date and time with one blank after it: the standard description of the moment
-// shifted by the zone's offset, cut before the offset.
-std::string submitTime() {
-    const ns::Ref<ns::Date> now = ns::Date::now();
-    const double offset = static_cast<double>(ns::TimeZone::localTimeZone()->secondsFromGMTForDate(*now));
-    return ns::Date(now->timeIntervalSince1970() + offset).description().substr(0, 20);
-}
-
-ns::Ref<ui::Label> makeLabel(const std::string& colorKey, double fontSize, const std::string& text) {
-    auto label = ns::make<ui::Label>();
-    label->setTextColor(colorKey.empty() ? ui::Color::blackColor() : skinColorForKey(colorKey));
-    label->setFont(ui::Font::systemFontOfSize(examSize(fontSize)));
-    label->setText(text);
-    label->sizeToFit();
-    return label;
 }
 
 }  // namespace
@@ -69,30 +43,17 @@ void KVNExamResultTableViewController::viewDidLoad() {
 }
 
 void KVNExamResultTableViewController::configData() {
-    const std::size_t count = testDataArray_ ? testDataArray_->count() : 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const ns::Ref<ns::Dictionary> result = lz_dictAtIndex(answersArray_, k);
-        if (resultValue(result) > 0) {
-            ++rightNum_;
-            continue;
-        }
-        const ns::Ref<ns::Dictionary> mark = lz_dictAtIndex(answerIndexsArray_, k);
-        if (!markIsAnswered(mark)) continue;
-        auto numbered = mark->mutableCopy();
-        numbered->setObject(ns::str(std::to_string(k + 1)), KVNAnswerMarkNumberKey);
-        wrongAnswerArray_->addObject(result);
-        wrongAnswerIndexsArray_->addObject(numbered);
-        wrongTestDataArray_->addObject(testDataArray_->objectAtIndex(k));
-    }
+    KVNWrongPages wrong{wrongAnswerArray_, wrongAnswerIndexsArray_, wrongTestDataArray_};
+    rightNum_ = tallyPages(testDataArray_, answersArray_, answerIndexsArray_, wrong);
 }
 
 void KVNExamResultTableViewController::configSourceView() {
     scrollView_ = ns::make<ui::ScrollView>(view()->bounds());
-    sourceLabel_ = makeLabel("KVNMainContentTextColor", 12, "专项智能练习（" + typeStr_.value_or("") + "）");
+    sourceLabel_ = makeReportLabel("KVNMainContentTextColor", 12, "专项智能练习（" + typeStr_.value_or("") + "）");
     setLeft(*sourceLabel_, inset());
     setTop(*sourceLabel_, examSize(8));
     scrollView_->addSubview(sourceLabel_);
-    timeLabel_ = makeLabel("KVNMainContentTextColor", 12, "交卷时间: " + submitTime());
+    timeLabel_ = makeReportLabel("KVNMainContentTextColor", 12, reportSubmitTimeText());
     setLeft(*timeLabel_, inset());
     setTop(*timeLabel_, bottom(*sourceLabel_) + 6);
     scrollView_->addSubview(timeLabel_);
@@ -109,10 +70,8 @@ void KVNExamResultTableViewController::configSourceView() {
     const KVNAnswerGridStyle style = KVNAnswerGridStyle::load();
     const ns::Ref<KVNExamResultTableViewController> self = ns::retained(this);
     for (std::size_t k = 0; k < count; ++k) {
-        KVNAnswerGridLook look = KVNAnswerGridLook::Empty;
-        if (markIsAnswered(lz_dictAtIndex(answerIndexsArray_, k))) {
-            look = resultFlag(lz_dictAtIndex(answersArray_, k)) ? KVNAnswerGridLook::Filled : KVNAnswerGridLook::Wrong;
-        }
+        const KVNAnswerGridLook look =
+            answerGridLook(lz_dictAtIndex(answerIndexsArray_, k), lz_dictAtIndex(answersArray_, k), true);
         auto button =
             makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
         button->addTarget(self, &KVNExamResultTableViewController::indexAction, ui::ControlEventTouchUpInside);
@@ -123,54 +82,37 @@ void KVNExamResultTableViewController::configSourceView() {
     const double panelBottom = addSummary(gridBottom + 100);
 
     view()->addSubview(scrollView_);
-    setHeight(*scrollView_, height(*scrollView_) - barHeight());
+    setHeight(*scrollView_, height(*scrollView_) - reportAnalysisBarHeight());
     scrollView_->setContentSize({width(*view()), panelBottom + spacing() + grid.side + spacing()});
     configSubmitButton();
 }
 
 double KVNExamResultTableViewController::addSummary(double top) {
-    auto panel = ns::make<ui::View>(cg::Rect{{0, top}, {width(*view()), 100}});
-    panel->setBackgroundColor(skinColorForKey("TableViewCellSelectedBackgroundGradientColorTop"));
-    auto heading = makeLabel("", 14, localizedString("考试情况", ""));
-    setLeft(*heading, inset());
-    setTop(*heading, spacing() + 5);
-    panel->addSubview(heading);
-    auto kind = makeLabel("KVNMainContentTextColor", 16, typeStr_.value_or(""));
+    const KVNReportSummaryBox summary = makeReportSummaryBox(width(*view()), top);
+    auto kind = makeReportLabel("KVNMainContentTextColor", 16, typeStr_.value_or(""));
     setLeft(*kind, 2 * inset());
-    setTop(*kind, bottom(*heading) + spacing());
-    panel->addSubview(kind);
+    setTop(*kind, bottom(*summary.heading) + spacing());
+    summary.box->addSubview(kind);
     const KVNExerciseCounts figures = counts();
-    summaryLabel_ = makeLabel("KVNHomeNumberTextColor", 14,
-                              "共" + std::to_string(figures.total) + "道，答对" + std::to_string(figures.right) +
-                                  "道，正确率" + std::to_string(figures.accuracy()) + "%");
+    summaryLabel_ = makeReportLabel("KVNHomeNumberTextColor", 14,
+                                    "共" + std::to_string(figures.total) + "道，答对" + std::to_string(figures.right) +
+                                        "道，正确率" + std::to_string(figures.accuracy()) + "%");
     setLeft(*summaryLabel_, left(*kind));
     setTop(*summaryLabel_, bottom(*kind) + 5);
-    panel->addSubview(summaryLabel_);
-    setHeight(*panel, bottom(*summaryLabel_) + spacing() + 5);
-    scrollView_->addSubview(panel);
-    return bottom(*panel);
+    summary.box->addSubview(summaryLabel_);
+    closeReportSummaryBox(*summary.box, *summaryLabel_);
+    scrollView_->addSubview(summary.box);
+    return bottom(*summary.box);
 }
 
 void KVNExamResultTableViewController::configSubmitButton() {
-    auto bar = ns::make<ui::View>(cg::Rect{{0, height(*view()) - 64 - barHeight()}, {width(*view()), barHeight()}});
-    bar->setBackgroundColor(ui::Color::whiteColor());
+    const KVNReportAnalysisBar bar = makeReportAnalysisBar(*view());
     const ns::Ref<KVNExamResultTableViewController> self = ns::retained(this);
-    const double half = width(*view()) / 2;
-    auto makeButton = [&](const char* title, double x,
-                          void (KVNExamResultTableViewController::*action)(const ns::Id&)) {
-        auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-        button->setBackgroundColor(skinColorForKey("KVNLeftExamAnswerSheetButtonBackgroundColor"));
-        button->setTitle(localizedString(title, ""), ui::ControlStateNormal);
-        button->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
-        button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(examSize(16)));
-        button->setFrame({{x, 0}, {half - 0.5, barHeight()}});
-        button->addTarget(self, action, ui::ControlEventTouchUpInside);
-        bar->addSubview(button);
-        return button;
-    };
-    wrongButton_ = makeButton("错题解析", 0, &KVNExamResultTableViewController::submitWrongAction);
-    allButton_ = makeButton("全部解析", half + 0.5, &KVNExamResultTableViewController::submitAction);
-    view()->addSubview(bar);
+    wrongButton_ = bar.wrongButton;
+    wrongButton_->addTarget(self, &KVNExamResultTableViewController::submitWrongAction, ui::ControlEventTouchUpInside);
+    allButton_ = bar.allButton;
+    allButton_->addTarget(self, &KVNExamResultTableViewController::submitAction, ui::ControlEventTouchUpInside);
+    view()->addSubview(bar.bar);
 }
 
 void KVNExamResultTableViewController::openAnalysis(const ns::Ref<ns::Array>& pages,

@@ -10,18 +10,12 @@
 #include <string>
 
 #include "exam/KVNExamResultHeaderView.h"
+#include "exam/KVNReportParts.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/LZViewController.h"
-
-struct KVNExerciseCounts {
-    std::uint64_t total = 0;
-    std::uint64_t right = 0;
-    // The share of right answers in whole percent; 0 for an exercise without pages.
-    std::uint64_t accuracy() const { return total == 0 ? 0 : right * 100 / total; }
-};
 
 class KVNExamResultTableViewController : public LZViewController {
     NS_OBJECT(KVNExamResultTableViewController, LZViewController)

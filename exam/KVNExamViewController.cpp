@@ -1,7 +1,5 @@
 #include "exam/KVNExamViewController.h"
 
-#include <algorithm>
-
 #include "exam/KVNExamAnswerSheetViewController.h"
 #include "exam/KVNExamHUD.h"
 #include "exam/KVNExamServiceClient.h"
@@ -19,14 +17,6 @@
 #include "ui/LZAlertView.h"
 
 namespace {
-
-// The id goes into the favourite path as one segment. The client escapes the path once more, so
-// escaping here would change the id; anything but a plain word is refused instead.
-bool isPlainPathSegment(const std::string& id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-}
 
 ns::Ref<ui::Button> barImageButton(const char* normal, const char* highlighted) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -86,12 +76,17 @@ void KVNExamViewController::configViews() {
 }
 
 void KVNExamViewController::loadData() {
-    const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在加载...", ""));
     const ns::Weak<KVNExamViewController> weak(ns::retained(this));
-    requests_.send(*this, KVNExamRequests::Method::Get, path_.value_or(""), nullptr,
-                   [weak, hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
-                       const ns::Ref<KVNExamViewController> self = weak.lock();
-                       if (!self) return;
+    requestPages(nullptr, [weak](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+        if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->questionsDidArrive(reply, error);
+    });
+}
+
+void KVNExamViewController::requestPages(const ns::Ref<ns::Dictionary>& parameters,
+                                         KVNExamRequests::Completion arrived) {
+    const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在加载...", ""));
+    requests_.send(*this, KVNExamRequests::Method::Get, path_.value_or(""), parameters,
+                   [hud, arrived = std::move(arrived)](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
                        if (error) {
                            showExamHUDOutcome(*hud, error->localizedDescription(), KVNExamHUDIcon::Failed);
                        } else if (const auto message = examReplyFailureMessage(reply)) {
@@ -99,7 +94,7 @@ void KVNExamViewController::loadData() {
                        } else {
                            hud->hide(true);
                        }
-                       self->questionsDidArrive(reply, error);
+                       arrived(reply, error);
                    });
 }
 
@@ -154,7 +149,7 @@ void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::in
         shown->setAnswerInfo(lz_dictAtIndex(answerIndexsArray_, static_cast<std::size_t>(page)));
         shown->reloadTableViews();
     }
-    if (page >= 1) {
+    if (pausesAudioOfLeftPage_ && page >= 1) {
         if (const ns::Ref<KVNExamContainerView> left = pageView(page - 1)) left->headerView()->p_pauseWebMusic();
     }
 }
@@ -167,14 +162,17 @@ void KVNExamViewController::showPage(std::int64_t page) {
 void KVNExamViewController::didSelectedExamView(KVNExamContainerView& view, const ns::Ref<ns::Dictionary>& info) {
     const std::size_t index = currentIndex_;
     if (index >= pageCount() || index >= answerIndexsArray_->count() || index >= answersArray_->count()) return;
-    const std::int64_t option = lz_integerForKey(info, KVNSelectedAnswerKey);
-    answerIndexsArray_->replaceObjectAtIndex(index, answerMark(option));
-    answersArray_->replaceObjectAtIndex(index, answerResult(view.data(), option));
+    recordAnswerOnPage(index, view, lz_integerForKey(info, KVNSelectedAnswerKey));
     if (index + 1 == pageCount()) {
         openSheetAction();
         return;
     }
     showPage(static_cast<std::int64_t>(index + 1));
+}
+
+void KVNExamViewController::recordAnswerOnPage(std::size_t page, KVNExamContainerView& view, std::int64_t option) {
+    answerIndexsArray_->replaceObjectAtIndex(page, answerMark(option));
+    answersArray_->replaceObjectAtIndex(page, answerResult(view.data(), option));
 }
 
 void KVNExamViewController::openAnswerSheetAction(const ns::Id&) {
@@ -208,7 +206,8 @@ void KVNExamViewController::favAction(const ns::Id&) {
         lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
             .value_or("");
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在收藏...", ""));
-    if (!isPlainPathSegment(id)) {
+    const std::optional<std::string> favourite = favouritePath(id);
+    if (!favourite) {
         showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed, kFavouriteMessageDuration);
         return;
     }
@@ -216,10 +215,9 @@ void KVNExamViewController::favAction(const ns::Id&) {
     auto completion = [weak, hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
         if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, reply, error);
     };
-    const std::string favouritePath = "q/" + id + "/fav";
     const auto userID = ns::Dictionary::of({{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}});
-    requests_.send(*this, isFav_ ? KVNExamRequests::Method::Delete : KVNExamRequests::Method::Post, favouritePath,
-                   userID, completion);
+    requests_.send(*this, isFav_ ? KVNExamRequests::Method::Delete : KVNExamRequests::Method::Post, *favourite, userID,
+                   completion);
 }
 
 void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const ns::Id& reply,

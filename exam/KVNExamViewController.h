@@ -73,7 +73,7 @@ public:
     virtual void openSheetAction();
     void openAnswerSheetAction(const ns::Id& sender);
     void openAction(const ns::Ref<ns::Notification>& notification);
-    void favAction(const ns::Id& sender);
+    virtual void favAction(const ns::Id& sender);
     void showIDAction(const ns::Id& sender);
 
     ns::Ref<ui::View> viewForScrollView(ISPageScrollView& scrollView, std::int64_t page) override;
@@ -83,11 +83,18 @@ public:
 
 protected:
     void setIsAnalyze(bool analyze) { isAnalyze_ = analyze; }
+    // Whether showing a page pauses the audio of the page before it.
+    void setPausesAudioOfLeftPage(bool pauses) { pausesAudioOfLeftPage_ = pauses; }
     KVNExamRequests& requests() { return requests_; }
+    std::size_t pageCount() const { return testDataArray_ ? testDataArray_->count() : 0; }
+    // GETs `path` with the parameters under a loading HUD that then shows the failure, if any;
+    // `arrived` follows in every case while the screen lives.
+    void requestPages(const ns::Ref<ns::Dictionary>& parameters, KVNExamRequests::Completion arrived);
+    // Records the option (from 1) chosen on the page, before the screen moves on.
+    virtual void recordAnswerOnPage(std::size_t page, KVNExamContainerView& view, std::int64_t option);
+    void showPage(std::int64_t page);
 
 private:
-    std::size_t pageCount() const { return testDataArray_ ? testDataArray_->count() : 0; }
-    void showPage(std::int64_t page);
     void questionsDidArrive(const ns::Id& reply, const ns::Ref<ns::Error>& error);
     void favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const ns::Id& reply, const ns::Ref<ns::Error>& error);
 
@@ -100,6 +107,7 @@ private:
     std::uint64_t currentIndex_ = 0;
     std::uint64_t indexExam_ = 0;
     bool isAnalyze_ = false;
+    bool pausesAudioOfLeftPage_ = true;
     ns::Ref<ISPageScrollView> pageScrollView_;
     ns::Ref<ui::Button> favButton_;
     ns::Ref<ui::Button> sheetButton_;

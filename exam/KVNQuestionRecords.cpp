@@ -1,5 +1,7 @@
 #include "exam/KVNQuestionRecords.h"
 
+#include <algorithm>
+
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/Number.h"
@@ -84,16 +86,28 @@ bool markIsAnswered(const ns::Ref<ns::Dictionary>& mark) {
     return lz_boolForKey(mark, KVNAnswerMarkHasDoneKey);
 }
 
-ns::Ref<ns::Dictionary> exerciseSubmission(const ns::Ref<ns::Array>& results) {
-    auto questions = ns::make<ns::MutableArray>();
+ns::Ref<ns::MutableArray> keyedResults(const ns::Ref<ns::Array>& results) {
+    auto keyed = ns::make<ns::MutableArray>();
     if (results) {
         for (const ns::Id& result : *results) {
             const auto entry = ns::cast<ns::Dictionary>(result);
-            if (entry && !entry->empty()) questions->addObject(entry);
+            if (entry && !entry->empty()) keyed->addObject(entry);
         }
     }
+    return keyed;
+}
+
+ns::Ref<ns::Dictionary> exerciseSubmission(const ns::Ref<ns::Array>& results) {
     return ns::Dictionary::of(
-        {{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}, {KVNExerciseQuestionsKey, questions}});
+        {{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}, {KVNExerciseQuestionsKey, keyedResults(results)}});
+}
+
+std::optional<std::string> favouritePath(const std::string& id) {
+    const bool plain = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (!plain) return std::nullopt;
+    return "q/" + id + "/fav";
 }
 
 std::string optionLetter(std::int64_t option) {

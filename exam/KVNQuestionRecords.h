@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ns/Array.h"
@@ -66,8 +67,15 @@ std::int64_t resultValue(const ns::Ref<ns::Dictionary>& result);
 bool resultFlag(const ns::Ref<ns::Dictionary>& result);
 bool markIsAnswered(const ns::Ref<ns::Dictionary>& mark);
 
+// The results that have an item id to be answered under, in their order.
+ns::Ref<ns::MutableArray> keyedResults(const ns::Ref<ns::Array>& results);
 // The body of a per-type submission: {"user_id": "123", "questions": the page-ordered results}.
 ns::Ref<ns::Dictionary> exerciseSubmission(const ns::Ref<ns::Array>& results);
+
+// The favourite path of the question of the id ("q/<id>/fav"), to add or remove it. The id goes in
+// as one plain segment: the client escapes the path once more, so escaping here would change the
+// id, and anything but letters, digits, "-" and "_" gets no path.
+std::optional<std::string> favouritePath(const std::string& id);
 
 // "A" to "E" for options 1 to 5; empty for any other number.
 std::string optionLetter(std::int64_t option);

@@ -1,6 +1,7 @@
 // Headless: the main job of the application, walked as a user would on the manual clock against
 // the sample services: log in with the sample account, open the TEF "图片题" exercise from the
-// home catalogue, answer every page, submit from "答题卡", read "练习报告" and open the analysis.
+// home catalogue, answer every page, submit from "答题卡", read "练习报告" and open the analysis;
+// then the TEF past paper from the home's menu, answered, handed in and its report.
 // Each screen is written as a PNG into the folder named on the command line, with one line per
 // step on standard output. The question stems are laid out by the web engine when a display is
 // there (scripts/run gives it a virtual one), so that the pictures show them as the window does:
@@ -15,6 +16,9 @@
 #include <thread>
 
 #include "app/program/RunMode.h"
+#include "exam/KVNAllTestAnswerSheetViewController.h"
+#include "exam/KVNAllTestViewController.h"
+#include "exam/KVNExamAllTestResultViewController.h"
 #include "exam/KVNExamAnalyzeViewController.h"
 #include "exam/KVNExamAnswerSheetViewController.h"
 #include "exam/KVNExamNotifications.h"
@@ -96,17 +100,8 @@ public:
         if (!stemShown(*exam)) return fail("the stem of page 1 was not shown");
         if (!step("03-exercise", "图片题, page 1")) return 1;
 
-        int answered = 0;
-        while (ns::cast<KVNExamViewController>(topScreen()) == exam && answered < 500) {
-            // The first option each time: some answers right, some wrong.
-            auto page = exam->pageView(static_cast<std::int64_t>(exam->currentIndex()));
-            if (!page) return fail("no page to answer");
-            page->tableView()->layoutIfNeeded();
-            auto option = page->tableView()->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
-            if (!option || !host_.tap(*option)) return fail("an option could not be tapped");
-            host_.runFor(0.6);
-            ++answered;
-        }
+        // The first option each time: some answers right, some wrong.
+        const int answered = answerEveryPage(*exam);
         auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
         if (!sheet) return fail("答题卡 did not open after the last answer");
         if (!step("04-answer-sheet", "答题卡 after " + std::to_string(answered) + " answers")) return 1;
@@ -126,10 +121,50 @@ public:
         host_.runFor(0.6);
         if (!stemShown(*analysis)) return fail("the stem of the analysis was not shown");
         if (!step("06-analysis", "the analysis of page 1")) return 1;
-        return 0;
+        return walkPastPaper(*home);
     }
 
 private:
+    // From the home's menu: the TEF past paper, answered page by page, handed in from its sheet,
+    // and its report.
+    int walkPastPaper(KVNMainTableViewController& home) {
+        home.navigationController()->popToRootViewControllerAnimated(false);
+        host_.runFor(0.6);
+        home.openMoreAction(nullptr);
+        host_.runFor(0.4);
+        if (!host_.tap(*home.homeMenuButtonView()->zhentiButton())) return fail("真题模考 could not be tapped");
+        host_.runFor(0.6);
+        auto set = ns::cast<KVNAllTestViewController>(topScreen());
+        if (!set || !settle([&] { return !set->isLoading(); })) return fail("the past paper did not load");
+        if (!step("07-past-paper", "TEF 真题模考, page 1")) return 1;
+        const int answered = answerEveryPage(*set);
+        auto sheet = ns::cast<KVNAllTestAnswerSheetViewController>(topScreen());
+        if (!sheet) return fail("the past paper's 答题卡 did not open after the last answer");
+        if (!step("08-past-paper-sheet", "答题卡 by section after " + std::to_string(answered) + " answers")) return 1;
+        if (!host_.tap(*sheet->submitButton())) return fail("the past paper could not be handed in");
+        if (!settle([this] { return static_cast<bool>(ns::cast<KVNExamAllTestResultViewController>(topScreen())); })) {
+            return fail("the past paper's 练习报告 did not open");
+        }
+        host_.runFor(0.6);
+        if (!step("09-past-paper-report", "练习报告 with the score")) return 1;
+        return 0;
+    }
+
+    // The first option of each page until the screen gives way; answers how many were given.
+    int answerEveryPage(KVNExamViewController& exam) {
+        int answered = 0;
+        while (topScreen().get() == &exam && answered < 500) {
+            auto page = exam.pageView(static_cast<std::int64_t>(exam.currentIndex()));
+            if (!page) break;
+            page->tableView()->layoutIfNeeded();
+            auto option = page->tableView()->cellForRowAtIndexPath(ns::IndexPath::indexPathForRow(0, 0));
+            if (!option || !host_.tap(*option)) break;
+            host_.runFor(0.6);
+            ++answered;
+        }
+        return answered;
+    }
+
     ns::Ref<ui::Window> window() const { return ui::Application::sharedApplication()->keyWindow(); }
 
     ns::Ref<ui::ViewController> topScreen() const {

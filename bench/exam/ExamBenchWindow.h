@@ -11,13 +11,39 @@
 
 #include "platform/cg/Context.h"
 #include "platform/host/Host.h"
+#include "platform/ns/Array.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
+#include "platform/ns/Dictionary.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRendering.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ns/TemporaryHome.h"
 #include "ui/ApplicationChrome.h"
+
+// A question of four options with the id, or a group of three such sub-questions, without a
+// stem page, so that only the screens' own work is measured.
+inline ns::Ref<ns::MutableDictionary> benchQuestion(const std::string& id, bool group) {
+    const auto content = [](const std::string& title) {
+        return ns::Dictionary::of(
+            {{"title", ns::str(title)},
+             {"option",
+              ns::Array::of({ns::str("Une femme lit dans un parc."), ns::str("Un homme court sur la plage."),
+                             ns::str("Des enfants jouent au football."), ns::str("Un chat dort sur un canapé.")})},
+             {"answer_index", ns::Number::withInt(3)}});
+    };
+    auto question = ns::MutableDictionary::of({{"id", ns::str(id)}, {"content_data", content("Question " + id)}});
+    if (group) {
+        question->setObject(
+            ns::Array::of({ns::Dictionary::of({{"id", ns::str(id + "1")}, {"content_data", content("a")}}),
+                           ns::Dictionary::of({{"id", ns::str(id + "2")}, {"content_data", content("b")}}),
+                           ns::Dictionary::of({{"id", ns::str(id + "3")}, {"content_data", content("c")}})}),
+            "sub_questions");
+    }
+    return question;
+}
 
 struct ExamBenchWindow {
     ExamBenchWindow() {

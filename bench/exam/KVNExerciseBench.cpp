@@ -14,30 +14,10 @@
 
 namespace {
 
-// `count` questions of four options, every fifth a group of three sub-questions, without stem
-// pages, so that only the screens' own work is measured.
+// `count` questions, every fifth a group of three sub-questions.
 ns::Ref<ns::Array> questions(std::size_t count) {
     auto list = ns::make<ns::MutableArray>();
-    const auto content = [](const std::string& title) {
-        return ns::Dictionary::of(
-            {{"title", ns::str(title)},
-             {"option",
-              ns::Array::of({ns::str("Une femme lit dans un parc."), ns::str("Un homme court sur la plage."),
-                             ns::str("Des enfants jouent au football."), ns::str("Un chat dort sur un canapé.")})},
-             {"answer_index", ns::Number::withInt(3)}});
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string id = std::to_string(1000 + i);
-        auto question = ns::MutableDictionary::of({{"id", ns::str(id)}, {"content_data", content("Question " + id)}});
-        if (i % 5 == 4) {
-            question->setObject(
-                ns::Array::of({ns::Dictionary::of({{"id", ns::str(id + "1")}, {"content_data", content("a")}}),
-                               ns::Dictionary::of({{"id", ns::str(id + "2")}, {"content_data", content("b")}}),
-                               ns::Dictionary::of({{"id", ns::str(id + "3")}, {"content_data", content("c")}})}),
-                "sub_questions");
-        }
-        list->addObject(question);
-    }
+    for (std::size_t i = 0; i < count; ++i) list->addObject(benchQuestion(std::to_string(1000 + i), i % 5 == 4));
     return list;
 }
 

@@ -67,6 +67,28 @@ Presented presented(const View& view) {
             transform.affine(), presentedValue(layer, "opacity", view.alpha())};
 }
 
+// Whether nothing of the view's own painting, which stays within its bounds, can show: a long
+// scrolled list would otherwise draw every row it holds for each frame. Its subviews may still
+// show outside its bounds and are looked at one by one. A frame whose damage is being measured
+// records every view.
+bool ownPaintingIsClippedAway(const cg::Rect& b, const cg::Context& context) {
+    if (ca::FrameDamage::measuring()) return false;
+    const cg::Rect clip = context.clipBoundingBox();
+    return clip.origin.x >= b.origin.x + b.size.width || b.origin.x >= clip.origin.x + clip.size.width ||
+           clip.origin.y >= b.origin.y + b.size.height || b.origin.y >= clip.origin.y + clip.size.height;
+}
+
+void renderSublayers(View& view, cg::Context& context) {
+    auto sublayers = view.layer()->sublayers();
+    for (auto& sublayer : sublayers) {
+        if (auto* subview = viewOf(*sublayer)) {
+            renderView(*subview, context);
+        } else {
+            ca::Renderer::render(*sublayer, context);
+        }
+    }
+}
+
 void renderContent(View& view, const cg::Rect& b, cg::Context& context) {
     auto& layer = *view.layer();
     double radius = layer.cornerRadius();
@@ -76,6 +98,10 @@ void renderContent(View& view, const cg::Rect& b, cg::Context& context) {
         } else {
             context.clipToRect(b);
         }
+    }
+    if (ownPaintingIsClippedAway(b, context)) {
+        if (!view.clipsToBounds() && !layer.masksToBounds()) renderSublayers(view, context);
+        return;
     }
     if (const auto& background = view.backgroundColor(); background && background->alpha() > 0) {
         context.setFillColor(background->cgColor());
@@ -114,14 +140,7 @@ void renderContent(View& view, const cg::Rect& b, cg::Context& context) {
         damage->setInherited(ca::PaintDigest(inherited).addDeviceRect(context.cairo(), b).add(radius).value());
     }
     // Sublayers in their order: those of subviews as views, the others as layers.
-    auto sublayers = layer.sublayers();
-    for (auto& sublayer : sublayers) {
-        if (auto* subview = viewOf(*sublayer)) {
-            renderView(*subview, context);
-        } else {
-            ca::Renderer::render(*sublayer, context);
-        }
-    }
+    renderSublayers(view, context);
     if (damage) damage->setInherited(inherited);
     if (layer.borderWidth() > 0) {
         double w = layer.borderWidth();

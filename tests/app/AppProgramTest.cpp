@@ -157,7 +157,8 @@ TEST_F(AppProgram, TheLaunchShotIsTheLoginOverTheRoot) {
 TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {
     const auto shots = folder_ / "run";
     ASSERT_EQ(run("--mode journey '" + shots.string() + "'"), 0);
-    for (const char* name : {"01-login", "02-home", "03-exercise", "04-answer-sheet", "05-report", "06-analysis"}) {
+    for (const char* name : {"01-login", "02-home", "03-exercise", "04-answer-sheet", "05-report", "06-analysis",
+                             "07-past-paper", "08-past-paper-sheet", "09-past-paper-report"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(shots / (std::string(name) + ".png"))) << name;
     }
     // The service saw the sample account log in and the answers handed in.
@@ -169,6 +170,7 @@ TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {
     }
     EXPECT_NE(log.find(R"("route":"POST /api/user/login")"), std::string::npos) << log;
     EXPECT_NE(log.find(R"("route":"POST /api/q/{code}/exercise")"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("route":"POST /api/q/{exam}/{set}")"), std::string::npos) << log;
 }
 
 // Run alone: each answers on standard output, exits 0 and starts nothing.

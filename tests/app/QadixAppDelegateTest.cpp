@@ -1,8 +1,10 @@
 #include "app/QadixAppDelegate.h"
 
+#include "exam/KVNAllTestViewController.h"
 #include "exam/KVNAnalyzeViewController.h"
 #include "exam/KVNExamNotifications.h"
 #include "exam/KVNExamNotifycationListTableViewController.h"
+#include "exam/KVNExamType.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNLeftPanelViewController.h"
 #include "exam/KVNMainTableViewController.h"
@@ -109,8 +111,14 @@ TEST_F(QadixAppDelegateTest, ALoggedInLaunchShowsOnlyTheRootAndTheStoreIsRestore
     host_->runFor(1.6);
     ASSERT_TRUE(delegate->window()->rootViewController());
     EXPECT_FALSE(delegate->window()->rootViewController()->presentedViewController());
-    // The catalogue's rows open the exercise screen.
+    // The catalogue's rows open the exercise screen, the home's menu and top panel the practice sets.
     EXPECT_TRUE(ns::cast<KVNExamViewController>(makeScreen(KVNScreenInputs{KVNExamViewControllerClass})));
+    auto set = ns::cast<KVNAllTestViewController>(makeScreen(
+        KVNScreenInputs{KVNAllTestViewControllerClass, "q/E/real_exercise", "TEF 真题模考", KVNExamTypeTEF}));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->path(), "q/E/real_exercise");
+    EXPECT_EQ(set->navTitle(), "TEF 真题模考");
+    EXPECT_EQ(set->basicType(), 1u);
 }
 
 TEST_F(QadixAppDelegateTest, TheDrawersProfileButtonOpensTheSettingsWhoseLogoutBringsTheLoginBack) {
