@@ -109,6 +109,8 @@ SampleService::Running::Running(const Options& options) {
     captcha->addRoutes(router);
     files->addRoutes(router);
 
+    // No request of the application comes near this; a larger one is answered 413 unread.
+    server.set_payload_max_length(SampleService::kMaximumRequestBodyBytes);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server.Get(".*", handler);
     server.Post(".*", handler);
