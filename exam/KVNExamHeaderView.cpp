@@ -38,6 +38,5 @@ void KVNExamHeaderView::setData(ns::Ref<ns::Dictionary> data) {
 }
 
 void KVNExamHeaderView::p_pauseWebMusic() {
-    if (webView_->request() && webView_->request()->URL())
-        webView_->stringByEvaluatingJavaScriptFromString(kPauseAudioScript);
+    if (webView_->request() && webView_->request()->URL()) webView_->evaluateJavaScript(kPauseAudioScript, nullptr);
 }

@@ -49,9 +49,11 @@ void LZUIWebView::setWebViewDelegate(ns::Object*, ui::WebViewDelegate*) {}
 void LZUIWebView::copy(const ns::Id& sender) {
     NS_ASSERT_MAIN_THREAD();
     if (systemMainVersion() < 7) return ui::WebView::copy(sender);
-    auto selection = stringByEvaluatingJavaScriptFromString("window.getSelection().toString()");
-    if (selection.empty()) return ui::WebView::copy(sender);
-    ui::Pasteboard::generalPasteboard()->setString(selection);
+    ns::Weak<LZUIWebView> weak(this);
+    evaluateJavaScript("window.getSelection().toString()", [weak, sender](const std::string& selection) {
+        if (!selection.empty()) return ui::Pasteboard::generalPasteboard()->setString(selection);
+        if (auto self = weak.lock()) self->ui::WebView::copy(sender);
+    });
 }
 
 void LZUIWebView::layoutSubviews() {

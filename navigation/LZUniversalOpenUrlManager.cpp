@@ -136,6 +136,9 @@ bool LZUniversalOpenUrlManager::isCallingApplicationLink(const std::string& link
 
 void LZUniversalOpenUrlManager::addContext(const ns::Ref<LZUniversalOpenUrlContextBase>& context) {
     if (!context || !context->contextData()) return;
+    // A context that needs an account while no delegate can sign in would wait for ever: it is
+    // not queued, so that links from a page cannot pile up contexts and the screens they hold.
+    if (lz_stringForKey(context->contextData()->para(), "allowNonAccount") != "1" && !delegate_.lock()) return;
     bool replaced = false;
     if (context->contextData()->invokeType() == LZOpenUrlInvokeTypeExclusive) {
         for (std::size_t i = contexts_.size(); i-- > 0;) {
@@ -148,6 +151,12 @@ void LZUniversalOpenUrlManager::addContext(const ns::Ref<LZUniversalOpenUrlConte
         }
     }
     contexts_.insert(contexts_.begin(), context);
+    // The oldest contexts still waiting give way.
+    while (contexts_.size() > kMaximumQueuedContexts) {
+        const ns::Ref<LZUniversalOpenUrlContextBase> oldest = contexts_.back();
+        contexts_.pop_back();
+        oldest->stopContext();
+    }
     if (replaced) context->contextData()->setBasicViewController(topModelViewController());
     startContext(context);
 }

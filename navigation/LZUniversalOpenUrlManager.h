@@ -52,7 +52,9 @@ public:
                                  std::int64_t appInvokeType, std::int64_t ejectType,
                                  const ns::Ref<ns::MutableDictionary>& paraDict);
 
-    // The queue.
+    // The queue: newest first, at most kMaximumQueuedContexts long (the oldest are stopped and
+    // dropped). A context that needs an account is not queued without a delegate to sign in.
+    static constexpr std::size_t kMaximumQueuedContexts = 16;
     void addContext(const ns::Ref<LZUniversalOpenUrlContextBase>& context);
     void startContext(const ns::Ref<LZUniversalOpenUrlContextBase>& context);
     void willDelContext(LZUniversalOpenUrlContextBase& context) override;

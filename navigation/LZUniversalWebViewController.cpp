@@ -15,6 +15,7 @@
 #include "platform/ns/Check.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Text.h"
+#include "platform/ns/Utf8.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -33,6 +34,10 @@ bool isWebScheme(std::string_view scheme) {
     auto lower = ns::lowercaseString(scheme);
     return lower == "http" || lower == "https";
 }
+
+// A page's title as the bar takes it: the bar shows a line of it at most, so a page cannot make the
+// screen hold more.
+constexpr std::size_t kMaximumTitleBytes = 256;
 
 void postOperationNotification(const char* name) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(name);
@@ -456,6 +461,7 @@ void LZUniversalWebViewController::startFakeProgressAnimation() {
 
 void LZUniversalWebViewController::webViewDidStartLoad(ui::WebView&) {
     isFirstRequestHasStarted_ = true;
+    ++loadsStarted_;
     layoutWebViewItems();
     updateControls();
     postOperationNotification(net::kHTTPOperationDidStartNotification);
@@ -481,10 +487,18 @@ void LZUniversalWebViewController::webViewDidFinishLoad(ui::WebView& webView) {
     canReload_ = true;
     isFirstRequestHasFinished_ = true;
     if (webView.canGoBack() || !title()) {
-        navigationItem()->setTitle(webView.stringByEvaluatingJavaScriptFromString("document.title"));
-    } else {
-        navigationItem()->setTitle(title());
+        ns::Weak<LZUniversalWebViewController> weak(this);
+        ns::Weak<ui::WebView> page(&webView);
+        webView.evaluateJavaScript("document.title", [weak, page, load = loadsStarted_](const std::string& pageTitle) {
+            auto self = weak.lock();
+            auto view = page.lock();
+            if (!self || !view || self->loadsStarted_ != load) return;
+            self->navigationItem()->setTitle(std::string(ns::utf8::prefix(pageTitle, kMaximumTitleBytes)));
+            self->configTitle(*view);
+        });
+        return;
     }
+    navigationItem()->setTitle(title());
     configTitle(webView);
 }
 

@@ -116,6 +116,9 @@ public:
 
     // The link decision: YES loads the request in the page.
     bool openOtherAppIfNeededWithRequest(const ns::Ref<ns::URLRequest>& request);
+    // Whether loading the URL would open another application (a phone, mail or message link, a
+    // link marked for the platform's browser, the store).
+    bool opensOtherApplication(const ns::Ref<ns::URL>& url) const;
 
     // Chrome.
     void updateControls();
@@ -238,6 +241,8 @@ private:
     bool isShowMenu_ = false;
     bool isFirstRequestHasFinished_ = false;
     bool isFirstRequestHasStarted_ = false;
+    // Counts the loads started, so that a page's title answered late does not land on the next.
+    std::uint64_t loadsStarted_ = 0;
     ns::Ref<LZWebViewProgressView> progressView_;
     std::optional<std::string> linkForShare_;
 };

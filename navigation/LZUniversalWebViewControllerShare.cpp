@@ -17,13 +17,16 @@ constexpr const char* kAnnotationViewIdentifier = "LZAnnotationViewIdentifier";
 }  // namespace
 
 void LZUniversalWebViewController::retweetButtonPressed(const ns::Id&) {
-    auto title = webView_->stringByEvaluatingJavaScriptFromString("document.title");
     auto current = webView_->request();
     ns::Ref<ns::URL> link = current ? current->mainDocumentURL() : nullptr;
     if (!link && linkForShare_) link = ns::URL::withString(*linkForShare_);
     if (!link) link = originalURL_;
     if (!link) return;
-    shareWebpageWithTitle(title, urlStringWithoutGsid(*link));
+    ns::Weak<LZUniversalWebViewController> weak(this);
+    webView_->evaluateJavaScript("document.title",
+                                 [weak, address = urlStringWithoutGsid(*link)](const std::string& title) {
+                                     if (auto self = weak.lock()) self->shareWebpageWithTitle(title, address);
+                                 });
 }
 
 void LZUniversalWebViewController::mailButtonPressed(const ns::Id&) {

@@ -5,7 +5,7 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "platform/ns/NotificationCenter.h"
-#include "platform/ns/Null.h"
+#include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
 #include "shell/KQAccountTokenStore.h"
@@ -31,26 +31,21 @@ ns::Ref<ns::UserDefaults> defaults() {
     return ns::UserDefaults::standardUserDefaults();
 }
 
-// The value without the JSON nulls in it, at any depth. They read as missing everywhere, and the
-// user defaults refuse them: one null in a reply would leave the whole table of saved accounts
-// unwritten.
-ns::Id withoutNulls(const ns::Id& value) {
-    if (auto dictionary = ns::cast<ns::Dictionary>(value)) {
-        auto kept = ns::make<ns::MutableDictionary>();
-        for (const auto& [key, member] : *dictionary) {
-            if (ns::Id keptMember = withoutNulls(member)) kept->setObject(keptMember, key);
+// The members of a reply the account is made of, as text or numbers, each at most
+// kMaximumAccountMemberBytes long: a reply's other members, nulls and overlong values are not
+// kept, so that no reply can make the saved account too large for the user defaults to hold.
+ns::Ref<ns::MutableDictionary> accountMembers(const ns::Ref<ns::Dictionary>& reply) {
+    auto kept = ns::make<ns::MutableDictionary>();
+    if (!reply) return kept;
+    for (const char* key : {"phone", "name", "head_img_url", KQAccountDictTokenKey}) {
+        const ns::Id member = reply->objectForKey(key);
+        if (auto text = ns::cast<ns::String>(member)) {
+            if (text->str().size() <= KQAccountManager::kMaximumAccountMemberBytes) kept->setObject(text, key);
+        } else if (ns::cast<ns::Number>(member)) {
+            kept->setObject(member, key);
         }
-        return kept;
     }
-    if (auto array = ns::cast<ns::Array>(value)) {
-        auto kept = ns::make<ns::MutableArray>();
-        for (const ns::Id& element : *array) {
-            if (ns::Id keptElement = withoutNulls(element)) kept->addObject(keptElement);
-        }
-        return kept;
-    }
-    if (ns::cast<ns::Null>(value)) return {};
-    return value;
+    return kept;
 }
 
 }  // namespace
@@ -86,16 +81,17 @@ void KQAccountManager::reloadCurrentAccount() {
     setCurrentAccount(account);
 }
 
-void KQAccountManager::saveAccountDict(const ns::Ref<ns::Dictionary>& accountDict, bool isNeedPush) {
+void KQAccountManager::saveAccountDict(const ns::Ref<ns::Dictionary>& reply, bool isNeedPush) {
     auto store = defaults();
+    const auto accountDict = accountMembers(reply);
     auto accountID = lz_stringForKey(accountDict, "phone");
     if (accountID) {
         store->setObject(ns::str(*accountID), KQCurrentAccountIDKey);
     } else {
         store->removeObjectForKey(KQCurrentAccountIDKey);
     }
-    if (accountID && accountDict) {
-        auto entry = ns::cast<ns::MutableDictionary>(withoutNulls(accountDict));
+    if (accountID) {
+        auto entry = accountDict->mutableCopy();
         entry->removeObjectForKey(KQAccountDictTokenKey);
         auto saved = store->dictionaryForKey(KQCurrentAccountIdentifierKey);
         auto savedCopy = saved ? saved->mutableCopy() : ns::make<ns::MutableDictionary>();

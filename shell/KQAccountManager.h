@@ -56,7 +56,9 @@ public:
     void reloadCurrentAccount();
     // Saves a login or registration reply holding "phone" as the saved and current account, then
     // posts KQAccountDidChangeNotification; a push is asked for unless `isNeedPush` is NO. The
-    // login flag is not touched.
+    // login flag is not touched. The account keeps "phone", "name", "head_img_url" and the token,
+    // as text or numbers; a member longer than kMaximumAccountMemberBytes is left out.
+    static constexpr std::size_t kMaximumAccountMemberBytes = 4096;
     void saveAccountDict(const ns::Ref<ns::Dictionary>& accountDict, bool isNeedPush = true);
     // The saved account of that id, token included, as saveAccountDict took it; nil when none.
     ns::Ref<ns::Dictionary> savedAccountDict(const std::string& accountID) const;

@@ -1,5 +1,7 @@
 #include "shell/KQDatabaseManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -71,7 +73,12 @@ void KQDatabaseManager::copyDatabaseTemplateFileToPath(const std::string& path) 
     // Beside the destination, so that the rename never crosses file systems.
     std::string temporary = fmt::format("{}/.copying-{}.dat", databaseFileDirectory_, ns::newUUIDString());
     auto files = ns::FileManager::defaultManager();
-    if (files->copyItemAtPath(*templatePath, temporary) && files->moveItemAtPath(temporary, path)) return;
+    // The copy is the owner's alone before it takes its name: it will hold names, phone numbers
+    // and addresses.
+    if (files->copyItemAtPath(*templatePath, temporary) && ::chmod(temporary.c_str(), 0600) == 0 &&
+        files->moveItemAtPath(temporary, path)) {
+        return;
+    }
     if (files->fileExistsAtPath(temporary)) files->removeItemAtPath(temporary);
 }
 

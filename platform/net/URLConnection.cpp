@@ -392,12 +392,18 @@ void URLConnection::drain() {
 namespace {
 
 // Collects one load for sendSynchronousRequest.
+// Its body is held in memory as the operations' is, so it stops at the same length.
 class SynchronousLoad : public Object, public URLConnectionDelegate {
 public:
-    void connectionDidReceiveResponse(URLConnection&, const Ref<URLResponse>& response) override {
+    void connectionDidReceiveResponse(URLConnection& connection, const Ref<URLResponse>& response) override {
         response_ = response;
+        if (response->expectedContentLength() > kMaximumInMemoryBodyLength) refuseOversizedBody(connection);
     }
-    void connectionDidReceiveData(URLConnection&, const Ref<Data>& data) override {
+    void connectionDidReceiveData(URLConnection& connection, const Ref<Data>& data) override {
+        if (static_cast<std::int64_t>(data_->length() + data->length()) > kMaximumInMemoryBodyLength) {
+            refuseOversizedBody(connection);
+            return;
+        }
         data_->append(data->data(), data->length());
     }
     void connectionDidFinishLoading(URLConnection&) override { finish({}); }
@@ -413,6 +419,11 @@ public:
     Ref<Error> error_;
 
 private:
+    void refuseOversizedBody(URLConnection& connection) {
+        connection.cancel();
+        data_ = make<MutableData>();
+        finish(makeURLError(URLErrorDataLengthExceedsMaximum, connection.originalRequest()->URL()));
+    }
     void finish(Ref<Error> error) {
         std::lock_guard lock(mutex_);
         error_ = std::move(error);

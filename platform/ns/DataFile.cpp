@@ -70,6 +70,11 @@ bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<
 
 }  // namespace
 
+bool writeStateFile(const Data& data, const std::string& path, Ref<Error>* error) {
+    if (data.length() > kStateFileSizeLimit) return fail(error, fileError(false, "write", path, EFBIG));
+    return writeToFile(data, path, true, error, 0600);
+}
+
 Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std::size_t limit) {
     // Not blocking on the open: a FIFO without a writer would hold the caller there.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

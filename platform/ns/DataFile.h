@@ -34,6 +34,11 @@ inline bool writeToFile(const Data& data, const std::string& path, bool atomical
     return writeToFile(data.view(), path, atomically, error, mode);
 }
 
+// Writes a file the platform keeps its own state in, atomically and owner-only (0600). Bytes its
+// own reading would refuse (more than kStateFileSizeLimit) are not written: the file there stays
+// whole and the error says the file would be too large.
+bool writeStateFile(const Data& data, const std::string& path, Ref<Error>* error = nullptr);
+
 }  // namespace ns
 
 namespace ns {

@@ -1,140 +1,46 @@
 #include "platform/ns/Keychain.h"
 
-#include <sys/stat.h>
-
-#include <mutex>
-
-#include "platform/ns/DataFile.h"
-#include "platform/ns/Dictionary.h"
-#include "platform/ns/FileErrors.h"
-#include "platform/ns/FileManager.h"
-#include "platform/ns/Json.h"
-#include "platform/ns/Paths.h"
-#include "platform/ns/String.h"
+#include "platform/ns/Log.h"
+#include "platform/ns/SecretFile.h"
+#include "platform/ns/SecretServiceStore.h"
 
 namespace ns {
 
-namespace {
-
-std::mutex gMutex;
-
-Ref<Error> keychainError(std::int64_t code, const std::string& what) {
-    return Error::withDescription(kOSStatusErrorDomain, code, what);
-}
-
-Ref<Error> notFound() {
-    return keychainError(kKeychainItemNotFound, "The specified item could not be found in the keychain.");
-}
-
-std::string folder() {
-    return HomeDirectory() + "/Library/Keychains";
-}
-
-// A table of services, each a table of accounts and their passwords.
-bool wellFormed(const Ref<MutableDictionary>& items) {
-    if (!items) return false;
-    for (const auto& service : *items) {
-        auto accounts = cast<Dictionary>(service.second);
-        if (!accounts) return false;
-        for (const auto& account : *accounts) {
-            if (!cast<String>(account.second)) return false;
+bool Keychain::usesSecretService() {
+    static const bool secretService = [] {
+        const bool available = SecretServiceStore::isAvailable();
+        if (available) {
+            log::info("Secrets are kept in the session's Secret Service");
+        } else {
+            log::info("No Secret Service on the session bus: secrets are kept in the owner-only file {}",
+                      SecretFile::path());
         }
-    }
-    return true;
-}
-
-// An unreadable file is moved aside rather than overwritten by the next change.
-Ref<MutableDictionary> load() {
-    std::string path = Keychain::storePath();
-    Ref<Error> error;
-    auto data = dataWithContentsOfFile(path, &error, kStateFileSizeLimit);
-    if (!data) {
-        if (error->code() != FileReadNoSuchFileError) moveAsideCorruptFile(path, error->localizedDescription());
-        return make<MutableDictionary>();
-    }
-    auto items = cast<MutableDictionary>(
-        JSONSerialization::JSONObjectWithData(*data, JSONSerialization::MutableContainers, &error));
-    if (!wellFormed(items)) {
-        moveAsideCorruptFile(path, error ? error->localizedDescription() : "not a table of services and accounts");
-        return make<MutableDictionary>();
-    }
-    return items;
-}
-
-bool save(const Ref<MutableDictionary>& items, Ref<Error>* error) {
-    Ref<Error> reason;
-    auto data = JSONSerialization::dataWithJSONObject(items, &reason);
-    if (data && FileManager::defaultManager()->createDirectoryAtPath(HomeDirectory() + "/Library", true, &reason)) {
-        // Owner-only from the moment it exists; an existing folder keeps what it has.
-        ::mkdir(folder().c_str(), 0700);
-        if (writeToFile(*data, Keychain::storePath(), true, &reason, 0600)) return true;
-    }
-    return fail(error,
-                keychainError(kKeychainIOError, "The keychain cannot be written: " + reason->localizedDescription()));
-}
-
-Ref<MutableDictionary> accountsOf(MutableDictionary& items, const std::string& service, bool create) {
-    auto accounts = cast<MutableDictionary>(items.objectForKey(service));
-    if (!accounts && create) {
-        accounts = make<MutableDictionary>();
-        items.setObject(accounts, service);
-    }
-    return accounts;
-}
-
-}  // namespace
-
-std::string Keychain::storePath() {
-    return folder() + "/keychain.json";
+        return available;
+    }();
+    return secretService;
 }
 
 std::optional<std::string> Keychain::password(const std::string& service, const std::string& account,
                                               Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
-    auto items = load();
-    auto accounts = accountsOf(*items, service, false);
-    auto password = accounts ? cast<String>(accounts->objectForKey(account)) : Ref<String>();
-    if (!password) {
-        fail(error, notFound());
-        return std::nullopt;
-    }
-    return password->str();
+    if (usesSecretService()) return SecretServiceStore::password(service, account, error);
+    return SecretFile::password(service, account, error);
 }
 
 bool Keychain::addPassword(const std::string& service, const std::string& account, const std::string& password,
                            Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
-    auto items = load();
-    auto accounts = accountsOf(*items, service, true);
-    if (accounts->objectForKey(account)) {
-        return fail(error, keychainError(kKeychainDuplicateItem, "The specified item already exists in the keychain."));
-    }
-    accounts->setObject(str(password), account);
-    return save(items, error);
+    if (usesSecretService()) return SecretServiceStore::addPassword(service, account, password, error);
+    return SecretFile::addPassword(service, account, password, error);
 }
 
 bool Keychain::updatePassword(const std::string& service, const std::string& account, const std::string& password,
                               Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
-    auto items = load();
-    auto accounts = accountsOf(*items, service, false);
-    if (!accounts || !accounts->objectForKey(account)) {
-        return fail(error, notFound());
-    }
-    accounts->setObject(str(password), account);
-    return save(items, error);
+    if (usesSecretService()) return SecretServiceStore::updatePassword(service, account, password, error);
+    return SecretFile::updatePassword(service, account, password, error);
 }
 
 bool Keychain::deletePassword(const std::string& service, const std::string& account, Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
-    auto items = load();
-    auto accounts = accountsOf(*items, service, false);
-    if (!accounts || !accounts->objectForKey(account)) {
-        return fail(error, notFound());
-    }
-    accounts->removeObjectForKey(account);
-    if (accounts->empty()) items->removeObjectForKey(service);
-    return save(items, error);
+    if (usesSecretService()) return SecretServiceStore::deletePassword(service, account, error);
+    return SecretFile::deletePassword(service, account, error);
 }
 
 }  // namespace ns

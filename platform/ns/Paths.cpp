@@ -41,6 +41,8 @@ const char* relativePath(SearchPathDirectory directory) {
     return "";
 }
 
+// The home holds the user's account, names and addresses: its folders are the owner's alone,
+// made so and, when an earlier run left them open, closed again.
 void layOut(const std::string& home) {
     std::lock_guard lock(gMutex);
     if (gLaidOut == home) return;
@@ -48,6 +50,11 @@ void layOut(const std::string& home) {
         std::error_code error;
         std::filesystem::create_directories(home + "/" + folder, error);
         if (error) log::error("The application home {} lacks {}: {}", home, folder, error.message());
+    }
+    for (const char* folder : {"", "/Documents", "/Library", "/Library/Caches", "/tmp"}) {
+        std::error_code error;
+        std::filesystem::permissions(home + folder, std::filesystem::perms::owner_all, error);
+        if (error) log::error("The folder {}{} stays open to others: {}", home, folder, error.message());
     }
     gLaidOut = home;
 }

@@ -195,7 +195,7 @@ bool UserDefaults::writeLocked() {
     auto slash = path_.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
     if (data && FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) &&
-        writeToFile(*data, path_, true, &error, 0600)) {
+        writeStateFile(*data, path_, &error)) {
         dirty_ = false;
         return true;
     }

@@ -16,5 +16,7 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 char32_t decode(std::string_view text, std::size_t& at);
 bool isValid(std::string_view text);
 void append(std::string& out, char32_t codePoint);
+// The longest start of `text` of at most `maxBytes` bytes that does not cut a character in two.
+std::string_view prefix(std::string_view text, std::size_t maxBytes);
 
 }  // namespace ns::utf8

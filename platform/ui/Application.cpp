@@ -24,6 +24,12 @@ std::string schemeOf(const std::string& url) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
 }
+
+// Pages can ask about and open links without end: the record keeps the latest only.
+void record(std::vector<std::string>& urls, const std::string& url) {
+    urls.push_back(url);
+    if (urls.size() > Application::kMaximumRecordedURLs) urls.erase(urls.begin());
+}
 }  // namespace
 
 Application::Application() = default;
@@ -156,7 +162,7 @@ void Application::sendEvent(Event& event) {
 // URLs -----------------------------------------------------------------------------------------
 
 bool Application::canOpenURL(const std::string& url) {
-    queriedURLs_.push_back(url);
+    record(queriedURLs_, url);
     auto scheme = schemeOf(url);
     return !scheme.empty() && openableSchemes_.count(scheme) > 0;
 }
@@ -164,8 +170,9 @@ bool Application::canOpenURL(const std::string& url) {
 bool Application::openURL(const std::string& url) {
     auto scheme = schemeOf(url);
     bool can = !scheme.empty() && openableSchemes_.count(scheme) > 0;
-    if (can) openedURLs_.push_back(url);
-    return can;
+    if (!can) return false;
+    record(openedURLs_, url);
+    return true;
 }
 
 // Status bar -----------------------------------------------------------------------------------

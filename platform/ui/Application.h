@@ -120,7 +120,8 @@ public:
     void sendEvent(Event& event);
 
     // URLs: what the system can open is configured by scheme (tests, settings); every call is
-    // recorded.
+    // recorded, the latest kMaximumRecordedURLs of each kept.
+    static constexpr std::size_t kMaximumRecordedURLs = 64;
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }

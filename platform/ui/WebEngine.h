@@ -41,8 +41,13 @@ public:
     virtual bool canGoBack() const = 0;
     virtual bool canGoForward() const = 0;
     virtual bool isLoading() const = 0;
-    // Runs the script in the page and answers its result as text (undefined and null: empty).
+    // Runs the script in the page and answers its result as text (undefined and null: empty),
+    // waiting for it a short bound at most (then: empty).
     virtual std::string evaluateScript(const std::string& script) = 0;
+    // The same without waiting: the answer comes on a later turn of the main run loop.
+    virtual void evaluateScript(const std::string& script, std::function<void(const std::string&)> completion) = 0;
+    // Follows a link in the page as the user's tap on it does.
+    virtual void followLink(const ns::URL& url) = 0;
     virtual void setViewportSize(const cg::Size& size) = 0;
     virtual void scrollTo(const cg::Point& offset) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/ns/Utf8.h"
 #include "platform/ui/HTMLTitle.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Scheduler.h"
@@ -107,18 +108,6 @@ private:
     ns::Weak<WebEngine> engine_;
 };
 
-// A script that follows a link the way a tap on it does, so the page reports a link navigation.
-std::string linkClickScript(const ns::URL& url) {
-    std::string quoted = "'";
-    for (char c : url.absoluteString()) {
-        if (c == '\\' || c == '\'') quoted += '\\';
-        quoted += c;
-    }
-    quoted += "'";
-    return "(function(){var a=document.createElement('a');a.href=" + quoted +
-           ";document.documentElement.appendChild(a);a.click();a.remove();})()";
-}
-
 // The request as the page loads it: a request without a main-document URL is its own main
 // document.
 ns::Ref<ns::URLRequest> mainDocumentRequest(const ns::Ref<ns::URLRequest>& request) {
@@ -195,7 +184,7 @@ void WebView::loadHTMLString(const std::string& html, const ns::Ref<ns::URL>& ba
 void WebView::followLink(const ns::Ref<ns::URLRequest>& request) {
     if (!request) return;
     if (engine_) {
-        if (request->URL()) engine_->evaluateScript(linkClickScript(*request->URL()));
+        if (request->URL()) engine_->followLink(*request->URL());
         return;
     }
     navigate({mainDocumentRequest(request), pageWithoutFetch(*request)}, WebViewNavigationType::LinkClicked,
@@ -245,15 +234,29 @@ bool WebView::isLoading() const {
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
     scripts_.push_back(script);
-    if (engine_) return engine_->evaluateScript(script);
+    return std::string(
+        ns::utf8::prefix(engine_ ? engine_->evaluateScript(script) : fetcherAnswer(script), kMaximumScriptResultBytes));
+}
+
+void WebView::evaluateJavaScript(const std::string& script, std::function<void(const std::string&)> completion) {
+    scripts_.push_back(script);
+    auto answer = [completion = std::move(completion)](const std::string& text) {
+        if (completion) completion(std::string(ns::utf8::prefix(text, kMaximumScriptResultBytes)));
+    };
+    if (engine_) return engine_->evaluateScript(script, std::move(answer));
+    runAfter(0, [answer, text = fetcherAnswer(script)] { answer(text); });
+}
+
+std::string WebView::fetcherAnswer(const std::string& script) const {
     if (trimmedScript(script) == "document.title") return title_;
     if (trimmedScript(script) == kSelectionScript) return selectedText_;
     return "";
 }
 
 void WebView::copy(const ns::Id&) {
-    auto selection = engine_ ? engine_->evaluateScript(std::string(kSelectionScript)) : selectedText_;
-    if (!selection.empty()) Pasteboard::generalPasteboard()->setString(selection);
+    evaluateJavaScript(std::string(kSelectionScript), [](const std::string& selection) {
+        if (!selection.empty()) Pasteboard::generalPasteboard()->setString(selection);
+    });
 }
 
 bool WebView::canPerformAction(std::string_view action, const ns::Id& sender) const {

@@ -90,7 +90,14 @@ public:
     // The request of the page shown or being loaded; nil before the first load.
     const ns::Ref<ns::URLRequest>& request() const { return request_; }
 
+    // Waits for the page's answer (a short bound at most): the application's own code uses
+    // evaluateJavaScript, which keeps the run loop turning.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    // Runs the script and calls `completion` with its result on a later turn of the main run
+    // loop, an empty text when the page does not answer within a short bound. Either way the
+    // result is at most kMaximumScriptResultBytes long.
+    void evaluateJavaScript(const std::string& script, std::function<void(const std::string&)> completion);
+    static constexpr std::size_t kMaximumScriptResultBytes = 64 * 1024;
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
 
     virtual ns::Ref<ScrollView> scrollView() const { return scrollView_; }
@@ -121,6 +128,8 @@ private:
     };
 
     void setUp();
+    // What the built-in fetcher answers a script: the title and the selection it knows.
+    std::string fetcherAnswer(const std::string& script) const;
     // Asks the delegate, then loads the entry; `historyIndex` is where a back/forward move lands
     // (none for a new page, which cuts the forward list).
     void navigate(HistoryEntry entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/ns/Text.h"
 
 namespace web {
 
@@ -40,6 +41,25 @@ SoupCookie* engineCookie(const ns::HTTPCookie& cookie) {
 void runThen(GObject*, GAsyncResult*, gpointer data) {
     std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(data));
     (*then)();
+}
+
+// The engine's cookie as a Set-Cookie line. The engine writes a host-only cookie's host as its
+// Domain attribute, which read back would make a cookie for every subdomain: such a line leaves
+// the attribute out, so the cookie stays with the page's own host.
+std::string setCookieLine(SoupCookie& cookie) {
+    char* written = soup_cookie_to_set_cookie_header(&cookie);
+    std::string header = written ? written : "";
+    g_free(written);
+    const char* domain = soup_cookie_get_domain(&cookie);
+    if (domain && domain[0] == '.') return header;
+    std::string kept;
+    for (const auto& attribute : ns::componentsSeparatedByString(header, ";")) {
+        auto name = ns::lowercaseString(
+            ns::stringByTrimmingCharactersInSet(attribute, ns::CharacterSet::whitespaceCharacterSet()));
+        if (ns::hasPrefix(name, "domain=")) continue;
+        kept += (kept.empty() ? "" : ";") + attribute;
+    }
+    return kept;
 }
 
 struct Pull {
@@ -96,9 +116,8 @@ void WebKitCookies::pull(const std::string& pageURI, GCancellable* cancellable, 
             auto url = ns::URL::withString(pull->pageURI);
             auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
             for (GList* item = cookies; item && url; item = item->next) {
-                char* header = soup_cookie_to_set_cookie_header(static_cast<SoupCookie*>(item->data));
-                if (auto cookie = ns::HTTPCookie::fromSetCookie(header, *url)) storage->setCookie(cookie);
-                g_free(header);
+                const auto line = setCookieLine(*static_cast<SoupCookie*>(item->data));
+                if (auto cookie = ns::HTTPCookie::fromSetCookie(line, *url)) storage->setCookie(cookie);
             }
             g_list_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
             pull->then();

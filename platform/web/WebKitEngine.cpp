@@ -7,23 +7,25 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/net/URLError.h"
 #include "platform/ns/Check.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
 #include "platform/web/WebKitErrors.h"
+#include "platform/web/WebKitRefusals.h"
+#include "platform/web/WebKitScripts.h"
 
 namespace web {
 
 namespace {
 
-// A page whose script never answers must not hang the screen that asked.
-constexpr guint kScriptTimeoutMilliseconds = 10000;
 // Where the engine's window lies: beyond any screen's edge, as far as X coordinates reach.
 constexpr gint kOutsideTheScreen = -30000;
 
@@ -69,6 +71,18 @@ std::string textOf(JSCValue* value) {
     return result;
 }
 
+// A script that follows a link the way a tap on it does.
+std::string linkClickScript(const ns::URL& url) {
+    std::string quoted = "'";
+    for (char c : url.absoluteString()) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    quoted += "'";
+    return "(function(){var a=document.createElement('a');a.href=" + quoted +
+           ";document.documentElement.appendChild(a);a.click();a.remove();})()";
+}
+
 // An asynchronous call's link back to its engine, which may be gone when the answer comes.
 struct Callback {
     ns::Weak<WebKitEngine> engine;
@@ -81,13 +95,19 @@ struct WebKitEngine::Signals {
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            if (WebKitRefusals::refuseUnshowableResponse(decision)) {
+                if (webkit_response_policy_decision_is_main_frame_main_resource(
+                        WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+                    static_cast<WebKitEngine*>(data)->responseRefused_ = true;
+                return TRUE;
+            }
             webkit_policy_decision_use(decision);
             return TRUE;
         }
         auto* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         auto request = requestFor(webkit_navigation_action_get_request(action));
-        auto navigation = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
+        auto navigation = static_cast<WebKitEngine*>(data)->navigationTypeOf(action);
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         // The question waits for the main loop's turn, so the delegate never answers from inside
         // the engine (a script evaluation spinning it, say).
@@ -124,6 +144,7 @@ struct WebKitEngine::Signals {
         auto* engine = static_cast<WebKitEngine*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             engine->failed_ = false;
+            engine->responseRefused_ = false;
             const char* uri = webkit_web_view_get_uri(view);
             auto url = ns::URL::withString(uri ? uri : "about:blank");
             auto request = url ? ns::MutableURLRequest::withURL(url) : ns::Ref<ns::MutableURLRequest>();
@@ -145,23 +166,27 @@ struct WebKitEngine::Signals {
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* failure, gpointer data) {
         auto* engine = static_cast<WebKitEngine*>(data);
         engine->failed_ = true;
-        if (!isPolicyInterruption(*failure)) {
-            auto error = urlErrorForLoadFailure(*failure, ns::URL::withString(uri ? uri : ""));
+        // The view's own refusal of a response it cannot show ends the load as a failure.
+        if (!isPolicyInterruption(*failure) || std::exchange(engine->responseRefused_, false)) {
+            auto error = isPolicyInterruption(*failure)
+                             ? ns::makeURLError(ns::URLErrorUnknown, ns::URL::withString(uri ? uri : ""))
+                             : urlErrorForLoadFailure(*failure, ns::URL::withString(uri ? uri : ""));
             engine->post([error](ui::WebEngineClient& client) { client.engineDidFailLoad(error); });
         }
         // The engine's own error page would be a load of its own.
         return TRUE;
     }
 
-    static void scriptFinished(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<std::pair<bool, std::string>>> answer(
-            static_cast<std::shared_ptr<std::pair<bool, std::string>>*>(data));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        (*answer)->second = textOf(value);
-        (*answer)->first = true;
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
+    // A page's engine that died (a crash, or the memory limit) ends the page's load as a failure;
+    // a reload starts a new one.
+    static void webProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+        auto* engine = static_cast<WebKitEngine*>(data);
+        engine->failed_ = true;
+        engine->terminated_ = true;
+        const char* uri = webkit_web_view_get_uri(view);
+        auto error = ns::makeURLError(ns::URLErrorUnknown, ns::URL::withString(uri ? uri : ""));
+        engine->post([error](ui::WebEngineClient& client) { client.engineDidFailLoad(error); });
     }
 
     static void measured(GObject* source, GAsyncResult* result, gpointer data) {
@@ -224,6 +249,9 @@ WebKitEngine::WebKitEngine() {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::webProcessTerminated), this);
+    WebKitRefusals::refuseDialogs(view_);
+    WebKitRefusals::refuseDownloads();
     gtk_widget_show_all(window_);
 }
 
@@ -244,6 +272,7 @@ void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {
 
 void WebKitEngine::load(const ns::Ref<ns::URLRequest>& request) {
     if (!request || !request->URL()) return;
+    requestedURI_ = request->URL()->absoluteString();
     WebKitURIRequest* page = webkit_uri_request_new(request->URL()->absoluteString().c_str());
     webkit_web_view_load_request(view_, page);
     g_object_unref(page);
@@ -254,6 +283,12 @@ void WebKitEngine::loadHTML(const std::string& html, const ns::Ref<ns::URL>& bas
 }
 
 void WebKitEngine::reload() {
+    // An engine that died before its page was shown leaves nothing to reload: the page last asked
+    // for loads again, in a new engine.
+    const bool died = std::exchange(terminated_, false);
+    if (died && !webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view_))) {
+        if (auto url = ns::URL::withString(requestedURI_)) return load(ns::URLRequest::withURL(url));
+    }
     webkit_web_view_reload(view_);
 }
 
@@ -283,24 +318,43 @@ bool WebKitEngine::isLoading() const {
 
 std::string WebKitEngine::evaluateScript(const std::string& script) {
     NS_ASSERT_MAIN_THREAD();
-    auto answer = std::make_shared<std::pair<bool, std::string>>(false, std::string());
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        cancellable_, Signals::scriptFinished,
-                                        new std::shared_ptr<std::pair<bool, std::string>>(answer));
-    bool timedOut = false;
-    guint timeout = g_timeout_add(
-        kScriptTimeoutMilliseconds,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    // Only the engine's own context turns here: load events and policy questions it raises wait
-    // for the main loop, so nothing of the page's delegate runs inside this call.
-    while (!answer->first && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timeout);
+    auto answer = std::make_shared<std::optional<std::string>>();
+    WebKitScripts::evaluate(view_, cancellable_, script, [answer](std::string text) { *answer = std::move(text); });
+    // Only the engine's own context turns here, and for the scripts' short bound at most: load
+    // events and policy questions it raises wait for the main loop, so nothing of the page's
+    // delegate runs inside this call.
+    while (!*answer) g_main_context_iteration(nullptr, TRUE);
     scheduleRedraw();
-    return answer->second;
+    return **answer;
+}
+
+void WebKitEngine::evaluateScript(const std::string& script, std::function<void(const std::string&)> completion) {
+    NS_ASSERT_MAIN_THREAD();
+    ns::Weak<WebKitEngine> weak(this);
+    WebKitScripts::evaluate(view_, cancellable_, script, [weak, completion = std::move(completion)](std::string text) {
+        ns::RunLoop::main()->perform([weak, completion, text = std::move(text)] {
+            auto engine = weak.lock();
+            if (!engine) return;
+            engine->scheduleRedraw();
+            if (completion) completion(text);
+        });
+    });
+}
+
+void WebKitEngine::followLink(const ns::URL& url) {
+    tappedURL_ = url.absoluteString();
+    evaluateScript(linkClickScript(url), nullptr);
+}
+
+ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction* action) {
+    auto type = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
+    if (type != ui::WebViewNavigationType::LinkClicked) return type;
+    // A link the page follows by itself is no tap: only the user's gesture, or the application's
+    // own tap on the link, makes a link navigation.
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const bool tapped = uri && !tappedURL_.empty() && tappedURL_ == uri;
+    if (tapped) tappedURL_.clear();
+    return tapped || webkit_navigation_action_is_user_gesture(action) ? type : ui::WebViewNavigationType::Other;
 }
 
 void WebKitEngine::setViewportSize(const cg::Size& size) {

@@ -8,6 +8,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
 
 namespace web {
 
@@ -35,6 +36,8 @@ public:
     bool canGoForward() const override;
     bool isLoading() const override;
     std::string evaluateScript(const std::string& script) override;
+    void evaluateScript(const std::string& script, std::function<void(const std::string&)> completion) override;
+    void followLink(const ns::URL& url) override;
     void setViewportSize(const cg::Size& size) override;
     void scrollTo(const cg::Point& offset) override;
 
@@ -45,6 +48,8 @@ private:
     // Runs `message` for the client on the main run loop's next turn, if engine and client are
     // still there then.
     void post(std::function<void(ui::WebEngineClient&)> message);
+    // The type the client is told: a link the page follows without a gesture is "other".
+    ui::WebViewNavigationType navigationTypeOf(WebKitNavigationAction* action);
     // Measures the page and takes a snapshot of what is visible; several requests make one picture.
     void scheduleRedraw();
     void redraw();
@@ -56,6 +61,13 @@ private:
     GCancellable* cancellable_ = nullptr;
     ui::WebEngineClient* client_ = nullptr;
     bool failed_ = false;
+    // The main resource's response was refused as one the view cannot show.
+    bool responseRefused_ = false;
+    // The link the application last tapped, until its navigation is asked about.
+    std::string tappedURL_;
+    // The page the application last asked for, and whether the page's engine died since.
+    std::string requestedURI_;
+    bool terminated_ = false;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;

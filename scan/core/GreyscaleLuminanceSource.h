@@ -10,6 +10,11 @@ namespace zxing {
 // packed, of which the window (left, top, width, height) is seen.
 class GreyscaleLuminanceSource {
 public:
+    // The most pixels a window may have, a little over an 8K camera frame; the binarizer's
+    // arithmetic stays within int below it.
+    static constexpr std::int64_t kMaximumPixels = 1 << 25;
+
+    // Throws ReaderException when the window does not fit the data or is larger than the bound.
     GreyscaleLuminanceSource(ArrayRef<char> data, int dataWidth, int dataHeight, int left, int top, int width,
                              int height);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "scan/core/ReaderException.h"
@@ -47,8 +48,9 @@ std::shared_ptr<const BitMatrix> globalHistogramMatrix(const GreyscaleLuminanceS
     const int width = source.width(), height = source.height();
     std::array<int, kBuckets> buckets{};
     for (int y = 1; y < 5; ++y) {
-        const std::uint8_t* row = source.row(height * y / 5);
-        for (int x = width / 5; x < (width * 4) / 5; ++x) ++buckets[row[x] >> kLuminanceShift];
+        const std::uint8_t* row = source.row(static_cast<int>(std::int64_t{height} * y / 5));
+        const int right = static_cast<int>(std::int64_t{width} * 4 / 5);
+        for (int x = width / 5; x < right; ++x) ++buckets[row[x] >> kLuminanceShift];
     }
     const int blackPoint = estimateBlackPoint(buckets);
     auto matrix = std::make_shared<BitMatrix>(width, height);

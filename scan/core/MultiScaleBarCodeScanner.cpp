@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -42,7 +41,7 @@ std::uint8_t MultiScaleBarCodeScanner::greyOf(const unsigned char* bgra) {
 int MultiScaleBarCodeScanner::decodeGrey(const unsigned char* grey, int width, int height, int formatMask,
                                          barcode::ScanResult* result) {
     if (!grey || !result || width < 1 || height < 1 || formatMask == 0) return 0;
-    if (static_cast<std::int64_t>(width) * height > std::numeric_limits<std::int32_t>::max()) return 0;
+    if (static_cast<std::int64_t>(width) * height > GreyscaleLuminanceSource::kMaximumPixels) return 0;
     hints_ = DecodeHints(static_cast<std::uint32_t>(formatMask) | DecodeHints::kTryHarder);
     rotateClockwise(grey, width, height);
     return decodeAtScales(result);
@@ -78,7 +77,7 @@ int MultiScaleBarCodeScanner::cropAndDecode(const unsigned char* pixels, int wid
     }
     if (x1 < x0 || y1 < y0) return 0;
     const std::int64_t n = x1 - x0 + 1, m = y1 - y0 + 1;
-    if (n * m > std::numeric_limits<std::int32_t>::max()) return 0;
+    if (n * m > GreyscaleLuminanceSource::kMaximumPixels) return 0;
 
     std::unique_ptr<unsigned char[]> crop(new (std::nothrow) unsigned char[static_cast<std::size_t>(n * m)]);
     if (!crop) return 0;

@@ -10,7 +10,9 @@ namespace zxing {
 
 // Turns the image grey and a quarter turn clockwise, then reads it at full, half and quarter size,
 // the smaller sizes keeping every second pixel of every second row in the same buffer. Points are
-// reported in the unturned, full-size crop. Not re-entrant: one decode at a time.
+// reported in the unturned, full-size crop. An image (or crop) of more pixels than
+// GreyscaleLuminanceSource::kMaximumPixels is refused before anything is allocated for it. Not
+// re-entrant: one decode at a time.
 class MultiScaleBarCodeScanner : public barcode::IxBarCodeScanner {
 public:
     MultiScaleBarCodeScanner() = default;

@@ -70,8 +70,11 @@ protected:
         host_.runOnce();
         settle(browser);
     }
+    // Waits for the page's load, then for what the page answers on the next turn (its title).
     bool settle(const ns::Ref<LZUniversalWebViewController>& browser) {
-        return ns::RunLoop::current()->runUntil([&] { return !browser->webView()->isLoading(); }, 30s);
+        const bool settled = ns::RunLoop::current()->runUntil([&] { return !browser->webView()->isLoading(); }, 30s);
+        host_.runOnce();
+        return settled;
     }
 
     testsupport::TestServer server;

@@ -15,6 +15,15 @@ using ns::str;
 
 class LZOpenUrlRouterTest : public OpenUrlTest {};
 
+// A delegate that signs in: contexts that need an account wait in the queue for it.
+class SigningInDelegate : public ns::Object, public LZOpenUrlManagerDelegate {
+public:
+    void handleResponseUi(LZUniversalOpenUrlManager&, LZUniversalOpenUrlContextBase&, bool) override {}
+    void showLoginViewController(std::int64_t, const ns::Ref<ui::ViewController>&) override { ++logins; }
+    bool isAllowShowViewController(LZUniversalOpenUrlManager&, LZUniversalOpenUrlContextBase&) override { return true; }
+    int logins = 0;
+};
+
 TEST_F(LZOpenUrlRouterTest, AnswersEveryKindOfLink) {
     const ns::Ref<LZViewController> animating = ns::make<LZViewController>();
     animating->setViewControllerState(LZViewControllerStateWillAppear);
@@ -112,10 +121,41 @@ TEST_F(LZOpenUrlRouterTest, OneShotContextsStartAndLeaveOnlyWithoutAnAccountGate
     EXPECT_TRUE(router_->contexts().empty());
     EXPECT_TRUE(router_->willDelContexts().empty());
 
+    const auto delegate = ns::make<SigningInDelegate>();
+    router_->setDelegate(delegate);
     EXPECT_EQ(router_->addContextByString("tolvmivra://probe", {}, 1, 1, {}), 0);
     ASSERT_EQ(router_->contexts().size(), 1u);
     EXPECT_EQ(router_->contexts().front(), lastProbe());
     EXPECT_EQ(lastProbe()->contextState(), LZOpenUrlContextStateCreated);
+    EXPECT_EQ(delegate->logins, 1);
+}
+
+// A page's frames can hand the router store links without end. Without a delegate to sign in,
+// none of those contexts could ever start: none is queued, and the screen that handed them over
+// goes when it closes. With one, the queue keeps only the latest few.
+TEST_F(LZOpenUrlRouterTest, LinksThatCannotStartPileUpNoContexts) {
+    auto page = ns::make<ui::ViewController>();
+    const ns::Weak<ui::ViewController> closed(page.get());
+    for (int i = 0; i < 200; ++i) {
+        router_->addContextByString("tolvmivra://appstore?id=" + std::to_string(i), page, 1, 1,
+                                    ns::MutableDictionary::of({{"parentVC", page}}));
+    }
+    EXPECT_TRUE(router_->contexts().empty());
+    page = nullptr;
+    EXPECT_FALSE(closed.lock());
+
+    const auto delegate = ns::make<SigningInDelegate>();
+    router_->setDelegate(delegate);
+    page = ns::make<ui::ViewController>();
+    for (int i = 0; i < 200; ++i) {
+        router_->addContextByString("tolvmivra://appstore?id=" + std::to_string(i), page, 1, 1,
+                                    ns::MutableDictionary::of({{"parentVC", page}}));
+    }
+    ASSERT_EQ(router_->contexts().size(), LZUniversalOpenUrlManager::kMaximumQueuedContexts);
+    EXPECT_EQ(
+        lz_stringForKey(lz_dictForKey(router_->contexts().front()->contextData()->para(), "schemeParaDict"), "id"),
+        "199");
+    EXPECT_EQ(delegate->logins, 1);
 }
 
 TEST_F(LZOpenUrlRouterTest, ANewExclusiveContextReplacesTheQueuedOne) {
@@ -133,6 +173,8 @@ TEST_F(LZOpenUrlRouterTest, ANewExclusiveContextReplacesTheQueuedOne) {
 }
 
 TEST_F(LZOpenUrlRouterTest, BackgroundStopsEveryQueuedContextAndForegroundReleasesThem) {
+    const auto delegate = ns::make<SigningInDelegate>();
+    router_->setDelegate(delegate);
     for (int i = 0; i < 3; ++i) router_->addContextByString("tolvmivra://probe", {}, 1, 1, {});
     const std::vector<ns::Ref<ProbeContext>> made = ProbeContext::made();
     ASSERT_EQ(router_->contexts().size(), 3u);

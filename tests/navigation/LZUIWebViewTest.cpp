@@ -121,14 +121,18 @@ TEST_F(LZUIWebViewTest, AnOutsideDelegateChangesNothing) {
     EXPECT_EQ(observer->log, (std::vector<std::string>{"should /page", "start", "finish"}));
 }
 
+// The page answers on a later turn of the run loop, never inside the copy.
 TEST_F(LZUIWebViewTest, CopyPutsExactlyTheSelectionOnThePasteboard) {
     auto pasteboard = ui::Pasteboard::generalPasteboard();
     pasteboard->setString(std::string("before"));
     web->copy({});
+    host.runFor(0.1);
     EXPECT_EQ(pasteboard->string(), "before");
 
     web->setSelectedText("选中的 text & more");
     web->copy({});
+    EXPECT_EQ(pasteboard->string(), "before");
+    host.runOnce();
     EXPECT_EQ(pasteboard->string(), "选中的 text & more");
     EXPECT_EQ(web->evaluatedScripts().back(), "window.getSelection().toString()");
 }

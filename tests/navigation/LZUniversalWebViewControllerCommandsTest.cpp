@@ -87,8 +87,16 @@ TEST_F(LZBrowserCommandsTest, EachLinkIsLoadedTurnedIntoACommandOrSentAway) {
               {},
               {"LZOpenCamaraOrAlbumNotification browser camera 1"},
               true},
-             // The type is read from the request's own query, where this piece is not one pair.
-             {"http://h/p?then=" + camera, false, {}, {"LZOpenCamaraOrAlbumNotification browser camera -"}, true},
+             // A command is the service's own host and path: another host cannot borrow it
+             // through its query, nor a host that only starts like the store's.
+             {"http://h/p?then=" + camera, true, {}, {}, false},
+             {"http://m.microblog.example.evil.test/mivrabrowser/camera", true, {}, {}, false},
+             {"https://apps.store.example.evil.test/app/id1", true, {}, {}, false},
+             {"https://eu.apps.store.example/app/id1",
+              false,
+              {"https://eu.apps.store.example/app/id1"},
+              {"LZApplicationWillOpenThirdApp browser - -"},
+              true},
              {"http://m.microblog.example/mivrabrowser/photoalbum",
               false,
               {},

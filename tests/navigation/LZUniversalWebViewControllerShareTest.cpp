@@ -35,6 +35,8 @@ TEST_F(LZBrowserShareTest, SharingHandsOverThePageTitleAndItsLinkWithoutTheSessi
     browser->webView()->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/b?y=%26&gsid=s2"))));
     ASSERT_TRUE(settle(browser));
     browser->retweetButtonPressed(nullptr);
+    // The page's title comes on the next turn of the run loop.
+    host_.runOnce();
     EXPECT_EQ(browser->shared, (std::vector<std::pair<std::string, std::string>>{{"Page a", server.url("/a?x=1")},
                                                                                  {"Page b", server.url("/b?y=%26")}}));
 }

@@ -11,7 +11,7 @@
 #include "shell/KQAccountManager.h"
 #include "tests/platform/ns/TemporaryHome.h"
 
-// A fresh application home (user defaults and keychain included) and a bundle of its own that
+// A fresh application home (user defaults and secrets file included) and a bundle of its own that
 // holds the database template the build made, for as long as it lives.
 class AccountHome {
 public:

@@ -163,7 +163,7 @@ TEST_F(KQAccountManagerTest, SavingWithoutAPhoneStoresNothingButStillAnnounces) 
     EXPECT_FALSE(store->currentAccount()->phoneNumber());
     EXPECT_EQ(store->currentAccount()->token(), "other-token");
     EXPECT_FALSE(store->currentDatabaseQueue());
-    EXPECT_EQ(home_.readFile("Library/Keychains/keychain.json").find("other-token"), std::string::npos);
+    EXPECT_EQ(home_.readFile("Library/Secrets/secrets.json").find("other-token"), std::string::npos);
 }
 
 TEST_F(KQAccountManagerTest, EverySaveAnnouncesOpensAFreshQueueAndAsksForPushWhenWanted) {
@@ -186,7 +186,7 @@ TEST_F(KQAccountManagerTest, EverySaveAnnouncesOpensAFreshQueueAndAsksForPushWhe
     EXPECT_FALSE(store->hasLogin()) << "saving leaves the login flag to the screens";
 }
 
-TEST_F(KQAccountManagerTest, TheTokenLivesInTheKeychainAndComesBackWithTheAccount) {
+TEST_F(KQAccountManagerTest, TheTokenLivesInTheSecretStoreAndComesBackWithTheAccount) {
     auto store = KQAccountManager::sharedManager();
     store->saveAccountDict(accountDict("13800000001", "Léa", "secret-token-1"));
     ASSERT_TRUE(defaults()->synchronize());
@@ -197,7 +197,7 @@ TEST_F(KQAccountManagerTest, TheTokenLivesInTheKeychainAndComesBackWithTheAccoun
     EXPECT_EQ(written.find("access_token"), std::string::npos);
     EXPECT_EQ(written.find("secret-token-1"), std::string::npos);
     EXPECT_NE(written.find("http://img/1.png"), std::string::npos) << "the other members are saved";
-    EXPECT_NE(home_.readFile("Library/Keychains/keychain.json").find("secret-token-1"), std::string::npos);
+    EXPECT_NE(home_.readFile("Library/Secrets/secrets.json").find("secret-token-1"), std::string::npos);
     EXPECT_EQ(store->currentAccount()->token(), "secret-token-1");
 
     AccountHome::relaunch();
@@ -224,20 +224,34 @@ TEST_F(KQAccountManagerTest, TheTokenLivesInTheKeychainAndComesBackWithTheAccoun
     EXPECT_FALSE(lz_stringForKey(relaunched->savedAccountDict("13800000001"), "access_token"));
 }
 
-TEST_F(KQAccountManagerTest, JSONNullsOfAReplyDoNotKeepTheAccountFromBeingSaved) {
-    auto reply = accountDict("13800000001")->mutableCopy();
+// A reply is saved as the members the account is made of: nulls, other members and values longer
+// than the bound are left out, so that a hostile reply (a 17 MB name, a 17 MB token) cannot make
+// the user defaults or the token store too large to read back, which would lose them whole.
+TEST_F(KQAccountManagerTest, AHostileReplyIsSavedAsTheAccountsBoundedMembersAndLosesNothing) {
+    auto store = KQAccountManager::sharedManager();
+    store->saveAccountDict(accountDict("13800000001"));
+    store->markAsIfLogin(true);
+    const std::string huge(17u << 20, 'x');
+    auto reply = accountDict("13800000002", huge.c_str(), huge.c_str())->mutableCopy();
     reply->setObject(ns::Null::null(), "head_img_url");
-    reply->setObject(ns::Dictionary::of({{"city", ns::Null::null()}, {"zip", ns::str("75001")}}), "address");
-    KQAccountManager::sharedManager()->saveAccountDict(reply);
+    reply->setObject(ns::Dictionary::of({{"city", ns::str("Paris")}}), "address");
+    reply->setObject(ns::str(huge), "motto");
+    store->saveAccountDict(reply);
+    ASSERT_TRUE(defaults()->synchronize());
 
     AccountHome::relaunch();
-    auto store = KQAccountManager::sharedManager();
-    ASSERT_TRUE(store->currentAccount());
-    EXPECT_FALSE(store->currentAccount()->headUrl());
-    EXPECT_EQ(store->currentAccount()->token(), "secret-token-1");
-    auto saved = store->savedAccountDict("13800000001");
-    EXPECT_EQ(lz_stringForKey(lz_dictForKey(saved, "address"), "zip"), "75001");
-    EXPECT_FALSE(lz_hasKey(saved, "head_img_url"));
+    auto relaunched = KQAccountManager::sharedManager();
+    ASSERT_TRUE(relaunched->currentAccount());
+    EXPECT_EQ(relaunched->currentAccount()->phoneNumber(), "13800000002");
+    EXPECT_TRUE(relaunched->hasLogin());
+    EXPECT_FALSE(relaunched->currentAccount()->name());
+    EXPECT_FALSE(relaunched->currentAccount()->headUrl());
+    EXPECT_FALSE(relaunched->currentAccount()->token());
+    auto saved = relaunched->savedAccountDict("13800000002");
+    EXPECT_FALSE(lz_hasKey(saved, "motto"));
+    EXPECT_FALSE(lz_hasKey(saved, "address"));
+    EXPECT_EQ(lz_stringForKey(relaunched->savedAccountDict("13800000001"), "access_token"), "secret-token-1");
+    EXPECT_EQ(lz_stringForKey(relaunched->savedAccountDict("13800000001"), "name"), "Léa");
 }
 
 TEST_F(KQAccountManagerTest, LoggingOutOnlyClearsTheFlag) {

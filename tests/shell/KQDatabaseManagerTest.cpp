@@ -70,6 +70,18 @@ TEST_F(KQDatabaseManagerTest, FirstUseCopiesTheTemplateAndRecordsVersionOne) {
     EXPECT_EQ(recordedVersion("13900000002"), 1);
 }
 
+// The file holds names, phone numbers and addresses: no other user of the machine may read it,
+// nor list the folders it lies in.
+TEST_F(KQDatabaseManagerTest, TheFileAndTheHomesFoldersAreTheOwnersAlone) {
+    auto path = ns::make<KQDatabaseManager>("13800000001")->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    markFile(*path);
+    const auto permissionsOf = [](const std::string& item) { return fs::status(item).permissions() & fs::perms::mask; };
+    EXPECT_EQ(permissionsOf(*path), fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& folder : {documents(), fs::path(documents()).parent_path().string()})
+        EXPECT_EQ(permissionsOf(folder), fs::perms::owner_all) << folder;
+}
+
 TEST_F(KQDatabaseManagerTest, ADeletedFileIsCopiedAgainAndTheRecordStays) {
     auto path = ns::make<KQDatabaseManager>("13800000001")->upgradedDatabaseFilePath();
     ASSERT_TRUE(path);

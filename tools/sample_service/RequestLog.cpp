@@ -43,9 +43,36 @@ std::string maskedQuery(std::string_view query) {
     return out;
 }
 
+// Masking and writing a JSON value both recurse into it, so a body nested deeper than a reply
+// ever is (a hundred thousand "[" in a row) is not read as JSON at all.
+constexpr int kMaximumJsonDepth = 512;
+
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 Json maskedBody(const std::string& body) {
     if (body.empty()) return body;
-    Json parsed = Json::parse(body, nullptr, false);
+    Json parsed =
+        nestsDeeperThan(body, kMaximumJsonDepth) ? Json(Json::value_t::discarded) : Json::parse(body, nullptr, false);
     if (!parsed.is_discarded()) {
         maskMembers(parsed);
         return parsed.dump();
@@ -67,14 +94,20 @@ void RequestLog::append(LoggedRequest request) {
     {
         std::lock_guard lock(mutex_);
         if (sink_) sink_(request);
+        bodyBytes_ += request.body.size();
         entries_.push_back(std::move(request));
+        ++appendedCount_;
+        while (entries_.size() > kMaximumEntries || (bodyBytes_ > kMaximumBodyBytes && entries_.size() > 1)) {
+            bodyBytes_ -= entries_.front().body.size();
+            entries_.pop_front();
+        }
     }
     appended_.notify_all();
 }
 
 std::vector<LoggedRequest> RequestLog::entries() const {
     std::lock_guard lock(mutex_);
-    return entries_;
+    return {entries_.begin(), entries_.end()};
 }
 
 std::size_t RequestLog::size() const {
@@ -82,14 +115,21 @@ std::size_t RequestLog::size() const {
     return entries_.size();
 }
 
+std::size_t RequestLog::bodyBytes() const {
+    std::lock_guard lock(mutex_);
+    return bodyBytes_;
+}
+
 void RequestLog::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    bodyBytes_ = 0;
+    appendedCount_ = 0;
 }
 
 bool RequestLog::waitFor(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return appended_.wait_for(lock, timeout, [&] { return entries_.size() >= count; });
+    return appended_.wait_for(lock, timeout, [&] { return appendedCount_ >= count; });
 }
 
 std::string maskedLogLine(const LoggedRequest& request) {

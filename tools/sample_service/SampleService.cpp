@@ -60,7 +60,7 @@ Reply withErrorBeside(Reply reply, const Json& error) {
 
 struct SampleService::Running {
     explicit Running(const Options& options);
-    void handle(const httplib::Request& request, httplib::Response& response);
+    void handle(const httplib::Request& request, std::string requestBody, httplib::Response& response);
 
     httplib::Server server;
     int port = 0;
@@ -110,18 +110,39 @@ SampleService::Running::Running(const Options& options) {
     captcha->addRoutes(router);
     files->addRoutes(router);
 
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    // No request of the application comes near the payload limit; a larger one is answered 413.
+    // A body of announced length is refused unread; one sent in chunks is read only up to the
+    // limit.
+    server.set_payload_max_length(SampleService::kMaximumRequestBodyBytes);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, request.body, response);
+    };
+    auto reading = [this](const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader& read) {
+        std::string body;
+        const bool whole = read([&body](const char* data, std::size_t length) {
+            if (body.size() + length > SampleService::kMaximumRequestBodyBytes) return false;
+            body.append(data, length);
+            return true;
+        });
+        if (!whole) {
+            response.status = 413;
+            return;
+        }
+        handle(request, std::move(body), response);
+    };
     server.Get(".*", handler);
-    server.Post(".*", handler);
-    server.Put(".*", handler);
-    server.Patch(".*", handler);
+    server.Post(".*", reading);
+    server.Put(".*", reading);
+    server.Patch(".*", reading);
     server.Delete(".*", handler);
     server.Options(".*", handler);
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SampleService::Running::handle(const httplib::Request& request, httplib::Response& response) {
+void SampleService::Running::handle(const httplib::Request& request, std::string requestBody,
+                                    httplib::Response& response) {
     Call call;
     call.method = request.method;
     call.path = request.path;
@@ -133,7 +154,7 @@ void SampleService::Running::handle(const httplib::Request& request, httplib::Re
         if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
         call.headers.emplace_back(name, value);
     }
-    call.body = request.body;
+    call.body = std::move(requestBody);
 
     LoggedRequest logged{call.method, call.path, call.rawQuery, call.headers, call.body, {}, 0};
     auto match = router.match(call.method, call.path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ namespace sampleservice {
 // the fixtures, keeping what requests change in one SQLite file. It listens on 127.0.0.1 only.
 class SampleService {
 public:
+    // A request body larger than this is answered 413 without being read.
+    static constexpr std::size_t kMaximumRequestBodyBytes = 16 * 1024 * 1024;
+
     struct Options {
         // Created with the fixture accounts, senders and orders when new; reused as it is.
         std::filesystem::path database;

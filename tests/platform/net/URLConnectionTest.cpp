@@ -166,6 +166,32 @@ TEST_F(URLConnectionTest, LoadsSizedAndChunkedBodiesWhole) {
     EXPECT_EQ(second->response->textEncodingName(), "ISO-8859-1");
 }
 
+// A synchronous load keeps the body in memory as the operations do, so an endless reply stops at
+// the same length, announced or streamed, with an error rather than a cut body.
+TEST_F(URLConnectionTest, ASynchronousLoadStopsAnOverlongBody) {
+    Reply announced = Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
+    server.route("GET", "/announced", announced);
+    Reply streamed = announced;
+    streamed.chunked = true;
+    streamed.chunkSize = 1 << 20;
+    server.route("GET", "/streamed", streamed);
+    server.route("GET", "/small", Reply::text("fine"));
+
+    for (const char* path : {"/announced", "/streamed"}) {
+        ns::Ref<ns::URLResponse> response;
+        ns::Ref<ns::Error> error;
+        EXPECT_FALSE(ns::URLConnection::sendSynchronousRequest(requestFor(server.url(path)), &response, &error))
+            << path;
+        ASSERT_TRUE(error) << path;
+        EXPECT_EQ(error->code(), ns::URLErrorDataLengthExceedsMaximum) << path;
+    }
+    ns::Ref<ns::Error> error;
+    auto data = ns::URLConnection::sendSynchronousRequest(requestFor(server.url("/small")), nullptr, &error);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->view(), "fine");
+    EXPECT_FALSE(error);
+}
+
 TEST_F(URLConnectionTest, AResponseWithoutContentTypeIsAnOctetStream) {
     Reply reply = Reply::text("raw");
     reply.contentType.clear();
@@ -396,7 +422,7 @@ TEST_F(URLConnectionTest, KeepsAndSendsCookiesAsThePolicyAllows) {
 TEST_F(URLConnectionTest, RedirectsLeadOnlyToHTTPAndHTTPS) {
     auto dir = std::filesystem::temp_directory_path() / ("net-redirect-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    auto secret = dir / "keychain.json";
+    auto secret = dir / "secret.json";
     std::ofstream(secret, std::ios::binary) << "SECRET";
     ConnectionCounter listener;
     auto port = std::to_string(listener.port());

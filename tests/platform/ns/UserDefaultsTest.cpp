@@ -194,6 +194,24 @@ TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
     EXPECT_EQ(asideFiles().size(), 3u);
 }
 
+// A value that would make the file larger than its own reading takes is not written: the file on
+// disk keeps what it had, and nothing is set aside at the next launch.
+TEST_F(UserDefaultsTest, AWriteTheLoadWouldRefuseLeavesTheFileWhole) {
+    auto defaults = UserDefaults::standardUserDefaults();
+    defaults->setBool(true, "kHasLogin");
+    ASSERT_TRUE(defaults->synchronize());
+    const std::string path = defaults->path();
+    const auto before = ns::dataWithContentsOfFile(path);
+
+    defaults->setObject(ns::str(std::string(ns::kStateFileSizeLimit + 1, 'x')), "name");
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_EQ(ns::dataWithContentsOfFile(path)->view(), before->view());
+
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("kHasLogin"));
+    EXPECT_TRUE(asideFiles().empty());
+}
+
 TEST_F(UserDefaultsTest, WhatOneProcessWritesTheNextReads) {
     auto defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(ns::str("from the parent"), "greeting");

@@ -1,6 +1,7 @@
 #include "scan/core/MultiScaleBarCodeScanner.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <climits>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "scan/core/BarCodeScannerCreation.h"
 #include "scan/core/EnhancedFinderPatternFinder.h"
+#include "scan/core/GreyscaleLuminanceSource.h"
 #include "scan/core/ReaderException.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
@@ -241,6 +243,31 @@ TEST_F(ScannerTest, RefusedCallsLeaveTheResultAsTheCallerMadeIt) {
         EXPECT_EQ(scanner, nullptr);
         releaseBarCodeScanner(&scanner);
     }
+}
+
+// A grey image of 536,870,912 × 2 pixels (a real gigabyte of zero pages, never touched) is refused
+// before its arithmetic could overflow, as is a binarizer source one pixel over the bound.
+TEST_F(ScannerTest, AnImageBeyondThePixelBoundIsRefused) {
+    const std::size_t bytes = std::size_t{1} << 30;
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const auto* huge = static_cast<const unsigned char*>(mapped);
+    for (const auto& [width, height] : {std::pair{536870912, 2}, std::pair{2, 536870912}}) {
+        barcode::IxBarCodeScanner* scanner = createBarCodeScanner();
+        barcode::ScanResult result{"kept", 99, {}};
+        EXPECT_EQ(scanner->decodeGrey(huge, width, height, kBarcodeMode, &result), 0) << width << " x " << height;
+        EXPECT_EQ(scanner->decodeGreyRect(huge, width, height, width, kBarcodeMode, &result, nullptr), 0);
+        EXPECT_EQ(result.text, "kept");
+        releaseBarCodeScanner(&scanner);
+    }
+    ::munmap(mapped, bytes);
+
+    const std::int64_t over = zxing::GreyscaleLuminanceSource::kMaximumPixels + 2;
+    zxing::ArrayRef<char> data(static_cast<std::size_t>(over));
+    EXPECT_THROW(
+        zxing::GreyscaleLuminanceSource(data, static_cast<int>(over / 2), 2, 0, 0, static_cast<int>(over / 2), 2),
+        zxing::ReaderException);
+    EXPECT_NO_THROW(zxing::GreyscaleLuminanceSource(data, static_cast<int>(over / 2), 2, 0, 0, 1000, 2));
 }
 
 TEST_F(ScannerTest, RectanglesReachingOutsideTheImageAreClipped) {

@@ -193,3 +193,21 @@ TEST_F(FaultsAndLog, LogLinesMaskEverySecret) {
     EXPECT_EQ(Json::parse(sampleservice::maskedLogLine(request)).at("body"), "***")
         << "a secret in a body that is not JSON";
 }
+
+TEST(RequestLogBound, KeepsTheLatestRequestsWithinItsBounds) {
+    sampleservice::RequestLog log;
+    const std::size_t third = sampleservice::RequestLog::kMaximumBodyBytes / 3 + 1;
+    for (int i = 0; i < 4; ++i) log.append({"POST", "/big", "", {}, std::string(third, 'a' + i), "", 200});
+    EXPECT_TRUE(log.waitFor(4, std::chrono::milliseconds(0))) << "every request counts as logged";
+    EXPECT_LE(log.bodyBytes(), sampleservice::RequestLog::kMaximumBodyBytes);
+    auto kept = log.entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.back().body.front(), 'd');
+
+    log.clear();
+    for (std::size_t i = 0; i < sampleservice::RequestLog::kMaximumEntries + 10; ++i)
+        log.append({"GET", "/" + std::to_string(i), "", {}, "", "", 200});
+    kept = log.entries();
+    ASSERT_EQ(kept.size(), sampleservice::RequestLog::kMaximumEntries);
+    EXPECT_EQ(kept.front().path, "/10");
+}

@@ -44,6 +44,40 @@ int run(const std::string& commandLine) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The program started with a database and a log in the test's folder, once it printed "ready".
+struct StartedProgram {
+    pid_t pid = 0;
+    std::map<std::string, std::string> roots;
+};
+
+StartedProgram startProgram(const std::string& database, const std::string& log) {
+    StartedProgram program;
+    int output[2];
+    if (pipe(output) != 0) return program;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const char* arguments[] = {
+        LZ_SAMPLE_SERVICE_PROGRAM, "--database", database.c_str(), "--log", log.c_str(), nullptr};
+    if (posix_spawn(&program.pid, LZ_SAMPLE_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(arguments),
+                    environ) != 0)
+        program.pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    FILE* lines = fdopen(output[0], "r");
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, lines)) {
+        std::string line(buffer);
+        line.pop_back();
+        if (line == "ready") break;
+        auto equals = line.find('=');
+        program.roots[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    fclose(lines);
+    return program;
+}
+
 class SampleServiceProgram : public ::testing::Test {
 protected:
     std::string path(const char* name) const { return (folder.path() / name).string(); }
@@ -54,32 +88,9 @@ protected:
 }  // namespace
 
 TEST_F(SampleServiceProgram, PrintsItsRootsLogsMaskedLinesAndStopsOnTERM) {
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string database = path("state.sqlite"), log = path("requests.log");
-    const char* arguments[] = {
-        LZ_SAMPLE_SERVICE_PROGRAM, "--database", database.c_str(), "--log", log.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, LZ_SAMPLE_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(arguments), environ),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-
-    std::map<std::string, std::string> roots;
-    FILE* lines = fdopen(output[0], "r");
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, lines)) {
-        std::string line(buffer);
-        line.pop_back();
-        if (line == "ready") break;
-        auto equals = line.find('=');
-        roots[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    fclose(lines);
+    std::string log = path("requests.log");
+    auto [pid, roots] = startProgram(path("state.sqlite"), log);
+    ASSERT_GT(pid, 0);
     ASSERT_EQ(roots.size(), 4u);
     const std::string& exam = roots["LZ_SERVICE_ROOT_KVNService"];
     EXPECT_TRUE(exam.starts_with("http://127.0.0.1:") && exam.ends_with("/api/")) << exam;
@@ -110,6 +121,44 @@ TEST_F(SampleServiceProgram, PrintsItsRootsLogsMaskedLinesAndStopsOnTERM) {
     EXPECT_EQ(Json::parse(entries[0].at("body").get<std::string>()).at("password"), "***");
     EXPECT_EQ(entries[1].at("route"), "GET /api/q/{exam}/exercise_status");
     EXPECT_EQ(entries[2].at("query"), "token=***");
+}
+
+// Hostile requests to the logging program: a body nested a hundred thousand levels deep is logged
+// without the masking running out of stack, and bodies past the payload limit are answered 413
+// unread, whether their length is announced or not.
+TEST_F(SampleServiceProgram, SurvivesDeepAndOversizedBodies) {
+    std::string log = path("requests.log");
+    auto [pid, roots] = startProgram(path("state.sqlite"), log);
+    ASSERT_GT(pid, 0);
+    const std::string& exam = roots["LZ_SERVICE_ROOT_KVNService"];
+
+    const std::string deep(100000, '[');
+    const std::string deepObject = [] {
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += "{\"a\":";
+        return text + "1" + std::string(100000, '}');
+    }();
+    for (const auto& body : {deep, deepObject})
+        EXPECT_EQ(send("POST", exam + "user/login", body, {kJSONType}).code, CURLE_OK) << "answered";
+    const std::string oversized(sampleservice::SampleService::kMaximumRequestBodyBytes + 1, ' ');
+    EXPECT_EQ(send("POST", exam + "user/login", oversized, {kJSONType}).status, 413);
+    EXPECT_EQ(send("POST", exam + "user/login", oversized, {kJSONType, "Transfer-Encoding: chunked"}).status, 413);
+    EXPECT_EQ(send("POST", exam + "user/login", "{}", {kJSONType, "Content-Length: 314572800"}).status, 413);
+
+    auto account = postJSON(exam + "user/login", {{"phone_number", "13800000001"}, {"password", "bonjour123"}});
+    EXPECT_EQ(account.status, 200) << "the service is still answering";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<Json> entries;
+    std::istringstream stream(contents(log));
+    for (std::string line; std::getline(stream, line);) entries.push_back(Json::parse(line));
+    ASSERT_EQ(entries.size(), 3u) << "the refused bodies reach no route";
+    EXPECT_EQ(entries[0].at("body"), deep);
+    EXPECT_EQ(entries[1].at("body"), deepObject);
+    EXPECT_EQ(entries[2].at("status"), 200);
 }
 
 TEST_F(SampleServiceProgram, TheRunWrapperLeavesNoProcessBehind) {

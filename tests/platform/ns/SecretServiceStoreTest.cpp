@@ -1,0 +1,191 @@
+#include "platform/ns/SecretServiceStore.h"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ns/Keychain.h"
+#include "platform/ns/Paths.h"
+#include "platform/ns/SecretFile.h"
+#include "tests/platform/ns/TemporaryFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the program with the arguments and extra environment; answers its pid (0 when it could
+// not start). Its standard input is `input` when given.
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& variables, int input = -1) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = arguments;
+    std::vector<char*> argv;
+    for (auto& argument : args) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether a process of the session bus owns the Secret Service's name (asked without starting
+// one: the bus would otherwise start a keyring daemon of its own).
+bool secretServiceOwned() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return owned;
+}
+
+std::string output(const std::string& commandLine) {
+    std::string text;
+    if (FILE* pipe = ::popen(commandLine.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// Every file under the folder whose bytes hold the text.
+std::vector<std::string> filesHolding(const std::string& folder, const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), {});
+        if (bytes.find(text) != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+constexpr const char* kToken = "token-only-the-keyring-may-hold";
+
+// The passwords go to a real keyring daemon of a session bus of the test's own: run on one by
+// SecretServiceStoreTest.TheTokenIsKeptInTheSessionsKeyringAndInNoFile.
+TEST(SecretServiceStoreTest, OnAPrivateSessionBus) {
+    const char* keyringHome = std::getenv("LZ_PRIVATE_KEYRING_HOME");
+    if (!keyringHome) GTEST_SKIP() << "run on a private session bus by the test below";
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    // An unlocked login collection from the start, so that no prompt is ever needed.
+    const pid_t daemon =
+        spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, {}, input[0]);
+    ::close(input[0]);
+    ASSERT_GT(daemon, 0);
+    // Stopped by its process id whatever the test's outcome.
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            ::kill(pid, SIGTERM);
+            waitFor(pid);
+        }
+    } stop{daemon};
+    const std::string password = "test keyring password";
+    ASSERT_EQ(::write(input[1], password.data(), password.size()), static_cast<ssize_t>(password.size()));
+    ::close(input[1]);
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!secretServiceOwned() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    EXPECT_TRUE(ns::Keychain::usesSecretService());
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(ns::Keychain::password("KQAccountToken", "13800000001", &error));
+    EXPECT_EQ(error ? error->code() : 0, ns::kKeychainItemNotFound);
+    EXPECT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000001", "first", &error));
+    EXPECT_FALSE(ns::Keychain::addPassword("KQAccountToken", "13800000001", "again", &error));
+    EXPECT_EQ(error ? error->code() : 0, ns::kKeychainDuplicateItem);
+    EXPECT_TRUE(ns::Keychain::updatePassword("KQAccountToken", "13800000001", kToken, &error));
+    EXPECT_FALSE(ns::Keychain::updatePassword("KQAccountToken", "13900000000", "x", &error));
+    EXPECT_EQ(ns::Keychain::password("KQAccountToken", "13800000001"), kToken);
+
+    // The keyring's own tool finds it there, and no file of the application holds it.
+    EXPECT_EQ(output("secret-tool lookup service KQAccountToken account 13800000001"), kToken);
+    EXPECT_TRUE(filesHolding(applicationHome.path(), kToken).empty());
+    EXPECT_FALSE(std::filesystem::exists(ns::SecretFile::path()));
+
+    EXPECT_TRUE(ns::Keychain::deletePassword("KQAccountToken", "13800000001"));
+    EXPECT_EQ(output("secret-tool lookup service KQAccountToken account 13800000001"), "");
+    EXPECT_FALSE(ns::Keychain::deletePassword("KQAccountToken", "13800000001", &error));
+    EXPECT_EQ(error ? error->code() : 0, ns::kKeychainItemNotFound);
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+TEST(SecretServiceStoreTest, TheTokenIsKeptInTheSessionsKeyringAndInNoFile) {
+    if (std::getenv("LZ_PRIVATE_KEYRING_HOME")) GTEST_SKIP();
+    for (const char* program : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"}) {
+        if (std::system((std::string("command -v ") + program + " >/dev/null").c_str()) != 0)
+            GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    }
+    TemporaryFolder home;
+    const std::string runtime = home / "run";
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const pid_t session =
+        spawn({"dbus-run-session", "--", self, "--gtest_filter=SecretServiceStoreTest.OnAPrivateSessionBus"},
+              {"LZ_PRIVATE_KEYRING_HOME=" + home.path(), "HOME=" + home.path(), "XDG_DATA_HOME=" + (home / "data"),
+               "XDG_CONFIG_HOME=" + (home / "config"), "XDG_RUNTIME_DIR=" + runtime});
+    ASSERT_GT(session, 0);
+    EXPECT_EQ(waitFor(session), 0);
+}
+
+// Without a Secret Service on the session bus the items go to the owner-only file.
+TEST(SecretServiceStoreTest, WithoutASessionBusTheFileKeepsThem) {
+    if (!std::getenv("LZ_NO_SESSION_BUS")) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const pid_t child = spawn({self, "--gtest_filter=SecretServiceStoreTest.WithoutASessionBusTheFileKeepsThem"},
+                                  {"LZ_NO_SESSION_BUS=1", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(waitFor(child), 0);
+        return;
+    }
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    EXPECT_FALSE(ns::Keychain::usesSecretService());
+    ASSERT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000001", kToken));
+    EXPECT_EQ(filesHolding(applicationHome.path(), kToken), std::vector<std::string>{ns::SecretFile::path()});
+    struct stat file {};
+    ASSERT_EQ(::stat(ns::SecretFile::path().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// Hostile pages against the real engine, on loopback: what a page may not make the application
+// do (save files, crash it into loading for ever, stop its run loop, make it hold answers of any
+// size, widen its cookies).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/ui/Scheduler.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebKitEngine.h"
+#include "tests/support/ChildTest.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ns::make;
+using ns::Ref;
+
+// Refuses file URLs to pages, as the browser does.
+class LoadCounter : public ns::Object, public ui::WebViewDelegate {
+public:
+    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request,
+                                           ui::WebViewNavigationType) override {
+        return !request->URL()->isFileURL();
+    }
+    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+    void webViewDidFailLoadWithError(ui::WebView&, const Ref<ns::Error>& error) override {
+        ++failed;
+        lastError = error->code();
+    }
+    int finished = 0;
+    int failed = 0;
+    long lastError = 0;
+};
+
+testsupport::Reply page(std::string body) {
+    auto reply = testsupport::Reply::text(std::move(body));
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+// Counts the turns of the main run loop, one every 50 ms, while it lives.
+class Ticker {
+public:
+    Ticker() { schedule(); }
+    ~Ticker() { pending_.cancel(); }
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
+    int ticks = 0;
+
+private:
+    void schedule() {
+        pending_ = ui::runAfter(0.05, [this] {
+            ++ticks;
+            schedule();
+        });
+    }
+    ui::ScheduledTask pending_;
+};
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class WebKitHostilePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("NO_AT_BRIDGE", "1", 0);
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
+        ASSERT_TRUE(web::WebKitEngine::becomeDefault());
+        window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+        webView = make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+        ASSERT_TRUE(webView->engine());
+        webView->setDelegate(loads);
+        window->addSubview(webView);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override { ui::WebView::setEngineFactory({}); }
+
+    bool waitFor(const std::function<bool()>& done, std::chrono::duration<double> limit = 20s) {
+        return ns::RunLoop::current()->runUntil(done, limit);
+    }
+    void settle(std::chrono::milliseconds time) {
+        ns::RunLoop::current()->runUntil([] { return false; }, time);
+    }
+    bool open(const std::string& path) {
+        const int before = loads->finished;
+        webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url(path))));
+        return waitFor([&] { return loads->finished > before; });
+    }
+    // The script's answer through the application's own way of asking, waited for.
+    std::optional<std::string> answer(const std::string& script) {
+        std::optional<std::string> result;
+        webView->evaluateJavaScript(script, [&](const std::string& text) { result = text; });
+        waitFor([&] { return result.has_value(); });
+        return result;
+    }
+
+    host::Host host{host::ClockMode::Real};
+    testsupport::TestServer server;
+    Ref<ui::Window> window;
+    Ref<ui::WebView> webView;
+    Ref<LoadCounter> loads = make<LoadCounter>();
+};
+
+// Downloads, run in a child whose home is a folder of the test's, with a file of the download's
+// name already in it and in its download folder.
+TEST_F(WebKitHostilePageTest, ChildPageForTheDownloadCheck) {
+    const char* home = std::getenv("LZ_DOWNLOAD_CHECK_HOME");
+    if (!home) GTEST_SKIP() << "run by NoPageDownloadsWritesOrRemovesAFile";
+    ASSERT_EQ(std::string(home), std::getenv("HOME"));
+    server.route("GET", "/f", testsupport::Reply::text("#!/bin/sh\necho pwned\n"));
+    auto binary = testsupport::Reply::text(std::string(4096, '\x7f'));
+    binary.contentType = "application/octet-stream";
+    server.route("GET", "/binary", binary);
+    server.route("GET", "/attack",
+                 page("<html><head><title>Downloads</title></head><body>"
+                      "<a id='file' href='/f' download='pwn.sh'>a</a><a id='blob' download='pwn.sh'>b</a>"
+                      "<script>document.getElementById('file').click();"
+                      "var b=document.getElementById('blob');"
+                      "b.href=URL.createObjectURL(new Blob(['#!/bin/sh\\necho blob\\n']));b.click();"
+                      "setTimeout(function(){location.href='/binary';},300);</script></body></html>"));
+    ASSERT_TRUE(open("/attack"));
+    // The engine's downloads and the unshowable reply have had their time.
+    settle(3000ms);
+}
+
+TEST_F(WebKitHostilePageTest, NoPageDownloadsWritesOrRemovesAFile) {
+    if (std::getenv("LZ_DOWNLOAD_CHECK_HOME")) GTEST_SKIP();
+    const auto home = std::filesystem::temp_directory_path() / ("download-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "Downloads");
+    const std::string mine = "the user's own script\n";
+    for (const auto& folder : {home, home / "Downloads"}) std::ofstream(folder / "pwn.sh") << mine;
+
+    // The child reads its home once, at its start, from the environment it is given.
+    const std::string ownHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const int status = testsupport::runTestInChild("WebKitHostilePageTest.ChildPageForTheDownloadCheck",
+                                                   "LZ_DOWNLOAD_CHECK_HOME=" + home.string());
+    ::setenv("HOME", ownHome.c_str(), 1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        // The engine's own caches and data lie in hidden folders.
+        if (entry.is_regular_file() && entry.path().string().find("/.") == std::string::npos)
+            found.push_back(std::filesystem::relative(entry.path(), home).string());
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"Downloads/pwn.sh", "pwn.sh"})) << "nothing written";
+    for (const auto& folder : {home, home / "Downloads"}) EXPECT_EQ(contents(folder / "pwn.sh"), mine);
+    std::filesystem::remove_all(home);
+}
+
+// A page whose engine dies (a redirect to a local file the delegate refuses makes it) fails its
+// load, and a reload brings the page back in a new one.
+TEST_F(WebKitHostilePageTest, ACrashedPageEngineFailsTheLoadAndAReloadStartsANewOne) {
+    const auto secret = std::filesystem::temp_directory_path() / ("crash-secret-" + std::to_string(::getpid()));
+    std::ofstream(secret) << "<html><head><title>Secret</title></head></html>";
+    bool redirect = true;
+    server.route("GET", "/to-file", [&](const testsupport::RecordedRequest&) {
+        return redirect ? testsupport::Reply::redirect("file://" + secret.string())
+                        : page("<html><head><title>Back</title></head></html>");
+    });
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/to-file"))));
+    EXPECT_TRUE(waitFor([&] { return loads->failed == 1; })) << "the load ends";
+    EXPECT_EQ(loads->finished, 0);
+    EXPECT_NE(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Secret");
+
+    redirect = false;
+    webView->reload();
+    ASSERT_TRUE(waitFor([&] { return loads->finished == 1; }));
+    EXPECT_EQ(answer("document.title"), "Back");
+    std::filesystem::remove(secret);
+}
+
+// Print and the script dialogs are answered at once, so the page's load ends and the
+// application's run loop never stops in a dialog nobody can answer.
+TEST_F(WebKitHostilePageTest, PrintAndScriptDialogsAreRefusedWithoutAModalLoop) {
+    server.route("GET", "/dialogs",
+                 page("<html><head><script>window.print();alert('hello');"
+                      "document.title='c='+confirm('sure?')+';p='+prompt('name?','x');</script></head>"
+                      "<body>dialogs</body></html>"));
+    Ticker ticker;
+    ASSERT_TRUE(open("/dialogs"));
+    EXPECT_EQ(answer("document.title"), "c=false;p=null");
+    EXPECT_EQ(answer("window.print();alert(1);String(confirm('again?'))"), "false");
+    const int before = ticker.ticks;
+    settle(300ms);
+    EXPECT_GT(ticker.ticks, before) << "the run loop kept turning";
+}
+
+// A page busy for ever answers the application's scripts with nothing after a short bound, and
+// the run loop turns meanwhile; the waiting form gives up as soon.
+TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
+    server.route("GET", "/spin",
+                 page("<html><head><title>Spin</title></head><body>"
+                      "<script>setTimeout(function(){for(;;){}},100);</script></body></html>"));
+    ASSERT_TRUE(open("/spin"));
+    settle(300ms);
+    Ticker ticker;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(answer("document.title"), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_GE(ticker.ticks, 5) << "the run loop turned while the page did not answer";
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
+}
+
+// What a page answers is cut to the bound, however long the page makes it; a page's own getter
+// for the title does not reach the application's scripts.
+TEST_F(WebKitHostilePageTest, AnswersAreCutToTheBound) {
+    server.route("GET", "/long",
+                 page("<html><head><title>Short</title><script>"
+                      "Object.defineProperty(document,'title',{get:function(){return 'x'.repeat(209715200);}});"
+                      "</script></head><body>long</body></html>"));
+    ASSERT_TRUE(open("/long"));
+    EXPECT_EQ(answer("document.title"), "Short");
+    const auto long_ = answer("'é'.repeat(1000000)");
+    ASSERT_TRUE(long_);
+    EXPECT_LE(long_->size(), ui::WebView::kMaximumScriptResultBytes);
+    EXPECT_GT(long_->size(), ui::WebView::kMaximumScriptResultBytes - 2);
+    EXPECT_EQ(long_->substr(0, 2), "é");
+    EXPECT_EQ(
+        webView->stringByEvaluatingJavaScriptFromString("document.title='y'.repeat(3000000);document.title").size(),
+        ui::WebView::kMaximumScriptResultBytes);
+}
+
+// A page whose policy forbids its own scripts eval still answers the application's.
+TEST_F(WebKitHostilePageTest, APageForbiddingEvalStillAnswers) {
+    auto guarded = page("<html><head><title>Guarded</title></head><body>guarded</body></html>");
+    guarded.headers.emplace_back("Content-Security-Policy", "default-src 'self'; script-src 'none'");
+    server.route("GET", "/guarded", guarded);
+    ASSERT_TRUE(open("/guarded"));
+    EXPECT_EQ(answer("document.title"), "Guarded");
+    EXPECT_EQ(answer("1 + 2"), "3");
+}
+
+// A host-only cookie a page sets stays with its host when the engine hands it back: it reaches
+// neither a subdomain of the host nor a request to one.
+TEST_F(WebKitHostilePageTest, AHostOnlyCookieStaysHostOnly) {
+    auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
+    storage->deleteAllCookies();
+    auto setter = page(
+        "<html><head><title>Set</title><script>document.cookie='script=1; path=/';</script></head>"
+        "</html>");
+    setter.headers.emplace_back("Set-Cookie", "header=1; Path=/");
+    server.route("GET", "/set", setter);
+    const std::string port = std::to_string(server.port());
+    const int before = loads->finished;
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString("http://localhost:" + port + "/set")));
+    ASSERT_TRUE(waitFor([&] { return loads->finished > before; }));
+
+    auto own = storage->cookieHeaderForURL(*ns::URL::withString("http://localhost:" + port + "/"));
+    ASSERT_TRUE(own);
+    EXPECT_NE(own->find("header=1"), std::string::npos) << *own;
+    EXPECT_NE(own->find("script=1"), std::string::npos) << *own;
+    EXPECT_FALSE(storage->cookieHeaderForURL(*ns::URL::withString("http://api.localhost:" + port + "/")));
+    for (const auto& cookie : storage->cookies()) EXPECT_EQ(cookie->domain(), "localhost") << cookie->description();
+    storage->deleteAllCookies();
+}
+
+}  // namespace
