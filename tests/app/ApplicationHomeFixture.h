@@ -87,26 +87,6 @@ protected:
 
     static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
 
-    // Logs the fixture account in on the service and makes it the current, logged-in account.
-    void logIn(const std::string& phone, const std::string& password) {
-        auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
-        ns::Id reply;
-        bool done = false;
-        client->postPath("user/login",
-                         ns::Dictionary::of({{"phone_number", ns::str(phone)}, {"password", ns::str(password)}}),
-                         [&](const auto&, const ns::Id& answer, const ns::Ref<ns::Error>&) {
-                             reply = answer;
-                             done = true;
-                         });
-        ASSERT_TRUE(runUntil([&] { return done; }));
-        auto account = ns::cast<ns::Dictionary>(reply);
-        ASSERT_TRUE(account && account->objectForKey("access_token")) << (reply ? reply->description() : "no reply");
-        KQAccountManager::sharedManager()->saveAccountDict(account, false);
-        KQAccountManager::sharedManager()->markAsIfLogin(true);
-        token_ = account->objectForKey("access_token")->description();
-        service_->log().clear();
-    }
-
     static bool runUntil(const std::function<bool()>& done) {
         return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
     }
@@ -116,5 +96,4 @@ protected:
     TemporaryFolder resources_;
     std::unique_ptr<sampleservice::SampleService> service_;
     std::unique_ptr<host::Host> host_;
-    std::string token_;
 };
