@@ -67,8 +67,7 @@ void KVNExamViewController::viewDidLoad() {
     const ns::Ref<KVNExamViewController> self = ns::retained(this);
     sheetButton_ = barImageButton("btn_sheet_nav_normal.png", "btn_sheet_nav_active.png");
     sheetButton_->addTarget(self, &KVNExamViewController::openAnswerSheetAction, ui::ControlEventTouchUpInside);
-    favButton_ = barImageButton(isFav_ ? "btn_collect_nav_pressed.png" : "btn_collect_nav_normal.png",
-                                "btn_collect_nav_active.png");
+    favButton_ = barImageButton(favouriteImageName(), "btn_collect_nav_active.png");
     favButton_->addTarget(self, &KVNExamViewController::favAction, ui::ControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItems(
         {ui::BarButtonItem::withCustomView(sheetButton_), ui::BarButtonItem::withCustomView(favButton_)});
@@ -149,6 +148,7 @@ std::int64_t KVNExamViewController::numberOfPagesForPageScrollView(ISPageScrollV
 
 void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::int64_t page) {
     currentIndex_ = static_cast<std::uint64_t>(page);
+    showFavouriteState();
     if (const ns::Ref<KVNExamContainerView> shown = pageView(page)) {
         shown->setData(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(page)));
         shown->setAnswerInfo(lz_dictAtIndex(answerIndexsArray_, static_cast<std::size_t>(page)));
@@ -162,6 +162,21 @@ void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::in
 void KVNExamViewController::showPage(std::int64_t page) {
     pageScrollView_->displayPage(page);
     currentIndex_ = static_cast<std::uint64_t>(page);
+    showFavouriteState();
+}
+
+std::string KVNExamViewController::currentQuestionID() const {
+    return lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
+        .value_or("");
+}
+
+const char* KVNExamViewController::favouriteImageName() const {
+    const bool favourite = isFav_ || favouritedIDs_.contains(currentQuestionID());
+    return favourite ? "btn_collect_nav_pressed.png" : "btn_collect_nav_normal.png";
+}
+
+void KVNExamViewController::showFavouriteState() {
+    if (favButton_) favButton_->setImage(skinImageNamed(favouriteImageName()), ui::ControlStateNormal);
 }
 
 void KVNExamViewController::didSelectedExamView(KVNExamContainerView& view, const ns::Ref<ns::Dictionary>& info) {
@@ -204,17 +219,15 @@ void KVNExamViewController::favAction(const ns::Id&) {
             localizedString("确定", ""), [] {}, [] {});
         return;
     }
-    const std::string id =
-        lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
-            .value_or("");
+    const std::string id = currentQuestionID();
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在收藏...", ""));
     if (!isPlainPathSegment(id)) {
         showExamHUDOutcome(*hud, localizedString("收藏失败！", ""), KVNExamHUDIcon::Failed, kFavouriteMessageDuration);
         return;
     }
     const ns::Weak<KVNExamViewController> weak(ns::retained(this));
-    auto completion = [weak, hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
-        if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, reply, error);
+    auto completion = [weak, hud, id](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+        if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, id, reply, error);
     };
     const std::string favouritePath = "q/" + id + "/fav";
     const auto userID = ns::Dictionary::of({{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}});
@@ -222,8 +235,8 @@ void KVNExamViewController::favAction(const ns::Id&) {
                    userID, completion);
 }
 
-void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const ns::Id& reply,
-                                               const ns::Ref<ns::Error>& error) {
+void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const std::string& id,
+                                               const ns::Id& reply, const ns::Ref<ns::Error>& error) {
     const std::optional<std::string> message = error ? error->localizedDescription() : examReplyFailureMessage(reply);
     if (!isFav_) {
         if (error || message) {
@@ -232,7 +245,9 @@ void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud
             return;
         }
         showExamHUDOutcome(*hud, localizedString("收藏成功", ""), KVNExamHUDIcon::Success, kFavouriteMessageDuration);
-        favButton_->setImage(skinImageNamed("btn_collect_nav_pressed.png"), ui::ControlStateNormal);
+        // The button speaks of the page shown, which may no longer be the one favourited.
+        favouritedIDs_.insert(id);
+        showFavouriteState();
         return;
     }
     if (message) {

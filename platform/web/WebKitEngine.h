@@ -56,6 +56,11 @@ private:
     GCancellable* cancellable_ = nullptr;
     ui::WebEngineClient* client_ = nullptr;
     bool failed_ = false;
+    // The main frame's load: from its start to its end, whether its document has arrived, and
+    // that document's address.
+    bool mainFrameLoading_ = false;
+    bool mainDocumentArrived_ = false;
+    ns::Ref<ns::URL> mainDocumentURL_;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;
