@@ -82,21 +82,21 @@ struct WebKitEngine::Signals {
         }
         auto* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        auto* engine = static_cast<WebKitEngine*>(data);
+        auto* self = static_cast<WebKitEngine*>(data);
         // The engine does not say which frame a navigation is for. The frames of a document
         // start theirs after the document has arrived and before its load has finished, unasked
         // by the user and not as a redirect; those keep the main frame's document.
-        const bool subframe = engine->mainFrameLoading_ && engine->mainDocumentArrived_ &&
+        const bool subframe = self->mainFrameLoading_ && self->mainDocumentArrived_ &&
                               !webkit_navigation_action_is_redirect(action) &&
                               !webkit_navigation_action_is_user_gesture(action);
         auto request =
-            requestFor(webkit_navigation_action_get_request(action), subframe ? engine->mainDocumentURL_ : nullptr);
+            requestFor(webkit_navigation_action_get_request(action), subframe ? self->mainDocumentURL_ : nullptr);
         auto navigation = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         // The question waits for the main loop's turn, so the delegate never answers from inside
         // the engine (a script evaluation spinning it, say).
         g_object_ref(decision);
-        ns::Weak<WebKitEngine> weak(engine);
+        ns::Weak<WebKitEngine> weak(self);
         ns::RunLoop::main()->perform([weak, decision, request, navigation, newWindow] {
             auto engine = weak.lock();
             bool allowed =

@@ -95,7 +95,9 @@ std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatt
 }
 
 std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateByCornerTriangles() {
-    if (rowRuns_.empty()) buildRowRuns();
+    // It goes on from the written search's rows and candidates; a search stopped before it
+    // began has none.
+    if (rowRuns_.empty()) throw ReaderException("Could not find three finder patterns");
     const CornerCheck showsSquares = [this](const Candidates& three) { return showsCornerSquares(three); };
     Candidates best = chooseCornerTriangle(fullPatterns_, showsSquares);
     if (best.empty()) {

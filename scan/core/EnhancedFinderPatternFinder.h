@@ -48,8 +48,8 @@ public:
     // The written search: bottom-left, top-left and top-right; throws ReaderException when fewer
     // than three squares are found.
     std::unique_ptr<FinderPatternInfo> locateFinderPatterns(const DecodeHints& hints);
-    // The corner-triangle search, after locateFinderPatterns; throws ReaderException when no three
-    // lie like a code's corners.
+    // The corner-triangle search, after locateFinderPatterns has searched; throws ReaderException
+    // when no three lie like a code's corners.
     std::unique_ptr<FinderPatternInfo> locateByCornerTriangles();
 
     static void setLocateObserver(LocateObserver observer);

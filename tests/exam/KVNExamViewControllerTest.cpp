@@ -248,6 +248,8 @@ TEST_F(KVNExamViewControllerTest, TheFavouriteButtonFollowsThePageShown) {
     ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
     host_->runOnce();
     EXPECT_TRUE(pressed());
+    // The message covers the screen for 1.5 s.
+    host_->runFor(2.0);
 
     ASSERT_TRUE(answer(*exam, 1));
     EXPECT_EQ(exam->currentIndex(), 1u);
@@ -259,6 +261,7 @@ TEST_F(KVNExamViewControllerTest, TheFavouriteButtonFollowsThePageShown) {
     ASSERT_EQ(adds.size(), 2u) << "pressing it there adds that page";
     EXPECT_EQ(adds[1].path, "/api/q/2101/fav");
     EXPECT_TRUE(pressed());
+    host_->runFor(2.0);
 
     showPage(2);
     EXPECT_TRUE(normal());

@@ -46,7 +46,7 @@ Json withWrongTypes(const Json& value, const std::vector<std::string>& names) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             changed[name] = withWrongTypes(member, names);
         } else if (name == "questions") {
-            changed[name] = Json{{"0", member}};
+            changed[name] = Json{{"0", withWrongTypes(member, names)}};
         } else if (name == "option") {
             changed[name] = member.dump();
         } else {
