@@ -30,6 +30,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/DrawerNavigationController.h"
+#include "ui/LZApplicationNetworkErrorHandler.h"
 #include "ui/LZApplicationWindow.h"
 
 NS_REGISTER_CLASS(QadixAppDelegate);
@@ -88,6 +89,7 @@ bool QadixAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
 
 void QadixAppDelegate::connectSubsystems() {
     installApplicationChrome();
+    LZApplicationNetworkErrorHandler::install();
     const ns::Weak<QadixAppDelegate> weak(ns::retained(this));
     setApplicationDelegateWindowSource([weak]() -> ns::Ref<ui::Window> {
         auto self = weak.lock();

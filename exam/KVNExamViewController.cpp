@@ -57,8 +57,7 @@ void KVNExamViewController::viewDidLoad() {
     const ns::Ref<KVNExamViewController> self = ns::retained(this);
     sheetButton_ = barImageButton("btn_sheet_nav_normal.png", "btn_sheet_nav_active.png");
     sheetButton_->addTarget(self, &KVNExamViewController::openAnswerSheetAction, ui::ControlEventTouchUpInside);
-    favButton_ = barImageButton(isFav_ ? "btn_collect_nav_pressed.png" : "btn_collect_nav_normal.png",
-                                "btn_collect_nav_active.png");
+    favButton_ = barImageButton(favouriteImageName(), "btn_collect_nav_active.png");
     favButton_->addTarget(self, &KVNExamViewController::favAction, ui::ControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItems(
         {ui::BarButtonItem::withCustomView(sheetButton_), ui::BarButtonItem::withCustomView(favButton_)});
@@ -144,6 +143,7 @@ std::int64_t KVNExamViewController::numberOfPagesForPageScrollView(ISPageScrollV
 
 void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::int64_t page) {
     currentIndex_ = static_cast<std::uint64_t>(page);
+    showFavouriteState();
     if (const ns::Ref<KVNExamContainerView> shown = pageView(page)) {
         shown->setData(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(page)));
         shown->setAnswerInfo(lz_dictAtIndex(answerIndexsArray_, static_cast<std::size_t>(page)));
@@ -157,6 +157,21 @@ void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::in
 void KVNExamViewController::showPage(std::int64_t page) {
     pageScrollView_->displayPage(page);
     currentIndex_ = static_cast<std::uint64_t>(page);
+    showFavouriteState();
+}
+
+std::string KVNExamViewController::currentQuestionID() const {
+    return lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
+        .value_or("");
+}
+
+const char* KVNExamViewController::favouriteImageName() const {
+    const bool favourite = isFav_ || favouritedIDs_.contains(currentQuestionID());
+    return favourite ? "btn_collect_nav_pressed.png" : "btn_collect_nav_normal.png";
+}
+
+void KVNExamViewController::showFavouriteState() {
+    if (favButton_) favButton_->setImage(skinImageNamed(favouriteImageName()), ui::ControlStateNormal);
 }
 
 void KVNExamViewController::didSelectedExamView(KVNExamContainerView& view, const ns::Ref<ns::Dictionary>& info) {
@@ -202,9 +217,7 @@ void KVNExamViewController::favAction(const ns::Id&) {
             localizedString("确定", ""), [] {}, [] {});
         return;
     }
-    const std::string id =
-        lz_stringForKey(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(currentIndex_)), KVNQuestionIDKey)
-            .value_or("");
+    const std::string id = currentQuestionID();
     const ns::Ref<LZProgressHUD> hud = showExamProgressHUD(view(), localizedString("正在收藏...", ""));
     const std::optional<std::string> favourite = favouritePath(id);
     if (!favourite) {
@@ -212,16 +225,16 @@ void KVNExamViewController::favAction(const ns::Id&) {
         return;
     }
     const ns::Weak<KVNExamViewController> weak(ns::retained(this));
-    auto completion = [weak, hud](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
-        if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, reply, error);
+    auto completion = [weak, hud, id](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+        if (const ns::Ref<KVNExamViewController> self = weak.lock()) self->favouriteDidArrive(hud, id, reply, error);
     };
     const auto userID = ns::Dictionary::of({{KVNSubmissionUserIDKey, ns::str(KVNSubmissionUserID)}});
     requests_.send(*this, isFav_ ? KVNExamRequests::Method::Delete : KVNExamRequests::Method::Post, *favourite, userID,
                    completion);
 }
 
-void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const ns::Id& reply,
-                                               const ns::Ref<ns::Error>& error) {
+void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const std::string& id,
+                                               const ns::Id& reply, const ns::Ref<ns::Error>& error) {
     const std::optional<std::string> message = error ? error->localizedDescription() : examReplyFailureMessage(reply);
     if (!isFav_) {
         if (error || message) {
@@ -230,7 +243,9 @@ void KVNExamViewController::favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud
             return;
         }
         showExamHUDOutcome(*hud, localizedString("收藏成功", ""), KVNExamHUDIcon::Success, kFavouriteMessageDuration);
-        favButton_->setImage(skinImageNamed("btn_collect_nav_pressed.png"), ui::ControlStateNormal);
+        // The button speaks of the page shown, which may no longer be the one favourited.
+        favouritedIDs_.insert(id);
+        showFavouriteState();
         return;
     }
     if (message) {

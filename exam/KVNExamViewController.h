@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "exam/KVNExamContainerView.h"
@@ -96,11 +97,19 @@ protected:
 
 private:
     void questionsDidArrive(const ns::Id& reply, const ns::Ref<ns::Error>& error);
-    void favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const ns::Id& reply, const ns::Ref<ns::Error>& error);
+    void favouriteDidArrive(const ns::Ref<LZProgressHUD>& hud, const std::string& id, const ns::Id& reply,
+                            const ns::Ref<ns::Error>& error);
+    // The "id" of the page shown; empty without one.
+    std::string currentQuestionID() const;
+    // Pressed on a favourite list and on the pages favourited during this visit.
+    const char* favouriteImageName() const;
+    void showFavouriteState();
 
     std::optional<std::string> path_;
     std::optional<std::string> navTitle_;
     bool isFav_ = false;
+    // The questions favourited from this screen.
+    std::set<std::string> favouritedIDs_;
     ns::Ref<ns::Array> testDataArray_;
     ns::Ref<ns::MutableArray> answerIndexsArray_;
     ns::Ref<ns::MutableArray> answersArray_;

@@ -59,11 +59,12 @@ ns::Ref<ns::Dictionary> answerMark(std::int64_t option) {
 
 ns::Ref<ns::Dictionary> answerResult(const ns::Ref<ns::Dictionary>& page, std::int64_t option) {
     const ns::Ref<ns::Dictionary> item = itemOfPage(page);
-    const std::optional<std::string> id = lz_stringForKey(item, KVNQuestionIDKey);
-    if (!id) return ns::make<ns::Dictionary>();
-    if (option <= 0) return ns::Dictionary::of({{*id, ns::Number::withInt(KVNUnansweredResult)}});
+    // An item without an id is judged all the same, so that the report, the sheet and the analysis
+    // agree on it; its result is keyed by the empty text, which the submission leaves out.
+    const std::string id = lz_stringForKey(item, KVNQuestionIDKey).value_or("");
+    if (option <= 0) return ns::Dictionary::of({{id, ns::Number::withInt(KVNUnansweredResult)}});
     const std::int64_t right = lz_integerForKey(lz_dictForKey(item, KVNQuestionContentKey), KVNContentAnswerIndexKey);
-    return ns::Dictionary::of({{*id, ns::Number::withBool(option == right)}});
+    return ns::Dictionary::of({{id, ns::Number::withBool(option == right)}});
 }
 
 void recordAnswer(const ns::Ref<ns::Array>& pages, ns::MutableArray& marks, ns::MutableArray& results,
@@ -91,7 +92,7 @@ ns::Ref<ns::MutableArray> keyedResults(const ns::Ref<ns::Array>& results) {
     if (results) {
         for (const ns::Id& result : *results) {
             const auto entry = ns::cast<ns::Dictionary>(result);
-            if (entry && !entry->empty()) keyed->addObject(entry);
+            if (entry && !entry->empty() && !entry->objectForKey(std::string_view())) keyed->addObject(entry);
         }
     }
     return keyed;

@@ -56,7 +56,8 @@ bool isGroupPage(const ns::Ref<ns::Dictionary>& page);
 
 ns::Ref<ns::Dictionary> answerMark(std::int64_t option);
 // The page's result for the option (1-based): {item id: whether it is the right one}. An item
-// without an id gets an empty result, which the submission leaves out.
+// without an id (or with an empty one) is judged under the empty text, which the submission
+// leaves out.
 ns::Ref<ns::Dictionary> answerResult(const ns::Ref<ns::Dictionary>& page, std::int64_t option);
 // Replaces the mark and the result of page `index` (both lists hold one entry per page).
 void recordAnswer(const ns::Ref<ns::Array>& pages, ns::MutableArray& marks, ns::MutableArray& results,

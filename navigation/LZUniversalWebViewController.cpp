@@ -223,8 +223,7 @@ ns::Ref<ns::URLRequest> LZUniversalWebViewController::request() {
     if (request_) return request_;
     std::string text = originalURL_ ? originalURL_->absoluteString() : std::string();
     // The device's position goes only to the pages of the hosts trusted with it.
-    const auto& trusted = LZWebBrowserHosts::current().locationHosts;
-    bool trustedHost = originalURL_ && trusted.count(ns::lowercaseString(originalURL_->host())) > 0;
+    bool trustedHost = originalURL_ && LZWebBrowserHosts::current().receivesLocation(originalURL_->host());
     if (locatesBeforeLoading_ && originalParameterDictionary_ && originalParameterDictionary_->count() > 0 &&
         trustedHost) {
         text = urlStringWithEscapedParameters(text, originalParameterDictionary_, "GET").value_or(text);
@@ -249,7 +248,10 @@ void LZUniversalWebViewController::loadWebViewRequest() {
         case LZWebBrowserModeFullPage:
         case LZWebBrowserModeFileURL:
         case LZWebBrowserModeRequest: webView_->loadRequest(request()); break;
-        case LZWebBrowserModeHTMLString: webView_->loadHTMLString(HTMLString_.value_or(""), baseURL_); break;
+        case LZWebBrowserModeHTMLString:
+            ownHTMLLoadPending_ = true;
+            webView_->loadHTMLString(HTMLString_.value_or(""), baseURL_);
+            break;
         default: break;
     }
 }

@@ -226,6 +226,9 @@ private:
     ns::Ref<ns::URLRequest> request_;
     std::optional<std::string> HTMLString_;
     ns::Ref<ns::URL> baseURL_;
+    // Set while the browser's own HTML text is on its way in, whose load the engine may ask about
+    // under the base URL.
+    bool ownHTMLLoadPending_ = false;
     ns::Ref<LZUIWebView> webView_;
     ns::Ref<ui::MapView> mapView_;
     bool hidesToolbar_ = false;

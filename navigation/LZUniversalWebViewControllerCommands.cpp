@@ -1,5 +1,7 @@
 // The decision on every request a page of the browser is about to load.
 
+#include <utility>
+
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/StringUtils.h"
 #include "navigation/LZOpenUrlManager.h"
@@ -51,8 +53,11 @@ bool LZUniversalWebViewController::webViewShouldStartLoadWithRequest(ui::WebView
                                                                      const ns::Ref<ns::URLRequest>& request,
                                                                      ui::WebViewNavigationType type) {
     auto url = request ? request->URL() : nullptr;
+    // The browser's own HTML text loads under its base URL, a file's included; the first question
+    // after it was handed over is about that load.
+    const bool ownHTML = std::exchange(ownHTMLLoadPending_, false) && url && baseURL_ && url->isEqual(*baseURL_);
     // A file only loads in a browser opened on a file: no web page may reach the device's files.
-    if (url && url->isFileURL()) return browserMode_ == LZWebBrowserModeFileURL;
+    if (url && url->isFileURL()) return ownHTML || browserMode_ == LZWebBrowserModeFileURL;
     // Another application opens only from the user's tap on a link: a page's hidden frame or
     // script leaves the request unloaded and nothing opened.
     if (url && type != ui::WebViewNavigationType::LinkClicked && opensOtherApplication(url)) return false;

@@ -10,7 +10,11 @@
 struct LZWebBrowserHosts {
     std::string microblogMobileHost = "m.microblog.example";
     std::string appStoreWebHost = "apps.store.example";
+    // Empty: the hosts of the configured service roots.
     std::set<std::string> locationHosts;
+
+    // Whether a page of the host may receive the device's location.
+    bool receivesLocation(const std::string& host) const;
 
     // The process's settings; main thread only.
     static LZWebBrowserHosts& current();

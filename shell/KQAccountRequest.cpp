@@ -3,9 +3,12 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/ObjectSafeBlock.h"
 #include "network/LZNetworkClient.h"
+#include "network/LZNetworkErrorHandler.h"
 #include "network/LZServiceRoots.h"
+#include "shell/KQAccountManager.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Bundle.h"
+#include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 
 namespace {
@@ -28,6 +31,10 @@ KQAccountReply readReply(const ns::Id& reply, const ns::Ref<ns::Error>& error) {
     read.error = error;
     if (error) return read;
     read.data = ns::cast<ns::Dictionary>(reply);
+    if (!read.data) {
+        read.error = LZNetworkErrorHandler::parsingError();
+        return read;
+    }
     read.message = lz_stringForKey(lz_dictForKey(read.data, "error"), "message");
     return read;
 }
@@ -54,6 +61,24 @@ void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Re
     const auto wrapper = options.method == KQAccountRequestMethod::Get ? client->getPath(path, parameters, done)
                                                                        : client->postPath(path, parameters, done);
     if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(owner));
+}
+
+std::optional<std::string> accountIDFromValue(const ns::Id& value) {
+    if (!ns::cast<ns::String>(value) && !ns::cast<ns::Number>(value)) return std::nullopt;
+    auto text = typeCastString(value);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
+ns::Ref<ns::MutableDictionary> accountDictFromReply(const ns::Ref<ns::Dictionary>& data,
+                                                    const ns::Ref<ns::Dictionary>& base) {
+    auto token = lz_stringForKey(data, KQAccountDictTokenKey);
+    if (!data || !token || token->empty()) return {};
+    auto accountDict = base ? base->mutableCopy() : ns::make<ns::MutableDictionary>();
+    accountDict->addEntriesFromDictionary(*data);
+    if (!accountIDFromValue(data->objectForKey("phone")))
+        accountDict->setObject(lz_objectForKey(base, "phone"), "phone");
+    return accountDict;
 }
 
 std::optional<std::string> bundleVersion() {

@@ -3,7 +3,6 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/StringUtils.h"
-#include "platform/ns/Null.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
@@ -210,9 +209,8 @@ void KQLoginViewController::sendLoginRequest() {
         if (!self) return;
         if (reply.error) return showFailure(hud, "账号/密码错误！");
         if (reply.message) return showFailure(hud, *reply.message);
-        auto accountDict = ns::make<ns::MutableDictionary>();
-        accountDict->setObject(ns::str(phone), "phone");
-        if (reply.data) accountDict->addEntriesFromDictionary(*reply.data);
+        auto accountDict = accountDictFromReply(reply.data, ns::Dictionary::of({{"phone", ns::str(phone)}}));
+        if (!accountDict) return showFailure(hud, "账号/密码错误！");
         self->finishLogin(hud, accountDict);
     });
 }
@@ -234,6 +232,7 @@ void KQLoginViewController::trialLogin() {
         // A failed guest login keeps the screen up: closing it would let the user in on whatever
         // account was current, a logged-out one included.
         if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
+        if (reply.message) return void(showAccountFormMessage(self->view(), *reply.message));
         auto account = LZModelObject::objectWithDictionary<KQAccount>(reply.data);
         if (account) account->setIsGuide(true);
         KQAccountManager::sharedManager()->setCurrentAccount(account);
@@ -258,11 +257,11 @@ void KQLoginViewController::p_accountDidChangeNotification(const ns::Ref<ns::Not
         if (reply.message) return showFailure(hud, *reply.message);
         // The account id of a messaging-app account is the service's "id"; without it there is
         // no account to save.
-        const ns::Id accountID = lz_objectForKey(reply.data, "id");
-        if (!accountID || ns::cast<ns::Null>(accountID)) return showFailure(hud, "微信登录失败！");
-        auto accountDict = ns::make<ns::MutableDictionary>();
-        accountDict->setObject(accountID, "phone");
-        accountDict->addEntriesFromDictionary(*reply.data);
+        const auto accountID = accountIDFromValue(lz_objectForKey(reply.data, "id"));
+        auto accountDict = accountID
+                               ? accountDictFromReply(reply.data, ns::Dictionary::of({{"phone", ns::str(*accountID)}}))
+                               : nullptr;
+        if (!accountDict) return showFailure(hud, "微信登录失败！");
         self->finishLogin(hud, accountDict);
     };
     // The sign-in type names a path segment: only a plain word may.

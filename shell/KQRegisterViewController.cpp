@@ -209,8 +209,8 @@ void KQRegisterViewController::sendLoginRequest() {
         if (reply.error) return void(showAccountFormMessage(self->view(), "该手机号已注册！"));
         if (reply.message) return void(showAccountFormMessage(self->view(), *reply.message));
         if (lz_boolForKey(reply.data, "error_code")) return void(showAccountFormMessage(self->view(), "注册失败"));
-        auto accountDict = ns::make<ns::MutableDictionary>();
-        if (reply.data) accountDict->addEntriesFromDictionary(*reply.data);
+        auto accountDict = accountDictFromReply(reply.data, nullptr);
+        if (!accountDict) return void(showAccountFormMessage(self->view(), "注册失败"));
         accountDict->setObject(ns::str(phone), "phone");
         self->saveAccountInfo(accountDict);
         self->dismissAllModalViewAnimated(true);

@@ -167,11 +167,14 @@ void LZContentImageView::setFlagUrl(const std::optional<std::string>& flagUrl) {
     if (!flagUrl) return;
     if (isRemote(*flagUrl)) {
         const ns::Weak<LZContentImageView> weak(ns::retained(this));
+        // The flag asked for, not whatever flag is current on arrival: the picture of a flag
+        // replaced meanwhile is dropped, never taken for the main picture.
         LZWebImageManager::sharedManager()->loadImage(
             *flagUrl, ns::retained(this),
-            [weak](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image, const ns::Ref<ns::Data>&,
-                   const ns::Ref<ns::Error>&) {
-                if (auto self = weak.lock()) self->setImageLoaderImage(image, self->flagImageUrl_);
+            [weak, requested = *flagUrl](const ns::Ref<LZImageLoadRequest>&, const ns::Ref<ui::Image>& image,
+                                         const ns::Ref<ns::Data>&, const ns::Ref<ns::Error>&) {
+                auto self = weak.lock();
+                if (self && self->flagImageUrl_ == requested) self->setFinalFlagImage(image);
             },
             nullptr);
     } else {

@@ -5,7 +5,17 @@
 
 #include "platform/ca/Animation.h"
 #include "platform/ca/Transform3D.h"
+#include "platform/ns/KeyValueObserving.h"
 #include "platform/ui/Window.h"
+
+NS_REGISTER_CLASS(LZIndicatorView);
+
+void LZIndicatorView::declareProperties(ns::Properties<LZIndicatorView>& properties) {
+    properties.add("image", &LZIndicatorView::image, &LZIndicatorView::setImage);
+    properties.add("animationDuration", &LZIndicatorView::animationDuration, &LZIndicatorView::setAnimationDuration);
+    properties.add("animationStyle", &LZIndicatorView::animationStyle, &LZIndicatorView::setAnimationStyle);
+    properties.add("stepCount", &LZIndicatorView::stepCount, &LZIndicatorView::setStepCount);
+}
 
 LZIndicatorView::LZIndicatorView(const cg::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clearColor());
@@ -16,26 +26,38 @@ LZIndicatorView::LZIndicatorView(const cg::Rect& frame) : ui::View(frame) {
 }
 
 void LZIndicatorView::setImage(const ns::Ref<ui::Image>& image) {
-    image_ = image;
+    {
+        ns::ChangeScope change(*this, "image");
+        image_ = image;
+    }
     imageView_->setImage(image);
 }
 
 void LZIndicatorView::setAnimationDuration(double seconds) {
     if (seconds == animationDuration_) return;
-    animationDuration_ = seconds;
+    {
+        ns::ChangeScope change(*this, "animationDuration");
+        animationDuration_ = seconds;
+    }
     restartIfAnimating();
 }
 
 void LZIndicatorView::setAnimationStyle(std::uint64_t style) {
     if (style == animationStyle_) return;
-    animationStyle_ = style;
+    {
+        ns::ChangeScope change(*this, "animationStyle");
+        animationStyle_ = style;
+    }
     restartIfAnimating();
 }
 
 void LZIndicatorView::setStepCount(std::uint64_t count) {
     count = std::max<std::uint64_t>(count, 1);
     if (count == stepCount_) return;
-    stepCount_ = count;
+    {
+        ns::ChangeScope change(*this, "stepCount");
+        stepCount_ = count;
+    }
     restartIfAnimating();
 }
 
@@ -64,6 +86,7 @@ void LZIndicatorView::startAnimating() {
         animation = stepped;
     }
     animation->setDuration(animationDuration_);
+    animation->setCumulative(true);
     animation->setRepeatCount(ca::Animation::kRepeatForever);
     imageView_->layer()->addAnimation(animation, kRotationAnimationKey);
 }

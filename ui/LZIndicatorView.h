@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/ns/KeyValueCoding.h"
 #include "platform/ui/ImageView.h"
 
 class LZIndicatorView final : public ui::View {
@@ -13,6 +14,8 @@ public:
     static constexpr const char* kRotationAnimationKey = "rotationAnimation";
 
     explicit LZIndicatorView(const cg::Rect& frame = cg::rectZero);
+    // "image", "animationDuration", "animationStyle" and "stepCount", observable.
+    static void declareProperties(ns::Properties<LZIndicatorView>& properties);
 
     const ns::Ref<ui::Image>& image() const { return image_; }
     void setImage(const ns::Ref<ui::Image>& image);

@@ -80,8 +80,9 @@ ns::Ref<ui::BarButtonItem> LZListPickerView::getToolbarButton(const std::string&
 void LZListPickerView::showPickerAuto() {
     NS_ASSERT_MAIN_THREAD();
     if (tag() != 0) return;
+    // The sheet shows on the application's window; before there is one there is nowhere to show it.
     const ns::Ref<ui::Window> window = applicationDelegateWindow();
-    NS_CHECK(window && "the sheet shows on the application's window");
+    if (!window) return;
     const cg::Size screen = screenSize();
     const ns::Ref<ui::View> backdrop = ns::make<ui::View>(cg::Rect{{0, 0}, screen});
     backdrop->setBackgroundColor(ui::Color::colorWithWhite(0, kBackdropAlpha));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ns/DeviceProfile.h"
+#include "platform/ui/Scheduler.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "ui/GeometryFunctions.h"
@@ -50,11 +51,23 @@ void LZProgressHUD::show(bool animated) {
 void LZProgressHUD::hide(bool animated, double delay) {
     if (viewHidden_) return;
     viewHidden_ = true;
+    if (!animated && delay > 0) {
+        // An animation without duration does not wait for its delay: the HUD stays as it is
+        // until the delay has passed, unless it is shown again meanwhile.
+        ui::runAfter(delay, [self = ns::retained(this)] {
+            if (self->viewHidden_) self->fadeOut(0, 0);
+        });
+        return;
+    }
+    fadeOut(animated ? kFadeDuration : 0, delay);
+}
+
+void LZProgressHUD::fadeOut(double duration, double delay) {
     // The animation's blocks hold the HUD until the hide block has returned.
     ns::Ref<LZProgressHUD> self = ns::retained(this);
     ui::ViewAnimation::animate(
-        animated ? kFadeDuration : 0, delay, ui::ViewAnimationOptionAllowUserInteraction,
-        [self] { self->HUDView_->setAlpha(0); }, [self](bool) { self->hudDidHide(); });
+        duration, delay, ui::ViewAnimationOptionAllowUserInteraction, [self] { self->HUDView_->setAlpha(0); },
+        [self](bool) { self->hudDidHide(); });
 }
 
 void LZProgressHUD::hudDidHide() {

@@ -88,6 +88,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void fadeOut(double duration, double delay);
     void hudDidHide();
 
     ns::Weak<ui::View> targetView_;

@@ -73,6 +73,7 @@ cg::Rect RVPopoverWindow::popoverRectOfSize(const cg::Size& size, const cg::Rect
 void RVPopoverWindow::keep(const ns::Ref<ui::View>& view, const ns::Id& userInfo,
                            const ns::Ref<ns::Object>& dismissDelegate) {
     dismiss();
+    ++presentation_;
     userInfo_ = userInfo;
     setDismissDelegate(dismissDelegate);
     contentView_ = view;
@@ -156,24 +157,34 @@ void RVPopoverWindow::dismiss() {
     ui::ViewAnimation::beginAnimations();
     ui::ViewAnimation::setAnimationDuration(dismissFadeDuration);
     ui::ViewAnimation::setAnimationDelegate(ns::retained(this));
+    // The fade ends this popover only: one presented meanwhile keeps its content, its delegate
+    // and the window.
     ns::Weak<RVPopoverWindow> weak(ns::retained(this));
-    ui::ViewAnimation::setAnimationDidStopSelector([weak](const std::optional<std::string>&, bool, const ns::Id&) {
-        if (auto self = weak.lock()) self->didDismiss();
-    });
+    Dismissal dismissal{presentation_, contentView_, userInfo_, dismissDelegate_};
+    ui::ViewAnimation::setAnimationDidStopSelector(
+        [weak, dismissal](const std::optional<std::string>&, bool, const ns::Id&) {
+            if (auto self = weak.lock()) self->finishDismissal(dismissal);
+        });
     if (contentView_) contentView_->setAlpha(0);
     ui::ViewAnimation::commitAnimations();
     anchorRect_ = cg::rectZero;
 }
 
 void RVPopoverWindow::didDismiss() {
-    if (auto delegate = dismissDelegate_.lock()) delegate->popoverDidDismiss(userInfo_);
+    finishDismissal({presentation_, contentView_, userInfo_, dismissDelegate_});
+}
+
+void RVPopoverWindow::finishDismissal(const Dismissal& dismissal) {
+    if (auto delegate = dismissal.delegate.lock()) delegate->popoverDidDismiss(dismissal.userInfo);
+    const bool current = dismissal.presentation == presentation_;
+    if (dismissal.contentView && (current || dismissal.contentView != contentView_)) {
+        dismissal.contentView->removeFromSuperview();
+        dismissal.contentView->setAlpha(1);
+    }
+    if (!current) return;
     userInfo_.reset();
     dismissDelegate_.reset();
-    if (contentView_) {
-        contentView_->removeFromSuperview();
-        contentView_->setAlpha(1);
-        contentView_.reset();
-    }
+    contentView_.reset();
     if (auto window = applicationWindow()) window->makeKeyWindow();
     setHidden(true);
     if (ui::Accessibility::isVoiceOverRunning()) {

@@ -5,6 +5,8 @@
 // content. It sits above the status bar and covers the application window with a transparent
 // background control that takes that tap.
 
+#include <cstdint>
+
 #include "platform/ns/WeakProtocol.h"
 #include "platform/ui/Window.h"
 #include "ui/RVPopoverBackgroundView.h"
@@ -72,6 +74,14 @@ public:
     void setDismissDelegate(const ns::Ref<ns::Object>& delegate);
 
 private:
+    // What one popover's fade-out ends.
+    struct Dismissal {
+        std::uint64_t presentation = 0;
+        ns::Ref<ui::View> contentView;
+        ns::Id userInfo;
+        ns::WeakProtocol<RVPopoverWindowDismissDelegate> delegate;
+    };
+    void finishDismissal(const Dismissal& dismissal);
     void presentContentViewInRect(const cg::Rect& rect);
     void keep(const ns::Ref<ui::View>& view, const ns::Id& userInfo, const ns::Ref<ns::Object>& dismissDelegate);
     ns::Ref<ui::Window> applicationWindow() const;
@@ -83,4 +93,6 @@ private:
     ns::WeakProtocol<RVPopoverWindowDelegate> delegate_;
     ns::WeakProtocol<RVPopoverWindowDismissDelegate> dismissDelegate_;
     cg::Rect anchorRect_;
+    // Counts the popovers presented, so that a fade-out knows whether its popover is still shown.
+    std::uint64_t presentation_ = 0;
 };

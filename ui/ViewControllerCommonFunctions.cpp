@@ -16,6 +16,7 @@
 #include "ui/DeviceHelpers.h"
 #include "ui/LZCustomActionSheet.h"
 #include "ui/LZOpenUrlRouter.h"
+#include "ui/LZUniversialViewController.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void openUrlWithParaDict(const ns::Id& paraDict, const ns::Ref<ui::ViewControlle
 
 ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dictionary>& itemDict,
                                                          const std::optional<std::string>& linkItemUrl,
-                                                         bool returnNavigation,
+                                                         bool returnNavigation, const ns::Id& sourceType,
                                                          const std::optional<std::string>& navTitle) {
     auto item = lz_dictForKey(itemDict, kCreateUrlParaDictKey);
     std::optional<std::string> link = linkItemUrl;
@@ -135,6 +136,7 @@ ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dicti
     if (!title) title = navTitle;
     if (!title) title = urlQueryValueForKey(*link, "title");
     screen->setTitle(title);
+    if (auto universal = ns::cast<LZUniversialViewController>(screen)) universal->setSourceType(sourceType);
     if (returnNavigation) return screen;
     return ns::make<ui::NavigationController>(screen);
 }

@@ -39,11 +39,11 @@ std::optional<std::string> processedUrlAndParaDict(const ns::Ref<ns::MutableDict
 // Offers the item's link to the router; when it does not take it, its link or download link, else
 // the built link, again to the router.
 void openUrlWithParaDict(const ns::Id& paraDict, const ns::Ref<ui::ViewController>& controller);
-// A browser screen for the item: itself with `returnNavigation`, else inside a new navigation
-// controller; nil without a link.
+// A browser screen for the item, given the source type: itself with `returnNavigation`, else
+// inside a new navigation controller; nil without a link.
 ns::Ref<ui::ViewController> viewControllerForCatalogItem(const ns::Ref<ns::Dictionary>& itemDict,
                                                          const std::optional<std::string>& linkItemUrl,
-                                                         bool returnNavigation,
+                                                         bool returnNavigation, const ns::Id& sourceType,
                                                          const std::optional<std::string>& navTitle);
 // A sheet titled "点击其中一个链接打开" with one row per link and "取消"; handed to the show block,
 // not shown here.

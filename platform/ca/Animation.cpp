@@ -21,6 +21,7 @@ void Animation::copyTimingFrom(const Animation& other) {
     fillsForwards_ = other.fillsForwards_;
     fillsBackwards_ = other.fillsBackwards_;
     additive_ = other.additive_;
+    cumulative_ = other.cumulative_;
     timing_ = other.timing_;
     delegate_ = other.delegate_;
 }
@@ -34,8 +35,11 @@ AnimationValue Animation::valueAt(double now, const AnimationValue& model) const
     const double elapsed = now - beginTime_;
     if (elapsed < 0 && !fillsBackwards_) return {};
     const double total = activeDuration();
+    const double pass = duration_ * (autoreverses_ ? 2 : 1);
     double cycle = 0;
     double local = 0;
+    // The repetition the time falls in, counted from 0.
+    double repetition = 0;
     if (elapsed < 0) {
         local = 0;
     } else if (duration_ <= 0 || elapsed >= total) {
@@ -44,14 +48,22 @@ AnimationValue Animation::valueAt(double now, const AnimationValue& model) const
         local = autoreverses_ ? 0 : 1;
         if (!autoreverses_ && repeatCount_ > 0 && repeatCount_ != std::floor(repeatCount_))
             local = repeatCount_ - std::floor(repeatCount_);
+        if (repeatCount_ > 0) repetition = std::ceil(repeatCount_) - 1;
     } else {
-        const double pass = duration_ * (autoreverses_ ? 2 : 1);
+        repetition = std::floor(elapsed / pass);
         cycle = std::fmod(elapsed, pass);
         local = cycle / duration_;
         if (local > 1) local = 2 - local;
     }
     const double p = timing_ ? timing_->evaluate(local) : local;
     AnimationValue value = valueAtProgress(p, model);
+    if (cumulative_ && repetition > 0) {
+        // Each repetition adds the value the one before ended on.
+        const AnimationValue last = valueAtProgress(1, model);
+        if (std::holds_alternative<double>(value) && std::holds_alternative<double>(last)) {
+            value = std::get<double>(value) + repetition * std::get<double>(last);
+        }
+    }
     return additive_ ? add(model, value) : value;
 }
 

@@ -54,6 +54,10 @@ public:
     void setFillsBackwards(bool on) { fillsBackwards_ = on; }
     bool additive() const { return additive_; }
     void setAdditive(bool on) { additive_ = on; }
+    // Whether each repetition adds the value the one before ended on (numbers only), as a turn
+    // that keeps turning does.
+    bool isCumulative() const { return cumulative_; }
+    void setCumulative(bool on) { cumulative_ = on; }
     const std::optional<MediaTimingFunction>& timingFunction() const { return timing_; }
     void setTimingFunction(std::optional<MediaTimingFunction> f) { timing_ = f; }
     // Retained, as on the platform.
@@ -83,6 +87,7 @@ private:
     bool fillsForwards_ = false;
     bool fillsBackwards_ = false;
     bool additive_ = false;
+    bool cumulative_ = false;
     std::optional<MediaTimingFunction> timing_;
     ns::Id delegate_;
 };

@@ -35,7 +35,7 @@ public:
     void setAnimationRepeatCount(std::int64_t count) { animationRepeatCount_ = count; }
     virtual void startAnimating();
     virtual void stopAnimating();
-    bool isAnimating() const { return animating_; }
+    virtual bool isAnimating() const { return animating_; }
     // The image shown now (the current frame while animating).
     ns::Ref<Image> displayedImage() const;
 

@@ -34,11 +34,12 @@ bool displayAvailable() {
     return available;
 }
 
-ns::Ref<ns::URLRequest> requestFor(WebKitURIRequest* request) {
+// The request as the client sees it: the main document is the request's own unless one is given.
+ns::Ref<ns::URLRequest> requestFor(WebKitURIRequest* request, const ns::Ref<ns::URL>& mainDocumentURL = {}) {
     auto url = ns::URL::withString(webkit_uri_request_get_uri(request));
     if (!url) return {};
     auto copy = ns::MutableURLRequest::withURL(url);
-    copy->setMainDocumentURL(url);
+    copy->setMainDocumentURL(mainDocumentURL ? mainDocumentURL : url);
     if (const char* method = webkit_uri_request_get_http_method(request)) copy->setHTTPMethod(method);
     return copy;
 }
@@ -106,13 +107,21 @@ struct WebKitEngine::Signals {
         }
         auto* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        auto request = requestFor(webkit_navigation_action_get_request(action));
-        auto navigation = static_cast<WebKitEngine*>(data)->navigationTypeOf(action);
+        auto* self = static_cast<WebKitEngine*>(data);
+        // The engine does not say which frame a navigation is for. The frames of a document
+        // start theirs after the document has arrived and before its load has finished, unasked
+        // by the user and not as a redirect; those keep the main frame's document.
+        const bool subframe = self->mainFrameLoading_ && self->mainDocumentArrived_ &&
+                              !webkit_navigation_action_is_redirect(action) &&
+                              !webkit_navigation_action_is_user_gesture(action);
+        auto request =
+            requestFor(webkit_navigation_action_get_request(action), subframe ? self->mainDocumentURL_ : nullptr);
+        auto navigation = self->navigationTypeOf(action);
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         // The question waits for the main loop's turn, so the delegate never answers from inside
         // the engine (a script evaluation spinning it, say).
         g_object_ref(decision);
-        ns::Weak<WebKitEngine> weak(static_cast<WebKitEngine*>(data));
+        ns::Weak<WebKitEngine> weak(self);
         ns::RunLoop::main()->perform([weak, decision, request, navigation, newWindow] {
             auto engine = weak.lock();
             bool allowed =
@@ -142,17 +151,25 @@ struct WebKitEngine::Signals {
 
     static void loadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* engine = static_cast<WebKitEngine*>(data);
+        const char* uri = webkit_web_view_get_uri(view);
+        auto url = ns::URL::withString(uri ? uri : "about:blank");
         if (event == WEBKIT_LOAD_STARTED) {
             engine->failed_ = false;
             engine->responseRefused_ = false;
-            const char* uri = webkit_web_view_get_uri(view);
-            auto url = ns::URL::withString(uri ? uri : "about:blank");
+            engine->mainFrameLoading_ = true;
+            engine->mainDocumentArrived_ = false;
+            engine->mainDocumentURL_ = url;
             auto request = url ? ns::MutableURLRequest::withURL(url) : ns::Ref<ns::MutableURLRequest>();
             if (request) request->setMainDocumentURL(url);
             engine->post([request](ui::WebEngineClient& client) { client.engineDidStartLoad(request); });
+        } else if (event == WEBKIT_LOAD_REDIRECTED) {
+            engine->mainDocumentURL_ = url;
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            engine->mainDocumentArrived_ = true;
+            engine->mainDocumentURL_ = url;
         } else if (event == WEBKIT_LOAD_FINISHED) {
+            engine->mainFrameLoading_ = false;
             // What the page set is in the shared storage by the time the delegate hears of the load.
-            const char* uri = webkit_web_view_get_uri(view);
             ns::Weak<WebKitEngine> weak(engine);
             WebKitCookies::pull(uri ? uri : "", engine->cancellable_, [weak, failed = engine->failed_] {
                 auto self = weak.lock();
@@ -166,6 +183,7 @@ struct WebKitEngine::Signals {
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* failure, gpointer data) {
         auto* engine = static_cast<WebKitEngine*>(data);
         engine->failed_ = true;
+        engine->mainFrameLoading_ = false;
         // The view's own refusal of a response it cannot show ends the load as a failure.
         if (!isPolicyInterruption(*failure) || std::exchange(engine->responseRefused_, false)) {
             auto error = isPolicyInterruption(*failure)
@@ -274,6 +292,12 @@ void WebKitEngine::load(const ns::Ref<ns::URLRequest>& request) {
     if (!request || !request->URL()) return;
     requestedURI_ = request->URL()->absoluteString();
     WebKitURIRequest* page = webkit_uri_request_new(request->URL()->absoluteString().c_str());
+    // The page is fetched with the request's own header fields, as the loading system would.
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(page)) {
+        for (const auto& [name, value] : request->headerFields().fields()) {
+            soup_message_headers_replace(headers, name.c_str(), value.c_str());
+        }
+    }
     webkit_web_view_load_request(view_, page);
     g_object_unref(page);
 }

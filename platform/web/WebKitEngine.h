@@ -68,6 +68,11 @@ private:
     // The page the application last asked for, and whether the page's engine died since.
     std::string requestedURI_;
     bool terminated_ = false;
+    // The main frame's load: from its start to its end, whether its document has arrived, and
+    // that document's address.
+    bool mainFrameLoading_ = false;
+    bool mainDocumentArrived_ = false;
+    ns::Ref<ns::URL> mainDocumentURL_;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;

@@ -46,13 +46,27 @@ float distance(int ax, int ay, int bx, int by) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+bool sameCorners(const FinderPatternInfo& a, const FinderPatternInfo& b) {
+    return a.bottomLeft() == b.bottomLeft() && a.topLeft() == b.topLeft() && a.topRight() == b.topRight();
+}
+
 }  // namespace
 
 DetectorResult Detector::detect(const DecodeHints& hints, const AcceptReading& accept) {
     callback_ = hints.resultPointCallback();
     EnhancedFinderPatternFinder finder(image_, callback_);
-    const std::unique_ptr<FinderPatternInfo> info = finder.locateFinderPatterns(hints);
-    return processFinderPatternInfo(*info, accept);
+    std::unique_ptr<FinderPatternInfo> written;
+    try {
+        written = finder.locateFinderPatterns(hints);
+        return processFinderPatternInfo(*written, accept);
+    } catch (const ReaderException&) {
+        if (!EnhancedFinderPatternFinder::fallbackSearchEnabled()) throw;
+    }
+    // Only a frame the written search reads nothing in goes on to the corner-triangle search; the
+    // same three corners again would read nothing again.
+    const std::unique_ptr<FinderPatternInfo> triangle = finder.locateByCornerTriangles();
+    if (written && sameCorners(*written, *triangle)) throw ReaderException("No reading of the code was taken");
+    return processFinderPatternInfo(*triangle, accept);
 }
 
 DetectorResult Detector::processFinderPatternInfo(const FinderPatternInfo& info, const AcceptReading& accept) {

@@ -18,6 +18,7 @@ constexpr int kFullPattern = 0b01010;  // black, white, black, white, black
 constexpr int kCorePattern = 0b101;    // white, black, white
 
 std::atomic<EnhancedFinderPatternFinder::LocateObserver> locateObserver{nullptr};
+std::atomic<bool> fallbackSearch{true};
 
 // A code's corners are among its best-confirmed candidates; trying only this many keeps the
 // triples few (560) when noise on the paper around the code gives hundreds of small candidates.
@@ -67,31 +68,63 @@ void EnhancedFinderPatternFinder::setLocateObserver(LocateObserver observer) {
     locateObserver.store(observer);
 }
 
+void EnhancedFinderPatternFinder::setFallbackSearch(bool enabled) {
+    fallbackSearch.store(enabled);
+}
+
+bool EnhancedFinderPatternFinder::fallbackSearchEnabled() {
+    return fallbackSearch.load();
+}
+
 std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateFinderPatterns(const DecodeHints& /*hints*/) {
     if (LocateObserver observer = locateObserver.load()) observer(*image_);
     buildRowRuns();
     searchFullPatterns();
-    Candidates fullPatterns = std::move(candidates_);
+    fullPatterns_ = candidates_;
+    Candidates best;
+    try {
+        best = chooseBestThree(candidates_);
+    } catch (const ReaderException&) {
+        candidates_.clear();
+        searchCorePatterns();
+        corePatterns_ = candidates_;
+        coreSearched_ = true;
+        best = chooseBestThree(candidates_);
+    }
+    return infoOf(best);
+}
+
+std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::locateByCornerTriangles() {
+    // It goes on from the written search's rows and candidates; a search stopped before it
+    // began has none.
+    if (rowRuns_.empty()) throw ReaderException("Could not find three finder patterns");
     const CornerCheck showsSquares = [this](const Candidates& three) { return showsCornerSquares(three); };
-    Candidates best = fullPatterns.size() == 3 ? fullPatterns : chooseCornerTriangle(fullPatterns, showsSquares);
+    Candidates best = chooseCornerTriangle(fullPatterns_, showsSquares);
     if (best.empty()) {
         // Blur or noise may have spoilt the outer rings of some corners: look for their cores too
         // before settling for three that do not lie like a code's corners.
-        candidates_.clear();
-        searchCorePatterns();
-        best = chooseCornerTriangle(candidates_, showsSquares);
+        if (!coreSearched_) {
+            candidates_.clear();
+            searchCorePatterns();
+            corePatterns_ = candidates_;
+            coreSearched_ = true;
+        }
+        best = chooseCornerTriangle(corePatterns_, showsSquares);
         if (best.empty()) {
-            Candidates corePatterns = std::move(candidates_);
             candidates_.clear();
             searchShiftedPatterns();
             best = chooseCornerTriangle(candidates_, showsSquares);
             if (best.empty())
-                best = chooseCornerTriangle(mergeSightings({&candidates_, &fullPatterns, &corePatterns}), showsSquares);
-            if (best.empty())
-                best = chooseBestThree(fullPatterns.size() >= 3 ? std::move(fullPatterns) : std::move(corePatterns));
+                best =
+                    chooseCornerTriangle(mergeSightings({&candidates_, &fullPatterns_, &corePatterns_}), showsSquares);
+            if (best.empty()) throw ReaderException("Could not find three finder patterns");
         }
     }
-    auto ordered = orderThreePatterns(best);
+    return infoOf(best);
+}
+
+std::unique_ptr<FinderPatternInfo> EnhancedFinderPatternFinder::infoOf(const Candidates& three) {
+    auto ordered = orderThreePatterns(three);
     return std::make_unique<FinderPatternInfo>(ordered[0], ordered[1], ordered[2]);
 }
 
@@ -379,13 +412,6 @@ float EnhancedFinderPatternFinder::verifyCorePatternRow(int startColumn, int row
     return static_cast<float>(c - u[2]) + -0.5f * static_cast<float>(u[1]);
 }
 
-EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestThree(Candidates candidates) {
-    if (candidates.size() < 3) throw ReaderException("Could not find three finder patterns");
-    if (candidates.size() == 3) return candidates;
-    if (auto corners = chooseCornerTriangle(candidates); !corners.empty()) return corners;
-    return chooseTypicalSizes(std::move(candidates));
-}
-
 EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseCornerTriangle(const Candidates& candidates,
                                                                                           const CornerCheck& check) {
     Candidates seenTwice;
@@ -479,7 +505,9 @@ float EnhancedFinderPatternFinder::cornerTriangleMisfit(const FinderPattern& a, 
     return (largest / smallest - 1) + (longLeg / shortLeg - 1) + std::abs(cosine);
 }
 
-EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseTypicalSizes(Candidates candidates) {
+EnhancedFinderPatternFinder::Candidates EnhancedFinderPatternFinder::chooseBestThree(Candidates candidates) {
+    if (candidates.size() < 3) throw ReaderException("Could not find three finder patterns");
+    if (candidates.size() == 3) return candidates;
     float total = 0, square = 0;
     for (const auto& c : candidates) {
         const float size = c->estimatedModuleSize();

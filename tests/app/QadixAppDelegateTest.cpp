@@ -10,6 +10,7 @@
 #include "exam/KVNMainTableViewController.h"
 #include "exam/KVNQuestionListViewController.h"
 #include "exam/KVNScreenOpener.h"
+#include "foundation/DictionaryTypeCast.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Number.h"
@@ -20,14 +21,23 @@
 #include "shell/KQSettingViewController.h"
 #include "tests/app/LaunchFixture.h"
 #include "tests/support/TestServer.h"
+#include "tests/ui/ModalViewTestSupport.h"
+#include "tools/sample_service/CaptchaService.h"
 #include "tools/sample_service/Fault.h"
 #include "ui/DrawerNavigationController.h"
 #include "ui/LZAlertView.h"
+#include "ui/LZApplicationNetworkErrorHandler.h"
+#include "ui/LZCustomCaptchaModalView.h"
 
 namespace {
 
 class QadixAppDelegateTest : public LaunchFixture {
 protected:
+    void TearDown() override {
+        modaltest::closeAllModalViews();
+        LaunchFixture::TearDown();
+    }
+
     ns::Ref<QadixAppDelegate> launch() {
         startHost();
         EXPECT_TRUE(host_->launchDelegateNamed("QadixAppDelegate"));
@@ -181,6 +191,110 @@ TEST_F(QadixAppDelegateTest, TheHomeOpensTheQuestionListsTheDataReportAndTheGuid
     auto presented = ns::cast<ui::NavigationController>(home->presentedViewController());
     ASSERT_TRUE(presented);
     EXPECT_TRUE(ns::cast<KVNExamNotifycationListTableViewController>(presented->topViewController()));
+}
+
+// The launched application's login screen, once the splash is gone.
+ns::Ref<KQLoginViewController> launchedLoginScreen(const ns::Ref<QadixAppDelegate>& delegate) {
+    auto root = delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr;
+    auto presented = root ? ns::cast<ui::NavigationController>(root->presentedViewController()) : nullptr;
+    return presented ? ns::cast<KQLoginViewController>(presented->topViewController()) : nullptr;
+}
+
+ns::Ref<LZCustomCaptchaModalView> shownCaptchaSheet() {
+    auto sheets = modaltest::shownModalViews<LZCustomCaptchaModalView>();
+    return sheets.empty() ? nullptr : sheets.back();
+}
+
+TEST_F(QadixAppDelegateTest, TheLaunchedApplicationHandsFailuresToItsErrorHandler) {
+    using sampleservice::Fault;
+    useProfile(375, 667);
+    auto delegate = launch();
+    host_->runFor(2.1);
+    auto login = launchedLoginScreen(delegate);
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(login->tryButton());
+    const std::string route = "POST /api/user/trial";
+    std::size_t sent = 0;
+
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"server error", Fault::of(Fault::Kind::ServerError), LZApplicationNetworkErrorHandler::kNetworkErrorText},
+        // Every attempt: the loading system sends a request again once on a connection that closed.
+        {"connection dropped", Fault::of(Fault::Kind::DropBeforeHeaders).always(),
+         LZApplicationNetworkErrorHandler::kNetworkErrorText},
+        {"not JSON", Fault::of(Fault::Kind::NotJSON), LZApplicationNetworkErrorHandler::kParseErrorText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->setFault(route, c.fault);
+        host_->tap(*login->tryButton());
+        waitForRequest("user/trial", ++sent);
+        EXPECT_EQ(shownHUDText(login->view()), c.shown);
+        EXPECT_FALSE(KQAccountManager::sharedManager()->currentAccount());
+        service_->clearFaults();
+        host_->runFor(2.0);
+    }
+
+    // A link of the wrong type offers nothing to open.
+    service_->setFault(
+        route, Fault::businessError(7, "请先验证", {{"errurl", sampleservice::Json::array({"http://s.example/v"})}}));
+    host_->tap(*login->tryButton());
+    waitForRequest("user/trial", ++sent);
+    EXPECT_EQ(shownHUDText(login->view()), "请先验证");
+    EXPECT_TRUE(ui::DialogWindow::shown().empty());
+    host_->runFor(2.0);
+
+    service_->setFault(route, Fault::businessError(7, "请先验证", {{"errurl", "http://s.example/v"}}));
+    host_->tap(*login->tryButton());
+    waitForRequest("user/trial", ++sent);
+    EXPECT_EQ(shownHUDText(login->view()), "请先验证");
+    auto shown = ui::DialogWindow::shown();
+    ASSERT_FALSE(shown.empty());
+    auto alert = ns::cast<LZAlertView>(shown.back()->dialog());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), LZApplicationNetworkErrorHandler::kErrorURLAlertTag);
+    EXPECT_EQ(alert->message(), "请先验证");
+    host_->runFor(0.3);
+    alert->tapButtonAtIndex(alert->cancelButtonIndex());
+    host_->runFor(2.0);
+    EXPECT_TRUE(ui::DialogWindow::shown().empty());
+
+    // The captcha sheet holds the failure back; a wrong answer brings another challenge, the
+    // right one lets the guest in.
+    service_->setFault(route, Fault::captcha());
+    host_->tap(*login->tryButton());
+    waitForRequest("user/trial", ++sent);
+    host_->runFor(0.5);
+    auto sheet = shownCaptchaSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tag(), LZApplicationNetworkErrorHandler::kCaptchaModalViewTag);
+    EXPECT_EQ(sheet->textInputTitleLabel()->text(), "请输入验证码");
+    const auto firstChallenge = lz_stringForKey(sheet->annotations(), "cpt");
+    ASSERT_TRUE(firstChallenge);
+    host_->type("zz");
+    host_->tap(*sheet->buttons()[1]);
+    host_->runFor(0.3);
+    waitForRequest("user/trial", ++sent);
+    host_->runFor(0.5);
+    sheet = shownCaptchaSheet();
+    ASSERT_TRUE(sheet) << "a wrong answer is challenged again";
+    const auto secondChallenge = lz_stringForKey(sheet->annotations(), "cpt");
+    ASSERT_TRUE(secondChallenge);
+    EXPECT_NE(secondChallenge, firstChallenge);
+    EXPECT_FALSE(KQAccountManager::sharedManager()->currentAccount());
+    host_->type(sampleservice::CaptchaService::pictureText(*secondChallenge));
+    host_->tap(*sheet->buttons()[1]);
+    host_->runFor(0.3);
+    waitForRequest("user/trial", ++sent);
+    host_->runFor(1.0);
+    EXPECT_FALSE(shownCaptchaSheet());
+    ASSERT_TRUE(KQAccountManager::sharedManager()->currentAccount());
+    EXPECT_TRUE(KQAccountManager::sharedManager()->currentAccount()->isGuide());
+    EXPECT_FALSE(launchedLoginScreen(delegate));
 }
 
 TEST_F(QadixAppDelegateTest, AFailedSiteDefaultsRequestKeepsTheStoredValue) {

@@ -351,3 +351,39 @@ TEST(KVNMoviePlayerViewControllerTest, TurnsToEitherLandscapeSideButNeverUpsideD
     EXPECT_TRUE(player->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
     EXPECT_FALSE(player->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::PortraitUpsideDown));
 }
+
+TEST_F(KVNExamSheetAndReportTest, AnItemWithoutAnIdIsJudgedAlikeByTheReportTheSheetAndTheAnalysis) {
+    logIn(kPhone, kPassword);
+    launchHome();
+    const auto questions = ns::cast<ns::Array>(ns::JSONSerialization::JSONObjectWithString(R"([
+        {"content_data": {"title": "Sans numéro", "option": ["a", "b"], "answer_index": 2}},
+        {"id": 7, "content_data": {"title": "Sept", "option": ["a", "b"], "answer_index": 1}}])"));
+    const KVNExercisePages built = pagesFromQuestions(questions);
+    auto marks = unansweredMarks(2);
+    recordAnswer(built.pages, *marks, *built.results, 0, 2);
+    recordAnswer(built.pages, *marks, *built.results, 1, 2);
+    auto report = ns::make<KVNExamResultTableViewController>();
+    report->setTestDataArray(built.pages);
+    report->setAnswersArray(built.results);
+    report->setAnswerIndexsArray(marks);
+    report->setTypeStr("图片题");
+    navigation()->pushViewController(report, false);
+    host_->runOnce();
+
+    EXPECT_EQ(report->summaryLabel()->text(), "共2道，答对1道，正确率50%");
+    EXPECT_EQ(report->wrongTestDataArray()->count(), 1u);
+    EXPECT_TRUE(looks(gridButton(*report->scrollView(), 0), "ico_sheet_fill.png"));
+    EXPECT_TRUE(looks(gridButton(*report->scrollView(), 1), "ico_wrong_sheet.png"));
+
+    ASSERT_TRUE(host_->tap(*gridButton(*report->scrollView(), 0)));
+    host_->runFor(0.6);
+    auto analysis = ns::cast<KVNExamAnalyzeViewController>(topScreen());
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(analysis->pageView(0)->analyzeView()->rightLabel()->text(), "回答正确");
+    ASSERT_TRUE(tapBarButton(*analysis->sheetButton()));
+    host_->runFor(0.6);
+    auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(looks(gridButton(*sheet->gridView(), 0), "ico_sheet_fill.png"));
+    EXPECT_TRUE(looks(gridButton(*sheet->gridView(), 1), "ico_wrong_sheet.png"));
+}

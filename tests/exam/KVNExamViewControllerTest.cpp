@@ -245,3 +245,87 @@ TEST_F(KVNExamViewControllerTest, AReplyAfterTheScreenLeftRunsNothing) {
     EXPECT_EQ(topScreen(), home_screen_);
     EXPECT_TRUE(hudTexts(*home_screen_->view()).empty());
 }
+
+TEST_F(KVNExamViewControllerTest, TheFavouriteButtonFollowsThePageShown) {
+    showTEFHome();
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    auto pressed = [&] {
+        return showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_pressed.png");
+    };
+    auto normal = [&] {
+        return showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_normal.png");
+    };
+    auto showPage = [&](std::int64_t page) {
+        ns::NotificationCenter::defaultCenter()->postNotificationName(
+            KVNOpenExamIndexNotification, nullptr,
+            ns::Dictionary::of({{KVNOpenExamIndexKey, ns::Number::withInt(page)}}));
+        host_->runFor(0.3);
+    };
+    service_->log().clear();
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runOnce();
+    EXPECT_TRUE(pressed());
+    // The message covers the screen for 1.5 s.
+    host_->runFor(2.0);
+
+    ASSERT_TRUE(answer(*exam, 1));
+    EXPECT_EQ(exam->currentIndex(), 1u);
+    EXPECT_TRUE(normal()) << "the next page is not a favourite";
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runOnce();
+    const auto adds = requestsTo("POST /api/q/{id}/fav");
+    ASSERT_EQ(adds.size(), 2u) << "pressing it there adds that page";
+    EXPECT_EQ(adds[1].path, "/api/q/2101/fav");
+    EXPECT_TRUE(pressed());
+    host_->runFor(2.0);
+
+    showPage(2);
+    EXPECT_TRUE(normal());
+    showPage(0);
+    EXPECT_TRUE(pressed());
+    showPage(1);
+    EXPECT_TRUE(pressed());
+
+    // A failed add leaves the page as it was.
+    showPage(3);
+    service_->setFault("POST /api/q/{id}/fav", Fault::of(Fault::Kind::ServerError));
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runOnce();
+    EXPECT_TRUE(normal());
+}
+
+TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStanding) {
+    // The status's "status" lists and its ids arrays; the home shows no figures and stays usable.
+    service_->setFault("GET /api/q/{exam}/exercise_status", Fault::wrongTypes().always());
+    service_->setFault(kExerciseRoute, Fault::wrongTypes());
+    showTEFHome();
+    EXPECT_EQ(home_screen_->title(), "TEF");
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam) << "\"questions\" as an object opens an exercise without pages";
+    EXPECT_EQ(exam->testDataArray()->count(), 0u);
+    EXPECT_FALSE(exam->pageView(0));
+
+    // Options as a text and ids as arrays: the pages stand, without options, judged all the same.
+    service_->setFault(kExerciseRoute, Fault::wrongTypes(sampleservice::Json::object(), {"option", "id"}));
+    navigation()->popToRootViewControllerAnimated(false);
+    host_->runFor(0.5);
+    exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    ASSERT_EQ(exam->testDataArray()->count(), 6u);
+    auto page = exam->pageView(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(tapBarButton(*exam->sheetButton()));
+    host_->runFor(0.6);
+    auto sheet = ns::cast<KVNExamAnswerSheetViewController>(topScreen());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(host_->tap(*sheet->submitButton()));
+    runUntil([&] { return !sheet->isSubmitting(); });
+    const auto submissions = requestsTo(kSubmitRoute);
+    ASSERT_EQ(submissions.size(), 1u);
+    EXPECT_EQ(submissions[0].body, R"({"user_id":"123","questions":[]})") << "no item has an id to send";
+}

@@ -7,6 +7,7 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/exam/ExamHomeFixture.h"
 #include "ui/LZProgressHUD.h"
 #include "ui/ViewSizes.h"
@@ -361,4 +362,29 @@ TEST_F(KVNMainTableViewControllerTest, AnExamTypeOutsideTheThreeIsRefused) {
     EXPECT_EQ(home_screen_->title(), "TCF");
     EXPECT_FALSE(home_screen_->isLoadingStatus());
     EXPECT_EQ(statusRequests().size(), 1u);
+}
+
+TEST_F(KVNMainTableViewControllerTest, NotificationsBeforeTheViewLoadsKeepTheStatusForIt) {
+    logIn(kFixedStatusPhone, kFixedStatusPassword);
+    auto home = ns::make<KVNMainTableViewController>();
+    ns::NotificationCenter::defaultCenter()->postNotificationName(
+        KVNExerciseTypeDidChangeNotification, nullptr,
+        ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(1)}}));
+    ns::NotificationCenter::defaultCenter()->postNotificationName(KQAccountDidChangeNotification);
+    ASSERT_TRUE(runUntil([&] { return !home->isLoadingStatus(); }));
+    EXPECT_FALSE(home->isViewLoaded());
+    EXPECT_EQ(statusRequests().size(), 2u);
+    EXPECT_EQ(statusRequests()[0].path, "/api/q/E/exercise_status");
+
+    // The view, loaded afterwards, shows the exam the notification chose.
+    host_ = std::make_unique<host::Host>();
+    auto window = ns::make<ui::Window>(cg::Rect{{0, 0}, {375, 667}});
+    window->setRootViewController(ns::make<ui::NavigationController>(home));
+    window->makeKeyAndVisible();
+    host_->runOnce();
+    ASSERT_TRUE(runUntil([&] { return !home->isLoadingStatus(); }));
+    host_->runOnce();
+    EXPECT_EQ(home->title(), "TEF");
+    EXPECT_EQ(statusRequests().size(), 3u);
+    EXPECT_TRUE(home->topPanelView()->scoreLabel()->text());
 }

@@ -86,10 +86,16 @@ TEST(KVNQuestionRecordsTest, OnlyTheLastAnswerCountsAndTheBodyCarriesFlagsOnly) 
     EXPECT_FALSE(resultFlag(lz_dictAtIndex(built.results, 2)));
 }
 
-TEST(KVNQuestionRecordsTest, AnItemWithoutAnIdKeepsItsPlaceButIsNotSubmitted) {
-    const KVNExercisePages built = pagesFromQuestions(parse(R"([{"content_data": {"option": ["a"]}}, {"id": 7}])"));
-    ASSERT_EQ(built.results->count(), 2u);
-    EXPECT_EQ(json(built.results), R"([{},{"7":-1}])");
+TEST(KVNQuestionRecordsTest, AnItemWithoutAnIdIsJudgedButNotSubmitted) {
+    const KVNExercisePages built = pagesFromQuestions(parse(
+        R"([{"content_data": {"option": ["a", "b"], "answer_index": 2}}, {"id": 7}, {"id": "", "content_data": {}}])"));
+    ASSERT_EQ(built.results->count(), 3u);
+    EXPECT_EQ(json(built.results), R"([{"":-1},{"7":-1},{"":-1}])");
+    auto marks = unansweredMarks(3);
+    recordAnswer(built.pages, *marks, *built.results, 0, 2);
+    EXPECT_EQ(resultValue(lz_dictAtIndex(built.results, 0)), 1) << "judged by its answer";
+    recordAnswer(built.pages, *marks, *built.results, 0, 1);
+    EXPECT_EQ(resultValue(lz_dictAtIndex(built.results, 0)), 0);
     EXPECT_EQ(json(exerciseSubmission(built.results)), R"({"user_id":"123","questions":[{"7":-1}]})");
     EXPECT_EQ(json(exerciseSubmission(ns::make<ns::MutableArray>())), R"({"user_id":"123","questions":[]})");
 }

@@ -15,6 +15,7 @@
 #include "ui/LZBadgeView.h"
 #include "ui/LZImageSegmentedControl.h"
 #include "ui/LZIndicatorView.h"
+#include "platform/ns/KeyValueObserving.h"
 
 namespace {
 
@@ -226,6 +227,47 @@ TEST_F(BadgesAndSegmentsTest, IndicatorIsSquareAndStepsTwelveAnglesAndResumesInA
     EXPECT_TRUE(indicator->imageView()->layer()->animationForKey(LZIndicatorView::kRotationAnimationKey));
     indicator->stopAnimating();
     EXPECT_FALSE(indicator->animating());
+}
+
+// Hears the indicator's setters.
+struct SetterWatcher : ns::Object, ns::KeyValueObserver {
+    NS_OBJECT(SetterWatcher, ns::Object)
+public:
+    std::vector<std::string> heard;
+    void observeValueForKeyPath(const std::string& keyPath, const ns::Id&, const Ref<ns::Dictionary>& change,
+                                void*) override {
+        heard.push_back(keyPath + "=" + change->objectForKey(ns::kKeyValueChangeNewKey)->description());
+    }
+};
+
+TEST_F(BadgesAndSegmentsTest, IndicatorSettersAreObservableAndItsTurnKeepsGoingRoundAcrossRepeats) {
+    const Ref<LZIndicatorView> indicator = make<LZIndicatorView>(cg::Rect{{0, 0}, {30, 30}});
+    const Ref<SetterWatcher> watcher = make<SetterWatcher>();
+    for (const char* key : {"animationDuration", "animationStyle", "stepCount"}) {
+        ns::addObserver(*indicator, watcher, key, ns::kKeyValueObservingOptionNew);
+    }
+    indicator->setAnimationDuration(0.75);
+    indicator->setAnimationDuration(1.5);
+    indicator->setAnimationStyle(1);
+    indicator->setStepCount(12);
+    indicator->setStepCount(6);
+    EXPECT_EQ(watcher->heard, (std::vector<std::string>{"animationDuration=1.5", "animationStyle=1", "stepCount=6"}))
+        << "unchanged values are not announced";
+    for (const char* key : {"animationDuration", "animationStyle", "stepCount"}) {
+        ns::removeObserver(*indicator, *watcher, key);
+    }
+
+    indicator->setAnimationStyle(0);
+    window_->addSubview(indicator);
+    indicator->startAnimating();
+    const Ref<ca::Animation> turn =
+        indicator->imageView()->layer()->animationForKey(LZIndicatorView::kRotationAnimationKey);
+    ASSERT_TRUE(turn);
+    EXPECT_TRUE(turn->isCumulative());
+    const double begin = turn->beginTime();
+    const double first = std::get<double>(turn->valueAt(begin + 0.75, 0.0));
+    const double third = std::get<double>(turn->valueAt(begin + 2 * 1.5 + 0.75, 0.0));
+    EXPECT_NEAR(third - first, 4 * std::numbers::pi, 1e-9) << "two more whole turns";
 }
 
 }  // namespace

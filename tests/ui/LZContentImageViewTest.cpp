@@ -161,6 +161,29 @@ TEST_F(ContentImageViewTest, FlagSitsInTheCornerInsideTheBorderOnlyWhenSmaller) 
     EXPECT_TRUE(small->hiddenFlagImageView()) << "a flag as large as the view stays hidden";
 }
 
+TEST_F(ContentImageViewTest, AFlagReplacedWhileItLoadsNeitherShowsNorTakesThePicture) {
+    server.route("GET", "/picture.png", pngReply(kBlue));
+    server.route("GET", "/old-flag.png", pngReply(kRed, 300ms));
+    view->setImageUrl(server.url("/picture.png"), server.url("/old-flag.png"));
+    ASSERT_TRUE(runUntil([&] { return view->loadState() == LZContentImageLoadStateLoaded; }));
+    const auto picture = view->image();
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() >= 2; }));
+
+    view->setFlagUrl(std::nullopt);
+    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
+    EXPECT_EQ(view->image(), picture) << "the old flag's picture is not the main picture";
+    EXPECT_TRUE(view->hiddenFlagImageView());
+
+    view->setFlagUrl(server.url("/old-flag.png"));
+    view->setFlagUrl(std::string("main_badge.png"));
+    const auto badge = view->flagImageView()->image();
+    ASSERT_TRUE(badge);
+    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
+    EXPECT_EQ(view->flagImageView()->image(), badge) << "nor the flag now shown";
+    EXPECT_EQ(view->image(), picture);
+}
+
 TEST_F(ContentImageViewTest, FreedViewHearsNothingAndItsRequestIsCancelled) {
     server.route("GET", "/late.png", pngReply(kRed, 200ms));
     view->setImageUrl(server.url("/late.png"));

@@ -131,6 +131,18 @@ TEST_F(LZListPickerViewTest, WheelsListTheChildrenOfTheRowBefore) {
     EXPECT_EQ(picker->pickerViewTitleForRow(wheels, 5, 1), "B");
 }
 
+TEST_F(LZListPickerViewTest, WithoutAnApplicationWindowTheSheetShowsNothing) {
+    setApplicationDelegateWindowSource({});
+    const std::size_t before = windowSubviews();
+    const Ref<LZProvinceListPickerView> picker =
+        make<LZProvinceListPickerView>(cg::Rect{{0, 420}, {375, 256}}, parsed(kRegions));
+    picker->showPickerAuto();
+    host_.runFor(LZListPickerView::kSlideSeconds);
+    EXPECT_FALSE(picker->isShowingPicker());
+    EXPECT_FALSE(picker->superview());
+    EXPECT_EQ(windowSubviews(), before);
+}
+
 TEST_F(LZListPickerViewTest, DoneReportsTheTurnedWheelsAndCancelReportsNil) {
     const Ref<LZProvinceListPickerView> picker = openPicker(0, 0, 1);
     ASSERT_TRUE(picker->isShowingPicker());

@@ -67,6 +67,31 @@ TEST_F(ProgressHUDTest, DelayedAnimatedHideKeepsTheBoxUpThenRemovesAndRunsTheBlo
     EXPECT_TRUE(screen->subviews().empty());
 }
 
+TEST_F(ProgressHUDTest, DelayedHideWithoutAnimationKeepsTheHUDUnchangedUntilTheDelayEnds) {
+    int hidden = 0;
+    auto hud = ns::make<LZProgressHUD>(screen);
+    hud->setText("正在收藏...");
+    hud->show(false);
+    hud->setDidHideBlock([&](const ns::Ref<LZProgressHUD>&) { ++hidden; });
+    hud->hide(false, 1.5);
+    host.runFor(1.4);
+    EXPECT_EQ(hud->superview().get(), screen.get());
+    EXPECT_DOUBLE_EQ(presentedOpacity(*hud->HUDView()), 1);
+    EXPECT_EQ(hidden, 0);
+    host.runFor(0.2);
+    EXPECT_FALSE(hud->superview());
+    EXPECT_EQ(hidden, 1);
+
+    // Shown again within the delay, it stays.
+    auto again = ns::make<LZProgressHUD>(screen);
+    again->show(false);
+    again->hide(false, 1.0);
+    host.runFor(0.5);
+    again->show(false);
+    host.runFor(1.0);
+    EXPECT_EQ(again->superview().get(), screen.get());
+}
+
 TEST_F(ProgressHUDTest, HideOfAHUDNeverShownDoesNothing) {
     int hidden = 0;
     auto hud = ns::make<LZProgressHUD>(screen);

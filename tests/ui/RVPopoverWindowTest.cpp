@@ -133,6 +133,38 @@ TEST_F(PopoverWindowTest, PresentingAgainDismissesTheShownPopoverFirst) {
     EXPECT_EQ(popover->contentView().get(), second.get());
 }
 
+TEST_F(PopoverWindowTest, TheFadeOfTheReplacedPopoverEndsItAlone) {
+    popover->presentContentView(content, cg::makeRect(0, 0, 100, 60), {}, recorder);
+    host.runFor(0.25);
+    auto second = ns::make<ui::View>(cg::makeRect(0, 0, 50, 50));
+    auto secondRecorder = ns::make<DismissRecorder>();
+    popover->presentContentView(second, cg::makeRect(10, 10, 50, 50), ns::make<ui::View>(), secondRecorder);
+    host.runFor(0.5);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will:nil", "did:nil"}));
+    EXPECT_TRUE(secondRecorder->calls.empty());
+    EXPECT_FALSE(content->superview());
+    EXPECT_EQ(content->alpha(), 1);
+    EXPECT_EQ(second->superview().get(), popover.get());
+    EXPECT_EQ(second->alpha(), 1);
+    EXPECT_EQ(popover->contentView().get(), second.get());
+    EXPECT_TRUE(popover->userInfo());
+    EXPECT_FALSE(popover->isHidden());
+    EXPECT_TRUE(popover->isKeyWindow());
+
+    // The same view presented again keeps its place through the fade of its first showing.
+    popover->presentContentView(second, cg::makeRect(10, 10, 50, 50), {}, recorder);
+    host.runFor(0.5);
+    EXPECT_EQ(secondRecorder->calls, (std::vector<std::string>{"will:info", "did:info"}));
+    EXPECT_EQ(second->superview().get(), popover.get());
+    EXPECT_FALSE(popover->isHidden());
+
+    popover->dismiss();
+    host.runFor(0.5);
+    EXPECT_TRUE(popover->isHidden());
+    EXPECT_FALSE(second->superview());
+    EXPECT_EQ(recorder->calls.back(), "did:nil");
+}
+
 TEST_F(PopoverWindowTest, UpdatingTheSizeKeepsTheAnchor) {
     auto anchor = ns::make<ui::View>(cg::makeRect(100, 100, 40, 40));
     appWindow->addSubview(anchor);

@@ -11,6 +11,7 @@
 #include "tests/network/NetworkTestSupport.h"
 #include "tests/support/RecordingOpenUrlRouter.h"
 #include "ui/LZCustomActionSheet.h"
+#include "ui/LZUniversialViewController.h"
 
 using networktest::ServiceRootOverride;
 
@@ -123,25 +124,38 @@ TEST_F(CommonFunctionsTest, OpeningAnItemGoesThroughTheRouter) {
     EXPECT_EQ(router->addContextCalls.size(), 1u) << "only a mutable parameter dictionary is opened";
 }
 
+// A browser screen that keeps the source type it is given.
+class SourceTypedScreen : public LZUniversialViewController {
+    NS_OBJECT(SourceTypedScreen, LZUniversialViewController)
+public:
+    ns::Id sourceType() const override { return sourceType_; }
+    void setSourceType(const ns::Id& sourceType) override { sourceType_ = sourceType; }
+
+private:
+    ns::Id sourceType_;
+};
+
 TEST_F(CommonFunctionsTest, BrowserScreenForAnItem) {
-    router->webViewControllerAnswer = ns::make<ui::ViewController>();
+    router->webViewControllerAnswer = ns::make<SourceTypedScreen>();
     auto itemDict = ns::Dictionary::of(
         {{kCreateUrlParaDictKey,
           item({{"link", "http://other.example/p?title=%E9%A2%98"}, {"platform_params", "coordinate"}})},
          {kWebControllerParaDictKey, ns::Dictionary::of({{"a", ns::str("1")}})}});
-    auto screen = viewControllerForCatalogItem(itemDict, std::nullopt, true, std::nullopt);
+    auto screen = viewControllerForCatalogItem(itemDict, std::nullopt, true, ns::str("banner"), std::nullopt);
     EXPECT_EQ(screen, router->webViewControllerAnswer);
+    ASSERT_TRUE(ns::cast<SourceTypedScreen>(screen)->sourceType());
+    EXPECT_EQ(ns::cast<SourceTypedScreen>(screen)->sourceType()->description(), "banner");
     EXPECT_EQ(screen->title(), "题");
     ASSERT_EQ(router->webViewControllerCalls.size(), 1u);
     EXPECT_TRUE(router->webViewControllerCalls[0].locatesBeforeLoading);
     EXPECT_EQ(lz_stringForKey(router->webViewControllerCalls[0].parameters, "a"), "1");
 
-    auto wrapped =
-        ns::cast<ui::NavigationController>(viewControllerForCatalogItem(itemDict, std::nullopt, false, "给定"));
+    auto wrapped = ns::cast<ui::NavigationController>(
+        viewControllerForCatalogItem(itemDict, std::nullopt, false, nullptr, "给定"));
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->topViewController(), router->webViewControllerAnswer);
     EXPECT_EQ(router->webViewControllerAnswer->title(), "给定");
-    EXPECT_FALSE(viewControllerForCatalogItem(ns::Dictionary::of({}), std::nullopt, true, std::nullopt));
+    EXPECT_FALSE(viewControllerForCatalogItem(ns::Dictionary::of({}), std::nullopt, true, nullptr, std::nullopt));
 }
 
 TEST_F(CommonFunctionsTest, LinksSheetListsEveryLinkAndCancel) {

@@ -1,5 +1,7 @@
 #include "tools/sample_service/CaptchaService.h"
 
+#include <cctype>
+
 #include "tools/sample_service/Credentials.h"
 #include "tools/sample_service/FaultReplies.h"
 #include "tools/sample_service/RouteSupport.h"
@@ -22,6 +24,35 @@ Reply CaptchaService::challenge(const Call& call) const {
     Json challenge = {{"pic", origin_ + "/static/captcha/" + cpt + ".png"}, {"q", "请输入图中的字符"}, {"cpt", cpt}};
     if (auto entry = call.queryValue("entry"); entry && !entry->empty()) challenge["entry"] = *entry;
     return xmlReply(challenge);
+}
+
+Json CaptchaService::challengeError() const {
+    std::string cpt = randomHex(8);
+    return {{"errno", 20001},
+            {"errmsg", "请输入验证码"},
+            {"annotations",
+             {{"cpt", cpt}, {"q", "请输入图中的字符"}, {"pic", origin_ + "/static/captcha/" + cpt + ".png"}}}};
+}
+
+bool CaptchaService::isAnswered(const Call& call) {
+    auto cpt = call.queryValue("cpt");
+    auto code = call.queryValue("cptcode");
+    if (!cpt || !code) {
+        Json body = Json::parse(call.body, nullptr, false);
+        if (!body.is_object() || !body.contains("cpt") || !body.contains("cptcode")) return false;
+        if (!body["cpt"].is_string() || !body["cptcode"].is_string()) return false;
+        cpt = body["cpt"].get<std::string>();
+        code = body["cptcode"].get<std::string>();
+    }
+    std::string typed = *code;
+    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return !cpt->empty() && typed == pictureText(*cpt);
+}
+
+std::string CaptchaService::pictureText(const std::string& cpt) {
+    std::string text = cpt.substr(0, 4);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 }  // namespace sampleservice

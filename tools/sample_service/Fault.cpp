@@ -24,6 +24,27 @@ Fault Fault::errorObject(Json code, std::string message) {
     return fault;
 }
 
+Fault Fault::body(Json body) {
+    Fault fault;
+    fault.kind = Kind::Body;
+    fault.members = std::move(body);
+    return fault;
+}
+
+Fault Fault::wrongTypes(Json members, std::vector<std::string> names) {
+    Fault fault;
+    fault.kind = Kind::WrongTypes;
+    fault.members = std::move(members);
+    fault.wrongTypeNames = std::move(names);
+    return fault;
+}
+
+Fault Fault::captcha() {
+    Fault fault;
+    fault.kind = Kind::Captcha;
+    return fault;
+}
+
 Fault Fault::of(Kind kind) {
     Fault fault;
     fault.kind = kind;

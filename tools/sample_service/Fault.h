@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/sample_service/Json.h"
 
@@ -20,12 +21,17 @@ struct Fault {
         Delay,              // the right answer, late
         DropBeforeHeaders,  // the connection closes before any byte of the answer
         DropMidBody,        // the headers promise the whole body, half of it comes
+        Body,               // a well-formed JSON body of another shape ([], "ok", {}) in place of the answer
+        WrongTypes,         // the right answer with members of the wrong type (see wrongTypes)
+        Captcha,            // the captcha challenge as a business error, until a request answers it
     };
 
     Kind kind = Kind::ServerError;
     // The top-level members of a business error, or the "error" object.
     Json members = Json::object();
     std::chrono::milliseconds delay{0};
+    // The members a WrongTypes fault turns.
+    std::vector<std::string> wrongTypeNames;
     // How many requests it still spoils; none means every request.
     std::optional<int> remaining = 1;
 
@@ -35,6 +41,17 @@ struct Fault {
     // "code" is kept as given: a number or a text.
     static Fault errorObject(Json code, std::string message);
     static Fault errorBesideAnswer(Json code, std::string message);
+    // `body` whole in place of the answer.
+    static Fault body(Json body);
+    // The route's answer with, at any depth, every member of `names` among "questions" (made an
+    // object), "option" (a text), "id" (an array) and "status" (a list) turned so; then `members`
+    // set over its top level (a "phone" of null, an empty "access_token").
+    static Fault wrongTypes(Json members = Json::object(),
+                            std::vector<std::string> names = {"questions", "option", "id", "status"});
+    // {"errno": 20001, "errmsg": "请输入验证码", "annotations": {"cpt", "q", "pic"}} for every
+    // request that does not carry a "cptcode" reading the picture of its "cpt" (in the query or
+    // the JSON body); the first request that does runs the route and ends the fault.
+    static Fault captcha();
     static Fault of(Kind kind);
     static Fault delayed(std::chrono::milliseconds delay);
 

@@ -1,5 +1,7 @@
 #include "tools/sample_service/FaultReplies.h"
 
+#include <algorithm>
+
 namespace sampleservice {
 namespace {
 
@@ -31,7 +33,42 @@ Reply structured(const Json& members, bool xml) {
     return xml ? xmlReply(members) : Reply::json(members);
 }
 
+// The value with every member of `names`, at any depth, given a value of another type.
+Json withWrongTypes(const Json& value, const std::vector<std::string>& names) {
+    if (value.is_array()) {
+        Json changed = Json::array();
+        for (const auto& element : value) changed.push_back(withWrongTypes(element, names));
+        return changed;
+    }
+    if (!value.is_object()) return value;
+    Json changed = Json::object();
+    for (const auto& [name, member] : value.items()) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            changed[name] = withWrongTypes(member, names);
+        } else if (name == "questions") {
+            changed[name] = Json{{"0", withWrongTypes(member, names)}};
+        } else if (name == "option") {
+            changed[name] = member.dump();
+        } else {
+            changed[name] = Json::array({member});
+        }
+    }
+    return changed;
+}
+
 }  // namespace
+
+Reply withWrongTypes(Reply reply, const Fault& fault) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_discarded()) return reply;
+    body = withWrongTypes(body, fault.wrongTypeNames);
+    if (body.is_object()) {
+        for (const auto& [name, member] : fault.members.items()) body[name] = member;
+    }
+    Reply changed = Reply::json(body);
+    changed.status = reply.status;
+    return changed;
+}
 
 Reply xmlReply(const Json& members) {
     return Reply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><root>" + xmlChildren(members) + "</root>");
@@ -43,7 +80,10 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::ErrorObject:
         case Fault::Kind::NotJSON:
         case Fault::Kind::ServerError:
+        case Fault::Kind::Body:
         case Fault::Kind::DropBeforeHeaders: return true;
+        case Fault::Kind::WrongTypes:
+        case Fault::Kind::Captcha:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Delay:
@@ -56,6 +96,7 @@ Reply faultReply(const Fault& fault, bool xml) {
     switch (fault.kind) {
         case Fault::Kind::BusinessError: return structured(fault.members, xml);
         case Fault::Kind::ErrorObject: return structured(Json{{"error", fault.members}}, xml);
+        case Fault::Kind::Body: return Reply::json(fault.members);
         case Fault::Kind::NotJSON:
             return Reply::bytes("text/html; charset=utf-8", "<html><body><h1>服务器维护中</h1></body></html>");
         default: {

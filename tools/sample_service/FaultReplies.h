@@ -12,5 +12,8 @@ Reply xmlReply(const Json& members);
 bool replacesAnswer(const Fault& fault);
 // The answer of such a fault; `xml` for a route that answers XML.
 Reply faultReply(const Fault& fault, bool xml);
+// A JSON answer with its members turned to the wrong types, as Fault::wrongTypes says; any other
+// answer stays.
+Reply withWrongTypes(Reply reply, const Fault& fault);
 
 }  // namespace sampleservice

@@ -176,7 +176,17 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
         return;
     }
     Reply reply;
-    if (fault && replacesAnswer(*fault)) {
+    if (fault && fault->kind == Fault::Kind::Captcha) {
+        // Stays until answered; the answered request runs the route.
+        if (CaptchaService::isAnswered(call)) {
+            fault.reset();
+        } else {
+            faults.set(*match.name, *fault);
+        }
+    }
+    if (fault && fault->kind == Fault::Kind::Captcha) {
+        reply = Reply::json(captcha->challengeError());
+    } else if (fault && replacesAnswer(*fault)) {
         reply = faultReply(*fault, match.name->starts_with("GET /interface/"));
     } else {
         std::lock_guard lock(routeMutex);
@@ -190,6 +200,7 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
     if (fault && fault->kind == Fault::Kind::WrongContentType) reply.contentType = "text/plain; charset=utf-8";
     if (fault && fault->kind == Fault::Kind::ErrorBesideAnswer)
         reply = withErrorBeside(std::move(reply), fault->members);
+    if (fault && fault->kind == Fault::Kind::WrongTypes) reply = withWrongTypes(std::move(reply), *fault);
     logged.status = reply.status;
     log.append(std::move(logged));
     if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(fault->delay);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/sample_service/CaptchaService.h"
 #include "tools/sample_service/PngImage.h"
 #include "tools/sample_service/StemPictures.h"
 
@@ -133,8 +134,7 @@ Reply StaticFiles::avatar(const Call& call) const {
 }
 
 Reply StaticFiles::captchaPicture(const Call& call) const {
-    // The picture shows the first four hex digits of the challenge, upper-cased.
-    std::string text = call.captures.at(0).substr(0, 4);
+    std::string text = CaptchaService::pictureText(call.captures.at(0));
     PngImage picture(100, 40, {250, 246, 232});
     for (int line = 0; line < 5; ++line) picture.fillRect(0, 6 + line * 7, 100, 1, {214, 204, 170});
     picture.drawText(14, 8, text, 5, {90, 60, 20});

@@ -46,6 +46,8 @@ public:
     bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request,
                                            ui::WebViewNavigationType type) override {
         log.push_back("should " + typeName(type) + " " + request->URL()->path());
+        const auto& main = request->mainDocumentURL();
+        mainDocuments.push_back(request->URL()->path() + " in " + (main ? main->path() : "nothing"));
         return request->URL()->path() != refusedPath;
     }
     void webViewDidStartLoad(ui::WebView&) override { log.push_back("start"); }
@@ -60,6 +62,8 @@ public:
     }
 
     std::vector<std::string> log;
+    // "<path> in <main document's path>" for every question.
+    std::vector<std::string> mainDocuments;
     std::string refusedPath;
     int finished = 0;
     int failed = 0;
@@ -254,6 +258,30 @@ TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlat
     webView->stopLoading();
     ASSERT_TRUE(waitFor([&] { return recorder->failed == 2; }));
     EXPECT_EQ(recorder->log.back(), "fail " + std::to_string(ns::URLErrorCancelled));
+}
+
+TEST_F(WebKitEngineTest, AFramesNavigationKeepsThePagesMainDocumentAndRequestsCarryTheirHeaders) {
+    server.route("GET", "/framed",
+                 html("<html><head><title>Framed</title></head><body><iframe src='/inner'></iframe></body></html>"));
+    server.route("GET", "/inner", html("<html><body>inner</body></html>"));
+    auto request = ns::MutableURLRequest::withURL(ns::URL::withString(server.url("/framed")));
+    request->setValue(std::string("ios-phone"), "X-User-Agent");
+    request->setValue(std::string("1"), "Retina_Display");
+    webView->loadRequest(request);
+    ASSERT_TRUE(waitFor([&] { return recorder->finished == 1; }));
+    const auto sent = server.requests();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].path, "/framed");
+    EXPECT_EQ(sent[0].header("X-User-Agent"), "ios-phone");
+    EXPECT_EQ(sent[0].header("Retina_Display"), "1");
+    EXPECT_EQ(sent[1].path, "/inner");
+    EXPECT_EQ(recorder->mainDocuments, (std::vector<std::string>{"/framed in /framed", "/inner in /framed"}));
+
+    // A link the user follows in the page is a document of its own.
+    recorder->mainDocuments.clear();
+    webView->followLink(requestFor("/next"));
+    ASSERT_TRUE(waitFor([&] { return recorder->finished == 2; }));
+    EXPECT_EQ(recorder->mainDocuments, std::vector<std::string>{"/next in /next"});
 }
 
 TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {

@@ -53,6 +53,19 @@ std::unique_ptr<zxing::qrcode::FinderPatternInfo> locate(const BitMatrix& matrix
     return search.locateFinderPatterns(zxing::DecodeHints());
 }
 
+// The corner-triangle search, as the detector runs it after the written search.
+std::unique_ptr<zxing::qrcode::FinderPatternInfo> locateByTriangles(const BitMatrix& matrix) {
+    auto image = std::make_shared<BitMatrix>(matrix.width(), matrix.height());
+    for (int y = 0; y < matrix.height(); ++y)
+        for (int x = 0; x < matrix.width(); ++x)
+            if (matrix.get(x, y)) image->set(x, y);
+    EnhancedFinderPatternFinder search(image, {});
+    try {
+        search.locateFinderPatterns(zxing::DecodeHints());
+    } catch (const zxing::ReaderException&) {}
+    return search.locateByCornerTriangles();
+}
+
 // The corners of an upright code whose top-left centre is at (close, close) and the other two
 // centres `far` along the axes, each within a pixel.
 void expectUprightCorners(const zxing::qrcode::FinderPatternInfo& info, float close, float far) {
@@ -165,8 +178,7 @@ TEST(EnhancedFinderPatternFinderTest, CandidatesMatchWithinAModuleAndCombineByCo
     EXPECT_FLOAT_EQ(combined->estimatedModuleSize(), 5);
 }
 
-TEST(EnhancedFinderPatternFinderTest, BestThreeWithoutACornerTriangleDropOutliersThenPreferConfirmedAndTypicalSizes) {
-    // Centres on one line form no corner triangle, so these fall back to the sizes alone.
+TEST(EnhancedFinderPatternFinderTest, BestThreeDropOutliersThenPreferConfirmedAndTypicalSizes) {
     auto a = pattern(0, 0, 4, 5), b = pattern(1, 0, 4, 3), c = pattern(2, 0, 4, 2), d = pattern(3, 0, 4, 4);
     auto big = pattern(4, 0, 12, 9);
     // a = 5.6, d = 3.2: the 12 goes although it was seen most, and the least seen of the 4s follows.
@@ -182,6 +194,17 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeWithoutACornerTriangleDropOutlier
     EXPECT_EQ(EnhancedFinderPatternFinder::chooseBestThree({big, c, a}),
               (EnhancedFinderPatternFinder::Candidates{big, c, a}));
 
+    // Centres that lie like a code's corners count for nothing: confirmations and sizes decide.
+    const auto corner = [](float x, float y, float size, int count) { return pattern(x, y, size, count); };
+    auto topLeft = corner(100, 100, 4, 6), topRight = corner(200, 100, 4, 7), bottomLeft = corner(100, 200, 4, 5);
+    auto stray = corner(230, 260, 4, 9), straySmall = corner(40, 300, 2, 12);
+    EXPECT_EQ(EnhancedFinderPatternFinder::chooseBestThree({topLeft, topRight, bottomLeft, stray}),
+              (EnhancedFinderPatternFinder::Candidates{stray, topRight, topLeft}));
+    // The smallest, most confirmed of five lies further from the average size (3.6) than the
+    // deviation (0.8) and goes before the confirmations count.
+    EXPECT_EQ(EnhancedFinderPatternFinder::chooseBestThree({straySmall, topLeft, topRight, bottomLeft, stray}),
+              (EnhancedFinderPatternFinder::Candidates{stray, topRight, topLeft}));
+
     try {
         EnhancedFinderPatternFinder::chooseBestThree({a, b});
         FAIL() << "two candidates were accepted";
@@ -190,7 +213,7 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeWithoutACornerTriangleDropOutlier
     }
 }
 
-TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingSizes) {
+TEST(EnhancedFinderPatternFinderTest, CornerTrianglesLieLikeACodesCornersWithAgreeingSizes) {
     // The code's corners: top-left (100, 100), 100 px sides, module 4, each seen on several rows.
     const auto corner = [](float x, float y, float size = 4, int count = 6) { return pattern(x, y, size, count); };
     const struct {
@@ -226,7 +249,7 @@ TEST(EnhancedFinderPatternFinderTest, BestThreeLieLikeACodesCornersWithAgreeingS
          {3, 4, 5}},
     };
     for (const auto& c : cases) {
-        const auto best = EnhancedFinderPatternFinder::chooseBestThree(c.candidates);
+        const auto best = EnhancedFinderPatternFinder::chooseCornerTriangle(c.candidates);
         std::vector<std::size_t> chosen;
         for (const auto& p : best)
             chosen.push_back(static_cast<std::size_t>(std::find(c.candidates.begin(), c.candidates.end(), p) -
@@ -244,7 +267,9 @@ TEST(EnhancedFinderPatternFinderTest, SpeckleAroundACodeDoesNotCrowdOutItsCorner
     drawFinder(matrix, 60, 5, 3);
     drawFinder(matrix, 5, 60, 3);
     for (int left = 5; left < 120; left += 12) drawFinder(matrix, left, 100, 1);
-    const auto info = locate(matrix);
+    const auto written = locate(matrix);
+    EXPECT_FLOAT_EQ(written->topLeft()->estimatedModuleSize(), 1) << "the written search keeps the typical size";
+    const auto info = locateByTriangles(matrix);
     expectUprightCorners(*info, 15.5f, 70.5f);
 }
 
@@ -340,7 +365,8 @@ TEST(EnhancedFinderPatternFinderTest, CornersWhoseLightRingAShiftedThresholdNarr
     drawWidened(matrix, 10, 10);
     drawWidened(matrix, 70, 10);
     drawWidened(matrix, 10, 70);
-    const auto info = locate(matrix);
+    EXPECT_THROW(locate(matrix), zxing::ReaderException) << "the written search sees none of them";
+    const auto info = locateByTriangles(matrix);
     expectUprightCorners(*info, 20.5f, 80.5f);
     EXPECT_NEAR(info->topLeft()->estimatedModuleSize(), 3, 0.1);
 }
@@ -372,6 +398,7 @@ TEST(EnhancedFinderPatternFinderTest, FewerThanThreeCornersAfterBothPassesIsARea
         } catch (const zxing::ReaderException& error) {
             EXPECT_STREQ(error.what(), "Could not find three finder patterns") << c.name;
         }
+        EXPECT_THROW(locateByTriangles(matrix), zxing::ReaderException) << c.name;
     }
 }
 

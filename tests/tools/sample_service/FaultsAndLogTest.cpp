@@ -1,3 +1,4 @@
+#include <cctype>
 #include <chrono>
 #include <functional>
 
@@ -109,6 +110,60 @@ TEST_F(FaultsAndLog, AnErrorBesideTheAnswerKeepsTheAnswersMembers) {
     EXPECT_EQ(both.at("questions").size(), 6u);
     EXPECT_FALSE(send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json().contains("error"))
         << "spent on one request";
+}
+
+TEST_F(FaultsAndLog, WrongTypesAndOtherBodiesKeepTheReplyWellFormed) {
+    std::string token = login();
+    const std::string route = "GET /api/q/{code}/exercise";
+    const auto exercise = [&] { return send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json(); };
+
+    service->setFault(route, Fault::wrongTypes());
+    const Json turned = exercise();
+    ASSERT_TRUE(turned.at("questions").is_object());
+    const Json& first = turned.at("questions").at("0").at(0);
+    EXPECT_TRUE(first.at("id").is_array());
+    EXPECT_TRUE(first.at("content_data").at("option").is_string());
+
+    service->setFault(route, Fault::wrongTypes({{"status", nullptr}}, {"option"}));
+    const Json some = exercise();
+    ASSERT_TRUE(some.at("questions").is_array()) << "only the members named turn";
+    EXPECT_FALSE(some.at("questions").at(0).at("id").is_array());
+    EXPECT_TRUE(some.at("questions").at(0).at("content_data").at("option").is_string());
+    EXPECT_TRUE(some.at("status").is_null()) << "set over the top level";
+
+    service->setFault(kStatusRoute, Fault::wrongTypes());
+    EXPECT_TRUE(status(token).json().at("status").is_array());
+
+    for (const Json& body : {Json::array(), Json("ok"), Json::object()}) {
+        service->setFault(route, Fault::body(body));
+        EXPECT_EQ(exercise(), body);
+    }
+    EXPECT_EQ(exercise().at("questions").size(), 6u) << "each spoils one request";
+}
+
+TEST_F(FaultsAndLog, ACaptchaStaysUntilARequestReadsItsPicture) {
+    const std::string route = "POST /api/user/login";
+    service->setFault(route, Fault::captcha());
+    const Json credentials = {{"phone_number", "13800000002"}, {"password", "salut2024"}};
+    const Json challenge = postJSON(exam("user/login"), credentials).json();
+    EXPECT_EQ(challenge.at("errno"), 20001);
+    EXPECT_EQ(challenge.at("errmsg"), "请输入验证码");
+    const std::string cpt = challenge.at("annotations").at("cpt");
+    EXPECT_EQ(challenge.at("annotations").at("pic"), service->roots().origin + "/static/captcha/" + cpt + ".png");
+
+    Json wrong = credentials;
+    wrong["cpt"] = cpt;
+    wrong["cptcode"] = "????";
+    EXPECT_EQ(postJSON(exam("user/login"), wrong).json().at("errno"), 20001) << "a wrong answer is challenged again";
+    EXPECT_EQ(postJSON(exam("user/login"), credentials).json().at("errno"), 20001) << "so is no answer";
+
+    Json right = credentials;
+    right["cpt"] = cpt;
+    std::string typed = cpt.substr(0, 4);
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    right["cptcode"] = typed;
+    EXPECT_TRUE(postJSON(exam("user/login"), right).json().contains("access_token")) << "any case reads";
+    EXPECT_TRUE(postJSON(exam("user/login"), credentials).json().contains("access_token")) << "the fault is spent";
 }
 
 TEST_F(FaultsAndLog, AFaultOnOneRouteLeavesTheOthersAlone) {
