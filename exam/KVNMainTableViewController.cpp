@@ -137,7 +137,7 @@ void KVNMainTableViewController::statusDidArrive(std::uint64_t generation, const
 
 void KVNMainTableViewController::setupData(const ns::Ref<ns::Dictionary>& info) {
     // A status that arrives before the view has loaded is kept; the loaded view asks again.
-    if (!topPanelView_ || !tableView_) return;
+    if (!topPanelView_ || !tableView()) return;
     topPanelView_->setInfo(info);
     tableView()->refreshDataWithScrollingToIndexPath(ns::IndexPath::indexPathForRow(0, 0));
 }
