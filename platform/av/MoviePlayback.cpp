@@ -71,8 +71,8 @@ struct MoviePlayback::Pipeline {
         auto picture = pictureOf(sample);
         gst_sample_unref(sample);
         if (picture)
-            self->toOwner([picture](MoviePlayback& owner) {
-                if (owner.picture_) owner.picture_(picture);
+            self->toOwner([picture](MoviePlayback& playback) {
+                if (playback.picture_) playback.picture_(picture);
             });
         return GST_FLOW_OK;
     }
@@ -81,14 +81,14 @@ struct MoviePlayback::Pipeline {
         auto* self = static_cast<Pipeline*>(data);
         switch (GST_MESSAGE_TYPE(message)) {
             case GST_MESSAGE_EOS:
-                self->toOwner([](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Ended); });
+                self->toOwner([](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Ended); });
                 break;
             case GST_MESSAGE_ERROR: {
                 GError* error = nullptr;
                 gst_message_parse_error(message, &error, nullptr);
                 std::string text = error && error->message ? error->message : "the movie cannot be played";
                 if (error) g_error_free(error);
-                self->toOwner([text](MoviePlayback& owner) { owner.report(MoviePlaybackStatus::Failed, text); });
+                self->toOwner([text](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Failed, text); });
                 break;
             }
             default: break;
