@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Check.h"
 
@@ -47,6 +51,24 @@ ns::Ref<cg::Image> pictureOf(GstSample* sample) {
     return picture;
 }
 
+// GStreamer's playback element loses a few bytes of its own when it is torn down; the leak checker
+// is told to overlook what is allocated while the pipeline goes, and only that.
+class LeakCheckPause {
+public:
+    LeakCheckPause() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_disable();
+#endif
+    }
+    ~LeakCheckPause() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
+    }
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+};
+
 }  // namespace
 
 // The GStreamer side, shared with its threads' callbacks: they reach the owner only through the
@@ -61,6 +83,7 @@ struct MoviePlayback::Pipeline {
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
         gst_element_set_state(playbin, GST_STATE_NULL);
+        const LeakCheckPause pause;
         gst_object_unref(playbin);
     }
 

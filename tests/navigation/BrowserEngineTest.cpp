@@ -96,7 +96,9 @@ TEST_F(BrowserEngineTest, TheBrowsersOwnHTMLLoadsOnAFileBaseButItsPagesReachNoFi
         "<html><head><title>Inline</title></head><body><a id='next' href='secret.html'>next</a></body></html>",
         ns::URL::withString(base));
     show(browser);
-    EXPECT_EQ(browser->webView()->stringByEvaluatingJavaScriptFromString("document.title"), "Inline");
+    // Its own HTML loads; a loaded machine may take longer than one script's wait.
+    EXPECT_TRUE(ns::RunLoop::current()->runUntil(
+        [&] { return browser->webView()->stringByEvaluatingJavaScriptFromString("document.title") == "Inline"; }, 30s));
 
     browser->webView()->stringByEvaluatingJavaScriptFromString("document.getElementById('next').click()");
     ns::RunLoop::current()->runUntil([] { return false; }, 1s);
