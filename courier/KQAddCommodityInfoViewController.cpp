@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
 #include "courier/model/KQCourierHUD.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -20,13 +21,6 @@
 #include "ui/ViewSizes.h"
 
 namespace {
-
-constexpr double kFontSize = 15;
-constexpr double kLeft = 15;
-
-ns::Ref<ui::Font> formFont() {
-    return ui::Font::systemFontOfSize(kFontSize);
-}
 
 // The text less its last character while it counts more than the limit, at most twice.
 std::string cutToLimit(std::string text, std::int32_t limit) {
@@ -58,18 +52,6 @@ void KQAddCommodityInfoViewController::viewDidLoad() {
     configInofo();
 }
 
-ns::Ref<ui::Label> KQAddCommodityInfoViewController::titleLabel(const std::string& text) {
-    auto label = ns::make<ui::Label>();
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(formFont());
-    label->setTextColor(skinColorForKey("AddUserInfoTitleTextColor"));
-    label->setText(text);
-    label->sizeToFit();
-    setLeft(*label, kLeft);
-    commonBackgroundView_->addSubview(label);
-    return label;
-}
-
 ns::Ref<ui::Button> KQAddCommodityInfoViewController::imageButton(
     const char* imageName, void (KQAddCommodityInfoViewController::*action)(const ns::Id&)) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -94,10 +76,10 @@ void KQAddCommodityInfoViewController::buildViews() {
     nameTextFiled_ = accountFormTextField(cg::makeRect(92, 1, viewWidth - 107, 44), "邮寄物品名称");
     nameTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(nameTextFiled_);
-    nameLabel_ = titleLabel("物品名称");
+    nameLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "物品名称");
     setCenterY(*nameLabel_, centerY(*nameTextFiled_) + 1);
 
-    countLabel_ = titleLabel("数量");
+    countLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "数量");
     setCenterY(*countLabel_, 68);
     decreaseButton_ = imageButton("decrease.png", &KQAddCommodityInfoViewController::decreaseAction);
     setLeft(*decreaseButton_, 92);
@@ -107,15 +89,15 @@ void KQAddCommodityInfoViewController::buildViews() {
     setCenterY(*addButton_, centerY(*countLabel_));
     numberLabel_ = ns::make<ui::Label>();
     numberLabel_->setBackgroundColor(ui::Color::clearColor());
-    numberLabel_->setFont(formFont());
+    numberLabel_->setFont(courierFormFont());
     numberLabel_->setTextColor(skinColorForKey("CommonMainTitleTextColor"));
     commonBackgroundView_->addSubview(numberLabel_);
 
-    addressLabel_ = titleLabel("备注");
+    addressLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "备注");
     setTop(*addressLabel_, 91 + 15);
     addressTextFiled_ = ns::make<ui::TextView>(cg::makeRect(88, 97, viewWidth - 103, 75));
     addressTextFiled_->setBackgroundColor(ui::Color::clearColor());
-    addressTextFiled_->setFont(formFont());
+    addressTextFiled_->setFont(courierFormFont());
     addressTextFiled_->setTextColor(skinColorForKey("LoginTextFieldTextColor"));
     addressTextFiled_->setReturnKeyType(ui::ReturnKeyType::Done);
     addressTextFiled_->setEnablesReturnKeyAutomatically(true);
@@ -131,7 +113,7 @@ void KQAddCommodityInfoViewController::buildViews() {
 
     textViewPlaceholderLabel_ = ns::make<ui::Label>();
     textViewPlaceholderLabel_->setBackgroundColor(ui::Color::clearColor());
-    textViewPlaceholderLabel_->setFont(formFont());
+    textViewPlaceholderLabel_->setFont(courierFormFont());
     textViewPlaceholderLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
     textViewPlaceholderLabel_->setText(std::string("选填"));
     textViewPlaceholderLabel_->sizeToFit();
@@ -141,7 +123,7 @@ void KQAddCommodityInfoViewController::buildViews() {
 
     nextButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     nextButton_->setBackgroundColor(ui::Color::clearColor());
-    nextButton_->titleLabel()->setFont(formFont());
+    nextButton_->titleLabel()->setFont(courierFormFont());
     nextButton_->setTitle("保存", ui::ControlStateNormal);
     nextButton_->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
     nextButton_->setTitleColor(skinColorForKey("CommonTitleTextDisableColor"), ui::ControlStateDisabled);

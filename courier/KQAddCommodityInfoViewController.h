@@ -64,7 +64,6 @@ private:
     void checkNextButton();
     void configTextView();
     void showFailure(const std::string& text);
-    ns::Ref<ui::Label> titleLabel(const std::string& text);
     ns::Ref<ui::Button> imageButton(const char* imageName,
                                     void (KQAddCommodityInfoViewController::*action)(const ns::Id&));
 

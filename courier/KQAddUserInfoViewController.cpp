@@ -1,5 +1,6 @@
 #include "courier/KQAddUserInfoViewController.h"
 
+#include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
 #include "courier/model/KQCourierHUD.h"
 #include "courier/model/KQCourierRequest.h"
@@ -24,19 +25,13 @@
 
 namespace {
 
-constexpr double kFontSize = 15;
 constexpr double kPanelTop = 64;
 constexpr double kPanelHeight = 218;
-constexpr double kRowTitleLeft = 15;
 constexpr double kContactButtonWidth = 66;
 constexpr double kLimitMessageSeconds = 1.0;
 constexpr double kAddressLimitSeconds = 1.5;
 constexpr double kSaveSuccessSeconds = 1.5;
 constexpr double kDeleteSuccessSeconds = 1.0;
-
-ns::Ref<ui::Font> formFont() {
-    return ui::Font::systemFontOfSize(kFontSize);
-}
 
 std::string sideText(bool isSender, const char* sender, const char* receiver) {
     return isSender ? sender : receiver;
@@ -106,18 +101,6 @@ void KQAddUserInfoViewController::viewDidLoad() {
     configTextView();
 }
 
-ns::Ref<ui::Label> KQAddUserInfoViewController::rowTitle(const std::string& text) {
-    auto label = ns::make<ui::Label>();
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(formFont());
-    label->setTextColor(skinColorForKey("AddUserInfoTitleTextColor"));
-    label->setText(text);
-    label->sizeToFit();
-    setLeft(*label, kRowTitleLeft);
-    commonBackgroundView_->addSubview(label);
-    return label;
-}
-
 void KQAddUserInfoViewController::buildViews() {
     const double viewWidth = width(*view());
     commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kPanelTop, viewWidth, kPanelHeight));
@@ -158,7 +141,7 @@ void KQAddUserInfoViewController::buildViews() {
 
     addressTextFiled_ = ns::make<ui::TextView>(cg::makeRect(73, 142, viewWidth - 88, 75));
     addressTextFiled_->setBackgroundColor(ui::Color::clearColor());
-    addressTextFiled_->setFont(formFont());
+    addressTextFiled_->setFont(courierFormFont());
     addressTextFiled_->setTextColor(skinColorForKey("LoginTextFieldTextColor"));
     addressTextFiled_->setReturnKeyType(ui::ReturnKeyType::Done);
     addressTextFiled_->setEnablesReturnKeyAutomatically(true);
@@ -168,23 +151,23 @@ void KQAddUserInfoViewController::buildViews() {
     addressTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(addressTextFiled_);
 
-    nameLabel_ = rowTitle(sideText(isSender_, "寄件人", "收件人"));
+    nameLabel_ = addCourierFormRowTitle(*commonBackgroundView_, sideText(isSender_, "寄件人", "收件人"));
     setCenterY(*nameLabel_, centerY(*nameTextFiled_) + 1);
-    phoneLabel_ = rowTitle("电话");
+    phoneLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "电话");
     setCenterY(*phoneLabel_, centerY(*phoneTextFiled_) + 1);
-    cityLabel_ = rowTitle("城市");
+    cityLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "城市");
     setCenterY(*cityLabel_, centerY(*cityButton_));
-    addressLabel_ = rowTitle("地址");
+    addressLabel_ = addCourierFormRowTitle(*commonBackgroundView_, "地址");
     setTop(*addressLabel_, 136 + 15);
 
     realCityLabel_ = ns::make<ui::Label>();
     realCityLabel_->setBackgroundColor(ui::Color::clearColor());
-    realCityLabel_->setFont(formFont());
+    realCityLabel_->setFont(courierFormFont());
     commonBackgroundView_->addSubview(realCityLabel_);
 
     textViewPlaceholderLabel_ = ns::make<ui::Label>();
     textViewPlaceholderLabel_->setBackgroundColor(ui::Color::clearColor());
-    textViewPlaceholderLabel_->setFont(formFont());
+    textViewPlaceholderLabel_->setFont(courierFormFont());
     textViewPlaceholderLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
     textViewPlaceholderLabel_->setText(sideText(isSender_, "请填写寄件人地址", "请填写收件人地址"));
     textViewPlaceholderLabel_->sizeToFit();
@@ -204,7 +187,7 @@ void KQAddUserInfoViewController::buildViews() {
 
     nextButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     nextButton_->setBackgroundColor(ui::Color::clearColor());
-    nextButton_->titleLabel()->setFont(formFont());
+    nextButton_->titleLabel()->setFont(courierFormFont());
     nextButton_->setTitle(isModify_ ? "保存" : "添加", ui::ControlStateNormal);
     nextButton_->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
     nextButton_->setTitleColor(skinColorForKey("CommonTitleTextDisableColor"), ui::ControlStateDisabled);
@@ -221,11 +204,11 @@ void KQAddUserInfoViewController::buildViews() {
     deleteBackgroundView_->addSubview(accountFormHorizontalLine(cg::makeRect(0, 44, viewWidth, 1)));
     deleteLabel_ = ns::make<ui::Label>();
     deleteLabel_->setBackgroundColor(ui::Color::clearColor());
-    deleteLabel_->setFont(formFont());
+    deleteLabel_->setFont(courierFormFont());
     deleteLabel_->setTextColor(skinColorForKey("CommonTitleTextColor"));
     deleteLabel_->setText(std::string("删除地址"));
     deleteLabel_->sizeToFit();
-    setLeft(*deleteLabel_, kRowTitleLeft);
+    setLeft(*deleteLabel_, KQCourierFormRowTitleLeft);
     setCenterY(*deleteLabel_, 22);
     deleteBackgroundView_->addSubview(deleteLabel_);
     deleteBackgroundView_->addTarget(ns::retained(this), &KQAddUserInfoViewController::deleteAction,

@@ -104,7 +104,6 @@ public:
 
 private:
     void buildViews();
-    ns::Ref<ui::Label> rowTitle(const std::string& text);
     // A HUD over the view with the failed icon, hidden after the delay.
     void showLimitMessage(const std::string& text, double seconds);
     void resignInputs();
