@@ -74,6 +74,70 @@ std::optional<char32_t> numericReference(std::string_view digits) {
     return static_cast<char32_t>(value);
 }
 
+bool isTagNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// Past the ">" that ends the tag opened at `open`; a ">" inside an attribute's quoted value does
+// not end it. The end of the text when the tag is never closed.
+std::size_t tagEnd(std::string_view html, std::size_t open) {
+    char quote = 0;
+    char previous = 0;
+    for (std::size_t i = open + 1; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if ((c == '"' || c == '\'') && previous == '=') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+        if (!isSpace(c)) previous = c;
+    }
+    return html.size();
+}
+
+// Elements whose edges start a new line of the text.
+bool breaksLine(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"br", "p",  "div", "li", "tr", "h1",
+                                                  "h2", "h3", "h4",  "h5", "h6", "blockquote"};
+    for (std::string_view known : kNames)
+        if (known == name) return true;
+    return false;
+}
+
+// Collects the text with its white space collapsed, line by line.
+class PlainTextWriter {
+public:
+    void text(std::string_view raw) {
+        for (char c : decodeHTMLCharacterReferences(raw)) {
+            if (isSpace(c)) {
+                pendingSpace_ = !lineIsEmpty();
+                continue;
+            }
+            if (pendingSpace_) out_.push_back(' ');
+            pendingSpace_ = false;
+            out_.push_back(c);
+        }
+    }
+    void lineBreak() {
+        pendingSpace_ = false;
+        if (!lineIsEmpty()) out_.push_back('\n');
+    }
+    std::string finish() {
+        if (!out_.empty() && out_.back() == '\n') out_.pop_back();
+        return std::move(out_);
+    }
+
+private:
+    bool lineIsEmpty() const { return out_.empty() || out_.back() == '\n'; }
+
+    std::string out_;
+    bool pendingSpace_ = false;
+};
+
 }  // namespace
 
 std::string decodeHTMLCharacterReferences(std::string_view text) {
@@ -126,6 +190,45 @@ std::string htmlDocumentTitle(std::string_view html) {
         title.push_back(c);
     }
     return title;
+}
+
+std::string htmlPlainText(std::string_view html) {
+    PlainTextWriter writer;
+    std::size_t i = 0;
+    while (i < html.size()) {
+        const std::size_t open = html.find('<', i);
+        if (open == std::string_view::npos) {
+            writer.text(html.substr(i));
+            break;
+        }
+        writer.text(html.substr(i, open - i));
+        if (html.substr(open, 4) == "<!--") {
+            const std::size_t close = html.find("-->", open + 4);
+            i = close == std::string_view::npos ? html.size() : close + 3;
+            continue;
+        }
+        std::size_t nameStart = open + 1;
+        const bool closing = nameStart < html.size() && html[nameStart] == '/';
+        if (closing) ++nameStart;
+        const bool declaration = !closing && nameStart < html.size() && (html[nameStart] == '!' || html[nameStart] == '?');
+        if (!declaration && (nameStart >= html.size() || !std::isalpha(static_cast<unsigned char>(html[nameStart])))) {
+            // A "<" that opens no tag is text.
+            writer.text("<");
+            i = open + 1;
+            continue;
+        }
+        const std::size_t end = tagEnd(html, open);
+        std::string name;
+        for (std::size_t k = nameStart; k < end && isTagNameCharacter(html[k]); ++k) name.push_back(lower(html[k]));
+        if (!closing && (name == "script" || name == "style")) {
+            const std::size_t close = findNoCase(html, "</" + name, end);
+            i = close == std::string_view::npos ? html.size() : tagEnd(html, close);
+            continue;
+        }
+        if (breaksLine(name)) writer.lineBreak();
+        i = end;
+    }
+    return writer.finish();
 }
 
 }  // namespace ui

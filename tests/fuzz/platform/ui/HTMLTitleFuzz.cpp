@@ -1,6 +1,7 @@
 // Any page gives a title that is trimmed, has its white space collapsed to single blanks and
 // never grows past what character references can expand to; decoding text without references
-// leaves it unchanged.
+// leaves it unchanged. The plain text of any fragment is trimmed, one blank at most between
+// words and no empty line.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,5 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (c == ' ' && i + 1 < title.size() && title[i + 1] == ' ') __builtin_trap();
     }
     if (html.find('&') == std::string_view::npos && ui::decodeHTMLCharacterReferences(html) != html) __builtin_trap();
+    const std::string text = ui::htmlPlainText(html);
+    if (text.size() > html.size() * 4) __builtin_trap();
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.back() == '\n')) __builtin_trap();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\n' && text[i + 1] == '\n') __builtin_trap();
+        if (text[i] == ' ' && (text[i + 1] == ' ' || text[i + 1] == '\n')) __builtin_trap();
+        if (text[i] == '\t' || text[i] == '\r') __builtin_trap();
+    }
     return 0;
 }
