@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -240,6 +241,21 @@ void SampleService::setFault(const std::string& route, Fault fault) {
 
 void SampleService::clearFaults() {
     running_->faults.clear();
+}
+
+bool SampleService::setOrderStateAndRoute(const std::string& phone, const std::string& orderID, int status,
+                                          const Json& route) {
+    const std::lock_guard lock(running_->routeMutex);
+    const auto account = running_->store->accountWithPhone(phone);
+    std::int64_t id = 0;
+    const auto [end, failure] = std::from_chars(orderID.data(), orderID.data() + orderID.size(), id);
+    if (!account || failure != std::errc() || end != orderID.data() + orderID.size()) return false;
+    auto order = running_->store->order(account->id, id);
+    if (!order) return false;
+    (*order)["status"] = status;
+    (*order)["routing_info"] = route;
+    running_->store->updateOrder(account->id, id, *order);
+    return true;
 }
 
 void SampleService::stop() {

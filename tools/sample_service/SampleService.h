@@ -43,6 +43,11 @@ public:
     void setFault(const std::string& route, Fault fault);
     void clearFaults();
 
+    // Moves an order of the account (by phone) on, as the courier's own system would: its
+    // "status" and its "routing_info" (current step first) are replaced. Not reachable on the
+    // wire. NO when the account has no order of that id.
+    bool setOrderStateAndRoute(const std::string& phone, const std::string& orderID, int status, const Json& route);
+
     // Stops serving and closes the database; the destructor does it too.
     void stop();
 

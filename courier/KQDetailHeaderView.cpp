@@ -1,0 +1,120 @@
+#include "courier/KQDetailHeaderView.h"
+
+#include "foundation/DictionaryTypeCast.h"
+#include "courier/KQOrderViewParts.h"
+#include "platform/ui/Font.h"
+#include "ui/ColorSkin.h"
+#include "ui/ImageSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kMargin = 15;
+constexpr double kGap = 12;
+constexpr double kTopPanelHeight = 75;
+constexpr double kBottomPanelTop = 86;
+constexpr double kBottomPanelHeight = 91;
+constexpr double kCountRowHeight = 45;
+constexpr double kLogoSide = 55;
+constexpr double kLogoCornerRadius = 28;
+constexpr int kGoodsNameLines = 3;
+// Every order is shown as carried by the one company the service works with.
+constexpr const char* kCompanyName = "顺丰速运";
+constexpr const char* kCompanyLogo = "sf_logo.png";
+constexpr const char* kMainColor = "CommonMainTitleTextColor";
+constexpr const char* kCaptionColor = "LoginTextFieldPlaceholderTextColor";
+constexpr const char* kLineImage = "common_line_horizontal.png";
+
+ns::Ref<ui::View> whitePanel(const cg::Rect& frame) {
+    auto panel = ns::make<ui::View>(frame);
+    panel->setBackgroundColor(ui::Color::whiteColor());
+    return panel;
+}
+
+ns::Ref<ui::ImageView> fullWidthLine(ui::View& panel) {
+    auto line = orderLineView(kLineImage);
+    setWidth(*line, width(panel));
+    panel.addSubview(line);
+    return line;
+}
+
+}  // namespace
+
+KQDetailHeaderView::KQDetailHeaderView(const cg::Rect& frame) : ui::View(frame) {
+    const double viewWidth = frame.size.width;
+    setBackgroundColor(ui::Color::clearColor());
+
+    topBgView_ = whitePanel(cg::makeRect(0, 0, viewWidth, kTopPanelHeight));
+    addSubview(topBgView_);
+    avatarImageView_ = ns::make<LZContentImageView>(cg::makeRect(kMargin, 10, kLogoSide, kLogoSide));
+    avatarImageView_->setBackgroundColor(ui::Color::clearColor());
+    avatarImageView_->setCornerRadius(kLogoCornerRadius);
+    avatarImageView_->setImage(skinImageNamed(kCompanyLogo));
+    topBgView_->addSubview(avatarImageView_);
+    nameLabel_ = orderLabel(16, kMainColor);
+    nameLabel_->setFont(ui::Font::boldSystemFontOfSize(16));
+    topBgView_->addSubview(nameLabel_);
+    numberLabel_ = orderLabel(14, kMainColor);
+    topBgView_->addSubview(numberLabel_);
+    callButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    callButton_->setBackgroundColor(ui::Color::clearColor());
+    callButton_->setBackgroundImage(skinImageWithCenterStretchNamed("call_phone.png"), ui::ControlStateNormal);
+    callButton_->sizeToFit();
+    setCenterY(*callButton_, centerY(*avatarImageView_));
+    setRight(*callButton_, viewWidth - kMargin);
+    topBgView_->addSubview(callButton_);
+    seperatorLine1_ = fullWidthLine(*topBgView_);
+    setBottom(*seperatorLine1_, kTopPanelHeight);
+
+    bottomBgView_ = whitePanel(cg::makeRect(0, kBottomPanelTop, viewWidth, kBottomPanelHeight));
+    addSubview(bottomBgView_);
+    seperatorLine2_ = fullWidthLine(*bottomBgView_);
+    setTop(*seperatorLine2_, 0);
+    remarkPlaceHolderLabel_ = orderLabel(15, kCaptionColor);
+    remarkPlaceHolderLabel_->setText(std::string("物品信息"));
+    remarkPlaceHolderLabel_->sizeToFit();
+    setOrigin(*remarkPlaceHolderLabel_, {kMargin, kMargin});
+    bottomBgView_->addSubview(remarkPlaceHolderLabel_);
+    remarkLabel_ = orderLabel(15, kMainColor);
+    remarkLabel_->setNumberOfLines(kGoodsNameLines);
+    bottomBgView_->addSubview(remarkLabel_);
+    seperatorLine3_ = fullWidthLine(*bottomBgView_);
+    setBottom(*seperatorLine3_, kBottomPanelHeight - kCountRowHeight);
+    numPlaceHolderLabel_ = orderLabel(15, kCaptionColor);
+    numPlaceHolderLabel_->setText(std::string("数量"));
+    numPlaceHolderLabel_->sizeToFit();
+    setOrigin(*numPlaceHolderLabel_, {kMargin, bottom(*remarkPlaceHolderLabel_) + 25});
+    bottomBgView_->addSubview(numPlaceHolderLabel_);
+    numLabel_ = orderLabel(15, kMainColor);
+    bottomBgView_->addSubview(numLabel_);
+    seperatorLine4_ = fullWidthLine(*bottomBgView_);
+    setBottom(*seperatorLine4_, kBottomPanelHeight);
+}
+
+void KQDetailHeaderView::setOrderInfo(ns::Ref<KQOrderInfo> orderInfo) {
+    orderInfo_ = std::move(orderInfo);
+    const double viewWidth = width(*this);
+    nameLabel_->setText(std::string(kCompanyName));
+    nameLabel_->sizeToFit();
+    setOrigin(*nameLabel_, {right(*avatarImageView_) + kGap, 20});
+    const std::string mailNumber = orderInfo_ ? orderInfo_->mailNumber().value_or("") : "";
+    numberLabel_->setText("运单号：" + mailNumber);
+    numberLabel_->sizeToFit();
+    setOrigin(*numberLabel_, {left(*nameLabel_), bottom(*nameLabel_) + 5});
+
+    const ns::Ref<ns::Dictionary> goods = orderInfo_ ? orderInfo_->goodsInfo() : nullptr;
+    const double valueWidth = viewWidth - kMargin - right(*remarkPlaceHolderLabel_) - kGap;
+    remarkLabel_->setText(lz_stringForKey(goods, "name"));
+    remarkLabel_->sizeToFit();
+    setWidth(*remarkLabel_, valueWidth);
+    setOrigin(*remarkLabel_, {right(*remarkPlaceHolderLabel_) + kGap, top(*remarkPlaceHolderLabel_)});
+    numLabel_->setText("共" + std::to_string(static_cast<int>(lz_integerForKey(goods, "number"))) + "件");
+    numLabel_->sizeToFit();
+    setWidth(*numLabel_, valueWidth);
+    setOrigin(*numLabel_, {left(*remarkLabel_), top(*numPlaceHolderLabel_)});
+}
+
+void KQDetailHeaderView::setIsShowCallButton(bool show) {
+    isShowCallButton_ = show;
+    callButton_->setHidden(!show);
+}

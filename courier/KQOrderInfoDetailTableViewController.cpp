@@ -1,0 +1,320 @@
+#include "courier/KQOrderInfoDetailTableViewController.h"
+
+#include "courier/KQOrderInfoNotification.h"
+#include "courier/KQPeopleDetailTableViewCell.h"
+#include "courier/KQRouteInfoTableViewCell.h"
+#include "courier/KQRouteMessage.h"
+#include "courier/model/KQCourierHUD.h"
+#include "courier/model/KQCourierRequest.h"
+#include "foundation/ArrayTypeCast.h"
+#include "foundation/DictionaryTypeCast.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "ui/ColorSkin.h"
+#include "ui/ImageSkin.h"
+#include "ui/LZAlertView.h"
+#include "ui/LZCustomActionSheet.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kCancelSuccessSeconds = 1.5;
+constexpr double kPrintButtonInset = 124;
+constexpr double kPrintButtonHeight = 30;
+constexpr double kPrintButtonTop = 9;
+constexpr const char* kTelScheme = "tel://";
+
+// What an order without a route shows: it waits for its pick-up.
+ns::Ref<ns::Array> placeholderRoute() {
+    return ns::Array::of({ns::Dictionary::of({{"message", ns::str("待取件")}, {"time", ns::str("下单成功")}})});
+}
+
+void postOrderChange(const ns::Ref<KQOrderInfo>& order, bool isDeleteFromAll) {
+    ns::NotificationCenter::defaultCenter()->postNotificationName(
+        KQOrderInfoDidChangeNotification, nullptr,
+        ns::Dictionary::of({{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
+}
+
+ns::Ref<ns::MutableDictionary> orderParameters(const std::optional<std::string>& orderID) {
+    auto parameters = ns::make<ns::MutableDictionary>();
+    if (orderID) parameters->setObject(ns::str(*orderID), "id");
+    return parameters;
+}
+
+}  // namespace
+
+KQOrderInfoDetailTableViewController::KQOrderInfoDetailTableViewController() {
+    setHidesBottomBarWhenPushed(true);
+}
+
+KQOrderInfoDetailTableViewController::~KQOrderInfoDetailTableViewController() {
+    if (prlmWrapper_) prlmWrapper_->destroy();
+}
+
+void KQOrderInfoDetailTableViewController::viewDidLoad() {
+    LZTableViewController::viewDidLoad();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
+    setTitle(std::string("订单详情"));
+    configRightBarButtom();
+    addDefaultBackBarButtonItem();
+    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
+    prlmWrapper_->setDelegate(ns::Ref<KQOrderInfoDetailTableViewController>(ns::retained(this)));
+    prlmWrapper_->setEnablePullRefresh(true);
+    prlmWrapper_->initialize();
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_->triggerPullRefresh();
+    headerView_ = ns::make<KQDetailHeaderView>(cg::makeRect(0, 0, width(*view()), KQDetailHeaderView::kHeight));
+    headerView_->setIsShowCallButton(false);
+    headerView_->callButton()->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::callAction,
+                                         ui::ControlEventTouchUpInside);
+    getOrderInfoFromLocal();
+    configButtonsIfNeed();
+}
+
+void KQOrderInfoDetailTableViewController::getOrderInfoFromLocal() {
+    auto stored = KQOrderInfo::getOrderInfoByOrderID(orderID_);
+    if (!stored) return;
+    orderInfo_ = stored;
+    showHeader();
+}
+
+void KQOrderInfoDetailTableViewController::showHeader() {
+    headerView_->setOrderInfo(orderInfo_);
+    tableView()->setTableHeaderView(headerView_);
+}
+
+void KQOrderInfoDetailTableViewController::loadOrderInfo() {
+    auto hud = ns::make<LZProgressHUD>(view());
+    const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
+    KQCourierRequest::send(
+        *this, KQCourierPath::OrderInfo, orderParameters(orderID_),
+        [weak, hud](const KQCourierReply& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reply.failed()) {
+                showCourierFailure(*hud, reply);
+            } else if (auto info = lz_dictForKey(reply.result, "order_info"); info && info->count() > 0) {
+                self->orderInfo_ = LZModelObject::objectWithDictionary<KQOrderInfo>(info);
+                self->saveOrderInfo();
+                self->configButtonsIfNeed();
+            }
+            if (self->prlmWrapper_) self->prlmWrapper_->didFinishPullRefreshingOrLoadingMore();
+            self->finishLoadingData();
+        },
+        hud);
+}
+
+void KQOrderInfoDetailTableViewController::saveOrderInfo() {
+    if (!orderInfo_) return;
+    orderInfo_->saveToDatabase();
+    auto notReceived = KQUnReceivedOrderInfo::unReceivedOrderInfoWithInfo(orderInfo_);
+    if (orderInfo_->state() != KQOrderStateSigned) {
+        notReceived->saveToDatabase();
+        return;
+    }
+    notReceived->deleteFromDB();
+    postOrderChange(orderInfo_, false);
+}
+
+void KQOrderInfoDetailTableViewController::finishLoadingData() {
+    configRightBarButtom();
+    if (orderInfo_) {
+        if (routeCount() == 0) orderInfo_->setRouteInfo(placeholderRoute());
+        showHeader();
+    }
+    tableView()->reloadData();
+}
+
+bool KQOrderInfoDetailTableViewController::allowsActions() const {
+    return orderInfo_ && orderInfo_->identity() == KQOrderIdentitySender &&
+           orderInfo_->state() == KQOrderStateWaitingPickup;
+}
+
+void KQOrderInfoDetailTableViewController::configRightBarButtom() {
+    if (!allowsActions()) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+        return;
+    }
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setBackgroundColor(ui::Color::clearColor());
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    button->setTitle(std::string("取消订单"), ui::ControlStateNormal);
+    button->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
+    button->sizeToFit();
+    button->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::cancelOrderAction,
+                      ui::ControlEventTouchUpInside);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
+}
+
+void KQOrderInfoDetailTableViewController::configButtonsIfNeed() {
+    if (bottomBackGround_) bottomBackGround_->removeFromSuperview();
+    bottomBackGround_ = {};
+    loginButton_ = {};
+    lineView_ = {};
+    const double viewWidth = width(*view());
+    const double viewHeight = height(*view());
+    if (!allowsActions()) {
+        setHeight(*tableView(), viewHeight);
+        return;
+    }
+    bottomBackGround_ = ns::make<ui::View>(cg::makeRect(0, viewHeight - kBottomBarHeight, viewWidth, kBottomBarHeight));
+    bottomBackGround_->setBackgroundColor(ui::Color::whiteColor());
+    loginButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    loginButton_->setFrame(cg::makeRect(0, kPrintButtonTop, viewWidth - kPrintButtonInset, kPrintButtonHeight));
+    setCenterX(*loginButton_, viewWidth / 2);
+    loginButton_->setBackgroundImage(skinImageWithCenterStretchNamed("common_bottom_button_background.png"),
+                                     ui::ControlStateNormal);
+    loginButton_->setImage(skinImageWithCenterStretchNamed("print_icon.png"), ui::ControlStateNormal);
+    loginButton_->setTitle(std::string("自助打印"), ui::ControlStateNormal);
+    loginButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
+    loginButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    bottomBackGround_->addSubview(loginButton_);
+    lineView_ = ns::make<ui::ImageView>(cg::makeRect(0, -1, viewWidth, 1));
+    lineView_->setImage(skinImageWithCenterStretchNamed("common_line_horizontal.png"));
+    bottomBackGround_->addSubview(lineView_);
+    view()->addSubview(bottomBackGround_);
+    // The table runs one point under the bar, behind its line.
+    setHeight(*tableView(), viewHeight - kBottomBarHeight + 1);
+}
+
+void KQOrderInfoDetailTableViewController::cancelOrderAction(const ns::Id&) {
+    const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
+    LZAlertView::alertWithTitle(std::string("提示"), std::string("确定取消该订单？"), {}, [weak] {
+        if (auto self = weak.lock()) self->cancelOrder();
+    });
+}
+
+void KQOrderInfoDetailTableViewController::cancelOrder() {
+    auto hud = ns::make<LZProgressHUD>(view());
+    const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
+    KQCourierRequest::send(
+        *this, KQCourierPath::OrderCancel, orderParameters(orderID_),
+        [weak, hud](const KQCourierReply& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reply.failed()) return showCourierFailure(*hud, reply);
+            if (!reply.result || reply.result->count() == 0) return;
+            // The order is gone on the service: the tables and the list follow now; only leaving
+            // the screen waits for the message to be read.
+            self->cancelOrderToDB();
+            hud->setDidHideBlock([weak](const auto&) {
+                auto screen = weak.lock();
+                if (!screen) return;
+                if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(true);
+            });
+            showCourierSuccess(*hud, "订单已取消", kCancelSuccessSeconds);
+        },
+        hud);
+}
+
+void KQOrderInfoDetailTableViewController::cancelOrderToDB() {
+    if (!orderInfo_) return;
+    orderInfo_->deleteFromDB();
+    KQUnReceivedOrderInfo::unReceivedOrderInfoWithInfo(orderInfo_)->deleteFromDB();
+    postOrderChange(orderInfo_, true);
+}
+
+void KQOrderInfoDetailTableViewController::callAction(const ns::Id&) {
+    const auto phone = lz_stringForKey(orderInfo_ ? orderInfo_->postmanInfo() : nullptr, "phone");
+    if (phone && isDialablePhoneNumber(*phone)) offerCall(*phone);
+}
+
+void KQOrderInfoDetailTableViewController::offerCall(const std::string& number) {
+    auto sheet = ns::make<LZCustomActionSheet>(std::nullopt, std::nullopt);
+    sheet->addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(
+        LZCustomActionSheetItemTypeText, "拨打：" + number,
+        [number] { ui::Application::sharedApplication()->openURL(kTelScheme + number); }));
+    sheet->addActionSheetItem(
+        LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeCancel, std::string("取消"), [] {}));
+    sheet->show();
+}
+
+void KQOrderInfoDetailTableViewController::didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {
+    loadOrderInfo();
+}
+
+void KQOrderInfoDetailTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (prlmWrapper_) prlmWrapper_->scrollViewDidScroll(scrollView);
+}
+
+void KQOrderInfoDetailTableViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+    if (prlmWrapper_) prlmWrapper_->scrollViewDidEndDragging(scrollView);
+}
+
+std::size_t KQOrderInfoDetailTableViewController::routeCount() const {
+    return orderInfo_ && orderInfo_->routeInfo() ? orderInfo_->routeInfo()->count() : 0;
+}
+
+ns::Ref<ns::Dictionary> KQOrderInfoDetailTableViewController::routeNode(std::size_t index) const {
+    return lz_dictAtIndex(orderInfo_ ? orderInfo_->routeInfo() : nullptr, index);
+}
+
+// A party the order lacks has no row: the route steps keep theirs.
+KQOrderInfoDetailTableViewController::Row KQOrderInfoDetailTableViewController::rowAt(std::int64_t row) const {
+    auto index = static_cast<std::size_t>(row);
+    if (orderInfo_->receiver()) {
+        if (index == 0) return {Row::Kind::Receiver};
+        --index;
+    }
+    if (index < routeCount()) return {Row::Kind::Route, index};
+    return {Row::Kind::Sender};
+}
+
+std::int64_t KQOrderInfoDetailTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) {
+    if (!orderInfo_) return 0;
+    return static_cast<std::int64_t>(routeCount() + (orderInfo_->receiver() ? 1 : 0) + (orderInfo_->sender() ? 1 : 0));
+}
+
+ns::Ref<ui::TableViewCell> KQOrderInfoDetailTableViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
+    const Row row = rowAt(indexPath->row());
+    const bool signed_ = orderInfo_->state() == KQOrderStateSigned;
+    if (row.kind != Row::Kind::Route) {
+        auto cell = LZTableViewCell::reusableCellOfTableView<KQPeopleDetailTableViewCell>(tableView);
+        const bool isReceiver = row.kind == Row::Kind::Receiver;
+        cell->setUser(isReceiver ? orderInfo_->receiver() : orderInfo_->sender());
+        cell->setIsNeedTopLine(!isReceiver);
+        cell->setIsNeedBottomLine(isReceiver && signed_);
+        return cell;
+    }
+    auto cell = LZTableViewCell::reusableCellOfTableView<KQRouteInfoTableViewCell>(tableView);
+    cell->setRouteInfo(routeNode(row.routeIndex));
+    if (orderInfo_->identity() == KQOrderIdentitySender) cell->setIsSend(true);
+    if (orderInfo_->identity() == KQOrderIdentityReceiver) cell->setIsSend(false);
+    const bool current = row.routeIndex == 0;
+    cell->setIsCurrentNode(current);
+    cell->setIsNeedTopLine(!current || signed_);
+    cell->setIsNeedBottomLine(true);
+    return cell;
+}
+
+double KQOrderInfoDetailTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+                                                                             const ui::IndexPathRef& indexPath) {
+    const Row row = rowAt(indexPath->row());
+    switch (row.kind) {
+    case Row::Kind::Receiver:
+        return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->receiver());
+    case Row::Kind::Sender:
+        return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->sender());
+    case Row::Kind::Route:
+        break;
+    }
+    return KQRouteInfoTableViewCell::heightForRouteInfo(routeNode(row.routeIndex));
+}
+
+void KQOrderInfoDetailTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
+                                                                           const ui::IndexPathRef& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, false);
+    const Row row = rowAt(indexPath->row());
+    if (row.kind != Row::Kind::Route) return;
+    if (const auto number = routeCallNumber(lz_stringForKey(routeNode(row.routeIndex), "message").value_or("")))
+        offerCall(*number);
+}

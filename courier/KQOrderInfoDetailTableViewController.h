@@ -1,0 +1,84 @@
+#pragma once
+
+// The detail of one courier order ("订单详情"): the stored order at once, refreshed from the
+// courier service by pulling the table down and saved as it arrives, laid out as a header over a
+// time line of the receiver, the route steps (current first) and the sender. An order the account
+// sent that still waits to be picked up can be cancelled ("取消订单") and printed on a cloud
+// printer ("自助打印"); a step's telephone link offers a call. Signed and cancelled orders are
+// announced to the order list.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "courier/KQDetailHeaderView.h"
+#include "courier/model/KQOrderInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "ui/LZPRLMTableViewWrapper.h"
+#include "ui/LZTableViewController.h"
+
+class KQOrderInfoDetailTableViewController final : public LZTableViewController, public PRLMTableViewWrapperDelegate {
+    NS_OBJECT(KQOrderInfoDetailTableViewController, LZTableViewController)
+public:
+    static constexpr double kBottomBarHeight = 49;
+
+    KQOrderInfoDetailTableViewController();
+    ~KQOrderInfoDetailTableViewController() override;
+
+    // Set by the opener before the view loads.
+    const std::optional<std::string>& orderID() const { return orderID_; }
+    void setOrderID(std::optional<std::string> orderID) { orderID_ = std::move(orderID); }
+    const ns::Ref<KQOrderInfo>& orderInfo() const { return orderInfo_; }
+    const ns::Ref<KQDetailHeaderView>& headerView() const { return headerView_; }
+    // The print bar and its button; nil while the order may not be printed.
+    const ns::Ref<ui::View>& bottomBackGround() const { return bottomBackGround_; }
+    const ns::Ref<ui::Button>& loginButton() const { return loginButton_; }
+    const ns::Ref<LZPRLMTableViewWrapper>& prlmWrapper() const { return prlmWrapper_; }
+
+    void viewDidLoad() override;
+
+    void getOrderInfoFromLocal();
+    void loadOrderInfo();
+    void saveOrderInfo();
+    void finishLoadingData();
+    void configRightBarButtom();
+    void configButtonsIfNeed();
+    void cancelOrderAction(const ns::Id& sender);
+    void cancelOrder();
+    void cancelOrderToDB();
+    void callAction(const ns::Id& sender);
+
+    void didTriggerPullRefreshInWrapper(PRLMTableViewWrapper& wrapper) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+
+    std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPathRef& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+
+private:
+    // What a row of the time line stands for: a person, or the route step of the index.
+    struct Row {
+        enum class Kind { Receiver, Route, Sender } kind;
+        std::size_t routeIndex = 0;
+    };
+    Row rowAt(std::int64_t row) const;
+    std::size_t routeCount() const;
+    ns::Ref<ns::Dictionary> routeNode(std::size_t index) const;
+    // The order the account sent, still waiting to be picked up.
+    bool allowsActions() const;
+    void showHeader();
+    // An action sheet offering to call the number.
+    void offerCall(const std::string& number);
+
+    std::optional<std::string> orderID_;
+    ns::Ref<KQOrderInfo> orderInfo_;
+    ns::Ref<KQDetailHeaderView> headerView_;
+    ns::Ref<ui::View> bottomBackGround_;
+    ns::Ref<ui::Button> loginButton_;
+    ns::Ref<ui::ImageView> lineView_;
+    ns::Ref<LZPRLMTableViewWrapper> prlmWrapper_;
+};
