@@ -1,0 +1,260 @@
+#include "courier/KQOrderInfoDetailTableViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "courier/KQOrderInfoNotification.h"
+#include "courier/KQPeopleDetailTableViewCell.h"
+#include "courier/KQRouteInfoTableViewCell.h"
+#include "platform/ns/Number.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "tests/courier/NoticeRecorder.h"
+#include "tests/courier/OrderScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "ui/ImageSkin.h"
+
+namespace {
+
+using sampleservice::Json;
+
+class OrderDetail : public OrderScreenFixture {
+protected:
+    void TearDown() override {
+        detail_.reset();
+        OrderScreenFixture::TearDown();
+    }
+
+    ns::Ref<KQOrderInfoDetailTableViewController> open(const std::string& id) {
+        detail_ = ns::make<KQOrderInfoDetailTableViewController>();
+        detail_->setOrderID(id);
+        push(detail_);
+        return detail_;
+    }
+    // Opens the order and waits for its first refresh.
+    ns::Ref<KQOrderInfoDetailTableViewController> openRefreshed(const std::string& id) {
+        open(id);
+        EXPECT_EQ(text(paramsOf(waitForRequest("order/info")), "id"), id);
+        return detail_;
+    }
+    void leave() {
+        navigation_->popToRootViewControllerAnimated(false);
+        host_->runOnce();
+        service_->log().clear();
+    }
+
+    static std::string text(const ns::Ref<ns::Dictionary>& dictionary, const char* key) {
+        auto value = dictionary ? dictionary->objectForKey(key) : nullptr;
+        return value ? value->description() : "(absent)";
+    }
+    static bool inAllOrders(const std::string& id) { return static_cast<bool>(KQOrderInfo::getOrderInfoByOrderID(id)); }
+    static bool inNotReceived(const std::string& id) {
+        return static_cast<bool>(KQUnReceivedOrderInfo::getOrderInfoByOrderID(id));
+    }
+    std::string cancelButtonTitle() const {
+        auto item = detail_->navigationItem()->rightBarButtonItem();
+        auto button = item ? ns::cast<ui::Button>(item->customView()) : nullptr;
+        return button ? button->titleForState(ui::ControlStateNormal).value_or("") : "(none)";
+    }
+    bool detailIsUp() const { return navigation_->topViewController() == detail_; }
+    ns::Ref<KQRouteInfoTableViewCell> routeRow(std::int64_t row) {
+        return ns::cast<KQRouteInfoTableViewCell>(cellAt(*detail_->tableView(), row));
+    }
+
+    ns::Ref<KQOrderInfoDetailTableViewController> detail_;
+};
+
+TEST_F(OrderDetail, AStoredSenderOrderWaitingForPickUpShowsThePrintBarAtOnceAndCancelAfterTheReply) {
+    storeOrder("7");
+    // Looked at as soon as the screen is up, before its refresh has had a turn of the loop.
+    auto detail = ns::make<KQOrderInfoDetailTableViewController>();
+    detail_ = detail;
+    detail->setOrderID(std::string("7"));
+    navigation_->pushViewController(detail, false);
+    EXPECT_EQ(detail->title(), "订单详情");
+    ASSERT_TRUE(detail->bottomBackGround());
+    EXPECT_EQ(detail->bottomBackGround()->frame(),
+              cg::makeRect(0, height(*detail->view()) - 49, width(*detail->view()), 49));
+    EXPECT_EQ(detail->loginButton()->titleForState(ui::ControlStateNormal), "自助打印");
+    EXPECT_EQ(height(*detail->tableView()), height(*detail->view()) - 48);
+    EXPECT_EQ(cancelButtonTitle(), "(none)") << "no cancel button before the first reply";
+    EXPECT_EQ(detail->tableView()->tableHeaderView(), detail->headerView());
+    EXPECT_EQ(detail->headerView()->numberLabel()->text(), "运单号：");
+    EXPECT_TRUE(detail->headerView()->callButton()->isHidden());
+
+    auto params = paramsOf(waitForRequest("order/info"));
+    EXPECT_EQ(text(params, "id"), "7");
+    EXPECT_EQ(params->count(), 1u);
+    EXPECT_EQ(cancelButtonTitle(), "取消订单");
+    EXPECT_TRUE(inAllOrders("7"));
+    EXPECT_TRUE(inNotReceived("7"));
+    // Receiver, the one route step, sender.
+    ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(ns::cast<KQPeopleDetailTableViewCell>(cellAt(*detail->tableView(), 0)));
+    EXPECT_EQ(routeRow(1)->titleLabel()->text(), "订单已提交，等待快递员取件");
+    EXPECT_TRUE(routeRow(1)->isSend() && routeRow(1)->isCurrentNode());
+    auto sender = ns::cast<KQPeopleDetailTableViewCell>(cellAt(*detail->tableView(), 2));
+    ASSERT_TRUE(sender);
+    EXPECT_EQ(sender->titleLabel()->text(), "小林");
+    EXPECT_TRUE(sender->isNeedTopLine() && !sender->isNeedBottomLine());
+}
+
+TEST_F(OrderDetail, ARefreshSavesTheOrderAndAnnouncesASignedOne) {
+    struct Case {
+        int status;
+        Json route;
+        bool notReceivedKept;
+        std::vector<std::string> notices;
+        bool actions;
+        std::string currentStep;
+    };
+    const Json twoSteps = Json::array({{{"message", "快件已到达上海徐汇营业点"}, {"time", "2026-11-14 08:00"}},
+                                       {{"message", "快递员已取件"}, {"time", "2026-11-13 17:00"}}});
+    const std::vector<Case> cases = {
+        {3, twoSteps, false, {"NO"}, false, "快件已到达上海徐汇营业点"},
+        {1, twoSteps, true, {}, false, "快件已到达上海徐汇营业点"},
+        {0, Json::array(), true, {}, true, "待取件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status));
+        storeOrder("7", true);
+        moveOrder("7", c.status, c.route);
+        NoticeRecorder notices({KQOrderInfoDidChangeNotification});
+        auto detail = openRefreshed("7");
+        EXPECT_EQ(detail->orderInfo()->state(), static_cast<std::uint64_t>(c.status));
+        EXPECT_EQ(KQOrderInfo::getOrderInfoByOrderID("7")->state(), static_cast<std::uint64_t>(c.status));
+        EXPECT_EQ(inNotReceived("7"), c.notReceivedKept);
+        std::vector<std::string> posted;
+        for (const auto& notice : notices.notices) {
+            posted.push_back(notice.userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)) ? "YES" : "NO");
+            auto info = ns::cast<KQOrderInfo>(notice.userInfo->objectForKey(KQOrderInfoKey));
+            EXPECT_EQ(info ? info->orderID() : std::nullopt, "7");
+        }
+        EXPECT_EQ(posted, c.notices);
+        EXPECT_EQ(static_cast<bool>(detail->bottomBackGround()), c.actions);
+        EXPECT_EQ(cancelButtonTitle(), c.actions ? "取消订单" : "(none)");
+        EXPECT_EQ(height(*detail->tableView()), height(*detail->view()) - (c.actions ? 48 : 0));
+        EXPECT_EQ(routeRow(1)->titleLabel()->text(), c.currentStep);
+        if (c.route.empty()) {
+            EXPECT_EQ(routeRow(1)->timeLabel()->text(), "下单成功");
+            EXPECT_EQ(KQOrderInfo::getOrderInfoByOrderID("7")->routeInfo()->count(), 0u) << "the placeholder is not saved";
+        }
+        // The receiver's part of the line reaches down only for a signed order.
+        auto receiver = ns::cast<KQPeopleDetailTableViewCell>(cellAt(*detail->tableView(), 0));
+        EXPECT_EQ(receiver->isNeedBottomLine(), c.status == 3);
+        EXPECT_EQ(routeRow(1)->isNeedTopLine(), c.status == 3);
+        leave();
+    }
+}
+
+TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAtTheReplyAndLeavesAfterTheMessage) {
+    storeOrder("10", true);
+    NoticeRecorder notices({KQOrderInfoDidChangeNotification});
+    auto detail = openRefreshed("10");
+
+    detail->cancelOrderAction(nullptr);
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "确定取消该订单？");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
+    alert->tapButtonAtIndex(0);
+    pass(0.5);
+    EXPECT_TRUE(requestsTo("order/cancel").empty());
+
+    // A reply without a "result" changes nothing and says nothing.
+    service_->setFault("POST /customer/order/cancel", sampleservice::Fault::body({{"result", Json::object()}}));
+    detail->cancelOrderAction(nullptr);
+    shownAlert()->tapButtonAtIndex(1);
+    waitForRequest("order/cancel");
+    EXPECT_FALSE(shownHUDText(detail->view()).has_value());
+    EXPECT_TRUE(inAllOrders("10") && inNotReceived("10"));
+    EXPECT_TRUE(notices.notices.empty());
+    pass(2);
+    EXPECT_TRUE(detailIsUp());
+
+    detail->cancelOrderAction(nullptr);
+    shownAlert()->tapButtonAtIndex(1);
+    auto params = paramsOf(waitForRequest("order/cancel", 2));
+    EXPECT_EQ(text(params, "id"), "10");
+    EXPECT_EQ(shownHUDText(detail->view()), "订单已取消");
+    EXPECT_FALSE(inAllOrders("10"));
+    EXPECT_FALSE(inNotReceived("10"));
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_TRUE(notices.notices[0].userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)));
+    pass(1.2);
+    EXPECT_TRUE(detailIsUp());
+    pass(1);
+    EXPECT_FALSE(detailIsUp()) << "the message hides after 1.5 s, then the pop";
+}
+
+TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
+    storeOrder("10", true);
+    service_->setFault("POST /customer/order/info", sampleservice::Fault::errorObject(-32000, "订单暂时无法查询").times(1));
+    auto detail = openRefreshed("10");
+    EXPECT_EQ(shownHUDText(detail->view()), "订单暂时无法查询");
+    EXPECT_EQ(detail->orderInfo()->orderID(), "10");
+    EXPECT_EQ(cancelButtonTitle(), "取消订单");
+
+    service_->setFault("POST /customer/order/cancel", sampleservice::Fault::errorObject(-32702, "该订单已不能取消"));
+    detail->cancelOrderAction(nullptr);
+    shownAlert()->tapButtonAtIndex(1);
+    waitForRequest("order/cancel");
+    EXPECT_EQ(shownHUDText(detail->view()), "该订单已不能取消") << "the logout code is only a message here";
+    EXPECT_EQ(delegate_->loginsPresented, 0);
+    EXPECT_TRUE(inAllOrders("10"));
+    pass(2);
+    EXPECT_TRUE(detailIsUp());
+}
+
+TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {
+    storeOrder("12");
+    auto detail = openRefreshed("12");
+    EXPECT_EQ(detail->orderInfo()->state(), KQOrderStateWaitingPickup);
+    EXPECT_FALSE(detail->bottomBackGround());
+    EXPECT_EQ(cancelButtonTitle(), "(none)");
+    EXPECT_EQ(height(*detail->tableView()), height(*detail->view()));
+    EXPECT_FALSE(routeRow(1)->isSend());
+    EXPECT_TRUE(isSkinImage(routeRow(1)->icon()->image(), "current_receive_node.png"));
+}
+
+TEST_F(OrderDetail, ATelephoneLinkOfElevenDigitsOffersACall) {
+    moveOrder("5", 2,
+              Json::array({{{"message", "快递员张建国(<a href=\"tel:13800138000\">13800138000</a>)正在为您派件"},
+                            {"time", "2026-11-13 09:05"}},
+                           {{"message", "请致电网点(<a href=\"tel:12345\">12345</a>)"}, {"time", "2026-11-13 08:00"}},
+                           {{"message", "请致电(<a href=\"tel:1380013800;rm -rf\">网点</a>)"}, {"time", "2026-11-13 07:00"}},
+                           {{"message", "快件已到达上海徐汇营业点"}, {"time", "2026-11-13 06:30"}}}));
+    auto detail = openRefreshed("5");
+    ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 6);
+    EXPECT_EQ(routeRow(1)->titleLabel()->text(), "快递员张建国(13800138000)正在为您派件");
+
+    for (std::int64_t row : {0, 2, 3, 4, 5}) {
+        detail->tableViewDidSelectRowAtIndexPath(*detail->tableView(), ns::IndexPath::indexPathForRow(row, 0));
+        host_->runFor(0.4);
+        EXPECT_FALSE(shownSheet()) << "row " << row;
+    }
+    detail->tableViewDidSelectRowAtIndexPath(*detail->tableView(), ns::IndexPath::indexPathForRow(1, 0));
+    host_->runFor(0.4);
+    auto sheet = shownSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->sheetTitle());
+    EXPECT_EQ(sheetTitles(sheet), (std::vector<std::string>{"拨打：13800138000", "取消"}));
+    sheet->tableViewDidSelectRowAtIndexPath(*sheet, ns::IndexPath::indexPathForRow(0, 2));
+    host_->runFor(0.5);
+    const auto& opened = ui::Application::sharedApplication()->openedURLs();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "tel://13800138000");
+}
+
+TEST_F(OrderDetail, ASenderOrderWaitingForPickUpLooksAsItShould) {
+    storeOrder("7");
+    openRefreshed("7");
+    pass(1);
+    EXPECT_TRUE(testsupport::screenMatchesReference(*host_, "courier/order_detail_sender_waiting.png"));
+}
+
+}  // namespace
