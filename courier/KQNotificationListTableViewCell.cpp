@@ -1,0 +1,79 @@
+#include "courier/KQNotificationListTableViewCell.h"
+
+#include "courier/KQOrderViewParts.h"
+#include "courier/model/KQOrderState.h"
+#include "platform/ui/Application.h"
+#include "ui/ColorSkin.h"
+#include "ui/ImageSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kMargin = 15;
+constexpr double kIconSide = 16;
+constexpr double kMessageFontSize = 18;
+// The company's line and the gaps above and below the message.
+constexpr double kRowPadding = 43 + 15;
+constexpr double kReadIconAlpha = 0.5;
+constexpr const char* kReadColor = "KQSkinColorKeyNotificationListHasReadTextColor";
+
+double messageHeight(const ns::Ref<KQNotification>& notification) {
+    const double width = ui::Application::sharedApplication()->screenSize().width - 2 * kMargin;
+    return orderTextHeight(notification ? notification->message().value_or("") : "", kMessageFontSize, width);
+}
+
+}  // namespace
+
+KQNotificationListTableViewCell::KQNotificationListTableViewCell(ui::TableViewCellStyle style,
+                                                                 std::optional<std::string> reuseIdentifier,
+                                                                 const ns::Id& userInfo)
+    : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
+    setBackgroundColor(ui::Color::whiteColor());
+    const ns::Ref<ui::View>& content = contentView();
+    titleLabel_ = orderLabel(kMessageFontSize, "CommonMainTitleTextColor");
+    titleLabel_->setNumberOfLines(0);
+    content->addSubview(titleLabel_);
+    timeLabel_ = orderLabel(15, "CommonMainTitleTextColor");
+    content->addSubview(timeLabel_);
+    icon_ = ns::make<ui::ImageView>(cg::makeRect(kMargin, kMargin, kIconSide, kIconSide));
+    content->addSubview(icon_);
+    seperatorLine_ = orderLineView("common_line_horizontal.png");
+    content->addSubview(seperatorLine_);
+}
+
+void KQNotificationListTableViewCell::setRouteInfo(ns::Ref<KQNotification> notification) {
+    routeInfo_ = std::move(notification);
+    icon_->setImage(
+        skinImageNamed(routeInfo_->identity() == KQOrderIdentitySender ? "send_icon.png" : "receive_icon.png"));
+    icon_->sizeToFit();
+    titleLabel_->setText(routeInfo_->message());
+    titleLabel_->sizeToFit();
+    timeLabel_->setText(routeInfo_->company());
+    timeLabel_->sizeToFit();
+    configUI();
+    setNeedsLayout();
+}
+
+void KQNotificationListTableViewCell::configUI() {
+    const bool read = routeInfo_ && routeInfo_->hasRead();
+    titleLabel_->setTextColor(skinColorForKey(read ? kReadColor : "CommonMainTitleTextColor"));
+    timeLabel_->setTextColor(skinColorForKey(read ? kReadColor : "KQSkinColorKeyNotificationListTitleTextColor"));
+    icon_->setAlpha(read ? kReadIconAlpha : 1.0);
+}
+
+double KQNotificationListTableViewCell::heightForRouteInfo(const ns::Ref<KQNotification>& notification) {
+    return messageHeight(notification) + kRowPadding;
+}
+
+void KQNotificationListTableViewCell::layoutSubviews() {
+    LZTableViewCell::layoutSubviews();
+    const double rowWidth = width(*this);
+    setOrigin(*icon_, {kMargin, kMargin});
+    setLeft(*timeLabel_, right(*icon_) + 5);
+    setCenterY(*timeLabel_, centerY(*icon_));
+    titleLabel_->setFrame(
+        cg::makeRect(left(*icon_), bottom(*icon_) + 10, rowWidth - 2 * kMargin, messageHeight(routeInfo_)));
+    setLeft(*seperatorLine_, 0);
+    setWidth(*seperatorLine_, rowWidth);
+    setBottom(*seperatorLine_, height(*this));
+}

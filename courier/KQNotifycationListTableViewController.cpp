@@ -1,0 +1,83 @@
+#include "courier/KQNotifycationListTableViewController.h"
+
+#include "courier/KQNotificationListTableViewCell.h"
+#include "courier/KQOrderInfoDetailTableViewController.h"
+#include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQNotification.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/ColorSkin.h"
+
+namespace {
+
+ns::Ref<KQNotification> notificationAt(const ns::Ref<ns::MutableArray>& list, std::int64_t row) {
+    return list ? ns::cast<KQNotification>(list->objectAtIndex(static_cast<std::size_t>(row))) : nullptr;
+}
+
+}  // namespace
+
+KQNotifycationListTableViewController::KQNotifycationListTableViewController() {
+    setHidesBottomBarWhenPushed(true);
+}
+
+void KQNotifycationListTableViewController::viewDidLoad() {
+    LZTableViewController::viewDidLoad();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
+    setTitle(std::string("通知中心"));
+    addDefaultBackBarButtonItem();
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView()->setBackgroundColor(ui::Color::clearColor());
+    loadList();
+}
+
+void KQNotifycationListTableViewController::loadList() {
+    auto stored = KQNotification::getAllNotifications();
+    if (stored->count() > 0) {
+        listArray_ = ns::make<ns::MutableArray>();
+        listArray_->reserve(stored->count());
+        for (auto it = stored->items().rbegin(); it != stored->items().rend(); ++it) listArray_->addObject(*it);
+    }
+    tableView()->reloadData();
+}
+
+void KQNotifycationListTableViewController::viewWillDisappear(bool animated) {
+    markListRead();
+    LZTableViewController::viewWillDisappear(animated);
+}
+
+void KQNotifycationListTableViewController::markListRead() {
+    if (!listArray_) return;
+    for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->setHasRead(true);
+    // One transaction for the whole list: the screen goes without waiting on a write per row.
+    inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+        const bool began = db->beginTransaction();
+        for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->saveToDB(db);
+        if (began) db->commit();
+    });
+}
+
+std::int64_t KQNotifycationListTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) {
+    return listArray_ ? static_cast<std::int64_t>(listArray_->count()) : 0;
+}
+
+ns::Ref<ui::TableViewCell> KQNotifycationListTableViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
+    auto cell = LZTableViewCell::reusableCellOfTableView<KQNotificationListTableViewCell>(tableView);
+    cell->setRouteInfo(notificationAt(listArray_, indexPath->row()));
+    return cell;
+}
+
+double KQNotifycationListTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+                                                                               const ui::IndexPathRef& indexPath) {
+    return KQNotificationListTableViewCell::heightForRouteInfo(notificationAt(listArray_, indexPath->row()));
+}
+
+void KQNotifycationListTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
+                                                                             const ui::IndexPathRef& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto notification = notificationAt(listArray_, indexPath->row());
+    if (!notification) return;
+    auto detail = ns::make<KQOrderInfoDetailTableViewController>();
+    detail->setOrderID(notification->orderID());
+    if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
+}

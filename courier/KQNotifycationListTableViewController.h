@@ -1,0 +1,35 @@
+#pragma once
+
+// The notification centre ("通知中心"): the courier notifications stored for the account, the
+// last the table yields first. Unread ones stand out; every one listed counts as read once the
+// screen goes (also under the order detail a row opens).
+
+#include <cstdint>
+
+#include "platform/ns/Array.h"
+#include "ui/LZTableViewController.h"
+
+class KQNotifycationListTableViewController final : public LZTableViewController {
+    NS_OBJECT(KQNotifycationListTableViewController, LZTableViewController)
+public:
+    KQNotifycationListTableViewController();
+
+    // The rows; nil when there are none.
+    const ns::Ref<ns::MutableArray>& listArray() const { return listArray_; }
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
+    ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPathRef& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+
+private:
+    void loadList();
+    // Every row listed, seen or not, saved as read.
+    void markListRead();
+
+    ns::Ref<ns::MutableArray> listArray_;
+};
