@@ -1,0 +1,256 @@
+#include "courier/KQOrderListTableViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "courier/KQOrderInfoDetailTableViewController.h"
+#include "courier/KQOrderInfoNotification.h"
+#include "courier/KQOrderListTableViewCell.h"
+#include "platform/ns/NotificationCenter.h"
+#include "platform/ns/Number.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "tests/courier/OrderScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "ui/ColorSkin.h"
+#include "ui/LZContentImageView.h"
+
+namespace {
+
+using sampleservice::Json;
+
+class OrderList : public OrderScreenFixture {
+protected:
+    void TearDown() override {
+        list_.reset();
+        OrderScreenFixture::TearDown();
+    }
+
+    // The list pushed; looked at before its first refresh has had a turn of the loop.
+    ns::Ref<KQOrderListTableViewController> open() {
+        list_ = ns::make<KQOrderListTableViewController>();
+        navigation_->pushViewController(list_, false);
+        return list_;
+    }
+    ns::Ref<KQOrderListTableViewController> openLoaded() {
+        open();
+        waitForRequest("order/list");
+        return list_;
+    }
+
+    static std::string text(const ns::Ref<ns::Dictionary>& dictionary, const char* key) {
+        auto value = dictionary ? dictionary->objectForKey(key) : nullptr;
+        if (!value) return "(absent)";
+        // A number shows as such, a text in quotes.
+        return ns::cast<ns::String>(value) ? "\"" + value->description() + "\"" : value->description();
+    }
+    static std::vector<std::string> ids(const ns::Ref<ns::Array>& orders) {
+        std::vector<std::string> found;
+        for (const auto& order : *orders) found.push_back(ns::cast<KQOrderInfo>(order)->orderID().value_or("?"));
+        return found;
+    }
+    std::vector<std::string> shownIDs() {
+        std::vector<std::string> found;
+        for (std::int64_t row = 0; row < list_->tableView()->numberOfRowsInSection(0); ++row) {
+            found.push_back(ns::cast<KQOrderListTableViewCell>(cellAt(*list_->tableView(), row))
+                                ? std::to_string(row)
+                                : "no cell");
+        }
+        return found;
+    }
+    bool emptyTextShown() const {
+        return !list_->emptyLabel()->isHidden() && list_->emptyLabel()->text() == KQOrderListTableViewController::kEmptyText;
+    }
+    void postOrderChange(const std::string& id, bool isDeleteFromAll) {
+        auto order = ns::make<KQOrderInfo>();
+        order->setOrderID(id);
+        ns::NotificationCenter::defaultCenter()->postNotificationName(
+            KQOrderInfoDidChangeNotification, nullptr,
+            ns::Dictionary::of({{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
+    }
+
+    ns::Ref<KQOrderListTableViewController> list_;
+};
+
+TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
+    auto list = open();
+    EXPECT_EQ(list->title(), "我的快递");
+    EXPECT_TRUE(emptyTextShown()) << "the empty text shows while the first page loads";
+
+    auto params = paramsOf(waitForRequest("order/list"));
+    EXPECT_EQ(text(params, "last_id"), "-1");
+    EXPECT_EQ(text(params, "type"), "1");
+    EXPECT_EQ(ids(list->allOrderList()), (std::vector<std::string>{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3"}));
+    EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 10u);
+    EXPECT_TRUE(KQUnReceivedOrderInfo::getAllOrders()->empty()) << "the other tab's table is untouched";
+    EXPECT_FALSE(emptyTextShown());
+    EXPECT_EQ(list->allEnd(), 0);
+    EXPECT_TRUE(list->prlmWrapper()->enableLoadMore());
+    EXPECT_FALSE(list->prlmWrapper()->loading());
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
+
+    list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+    params = paramsOf(waitForRequest("order/list", 2));
+    EXPECT_EQ(text(params, "last_id"), "\"3\"");
+    EXPECT_EQ(text(params, "type"), "1");
+    EXPECT_EQ(list->allOrderList()->count(), 12u);
+    EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 10u) << "a later page is not stored";
+    EXPECT_EQ(list->allEnd(), 1);
+    EXPECT_FALSE(list->prlmWrapper()->enableLoadMore());
+
+    // A page without orders changes nothing, not even the end flag.
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::body({{"result", {{"order_list", Json::array()}, {"end", 0}}}}));
+    list->didTriggerPullRefreshInWrapper(*list->prlmWrapper());
+    waitForRequest("order/list", 3);
+    EXPECT_EQ(list->allOrderList()->count(), 12u);
+    EXPECT_EQ(list->allEnd(), 1);
+
+    // A new screen starts from the stored first page.
+    navigation_->popToRootViewControllerAnimated(false);
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::delayed(std::chrono::milliseconds(500)));
+    list = open();
+    EXPECT_EQ(list->allOrderList()->count(), 10u);
+    EXPECT_FALSE(emptyTextShown());
+    EXPECT_EQ(shownIDs().size(), 10u);
+    waitForRequest("order/list", 4);
+}
+
+TEST_F(OrderList, TheNotSignedTabRefreshesOnItsFirstOpeningAndThenOnlyWhenEmpty) {
+    storeOrder("7", true);
+    auto list = openLoaded();
+    EXPECT_EQ(ids(list->unreceivedOrderList()), (std::vector<std::string>{"7"})) << "the cached row";
+
+    list->openUnReceiveOrderList(nullptr);
+    EXPECT_EQ(list->selectedIndex(), 1);
+    EXPECT_TRUE(list->hasLoadUnreceive());
+    EXPECT_EQ(list->unreceiveOrderButton()->titleColorForState(ui::ControlStateNormal)->isEqual(*ui::Color::whiteColor()), true);
+    auto params = paramsOf(waitForRequest("order/list", 2));
+    EXPECT_EQ(text(params, "last_id"), "-1");
+    EXPECT_EQ(text(params, "type"), "2");
+    EXPECT_EQ(ids(list->unreceivedOrderList()), (std::vector<std::string>{"12", "10", "9", "8", "7", "5", "3", "2"}));
+    EXPECT_EQ(KQUnReceivedOrderInfo::getAllOrders()->count(), 8u);
+    EXPECT_EQ(list->unreceiveEnd(), 1);
+    EXPECT_EQ(list->allEnd(), 0);
+    EXPECT_FALSE(list->prlmWrapper()->enableLoadMore()) << "the shown tab's own end";
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 8);
+
+    list->openAllOrderList(nullptr);
+    list->openUnReceiveOrderList(nullptr);
+    pass(0.5);
+    EXPECT_EQ(requestsTo("order/list").size(), 2u) << "neither tab is empty";
+
+    // A load-more on an empty list asks without "last_id".
+    list->unreceivedOrderList()->removeAllObjects();
+    list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+    params = paramsOf(waitForRequest("order/list", 3));
+    EXPECT_EQ(text(params, "last_id"), "(absent)");
+    EXPECT_EQ(text(params, "type"), "2");
+}
+
+TEST_F(OrderList, OrderNoticesTakeTheOrderOutOfTheirLists) {
+    auto list = openLoaded();
+    list->openUnReceiveOrderList(nullptr);
+    waitForRequest("order/list", 2);
+    ASSERT_EQ(list->allOrderList()->count(), 10u);
+
+    postOrderChange("10", false);
+    EXPECT_EQ(list->allOrderList()->count(), 10u);
+    EXPECT_EQ(ids(list->unreceivedOrderList()), (std::vector<std::string>{"12", "9", "8", "7", "5", "3", "2"}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 7);
+    postOrderChange("7", true);
+    EXPECT_EQ(ids(list->allOrderList()), (std::vector<std::string>{"12", "11", "10", "9", "8", "6", "5", "4", "3"}));
+    EXPECT_EQ(ids(list->unreceivedOrderList()), (std::vector<std::string>{"12", "9", "8", "5", "3", "2"}));
+}
+
+TEST_F(OrderList, AnotherAccountEmptiesTheListsAndNoPageOfTheFormerOneReachesIt) {
+    storeOrder("7", true);
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::delayed(std::chrono::milliseconds(800)));
+    auto list = open();
+    ASSERT_TRUE(runUntil([&] { return requestsTo("order/list").size() == 1; }));
+    ASSERT_TRUE(list->prlmWrapper()->loading());
+
+    logIn("13800000003", "merci789");
+    host_->runOnce();
+    EXPECT_TRUE(list->allOrderList()->empty());
+    EXPECT_TRUE(list->unreceivedOrderList()->empty());
+    EXPECT_TRUE(emptyTextShown());
+    EXPECT_FALSE(list->hasLoadUnreceive());
+    // The former account's page never arrives; the new account's first page is asked for.
+    auto params = paramsOf(waitForRequest("order/list"));
+    EXPECT_EQ(text(params, "last_id"), "-1");
+    pass(1);
+    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(900));
+    host_->runOnce();
+    EXPECT_TRUE(KQOrderInfo::getAllOrders()->empty());
+    EXPECT_TRUE(list->allOrderList()->empty());
+    EXPECT_TRUE(emptyTextShown());
+    EXPECT_FALSE(list->prlmWrapper()->loading());
+}
+
+TEST_F(OrderList, AFailureShowsItsMessageAndKeepsTheList) {
+    auto list = openLoaded();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::errorObject("-32702", "服务繁忙"));
+    list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+    waitForRequest("order/list", 2);
+    EXPECT_EQ(shownHUDText(list->view()), "服务繁忙");
+    EXPECT_EQ(delegate_->loginsPresented, 0) << "no logout on this screen";
+    EXPECT_EQ(list->allOrderList()->count(), 10u);
+    EXPECT_EQ(list->allEnd(), 0);
+    EXPECT_FALSE(list->prlmWrapper()->loading());
+}
+
+TEST_F(OrderList, ARowShowsTheOrderAndOpensItsDetail) {
+    auto list = openLoaded();
+    struct Case {
+        std::int64_t row;
+        std::string goods, mail, state;
+        const char* stateColor;
+        const char* sign;
+    };
+    const std::vector<Case> cases = {
+        {0, "物品名称：火锅底料", "运单号：", "待取件", "OrderListReceiveTitleTextColor", "receive_icon.png"},
+        {1, "物品名称：照片", "运单号：SF1000000011", "已签收", "LoginTextFieldPlaceholderTextColor", "send_icon.png"},
+        {7, "物品名称：词典", "运单号：SF1000000005", "派送中", "OrderListReceiveTitleTextColor", "send_icon.png"},
+    };
+    for (const auto& c : cases) {
+        auto cell = ns::cast<KQOrderListTableViewCell>(cellAt(*list->tableView(), c.row));
+        ASSERT_TRUE(cell) << c.row;
+        EXPECT_EQ(cell->nameLabel()->text(), c.goods);
+        EXPECT_EQ(cell->mailString()->text(), c.mail);
+        EXPECT_EQ(cell->stateString()->text(), c.state);
+        EXPECT_TRUE(cell->stateString()->textColor()->isEqual(*skinColorForKey(c.stateColor))) << c.row;
+        EXPECT_TRUE(isSkinImage(cell->sendIcon()->image(), c.sign)) << c.row;
+        EXPECT_TRUE(isSkinImage(cell->companyAvatar()->image(), "sf_logo.png"));
+        EXPECT_EQ(cell->companyAvatar()->frame(), cg::makeRect(10, 10, 45, 45));
+        EXPECT_EQ(left(*cell->nameLabel()), 67);
+        EXPECT_EQ(right(*cell->stateString()), width(*cell) - 10);
+        EXPECT_EQ(top(*cell->stateString()), bottom(*cell->nameLabel()) + 10);
+        EXPECT_EQ(left(*cell->mailString()), right(*cell->sendIcon()) + 5);
+        EXPECT_EQ(height(*cell), KQOrderListTableViewCell::kRowHeight);
+    }
+
+    // The avatar takes a tap and does nothing.
+    auto avatar = list->navigationItem()->leftBarButtonItem()->customView();
+    ASSERT_TRUE(ns::cast<LZContentImageView>(avatar));
+    EXPECT_EQ(size(*avatar), (cg::Size{30, 30}));
+    host_->tap(*avatar);
+    host_->runOnce();
+    EXPECT_EQ(navigation_->topViewController(), list);
+
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), ns::IndexPath::indexPathForRow(2, 0));
+    pass(0.5);
+    auto detail = ns::cast<KQOrderInfoDetailTableViewController>(navigation_->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderID(), "10");
+}
+
+TEST_F(OrderList, BothDirectionsLookAsTheyShould) {
+    openLoaded();
+    pass(1);
+    EXPECT_TRUE(testsupport::screenMatchesReference(*host_, "courier/order_list.png"));
+}
+
+}  // namespace
