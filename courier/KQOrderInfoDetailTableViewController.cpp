@@ -38,7 +38,8 @@ ns::Ref<ns::Array> placeholderRoute() {
 void postOrderChange(const ns::Ref<KQOrderInfo>& order, bool isDeleteFromAll) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(
         KQOrderInfoDidChangeNotification, nullptr,
-        ns::Dictionary::of({{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
+        ns::Dictionary::of(
+            {{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
 }
 
 ns::Ref<ns::MutableDictionary> orderParameters(const std::optional<std::string>& orderID) {
@@ -297,21 +298,18 @@ ns::Ref<ui::TableViewCell> KQOrderInfoDetailTableViewController::tableViewCellFo
 }
 
 double KQOrderInfoDetailTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
-                                                                             const ui::IndexPathRef& indexPath) {
+                                                                              const ui::IndexPathRef& indexPath) {
     const Row row = rowAt(indexPath->row());
     switch (row.kind) {
-    case Row::Kind::Receiver:
-        return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->receiver());
-    case Row::Kind::Sender:
-        return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->sender());
-    case Row::Kind::Route:
-        break;
+        case Row::Kind::Receiver: return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->receiver());
+        case Row::Kind::Sender: return KQPeopleDetailTableViewCell::heightForUser(orderInfo_->sender());
+        case Row::Kind::Route: break;
     }
     return KQRouteInfoTableViewCell::heightForRouteInfo(routeNode(row.routeIndex));
 }
 
 void KQOrderInfoDetailTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
-                                                                           const ui::IndexPathRef& indexPath) {
+                                                                            const ui::IndexPathRef& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, false);
     const Row row = rowAt(indexPath->row());
     if (row.kind != Row::Kind::Route) return;

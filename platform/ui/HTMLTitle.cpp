@@ -210,7 +210,8 @@ std::string htmlPlainText(std::string_view html) {
         std::size_t nameStart = open + 1;
         const bool closing = nameStart < html.size() && html[nameStart] == '/';
         if (closing) ++nameStart;
-        const bool declaration = !closing && nameStart < html.size() && (html[nameStart] == '!' || html[nameStart] == '?');
+        const bool declaration =
+            !closing && nameStart < html.size() && (html[nameStart] == '!' || html[nameStart] == '?');
         if (!declaration && (nameStart >= html.size() || !std::isalpha(static_cast<unsigned char>(html[nameStart])))) {
             // A "<" that opens no tag is text.
             writer.text("<");

@@ -52,8 +52,7 @@ protected:
     static std::vector<bool> storedReadFlags() {
         std::vector<bool> flags;
         const auto stored = KQNotification::getAllNotifications();
-        for (const auto& item : *stored)
-            flags.push_back(ns::cast<KQNotification>(item)->hasRead());
+        for (const auto& item : *stored) flags.push_back(ns::cast<KQNotification>(item)->hasRead());
         return flags;
     }
 
@@ -73,10 +72,12 @@ TEST_F(NotificationCentre, ListsTheLastStoredFirstInTheirReadOrUnreadLook) {
         double alpha;
     };
     const std::vector<Case> cases = {
-        {"12", "圆通速递", "receive_icon.png", "KQSkinColorKeyNotificationListTitleTextColor", "CommonMainTitleTextColor", 1.0},
+        {"12", "圆通速递", "receive_icon.png", "KQSkinColorKeyNotificationListTitleTextColor",
+         "CommonMainTitleTextColor", 1.0},
         {"5", "中通快递", "receive_icon.png", "KQSkinColorKeyNotificationListHasReadTextColor",
          "KQSkinColorKeyNotificationListHasReadTextColor", 0.5},
-        {"7", "顺丰速运", "send_icon.png", "KQSkinColorKeyNotificationListTitleTextColor", "CommonMainTitleTextColor", 1.0},
+        {"7", "顺丰速运", "send_icon.png", "KQSkinColorKeyNotificationListTitleTextColor", "CommonMainTitleTextColor",
+         1.0},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const auto& c = cases[index];
@@ -97,8 +98,8 @@ TEST_F(NotificationCentre, ListsTheLastStoredFirstInTheirReadOrUnreadLook) {
     EXPECT_EQ(centre->tableViewHeightForRowAtIndexPath(*centre->tableView(), ns::IndexPath::indexPathForRow(2, 0)),
               line + 58);
     auto longOne = ns::make<KQNotification>();
-    longOne->setMessage(std::string(
-        "快递员正在为您派件，请保持电话畅通，如不方便收件可联系快递员改约时间或放到附近的快递柜和代收点"));
+    longOne->setMessage(
+        std::string("快递员正在为您派件，请保持电话畅通，如不方便收件可联系快递员改约时间或放到附近的快递柜和代收点"));
     EXPECT_GT(KQNotificationListTableViewCell::heightForRouteInfo(longOne), 2 * line + 58 - 1);
 }
 
@@ -113,7 +114,8 @@ TEST_F(NotificationCentre, LeavingMarksEveryRowRead) {
     // Coming back shows them read.
     auto centre = open();
     EXPECT_EQ(row(0)->icon()->alpha(), 0.5);
-    EXPECT_TRUE(row(0)->timeLabel()->textColor()->isEqual(*skinColorForKey("KQSkinColorKeyNotificationListHasReadTextColor")));
+    EXPECT_TRUE(
+        row(0)->timeLabel()->textColor()->isEqual(*skinColorForKey("KQSkinColorKeyNotificationListHasReadTextColor")));
 }
 
 TEST_F(NotificationCentre, ARowOpensTheDetailOfItsOrderAndMarksTheListReadOnTheWay) {

@@ -51,7 +51,8 @@ protected:
 TEST_F(OrderDetailViews, HeaderShowsTheWaybillAndTheGoods) {
     auto order = ns::make<KQOrderInfo>();
     order->setMailNumber(std::string());
-    order->setGoodsInfo(ns::Dictionary::of({{"name", ns::str("教材和一本很长很长很长很长很长很长很长很长的词典")}, {"number", ns::Number::withInt(2)}}));
+    order->setGoodsInfo(ns::Dictionary::of(
+        {{"name", ns::str("教材和一本很长很长很长很长很长很长很长很长的词典")}, {"number", ns::Number::withInt(2)}}));
     auto header = ns::make<KQDetailHeaderView>(cg::makeRect(0, 0, kRowWidth, KQDetailHeaderView::kHeight));
     header->setOrderInfo(order);
 

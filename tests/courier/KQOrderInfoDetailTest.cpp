@@ -129,7 +129,10 @@ TEST_F(OrderDetail, ARefreshSavesTheOrderAndAnnouncesASignedOne) {
         EXPECT_EQ(inNotReceived("7"), c.notReceivedKept);
         std::vector<std::string> posted;
         for (const auto& notice : notices.notices) {
-            posted.push_back(notice.userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)) ? "YES" : "NO");
+            posted.push_back(
+                notice.userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true))
+                    ? "YES"
+                    : "NO");
             auto info = ns::cast<KQOrderInfo>(notice.userInfo->objectForKey(KQOrderInfoKey));
             EXPECT_EQ(info ? info->orderID() : std::nullopt, "7");
         }
@@ -140,7 +143,8 @@ TEST_F(OrderDetail, ARefreshSavesTheOrderAndAnnouncesASignedOne) {
         EXPECT_EQ(routeRow(1)->titleLabel()->text(), c.currentStep);
         if (c.route.empty()) {
             EXPECT_EQ(routeRow(1)->timeLabel()->text(), "下单成功");
-            EXPECT_EQ(KQOrderInfo::getOrderInfoByOrderID("7")->routeInfo()->count(), 0u) << "the placeholder is not saved";
+            EXPECT_EQ(KQOrderInfo::getOrderInfoByOrderID("7")->routeInfo()->count(), 0u)
+                << "the placeholder is not saved";
         }
         // The receiver's part of the line reaches down only for a signed order.
         auto receiver = ns::cast<KQPeopleDetailTableViewCell>(cellAt(*detail->tableView(), 0));
@@ -184,7 +188,8 @@ TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAtTheReplyAndLeavesAfterTheMe
     EXPECT_FALSE(inAllOrders("10"));
     EXPECT_FALSE(inNotReceived("10"));
     ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_TRUE(notices.notices[0].userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)));
+    EXPECT_TRUE(
+        notices.notices[0].userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)));
     pass(1.2);
     EXPECT_TRUE(detailIsUp());
     pass(1);
@@ -193,7 +198,8 @@ TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAtTheReplyAndLeavesAfterTheMe
 
 TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
     storeOrder("10", true);
-    service_->setFault("POST /customer/order/info", sampleservice::Fault::errorObject(-32000, "订单暂时无法查询").times(1));
+    service_->setFault("POST /customer/order/info",
+                       sampleservice::Fault::errorObject(-32000, "订单暂时无法查询").times(1));
     auto detail = openRefreshed("10");
     EXPECT_EQ(shownHUDText(detail->view()), "订单暂时无法查询");
     EXPECT_EQ(detail->orderInfo()->orderID(), "10");
@@ -222,12 +228,13 @@ TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {
 }
 
 TEST_F(OrderDetail, ATelephoneLinkOfElevenDigitsOffersACall) {
-    moveOrder("5", 2,
-              Json::array({{{"message", "快递员张建国(<a href=\"tel:13800138000\">13800138000</a>)正在为您派件"},
-                            {"time", "2026-11-13 09:05"}},
-                           {{"message", "请致电网点(<a href=\"tel:12345\">12345</a>)"}, {"time", "2026-11-13 08:00"}},
-                           {{"message", "请致电(<a href=\"tel:1380013800;rm -rf\">网点</a>)"}, {"time", "2026-11-13 07:00"}},
-                           {{"message", "快件已到达上海徐汇营业点"}, {"time", "2026-11-13 06:30"}}}));
+    moveOrder(
+        "5", 2,
+        Json::array({{{"message", "快递员张建国(<a href=\"tel:13800138000\">13800138000</a>)正在为您派件"},
+                      {"time", "2026-11-13 09:05"}},
+                     {{"message", "请致电网点(<a href=\"tel:12345\">12345</a>)"}, {"time", "2026-11-13 08:00"}},
+                     {{"message", "请致电(<a href=\"tel:1380013800;rm -rf\">网点</a>)"}, {"time", "2026-11-13 07:00"}},
+                     {{"message", "快件已到达上海徐汇营业点"}, {"time", "2026-11-13 06:30"}}}));
     auto detail = openRefreshed("5");
     ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 6);
     EXPECT_EQ(routeRow(1)->titleLabel()->text(), "快递员张建国(13800138000)正在为您派件");

@@ -52,24 +52,17 @@ protected:
         for (const auto& order : *orders) found.push_back(ns::cast<KQOrderInfo>(order)->orderID().value_or("?"));
         return found;
     }
-    std::vector<std::string> shownIDs() {
-        std::vector<std::string> found;
-        for (std::int64_t row = 0; row < list_->tableView()->numberOfRowsInSection(0); ++row) {
-            found.push_back(ns::cast<KQOrderListTableViewCell>(cellAt(*list_->tableView(), row))
-                                ? std::to_string(row)
-                                : "no cell");
-        }
-        return found;
-    }
     bool emptyTextShown() const {
-        return !list_->emptyLabel()->isHidden() && list_->emptyLabel()->text() == KQOrderListTableViewController::kEmptyText;
+        return !list_->emptyLabel()->isHidden() &&
+               list_->emptyLabel()->text() == KQOrderListTableViewController::kEmptyText;
     }
     void postOrderChange(const std::string& id, bool isDeleteFromAll) {
         auto order = ns::make<KQOrderInfo>();
         order->setOrderID(id);
         ns::NotificationCenter::defaultCenter()->postNotificationName(
             KQOrderInfoDidChangeNotification, nullptr,
-            ns::Dictionary::of({{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
+            ns::Dictionary::of(
+                {{KQOrderInfoKey, order}, {KQOrderInfoIsDeleteFromAllKey, ns::Number::withBool(isDeleteFromAll)}}));
     }
 
     ns::Ref<KQOrderListTableViewController> list_;
@@ -83,7 +76,8 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     auto params = paramsOf(waitForRequest("order/list"));
     EXPECT_EQ(text(params, "last_id"), "-1");
     EXPECT_EQ(text(params, "type"), "1");
-    EXPECT_EQ(ids(list->allOrderList()), (std::vector<std::string>{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3"}));
+    EXPECT_EQ(ids(list->allOrderList()),
+              (std::vector<std::string>{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3"}));
     EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 10u);
     EXPECT_TRUE(KQUnReceivedOrderInfo::getAllOrders()->empty()) << "the other tab's table is untouched";
     EXPECT_FALSE(emptyTextShown());
@@ -102,7 +96,8 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     EXPECT_FALSE(list->prlmWrapper()->enableLoadMore());
 
     // A page without orders changes nothing, not even the end flag.
-    service_->setFault("POST /customer/order/list", sampleservice::Fault::body({{"result", {{"order_list", Json::array()}, {"end", 0}}}}));
+    service_->setFault("POST /customer/order/list",
+                       sampleservice::Fault::body({{"result", {{"order_list", Json::array()}, {"end", 0}}}}));
     list->didTriggerPullRefreshInWrapper(*list->prlmWrapper());
     waitForRequest("order/list", 3);
     EXPECT_EQ(list->allOrderList()->count(), 12u);
@@ -114,7 +109,7 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     list = open();
     EXPECT_EQ(list->allOrderList()->count(), 10u);
     EXPECT_FALSE(emptyTextShown());
-    EXPECT_EQ(shownIDs().size(), 10u);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
     waitForRequest("order/list", 4);
 }
 
@@ -126,7 +121,9 @@ TEST_F(OrderList, TheNotSignedTabRefreshesOnItsFirstOpeningAndThenOnlyWhenEmpty)
     list->openUnReceiveOrderList(nullptr);
     EXPECT_EQ(list->selectedIndex(), 1);
     EXPECT_TRUE(list->hasLoadUnreceive());
-    EXPECT_EQ(list->unreceiveOrderButton()->titleColorForState(ui::ControlStateNormal)->isEqual(*ui::Color::whiteColor()), true);
+    EXPECT_EQ(
+        list->unreceiveOrderButton()->titleColorForState(ui::ControlStateNormal)->isEqual(*ui::Color::whiteColor()),
+        true);
     auto params = paramsOf(waitForRequest("order/list", 2));
     EXPECT_EQ(text(params, "last_id"), "-1");
     EXPECT_EQ(text(params, "type"), "2");

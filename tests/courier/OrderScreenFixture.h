@@ -42,12 +42,12 @@ protected:
         ns::Ref<KQOrderInfo> order;
         bool done = false;
         auto owner = ns::make<ui::ViewController>();
-        KQCourierRequest::send(*owner, KQCourierPath::OrderInfo, ns::Dictionary::of({{"id", ns::str(id)}}),
-                               [&](const KQCourierReply& reply) {
-                                   order = LZModelObject::objectWithDictionary<KQOrderInfo>(
-                                       lz_dictForKey(reply.result, "order_info"));
-                                   done = true;
-                               });
+        KQCourierRequest::send(
+            *owner, KQCourierPath::OrderInfo, ns::Dictionary::of({{"id", ns::str(id)}}),
+            [&](const KQCourierReply& reply) {
+                order = LZModelObject::objectWithDictionary<KQOrderInfo>(lz_dictForKey(reply.result, "order_info"));
+                done = true;
+            });
         EXPECT_TRUE(runUntil([&] { return done; }));
         service_->log().clear();
         return order;

@@ -37,9 +37,10 @@ void companyLogo(cg::Context& context, const cg::Size& size) {
 void callPhone(cg::Context& context, const cg::Size& size) {
     const double middle = size.width / 2;
     fillCircle(context, {middle, middle}, middle, kGreen);
-    strokePolyline(context, {{9, 10}, {11, 8}, {13, 12}, {12, 14}, {16, 18}, {18, 17}, {22, 19}, {20, 21}, {16, 21},
-                             {9, 14}, {9, 10}},
-                   2, kWhite);
+    strokePolyline(
+        context,
+        {{9, 10}, {11, 8}, {13, 12}, {12, 14}, {16, 18}, {18, 17}, {22, 19}, {20, 21}, {16, 21}, {9, 14}, {9, 10}}, 2,
+        kWhite);
 }
 
 // A printer with a sheet coming out, in white for the orange bar button.
@@ -87,24 +88,36 @@ const bool registered = addImages({
     {"sf_logo.png", {55, 55}, companyLogo},
     {"call_phone.png", {30, 30}, callPhone},
     {"print_icon.png", {18, 18}, printIcon},
-    {"common_vertical_line.png", {2, 3}, [](cg::Context& context, const cg::Size& size) { fill(context, size, kLine); }},
-    {"current_send_node.png", {18, 18},
+    {"common_vertical_line.png",
+     {2, 3},
+     [](cg::Context& context, const cg::Size& size) { fill(context, size, kLine); }},
+    {"current_send_node.png",
+     {18, 18},
      [](cg::Context& context, const cg::Size& size) { currentNode(context, size, kSlate); }},
-    {"current_receive_node.png", {18, 18},
+    {"current_receive_node.png",
+     {18, 18},
      [](cg::Context& context, const cg::Size& size) { currentNode(context, size, kGreen); }},
     {"normal_node.png", {10, 10}, normalNode},
     {"send_icon.png", {16, 16}, [](cg::Context& context, const cg::Size& size) { directionIcon(context, size, true); }},
-    {"receive_icon.png", {16, 16},
+    {"receive_icon.png",
+     {16, 16},
      [](cg::Context& context, const cg::Size& size) { directionIcon(context, size, false); }},
-    {"common_bottom_button_background.png", {11, 11},
-     [](cg::Context& context, const cg::Size& size) { fillRoundedRect(context, {{0, 0}, size}, 5, kOrange); }},
-    {"navigationbar_left_button_normal.png", {12, 30},
+    {"common_bottom_button_background.png",
+     {11, 11},
+     [](cg::Context& context, const cg::Size& size) {
+         fillRoundedRect(context, {{0, 0}, size}, 5, kOrange);
+     }},
+    {"navigationbar_left_button_normal.png",
+     {12, 30},
      [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, true, false); }},
-    {"navigationbar_left_button_selected.png", {12, 30},
+    {"navigationbar_left_button_selected.png",
+     {12, 30},
      [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, true, true); }},
-    {"navigationbar_right_button_normal.png", {12, 30},
+    {"navigationbar_right_button_normal.png",
+     {12, 30},
      [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, false, false); }},
-    {"navigationbar_right_button_selected.png", {12, 30},
+    {"navigationbar_right_button_selected.png",
+     {12, 30},
      [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, false, true); }},
 });
 
