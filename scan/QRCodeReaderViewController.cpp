@@ -12,6 +12,7 @@
 #include "navigation/LZUniversalWebViewController.h"
 #include "platform/ca/Animation.h"
 #include "platform/ca/Transaction.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
@@ -358,7 +359,14 @@ void QRCodeReaderViewController::viewWillAppear(bool animated) {
 
 void QRCodeReaderViewController::viewDidAppear(bool animated) {
     LZViewController::viewDidAppear(animated);
-    if (readerState_ == QRCodeReaderStateResultTaken) return cancelButtonPressed(nullptr);
+    if (readerState_ == QRCodeReaderStateResultTaken) {
+        // The presentation that uncovered the screen is still ending: the screen closes next.
+        const ns::Weak<QRCodeReaderViewController> weak(this);
+        dispatch::async(dispatch::mainQueue(), [weak] {
+            if (auto self = weak.lock()) self->cancelButtonPressed(nullptr);
+        });
+        return;
+    }
     if (isApplicationWillOpenThirdApp_) return;
     switch (readerState_) {
         case QRCodeReaderStatePreparing:
