@@ -16,6 +16,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "scan/QRCodeReaderViewController.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"
@@ -177,6 +178,8 @@ void KQOrderInfoDetailTableViewController::configButtonsIfNeed() {
     loginButton_->setTitle(std::string("自助打印"), ui::ControlStateNormal);
     loginButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
     loginButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    loginButton_->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::printAction,
+                            ui::ControlEventTouchUpInside);
     bottomBackGround_->addSubview(loginButton_);
     lineView_ = ns::make<ui::ImageView>(cg::makeRect(0, -1, viewWidth, 1));
     lineView_->setImage(skinImageWithCenterStretchNamed("common_line_horizontal.png"));
@@ -221,6 +224,15 @@ void KQOrderInfoDetailTableViewController::cancelOrderToDB() {
     orderInfo_->deleteFromDB();
     KQUnReceivedOrderInfo::unReceivedOrderInfoWithInfo(orderInfo_)->deleteFromDB();
     postOrderChange(orderInfo_, true);
+}
+
+void KQOrderInfoDetailTableViewController::printAction(const ns::Id&) {
+    if (!QRCodeReaderViewController::isCameraAvailable()) return;
+    auto scanner = ns::make<QRCodeReaderViewController>();
+    scanner->setIsQRcode(true);
+    scanner->setOrderID(orderID_);
+    if (auto navigation = navigationController())
+        navigation->presentViewController(ns::make<ui::NavigationController>(scanner), true);
 }
 
 void KQOrderInfoDetailTableViewController::callAction(const ns::Id&) {

@@ -4,7 +4,7 @@
 // courier service by pulling the table down and saved as it arrives, laid out as a header over a
 // time line of the receiver, the route steps (current first) and the sender. An order the account
 // sent that still waits to be picked up can be cancelled ("取消订单") and printed on a cloud
-// printer ("自助打印"); a step's telephone link offers a call. Signed and cancelled orders are
+// printer ("自助打印", through the scan screen); a step's telephone link offers a call. Signed and cancelled orders are
 // announced to the order list.
 
 #include <cstdint>
@@ -47,6 +47,9 @@ public:
     void cancelOrderAction(const ns::Id& sender);
     void cancelOrder();
     void cancelOrderToDB();
+    // With a rear camera: the scan screen in QR mode with the order's id, which sends the print
+    // order itself; without one, nothing.
+    void printAction(const ns::Id& sender);
     void callAction(const ns::Id& sender);
 
     void didTriggerPullRefreshInWrapper(PRLMTableViewWrapper& wrapper) override;

@@ -8,10 +8,12 @@
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
+#include "platform/av/CaptureDevice.h"
 #include "platform/ns/Number.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "scan/QRCodeReaderViewController.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/courier/OrderScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
@@ -255,6 +257,31 @@ TEST_F(OrderDetail, ATelephoneLinkOfElevenDigitsOffersACall) {
     const auto& opened = ui::Application::sharedApplication()->openedURLs();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "tel://13800138000");
+}
+
+TEST_F(OrderDetail, PrintingOpensTheScanScreenForTheOrderOnlyWithACamera) {
+    storeOrder("7");
+    auto detail = openRefreshed("7");
+    ASSERT_TRUE(detail->loginButton());
+    ASSERT_TRUE(host_->tap(*detail->loginButton()));
+    pass(0.5);
+    EXPECT_FALSE(navigation_->presentedViewController()) << "no camera, no scan screen";
+
+    av::CameraSettings camera;
+    camera.rearCameraAvailable = true;
+    av::CaptureDevice::setCameraSettings(std::move(camera));
+    ASSERT_TRUE(host_->tap(*detail->loginButton()));
+    pass(0.5);
+    auto presented = ns::cast<ui::NavigationController>(navigation_->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto scanner = ns::cast<QRCodeReaderViewController>(presented->topViewController());
+    ASSERT_TRUE(scanner);
+    EXPECT_TRUE(scanner->isQRcode());
+    EXPECT_EQ(scanner->orderID(), "7");
+    EXPECT_TRUE(requestsTo("order/cloud_print").empty()) << "the scan screen sends the print order itself";
+    presented->dismissViewControllerAnimated(false);
+    host_->runOnce();
+    av::CaptureDevice::setCameraSettings({});
 }
 
 TEST_F(OrderDetail, ASenderOrderWaitingForPickUpLooksAsItShould) {
