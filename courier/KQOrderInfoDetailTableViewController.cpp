@@ -104,9 +104,11 @@ void KQOrderInfoDetailTableViewController::loadOrderInfo() {
             if (reply.failed()) {
                 showCourierFailure(*hud, reply);
             } else if (auto info = lz_dictForKey(reply.result, "order_info"); info && info->count() > 0) {
-                self->orderInfo_ = LZModelObject::objectWithDictionary<KQOrderInfo>(info);
-                self->saveOrderInfo();
-                self->configButtonsIfNeed();
+                if (auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(info)) {
+                    self->orderInfo_ = order;
+                    self->saveOrderInfo();
+                    self->configButtonsIfNeed();
+                }
             }
             if (self->prlmWrapper_) self->prlmWrapper_->didFinishPullRefreshingOrLoadingMore();
             self->finishLoadingData();

@@ -206,6 +206,8 @@ void KQOrderListTableViewController::pageDidArrive(ListType type, bool firstPage
     const bool all = type == ListType::All;
     auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(page)
                       : LZModelObject::objectsWithArray<KQUnReceivedOrderInfo>(page);
+    // A page whose entries are no orders at all is an empty page: the cache stays.
+    if (orders->count() == 0) return;
     auto& list = all ? allOrderList_ : unreceivedOrderList_;
     if (firstPage) {
         list = orders;

@@ -95,13 +95,18 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     EXPECT_EQ(list->allEnd(), 1);
     EXPECT_FALSE(list->prlmWrapper()->enableLoadMore());
 
-    // A page without orders changes nothing, not even the end flag.
-    service_->setFault("POST /customer/order/list",
-                       sampleservice::Fault::body({{"result", {{"order_list", Json::array()}, {"end", 0}}}}));
-    list->didTriggerPullRefreshInWrapper(*list->prlmWrapper());
-    waitForRequest("order/list", 3);
-    EXPECT_EQ(list->allOrderList()->count(), 12u);
-    EXPECT_EQ(list->allEnd(), 1);
+    // A first page without orders (or with entries that are no orders) changes nothing, not even
+    // the end flag, and leaves the stored page.
+    std::size_t sent = 2;
+    for (const Json& orders : {Json::array(), Json::array({"12", 3})}) {
+        service_->setFault("POST /customer/order/list",
+                           sampleservice::Fault::body({{"result", {{"order_list", orders}, {"end", 0}}}}));
+        list->didTriggerPullRefreshInWrapper(*list->prlmWrapper());
+        waitForRequest("order/list", ++sent);
+        EXPECT_EQ(list->allOrderList()->count(), 12u) << orders.dump();
+        EXPECT_EQ(list->allEnd(), 1) << orders.dump();
+        EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 10u) << orders.dump();
+    }
 
     // A new screen starts from the stored first page.
     navigation_->popToRootViewControllerAnimated(false);
@@ -110,7 +115,7 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     EXPECT_EQ(list->allOrderList()->count(), 10u);
     EXPECT_FALSE(emptyTextShown());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
-    waitForRequest("order/list", 4);
+    waitForRequest("order/list", ++sent);
 }
 
 TEST_F(OrderList, TheNotSignedTabRefreshesOnItsFirstOpeningAndThenOnlyWhenEmpty) {
