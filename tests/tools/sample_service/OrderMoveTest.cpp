@@ -16,12 +16,8 @@ TEST_F(OrderMove, MovesOnlyAnOrderOfTheAccountAndARefreshBringsIt) {
         bool moved;
     };
     const std::vector<Case> cases = {
-        {"13800000001", "7", true},
-        {"13800000001", "999", false},
-        {"13800000001", "7 OR 1=1", false},
-        {"13800000001", "", false},
-        {"13800000002", "7", false},
-        {"19900000000", "7", false},
+        {"13800000001", "7", true}, {"13800000001", "999", false}, {"13800000001", "7 OR 1=1", false},
+        {"13800000001", "", false}, {"13800000002", "7", false},   {"19900000000", "7", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(service->setOrderStateAndRoute(c.phone, c.id, 3, route), c.moved) << c.phone << " " << c.id;
