@@ -65,6 +65,7 @@ void StaticFiles::addRoutes(Router& router) {
     add("/static/avatar/([a-z0-9-]+)", "GET /static/avatar/{name}", &StaticFiles::avatar);
     add("/static/captcha/([0-9a-f]+)\\.png", "GET /static/captcha/{cpt}.png", &StaticFiles::captchaPicture);
     add("/static/shop/([a-z0-9-]+)\\.png", "GET /static/shop/{name}.png", &StaticFiles::shopPicture);
+    add("/mobile-press\\.php", "GET /mobile-press.php", &StaticFiles::pressPage);
     router.add("GET", "/static/video/([a-z0-9-]+)\\.mp4", "GET /static/video/{name}.mp4", [](const Call& call) {
         return Reply::bytes("video/mp4", placeholderBytes("video", call.captures.at(0)));
     });
@@ -103,6 +104,11 @@ Reply StaticFiles::stemRecording(const Call& call) const {
 
 Reply StaticFiles::page(const Call& call) const {
     std::string text = contentsOf(directory_ / call.captures.at(0) / (call.captures.at(1) + ".html"));
+    return text.empty() ? Reply::notFound() : Reply::bytes("text/html; charset=utf-8", std::move(text));
+}
+
+Reply StaticFiles::pressPage(const Call&) const {
+    std::string text = contentsOf(directory_ / "shop" / "mobile-press.html");
     return text.empty() ? Reply::notFound() : Reply::bytes("text/html; charset=utf-8", std::move(text));
 }
 

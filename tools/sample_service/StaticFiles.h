@@ -10,7 +10,7 @@
 namespace sampleservice {
 
 // Everything under "/static/": stem pages made from the stem fixtures (with their pictures and
-// recordings), the committed guidance and shop pages, pictures drawn by code, uploaded avatars,
+// recordings), the committed guidance and shop pages (and the shop's press page), pictures drawn by code, uploaded avatars,
 // the listening stems' recordings spoken at build time, and placeholder video.
 class StaticFiles {
 public:
@@ -24,6 +24,8 @@ private:
     Reply stemPicture(const Call& call) const;
     Reply stemRecording(const Call& call) const;
     Reply page(const Call& call) const;
+    // The legacy shop site's press page, at "/mobile-press.php" under the origin.
+    Reply pressPage(const Call& call) const;
     Reply expressIcon(const Call& call) const;
     Reply avatar(const Call& call) const;
     Reply captchaPicture(const Call& call) const;
