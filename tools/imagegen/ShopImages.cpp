@@ -30,7 +30,7 @@ void centredText(cg::Context& context, const std::string& text, const cg::Rect& 
 void messagingBubbles(cg::Context& context, const cg::Size& size, double alpha) {
     const double centre = size.width / 2;
     const double scale = size.width / 60;
-    fillCircle(context, {centre, size.height / 2}, size.width / 2 - 1, rgb(62, 178, 74, alpha));
+    fillRoundedRect(context, {{0, 0}, size}, 12 * scale, rgb(62, 178, 74, alpha));
     fillCircle(context, {centre - 5 * scale, centre - 3 * scale}, 13 * scale, kWhite);
     fillCircle(context, {centre + 8 * scale, centre + 7 * scale}, 10 * scale, kWhite);
     fillCircle(context, {centre - 5 * scale, centre - 3 * scale}, 11 * scale, kMessagingGreen);
@@ -40,8 +40,8 @@ void messagingBubbles(cg::Context& context, const cg::Size& size, double alpha) 
 // The moments feed: a ring of six coloured petals.
 void momentsRing(cg::Context& context, const cg::Size& size, double alpha) {
     const cg::Point centre{size.width / 2, size.height / 2};
-    fillCircle(context, centre, size.width / 2 - 1, rgb(255, 255, 255, alpha));
-    strokeCircle(context, centre, size.width / 2 - 1.5, 1, rgb(210, 210, 210, alpha));
+    fillRoundedRect(context, {{0, 0}, size}, 12, rgb(255, 255, 255, alpha));
+    strokeRoundedRect(context, {{0, 0}, size}, 12, 1, rgb(210, 210, 210, alpha));
     const cg::Color petals[] = {rgb(239, 83, 80, alpha), rgb(255, 167, 38, alpha), rgb(255, 238, 88, alpha),
                                 rgb(102, 187, 106, alpha), rgb(66, 165, 245, alpha), rgb(171, 71, 188, alpha)};
     const cg::Point offsets[] = {{0, -11}, {9.5, -5.5}, {9.5, 5.5}, {0, 11}, {-9.5, 5.5}, {-9.5, -5.5}};
@@ -54,7 +54,7 @@ void momentsRing(cg::Context& context, const cg::Size& size, double alpha) {
 // The microblog app: an eye-like mark on red.
 void microblogMark(cg::Context& context, const cg::Size& size, double alpha) {
     const cg::Point centre{size.width / 2, size.height / 2};
-    fillCircle(context, centre, size.width / 2 - 1, rgb(230, 22, 45, alpha));
+    fillRoundedRect(context, {{0, 0}, size}, 12, rgb(230, 22, 45, alpha));
     fillCircle(context, {centre.x - 2, centre.y + 3}, 15, kWhite);
     fillCircle(context, {centre.x - 2, centre.y + 3}, 7, rgb(30, 30, 30));
     strokePolyline(context, {{centre.x + 10, centre.y - 16}, {centre.x + 17, centre.y - 9}}, 2.5, kShopInk);
