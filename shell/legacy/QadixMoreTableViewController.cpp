@@ -13,6 +13,7 @@ namespace {
 
 // The rows before it open the shop's articles 1, 2 and 3.
 constexpr std::size_t kPressRow = 3;
+constexpr double kTopInset = 20;
 
 }  // namespace
 
@@ -27,7 +28,9 @@ void QadixMoreTableViewController::viewDidLoad() {
     tableView()->setBackgroundView(nullptr);
     tableView()->setBackgroundColor(ui::Color::clearColor());
     tableView()->setSeparatorColor(skinColorForKey("MainContentSplitLineColor"));
-    tableView()->setContentInset({20, 0, 44, 0});
+    tableView()->setContentInset({kTopInset, 0, 44, 0});
+    // The list rests at its top, inset included.
+    tableView()->setContentOffset({0, -kTopInset});
 }
 
 std::int64_t QadixMoreTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "network/LZServiceRoots.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shell/legacy/QadixShopSettings.h"
@@ -42,13 +43,16 @@ protected:
     std::string pressPage() const { return service_->roots().origin + "/mobile-press.php"; }
 
     // The host on the phone of that size, with a key window holding a stack on a first screen.
-    void startPhone(double width = 375, double height = 667) {
+    // The pages lay themselves out under a translucent bar from system 7; the list leaves the
+    // bar's room to it, as under the launch's opaque bar.
+    void startPhone(double width = 375, double height = 667, bool translucentBar = true) {
         useProfile(width, height);
         startHost();
         window_ = ns::make<ui::Window>(cg::Rect{{0, 0}, host_->application()->screenSize()});
         first_ = ns::make<LZViewController>();
         first_->addDefaultBackBarButtonItem();
         navigation_ = ns::make<DrawerNavigationController>(first_);
+        navigation_->navigationBar()->setTranslucent(translucentBar);
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         host_->runOnce();
