@@ -45,8 +45,9 @@ protected:
     // The host on the phone of that size, with a key window holding a stack on a first screen.
     // The pages lay themselves out under a translucent bar from system 7; the list leaves the
     // bar's room to it, as under the launch's opaque bar.
-    void startPhone(double width = 375, double height = 667, bool translucentBar = true) {
-        useProfile(width, height);
+    void startPhone(double width = 375, double height = 667, bool translucentBar = true,
+                    const std::string& systemVersion = "8.0") {
+        useProfile(width, height, systemVersion);
         startHost();
         window_ = ns::make<ui::Window>(cg::Rect{{0, 0}, host_->application()->screenSize()});
         first_ = ns::make<LZViewController>();
