@@ -65,11 +65,11 @@ void LZQadixWebViewController::configTitle(ui::WebView& page) {
         return;
     }
     const ns::Weak<LZQadixWebViewController> weak(ns::retained(this));
-    auto back = buttonWithImage(skinImageNamed("navigationbar_back.png"),
-                                skinImageNamed("navigationbar_back_highlighted.png"), ns::retained(this),
-                                [weak](const ns::Id& sender) {
-                                    if (auto self = weak.lock()) self->backButtonPressed(sender);
-                                });
+    auto back =
+        buttonWithImage(skinImageNamed("navigationbar_back.png"), skinImageNamed("navigationbar_back_highlighted.png"),
+                        ns::retained(this), [weak](const ns::Id& sender) {
+                            if (auto self = weak.lock()) self->backButtonPressed(sender);
+                        });
     back->setAccessibilityLabel(localizedStringNoComment("返回"));
     navigationItem()->setLeftBarButtonItem(back);
 }

@@ -2,8 +2,8 @@
 
 // The direct manager of the messaging app's kit, through which the legacy product page shares a
 // link to a chat or to the moments feed. It keeps no state; making the one instance registers the
-// manager's own application ID (the settings' "messagingDirectAppID") with the kit. The instance is made
-// under a lock; sharing runs on the main thread.
+// manager's own application ID (the settings' "messagingDirectAppID") with the kit. The instance
+// is made under a lock; sharing runs on the main thread.
 
 #include <cstdint>
 #include <string>

@@ -52,8 +52,8 @@ void QadixDetailDescViewController::getDesc() {
             return;
         }
         // No article at all reads as an article without text.
-        self->showDetail(lz_stringForKey(lz_dictAtIndex(lz_arrayForKey(ns::cast<ns::Dictionary>(reply), "Info"), 0),
-                                         "detail"));
+        self->showDetail(
+            lz_stringForKey(lz_dictAtIndex(lz_arrayForKey(ns::cast<ns::Dictionary>(reply), "Info"), 0), "detail"));
     });
 }
 

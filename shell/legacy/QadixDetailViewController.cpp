@@ -10,7 +10,8 @@ void QadixDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
     const cg::Rect bounds = view()->bounds();
-    detailDescriptionLabel_ = ns::make<ui::Label>(cg::makeRect(20, bounds.size.height / 2 - 10, bounds.size.width - 40, 20));
+    detailDescriptionLabel_ =
+        ns::make<ui::Label>(cg::makeRect(20, bounds.size.height / 2 - 10, bounds.size.width - 40, 20));
     detailDescriptionLabel_->setTextAlignment(ui::TextAlignment::Center);
     detailDescriptionLabel_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
                                                  ui::ViewAutoresizingFlexibleTopMargin |

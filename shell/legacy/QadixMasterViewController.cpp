@@ -35,11 +35,11 @@ void QadixMasterViewController::viewDidLoad() {
 void QadixMasterViewController::updateEditItem() {
     const ns::Weak<QadixMasterViewController> weak(ns::retained(this));
     const bool editing = tableView_ && tableView_->isEditing();
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withSystemItem(
-        editing ? ui::BarButtonSystemItem::Done : ui::BarButtonSystemItem::Edit, ns::retained(this),
-        [weak](const ns::Id& sender) {
-            if (auto self = weak.lock()) self->toggleEditing(sender);
-        }));
+    navigationItem()->setLeftBarButtonItem(
+        ui::BarButtonItem::withSystemItem(editing ? ui::BarButtonSystemItem::Done : ui::BarButtonSystemItem::Edit,
+                                          ns::retained(this), [weak](const ns::Id& sender) {
+                                              if (auto self = weak.lock()) self->toggleEditing(sender);
+                                          }));
 }
 
 void QadixMasterViewController::toggleEditing(const ns::Id&) {

@@ -64,7 +64,7 @@ void QadixMoreTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
         const auto pressPage = QadixShopSettings::load().pressPage;
         if (!pressPage) return;
         auto browser = ns::make<LZWebViewController>()->initWithURL(ns::URL::withString(*pressPage),
-                                                                      LZWebBrowserModeRequest, nullptr);
+                                                                    LZWebBrowserModeRequest, nullptr);
         browser->setTitle(localizedString("媒体报道", ""));
         navigation->pushViewController(browser, true);
         return;

@@ -34,8 +34,8 @@ void QadixPhotolistTableViewCell::setPhoto(const ns::Ref<ns::Array>& items) {
     while (photoViews_.size() < count) {
         auto view = ns::make<LZContentImageView>(cg::makeRect(0, 0, kPhotoWidth, kPhotoHeight));
         view->setUserInteractionEnabled(true);
-        view->addTarget(ns::retained(this), &QadixPhotolistTableViewCell::photoViewPressed, "photoViewPressed:",
-                        ui::ControlEventTouchUpInside);
+        view->addTarget(ns::retained(this), &QadixPhotolistTableViewCell::photoViewPressed,
+                        "photoViewPressed:", ui::ControlEventTouchUpInside);
         addSubview(view);
         photoViews_.push_back(view);
     }
@@ -63,12 +63,14 @@ void QadixPhotolistTableViewCell::layoutSubviews() {
 }
 
 void QadixPhotolistTableViewCell::photoViewPressed(const ns::Id& sender) {
-    const auto found = std::find_if(photoViews_.begin(), photoViews_.end(),
-                                    [&](const ns::Ref<LZContentImageView>& view) { return view.get() == sender.get(); });
+    const auto found =
+        std::find_if(photoViews_.begin(), photoViews_.end(),
+                     [&](const ns::Ref<LZContentImageView>& view) { return view.get() == sender.get(); });
     if (found == photoViews_.end()) return;
     const auto index = static_cast<std::size_t>(found - photoViews_.begin());
     if (!photoItems_ || index >= photoItems_->count()) return;
-    if (auto delegate = delegate_.lock()) delegate->cellDidPressPhotoViewWithPagePhotoItem(*this, photoItems_->objectAtIndex(index));
+    if (auto delegate = delegate_.lock())
+        delegate->cellDidPressPhotoViewWithPagePhotoItem(*this, photoItems_->objectAtIndex(index));
 }
 
 void QadixPhotolistTableViewCell::moreButton(const ns::Id&) {

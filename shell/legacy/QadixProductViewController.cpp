@@ -119,7 +119,8 @@ void QadixProductViewController::configResult(const ns::Ref<ns::Array>& productL
     productID_ = lz_stringForKey(product, "action");
     contentImageView_->setImageUrl(lz_stringForKey(product, "pic"),
                                    skinImageWithCenterStretchNamed("timeline_image_loading.png"));
-    placeLabel(*textLabel_, decodedShopText(lz_stringForKey(product, "title")), bottom(*contentImageView_) + labelGap());
+    placeLabel(*textLabel_, decodedShopText(lz_stringForKey(product, "title")),
+               bottom(*contentImageView_) + labelGap());
     placeLabel(*priceLabel_, decodedShopText(lz_stringForKey(product, "price")), bottom(*textLabel_) + labelGap());
 }
 
@@ -128,7 +129,7 @@ void QadixProductViewController::buyButtonPressed(const ns::Id&) {
     auto navigation = navigationController();
     if (!navigation) return;
     auto browser = ns::make<LZWebViewController>()->initWithURL(ns::URL::withString(*productID_),
-                                                                  LZWebBrowserModeRequest, nullptr);
+                                                                LZWebBrowserModeRequest, nullptr);
     navigation->pushViewController(browser, true);
 }
 
@@ -163,5 +164,6 @@ void QadixProductViewController::shareToMessagingApp(std::int64_t scene) {
 
 void QadixProductViewController::shareToMicroblog() {
     if (!productID_) return;
-    ui::Application::sharedApplication()->openURL(kMicroblogComposeFormat + urlEncodedString(std::string_view(*productID_)));
+    ui::Application::sharedApplication()->openURL(kMicroblogComposeFormat +
+                                                  urlEncodedString(std::string_view(*productID_)));
 }

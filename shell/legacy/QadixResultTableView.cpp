@@ -35,8 +35,8 @@ QadixResultTableView::QadixResultTableView(ui::TableViewCellStyle style, std::op
     photo_ = ns::make<LZContentImageView>(cg::makeRect(kPhotoLeft, 15, 70, 104));
     arrowImageView_ = ns::make<ui::ImageView>(skinImageNamed("common_icon_arrow.png"));
     arrowImageView_->sizeToFit();
-    for (const ns::Ref<ui::View>& part : std::initializer_list<ns::Ref<ui::View>>{
-             titleLabel_, priceLabel_, saleLabel_, photo_, arrowImageView_}) {
+    for (const ns::Ref<ui::View>& part :
+         std::initializer_list<ns::Ref<ui::View>>{titleLabel_, priceLabel_, saleLabel_, photo_, arrowImageView_}) {
         contentView()->addSubview(part);
     }
 }

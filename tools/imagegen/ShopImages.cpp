@@ -42,7 +42,7 @@ void momentsRing(cg::Context& context, const cg::Size& size, double alpha) {
     const cg::Point centre{size.width / 2, size.height / 2};
     fillRoundedRect(context, {{0, 0}, size}, 12, rgb(255, 255, 255, alpha));
     strokeRoundedRect(context, {{0, 0}, size}, 12, 1, rgb(210, 210, 210, alpha));
-    const cg::Color petals[] = {rgb(239, 83, 80, alpha), rgb(255, 167, 38, alpha), rgb(255, 238, 88, alpha),
+    const cg::Color petals[] = {rgb(239, 83, 80, alpha),   rgb(255, 167, 38, alpha), rgb(255, 238, 88, alpha),
                                 rgb(102, 187, 106, alpha), rgb(66, 165, 245, alpha), rgb(171, 71, 188, alpha)};
     const cg::Point offsets[] = {{0, -11}, {9.5, -5.5}, {9.5, 5.5}, {0, 11}, {-9.5, 5.5}, {-9.5, -5.5}};
     for (int i = 0; i < 6; ++i) {

@@ -10,8 +10,9 @@
 namespace sampleservice {
 
 // Everything under "/static/": stem pages made from the stem fixtures (with their pictures and
-// recordings), the committed guidance and shop pages (and the shop's press page), pictures drawn by code, uploaded avatars,
-// the listening stems' recordings spoken at build time, and placeholder video.
+// recordings), the committed guidance and shop pages, pictures drawn by code, uploaded avatars,
+// the listening stems' recordings spoken at build time, and placeholder video; and the shop
+// site's press page.
 class StaticFiles {
 public:
     StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory,

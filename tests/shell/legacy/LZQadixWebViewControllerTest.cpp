@@ -74,8 +74,8 @@ TEST_F(LZQadixWebViewControllerTest, CartAndMallLinksGoToABrowserOfTheirOwn) {
         {"cart link", cart + "=7", "8.0", true},
         {"cart link below 7", cart + "=7", "6.1", true},
         {"the cart prefix alone (67)", cart, "8.0", false},
-        {"68 characters of another cart", "http://h5.cart.example/awp/base/cart.htm#!/awp/core/buy.htm?cartIdz=7", "8.0",
-         false},
+        {"68 characters of another cart", "http://h5.cart.example/awp/base/cart.htm#!/awp/core/buy.htm?cartIdz=7",
+         "8.0", false},
         {"mall link", std::string(kMallRoot) + "item/42", "8.0", true},
         {"mall link below 7", std::string(kMallRoot) + "item/42", "6.1", false},
         {"the mall root alone (20)", kMallRoot, "8.0", true},
@@ -182,7 +182,7 @@ TEST_F(LZQadixWebViewControllerTest, SettingsWithoutTheirFormMatchNothing) {
         EXPECT_FALSE(settings.cartPrefix);
         EXPECT_FALSE(settings.mallRoot);
         for (const std::string& address : {std::string(c.cartPrefix) + "=7", std::string(c.mallRoot) + "item/1",
-                                          std::string("http://anything.example/")}) {
+                                           std::string("http://anything.example/")}) {
             EXPECT_FALSE(LZQadixWebViewController::isCartLink(address, settings)) << address;
             EXPECT_FALSE(LZQadixWebViewController::isMallLink(address, settings)) << address;
         }

@@ -74,7 +74,6 @@ protected:
         return cell;
     }
 
-
     TemporaryFolder resources_;
     host::Host host_;
     ns::Ref<ui::Window> window_;
@@ -119,8 +118,8 @@ TEST_F(QadixListCellsTest, TheSearchRowPicksItsPairByNumberAndKeepsItForOthers) 
         int shown;
     };
     // Each row after the first comes to the same cell, as a reused cell does.
-    const Case cases[] = {{ns::Number::withInt(0), 0}, {ns::Number::withInt(3), 3}, {ns::Number::withInt(4), 3},
-                          {ns::Number::withInt(-1), 3}, {ns::str("2"), 2}, {ns::Number::withInt(1), 1},
+    const Case cases[] = {{ns::Number::withInt(0), 0},  {ns::Number::withInt(3), 3}, {ns::Number::withInt(4), 3},
+                          {ns::Number::withInt(-1), 3}, {ns::str("2"), 2},           {ns::Number::withInt(1), 1},
                           {ns::Number::withInt(7), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number->description());
