@@ -31,8 +31,9 @@ protected:
     }
 
     // The text page pushed on the phone, once its reply has been shown.
-    ns::Ref<QadixDetailDescViewController> openText(const char* number, sampleservice::LoggedRequest& request) {
-        startPhone();
+    ns::Ref<QadixDetailDescViewController> openText(const char* number, sampleservice::LoggedRequest& request,
+                                                    const std::string& systemVersion = "8.0") {
+        startPhone(375, 667, true, systemVersion);
         auto page = ns::make<QadixDetailDescViewController>();
         page->setPath(std::string(number));
         page->setTheTitle(std::string("须知"));
@@ -41,12 +42,29 @@ protected:
         return page;
     }
 
+    // The article 2001 on its card, with the room under the text that the scroll view leaves.
+    void checkArticleCard(QadixDetailDescViewController& page, const sampleservice::LoggedRequest& request,
+                          double spaceBelow);
+
     ns::Ref<QadixMoreTableViewController> list_;
 };
 
 TEST_F(QadixMoreTableViewControllerTest, TheTextPageShowsTheArticleOnACardGrownByTenAroundIt) {
     sampleservice::LoggedRequest request;
     auto page = openText("2001", request);
+    checkArticleCard(*page, request, 30);
+}
+
+TEST_F(QadixMoreTableViewControllerTest, BelowSystemSevenTheTextPageScrollsEightyPastTheText) {
+    sampleservice::LoggedRequest request;
+    auto page = openText("2001", request, "6.1");
+    checkArticleCard(*page, request, 80);
+}
+
+void QadixMoreTableViewControllerTest::checkArticleCard(QadixDetailDescViewController& shown,
+                                                        const sampleservice::LoggedRequest& request,
+                                                        double spaceBelow) {
+    const auto page = ns::retained(&shown);
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.query, "ID=2001");
     EXPECT_FALSE(header(request, "HTTP-AUTHORIZATION"));
@@ -61,7 +79,7 @@ TEST_F(QadixMoreTableViewControllerTest, TheTextPageShowsTheArticleOnACardGrownB
     EXPECT_LE(label.size.width, 290);
     EXPECT_EQ(page->backgroundView()->frame(),
               cg::makeRect(label.origin.x - 10, label.origin.y - 10, label.size.width + 20, label.size.height + 20));
-    EXPECT_EQ(page->scrollView()->contentSize(), (cg::Size{375, label.size.height + 30}));
+    EXPECT_EQ(page->scrollView()->contentSize(), (cg::Size{375, label.size.height + spaceBelow}));
 }
 
 TEST_F(QadixMoreTableViewControllerTest, TheTextPageWithoutAnArticleShowsAnEmptyCard) {

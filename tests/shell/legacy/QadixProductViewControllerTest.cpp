@@ -32,8 +32,9 @@ protected:
     }
 
     // The product page pushed on the phone, once its reply has been shown.
-    sampleservice::LoggedRequest open(std::optional<std::string> path, double width = 375, double height = 667) {
-        startPhone(width, height);
+    sampleservice::LoggedRequest open(std::optional<std::string> path, double width = 375, double height = 667,
+                                      const std::string& systemVersion = "8.0") {
+        startPhone(width, height, true, systemVersion);
         page_ = ns::make<QadixProductViewController>();
         page_->setPath(std::move(path));
         push(page_);
@@ -79,12 +80,15 @@ TEST_F(QadixProductViewControllerTest, AskTheShopWithoutATokenAndShowTheProductD
     struct Case {
         const char* name;
         double width, height;
+        const char* systemVersion;
         double pictureTop, gap;
     };
-    const Case cases[] = {{"4.7-inch", 375, 667, 70, 8}, {"4-inch", 320, 568, 85, 25}};
+    const Case cases[] = {{"4.7-inch", 375, 667, "8.0", 70, 8},
+                          {"4-inch", 320, 568, "8.0", 85, 25},
+                          {"4.7-inch below 7", 375, 667, "6.1", 6, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto request = open(std::string("1003"), c.width, c.height);
+        const auto request = open(std::string("1003"), c.width, c.height, c.systemVersion);
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.query, "ID=1003");
         EXPECT_FALSE(header(request, "HTTP-AUTHORIZATION"));
