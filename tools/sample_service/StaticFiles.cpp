@@ -61,6 +61,7 @@ void StaticFiles::addRoutes(Router& router) {
     add("/static/captcha/([0-9a-f]+)\\.png", "GET /static/captcha/{cpt}.png", &StaticFiles::captchaPicture);
     add("/static/shop/([a-z0-9-]+)\\.png", "GET /static/shop/{name}.png", &StaticFiles::shopPicture);
     add("/static/video/([a-z0-9-]+)\\.ogv", "GET /static/video/{name}.ogv", &StaticFiles::analysisVideo);
+    add("/mobile-press\\.php", "GET /mobile-press.php", &StaticFiles::pressPage);
 }
 
 Reply StaticFiles::stemPage(const Call& call) const {
@@ -103,6 +104,11 @@ Reply StaticFiles::analysisVideo(const Call&) const {
 
 Reply StaticFiles::page(const Call& call) const {
     std::string text = contentsOf(directory_ / call.captures.at(0) / (call.captures.at(1) + ".html"));
+    return text.empty() ? Reply::notFound() : Reply::bytes("text/html; charset=utf-8", std::move(text));
+}
+
+Reply StaticFiles::pressPage(const Call&) const {
+    std::string text = contentsOf(directory_ / "shop" / "mobile-press.html");
     return text.empty() ? Reply::notFound() : Reply::bytes("text/html; charset=utf-8", std::move(text));
 }
 

@@ -11,7 +11,8 @@ namespace sampleservice {
 
 // Everything under "/static/": stem pages made from the stem fixtures (with their pictures and
 // recordings), the committed guidance and shop pages, pictures drawn by code, uploaded avatars,
-// the listening stems' recordings spoken at build time, and the analysis video made at build time.
+// the listening stems' recordings spoken at build time, and the analysis video made at build time;
+// and the shop site's press page.
 class StaticFiles {
 public:
     StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory,
@@ -25,6 +26,8 @@ private:
     Reply stemRecording(const Call& call) const;
     Reply analysisVideo(const Call& call) const;
     Reply page(const Call& call) const;
+    // The legacy shop site's press page, at "/mobile-press.php" under the origin.
+    Reply pressPage(const Call& call) const;
     Reply expressIcon(const Call& call) const;
     Reply avatar(const Call& call) const;
     Reply captchaPicture(const Call& call) const;
