@@ -80,21 +80,21 @@ void barTab(cg::Context& context, const cg::Size& size, bool left, bool selected
     strokeRoundedRect(context, shape, kRadius, 1, kWhite);
 }
 
-// Head and shoulders in a round frame with a cap's peak: the courier.
+// Head and shoulders in a round frame, under a peaked cap: the courier.
 void postman(cg::Context& context, const cg::Size& size) {
     const double middle = size.width / 2;
     fillCircle(context, {middle, middle}, middle, rgb(226, 232, 240));
-    fillCircle(context, {middle, middle - 4}, 10, kBlue);
-    fillCircle(context, {middle, middle - 1}, 8, rgb(246, 214, 186));
     context.beginPath();
-    context.moveTo({middle - 17, size.height - 6});
+    context.moveTo({middle - 17, size.height - 5});
     context.lineTo({middle - 12, middle + 10});
     context.lineTo({middle + 12, middle + 10});
-    context.lineTo({middle + 17, size.height - 6});
+    context.lineTo({middle + 17, size.height - 5});
     context.closePath();
     context.setFillColor(kBlue);
     context.fillPath();
-    strokePolyline(context, {{middle - 11, middle - 7}, {middle + 13, middle - 7}}, 2, rgb(18, 44, 82));
+    fillCircle(context, {middle, middle - 1}, 9, rgb(246, 214, 186));
+    fillRoundedRect(context, {{middle - 10, middle - 14}, {20, 9}}, 4, kBlue);
+    strokePolyline(context, {{middle - 4, middle - 6}, {middle + 13, middle - 6}}, 2, rgb(18, 44, 82));
 }
 
 // A parcel on an orange disc: the courier company's mark where the courier is not known.
