@@ -216,14 +216,6 @@ double KQSendInfoViewController::tableViewHeightForRowAtIndexPath(ui::TableView&
     }
 }
 
-double KQSendInfoViewController::tableViewHeightForHeaderInSection(ui::TableView&, std::int64_t) {
-    return 0;
-}
-
-double KQSendInfoViewController::tableViewHeightForFooterInSection(ui::TableView&, std::int64_t) {
-    return 0;
-}
-
 void KQSendInfoViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
                                                                 const ui::IndexPathRef& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);

@@ -56,8 +56,6 @@ public:
     ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                               const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
-    double tableViewHeightForHeaderInSection(ui::TableView& tableView, std::int64_t section) override;
-    double tableViewHeightForFooterInSection(ui::TableView& tableView, std::int64_t section) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
 
 private:

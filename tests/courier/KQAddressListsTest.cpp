@@ -131,6 +131,22 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
     EXPECT_EQ(delegate_->loginsPresented, 1);
 }
 
+TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccount) {
+    storeAddress("old", true, "旧寄件人");
+    service_->setFault(kListSenderRoute, sampleservice::Fault::delayed(std::chrono::milliseconds(600)));
+    auto list = open(ns::make<KQSenderListTableViewController>());
+    ASSERT_TRUE(runUntil([&] { return !requestsTo("mine/list_sender").empty(); }));
+    logIn("13800000002", "salut2024");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
+    }));
+    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
+    host_->runOnce();
+    EXPECT_EQ(namesOf(list->listArray()), "旧寄件人") << "the rows stay";
+    EXPECT_EQ(storedIDs(true), "") << "the new account's table takes none of the old account's senders";
+}
+
 TEST_F(AddressLists, ChoosingARowMarksItsDefaultAndCloses) {
     struct Case {
         bool isSender;

@@ -89,6 +89,18 @@ protected:
         return paramsOf(waitForRequest("order/new", count));
     }
 
+    // Lets the account's avatar arrive from the service before the form is pictured.
+    void waitForAvatar() {
+        EXPECT_TRUE(runUntil([&] {
+            host_->runOnce();
+            const int state = form_->avatarView()->loadState();
+            return state == LZContentImageLoadStateLoaded || state == LZContentImageLoadStateFailed;
+        }));
+        EXPECT_EQ(form_->avatarView()->loadState(), LZContentImageLoadStateLoaded);
+        // A picture that arrives fades in.
+        pass(1.0);
+    }
+
     // The current account saved again with a token the service does not know.
     void forgetToken() {
         auto account = KQAccountManager::sharedManager()->savedAccountDict("13800000001")->mutableCopy();
@@ -453,9 +465,16 @@ TEST_F(SendForm, DeletingTheReceiverEmptiesItsRow) {
     EXPECT_FALSE(form->sendButton()->isEnabled());
 }
 
+TEST_F(SendForm, EmptyLooksAsTheReference) {
+    openForm();
+    waitForAvatar();
+    EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "courier/send_form_empty.png"));
+}
+
 TEST_F(SendForm, FilledInLooksAsTheReference) {
     openForm();
     fillIn(R"({"name": "书和文件", "number": 2, "remark": "易碎，请轻放"})");
+    waitForAvatar();
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "courier/send_form.png"));
 }
 
