@@ -1,6 +1,6 @@
-// The courier's order screens: the company logo, the call and print signs, the time line's line
-// and nodes, the direction signs of the rows, the print bar's button and the order list's two
-// tab halves.
+// The courier's order screens: the print sign, the time line's line and nodes, and the direction
+// signs of the rows. (The company logo, the call sign, the print bar's button and the tab halves
+// are the send form's, in CourierOrderImages.cpp.)
 
 #include "tools/imagegen/Drawing.h"
 #include "tools/imagegen/ImageCatalog.h"
@@ -14,33 +14,10 @@ constexpr cg::Color kSlate = rgb(70, 80, 94);
 constexpr cg::Color kGreen = rgb(44, 150, 102);
 constexpr cg::Color kOrange = rgb(236, 120, 52);
 constexpr cg::Color kLine = rgb(214, 218, 224);
-constexpr cg::Color kTabFill = rgb(240, 244, 250);
-constexpr cg::Color kTabSelectedFill = rgb(18, 60, 115);
 
 void fill(cg::Context& context, const cg::Size& size, const cg::Color& color) {
     context.setFillColor(color);
     context.fillRect({{0, 0}, size});
-}
-
-// A parcel on a dark disc: the company the orders travel with.
-void companyLogo(cg::Context& context, const cg::Size& size) {
-    const double middle = size.width / 2;
-    fillCircle(context, {middle, middle}, middle, rgb(46, 54, 66));
-    fillRoundedRect(context, {{middle - 14, middle - 11}, {28, 24}}, 2, rgb(214, 170, 110));
-    context.setFillColor(rgb(150, 108, 60));
-    context.fillRect({{middle - 14, middle - 11}, {28, 5}});
-    context.setFillColor(rgb(250, 240, 220));
-    context.fillRect({{middle - 2.5, middle - 11}, {5, 24}});
-}
-
-// A handset on a green disc.
-void callPhone(cg::Context& context, const cg::Size& size) {
-    const double middle = size.width / 2;
-    fillCircle(context, {middle, middle}, middle, kGreen);
-    strokePolyline(
-        context,
-        {{9, 10}, {11, 8}, {13, 12}, {12, 14}, {16, 18}, {18, 17}, {22, 19}, {20, 21}, {16, 21}, {9, 14}, {9, 10}}, 2,
-        kWhite);
 }
 
 // A printer with a sheet coming out, in white for the orange bar button.
@@ -76,17 +53,7 @@ void directionIcon(cg::Context& context, const cg::Size& size, bool sent) {
     }
 }
 
-// One half of the order list's two tabs: rounded on its outer side, square where the halves meet.
-void tabHalf(cg::Context& context, const cg::Size& size, bool left, bool selected) {
-    const cg::Color color = selected ? kTabSelectedFill : kTabFill;
-    fillRoundedRect(context, {{0, 0}, size}, 5, color);
-    context.setFillColor(color);
-    context.fillRect({{left ? size.width / 2 : 0, 0}, {size.width / 2, size.height}});
-}
-
 const bool registered = addImages({
-    {"sf_logo.png", {55, 55}, companyLogo},
-    {"call_phone.png", {30, 30}, callPhone},
     {"print_icon.png", {18, 18}, printIcon},
     {"common_vertical_line.png",
      {2, 3},
@@ -102,23 +69,6 @@ const bool registered = addImages({
     {"receive_icon.png",
      {16, 16},
      [](cg::Context& context, const cg::Size& size) { directionIcon(context, size, false); }},
-    {"common_bottom_button_background.png",
-     {11, 11},
-     [](cg::Context& context, const cg::Size& size) {
-         fillRoundedRect(context, {{0, 0}, size}, 5, kOrange);
-     }},
-    {"navigationbar_left_button_normal.png",
-     {12, 30},
-     [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, true, false); }},
-    {"navigationbar_left_button_selected.png",
-     {12, 30},
-     [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, true, true); }},
-    {"navigationbar_right_button_normal.png",
-     {12, 30},
-     [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, false, false); }},
-    {"navigationbar_right_button_selected.png",
-     {12, 30},
-     [](cg::Context& context, const cg::Size& size) { tabHalf(context, size, false, true); }},
 });
 
 }  // namespace
