@@ -506,11 +506,16 @@ void QRCodeReaderViewController::openCodeResponse(const ns::Ref<QRCodeResponse>&
                 openCodeResponse(response);
                 return handler(true, true);
             }
-            // Another application: only a scheme the router lets out, and only once the user said so.
+            // Left to the platform: only a scheme the router lets out or one of its own (which
+            // comes back to this application), and only once the user said so, whatever
+            // "unalert" asks.
             const std::string link = response->url()->absoluteString();
             auto application = ui::Application::sharedApplication();
-            const auto& schemes = LZOpenUrlManager::sharedManager()->otherApplicationSchemes();
-            if (schemes.contains(ns::lowercaseString(response->url()->scheme())) && application->canOpenURL(link)) {
+            auto router = LZOpenUrlManager::sharedManager();
+            const bool allowed =
+                router->otherApplicationSchemes().contains(ns::lowercaseString(response->url()->scheme())) ||
+                router->isMivRaSchemeWithUrl(response->url());
+            if (allowed && application->canOpenURL(link)) {
                 auto confirm =
                     ns::make<LZAlertView>("是否打开此链接", link, nullptr, "取消", std::vector<std::string>{"确定"});
                 confirm->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));
