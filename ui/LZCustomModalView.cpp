@@ -12,6 +12,22 @@
 NS_REGISTER_CLASS(LZCustomModalView);
 NS_REGISTER_CLASS(LZCustomModalViewController);
 
+void LZCustomModalViewController::willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation, double duration) {
+    if (!isViewLoaded() || view()->subviews().empty()) return;
+    auto modal = ns::cast<LZCustomModalView>(view()->subviews().back());
+    if (!modal) return;
+    const cg::Rect bounds = view()->bounds();
+    ui::ViewAnimation::animate(duration, [modal, bounds] {
+        modal->sizeToFit();
+        modal->setCenter({bounds.size.width / 2, bounds.size.height / 2 - kCentreRaise});
+        modal->setFrame(cg::integral(modal->frame()));
+    });
+}
+
+void LZCustomModalViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation) {
+    willAnimateRotationToInterfaceOrientation(interfaceOrientation(), 0);
+}
+
 namespace {
 
 using Config = LZCustomModalViewConfiguration;

@@ -203,6 +203,26 @@ TEST_F(CustomModalViewTest, ADialogWithoutButtonsShowsAndCloses) {
     EXPECT_FALSE(view->isVisible());
 }
 
+TEST_F(CustomModalViewTest, ATurnOfTheInterfacePlacesTheDialogAgainAboveTheMiddle) {
+    auto view = dialog({"好"});
+    view->show();
+    host.runFor(0.5);
+    auto controller = ns::cast<LZCustomModalViewController>(view->superview()->nextResponder());
+    ASSERT_TRUE(controller);
+    EXPECT_FALSE(controller->shouldAutorotate());
+    EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+
+    // The overlay now as wide as a turned screen.
+    controller->view()->setFrame({{0, 0}, {480, 320}});
+    const cg::Size size = view->bounds().size;
+    controller->forwardDidRotateFromInterfaceOrientation(ui::InterfaceOrientation::Portrait);
+    host.runFor(0.1);
+    EXPECT_EQ(view->bounds().size, size);
+    EXPECT_EQ(view->center().x, 240);
+    EXPECT_NEAR(view->center().y, 160 - LZCustomModalViewController::kCentreRaise, 0.5);
+    EXPECT_EQ(view->frame(), cg::integral(view->frame()));
+}
+
 TEST_F(CustomModalViewTest, ClosingTheNewerOfTwoLeavesTheOlderKey) {
     auto app = host.application();
     auto first = dialog({"好"});
