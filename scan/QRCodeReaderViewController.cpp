@@ -215,9 +215,7 @@ void QRCodeReaderViewController::addToolBar() {
     footerToolbar_->setBackgroundColor(ui::Color::clearColor());
     footerToolbar_->setAutoresizingMask(ui::ViewAutoresizingFlexibleTopMargin);
     auto background = skinImageNamed("qrcode_tabbar_background.png");
-    auto backgroundView = ns::make<ui::ImageView>(
-        background ? background->stretchableImage(static_cast<std::int64_t>(background->size().width / 2), 0)
-                   : nullptr);
+    auto backgroundView = ns::make<ui::ImageView>(background ? stretchableImageByWidthCenter(*background) : nullptr);
     backgroundView->setFrame({{0, 0}, {bounds.size.width, kFooterHeight}});
     footerToolbar_->addSubview(backgroundView);
 
