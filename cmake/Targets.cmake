@@ -8,8 +8,8 @@
 set(LZ_LAYERS
   platform/geometry platform/ns platform/dispatch platform/cg platform/ca platform/av platform/db platform/cl
   platform/net platform/ui platform/kits platform/web platform/host
-  foundation network LZImage attachments ui shell exam navigation scan/core courier/model scan courier
-  app tools)
+  foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core courier/model scan
+  courier app tools)
 
 # The layer of a folder: the longest entry of LZ_LAYERS that is the folder or one of its parents.
 # Test and benchmark support sits above every layer.

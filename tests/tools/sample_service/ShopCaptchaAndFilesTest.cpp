@@ -39,6 +39,13 @@ TEST_F(ShopCaptchaAndFiles, ShopRepliesCarryPercentEscapedTexts) {
     EXPECT_TRUE(percentDecoded(article.at("Info").at(0).at("detail")).starts_with("报名须知"));
     EXPECT_TRUE(send("GET", service->roots().shop + "conver.asp").json().at("productlist").empty()) << "no ID";
     EXPECT_TRUE(send("GET", service->roots().shop + "info.asp?ID=9").json().at("Info").empty());
+    EXPECT_TRUE(send("GET", service->roots().shop + "conver.asp?ID=9").json().at("productlist").empty());
+    // The "更多" list's three articles.
+    for (const char* id : {"1", "2", "3"}) {
+        SCOPED_TRACE(id);
+        auto detail = send("GET", service->roots().shop + "info.asp?ID=" + id).json().at("Info").at(0).at("detail");
+        EXPECT_FALSE(percentDecoded(detail).empty());
+    }
 }
 
 TEST_F(ShopCaptchaAndFiles, CaptchaChallengesComeAsXML) {
@@ -79,7 +86,10 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
          }},
         {"/static/guidance/tcf-intro.html", "text/html; charset=utf-8",
          [](const std::string& body) { EXPECT_NE(body.find("TCF"), std::string::npos); }},
-        {"/static/video/q-2001.mp4", "video/mp4", [](const std::string& body) { EXPECT_FALSE(body.empty()); }},
+        {"/static/video/q-2001.ogv", "video/ogg",
+         [](const std::string& body) { EXPECT_EQ(body.substr(0, 4), "OggS"); }},
+        {"/mobile-press.php", "text/html; charset=utf-8",
+         [](const std::string& body) { EXPECT_NE(body.find("媒体报道"), std::string::npos); }},
         {"/static/audio/q-2001.wav", "audio/wav",
          [](const std::string& body) { EXPECT_TRUE(body.starts_with("RIFF")); }},
         {"/static/pictures/station.png", "image/png",
