@@ -6,8 +6,8 @@
 # of the layers before its own; lz_check_layers() stops the configure when one links upward. The
 # top-level CMakeLists.txt adds the folders in this order.
 set(LZ_LAYERS
-  platform/geometry platform/ns platform/dispatch platform/cg platform/av platform/db platform/cl
-  platform/net platform/ca platform/ui platform/kits platform/web platform/host
+  platform/geometry platform/ns platform/dispatch platform/cg platform/ca platform/av platform/db platform/cl
+  platform/net platform/ui platform/kits platform/web platform/host
   foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core courier/model scan
   courier app tools)
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/av/CaptureDevice.h"
 #include "platform/ns/String.h"
 
 namespace ui {
@@ -20,6 +21,10 @@ Sources& sources() {
 }
 
 }  // namespace
+
+bool ImagePickerController::isCameraDeviceAvailable(ImagePickerControllerCameraDevice device) {
+    return device == ImagePickerControllerCameraDevice::Rear && av::CaptureDevice::cameraSettings().rearCameraAvailable;
+}
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType type) {
     std::lock_guard lock(sources().mutex);

@@ -13,6 +13,7 @@ namespace ui {
 class ImagePickerController;
 
 enum class ImagePickerControllerSourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
+enum class ImagePickerControllerCameraDevice { Rear = 0, Front = 1 };
 
 // Keys of the picked-media dictionary.
 inline constexpr const char* kImagePickerControllerMediaType = "UIImagePickerControllerMediaType";
@@ -40,6 +41,8 @@ public:
     // when one is set available.
     static bool isSourceTypeAvailable(ImagePickerControllerSourceType type);
     static void setSourceTypeAvailable(ImagePickerControllerSourceType type, bool available);
+    // The rear camera is there when the camera settings say so; this device has no front camera.
+    static bool isCameraDeviceAvailable(ImagePickerControllerCameraDevice device);
 
     ImagePickerControllerSourceType sourceType() const { return sourceType_; }
     void setSourceType(ImagePickerControllerSourceType type) { sourceType_ = type; }
