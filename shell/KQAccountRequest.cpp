@@ -2,6 +2,7 @@
 
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/ObjectSafeBlock.h"
+#include "network/LZClientKeptByOwner.h"
 #include "network/LZNetworkClient.h"
 #include "network/LZNetworkErrorHandler.h"
 #include "network/LZServiceRoots.h"
@@ -12,19 +13,6 @@
 #include "platform/ns/String.h"
 
 namespace {
-
-// The owner keeps its requests' clients until their replies: a client must outlive its request,
-// and one that goes with its owner takes its cancelled request along.
-const char kInFlightClientsKey = 0;
-
-ns::Ref<ns::MutableArray> inFlightClients(ns::Object& owner) {
-    auto clients = ns::cast<ns::MutableArray>(owner.associatedObject(&kInFlightClientsKey));
-    if (!clients) {
-        clients = ns::make<ns::MutableArray>();
-        owner.setAssociatedObject(&kInFlightClientsKey, clients);
-    }
-    return clients;
-}
 
 KQAccountReply readReply(const ns::Id& reply, const ns::Ref<ns::Error>& error) {
     KQAccountReply read;
@@ -46,18 +34,10 @@ void sendAccountRequest(ns::Object& owner, const std::string& path, const ns::Re
     auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(kKVNServiceBaseURL()));
     if (options.sendsVersion) client->setHeaderWithVersion(bundleVersion());
     if (options.authorizationToken) client->setAuthorizationHeaderWithToken(options.authorizationToken);
-    auto clients = inFlightClients(owner);
-    clients->addObject(client);
-    const ns::Weak<ns::MutableArray> weakClients(clients);
-    const ns::Weak<LZNetworkClient> weakClient(client);
-    auto done = [weakClients, weakClient, completion = std::move(completion)](
-                    const ns::Ref<RVHTTPRequestOperationWrapper>&, const ns::Id& reply,
-                    const ns::Ref<ns::Error>& error) {
-        auto kept = weakClients.lock();
-        if (!kept) return;
-        if (auto finished = weakClient.lock()) kept->removeObject(finished);
-        if (completion) completion(readReply(reply, error));
-    };
+    auto done = keepClientUntilReply(
+        owner, client, [completion = std::move(completion)](const ns::Id& reply, const ns::Ref<ns::Error>& error) {
+            if (completion) completion(readReply(reply, error));
+        });
     const auto wrapper = options.method == KQAccountRequestMethod::Get ? client->getPath(path, parameters, done)
                                                                        : client->postPath(path, parameters, done);
     if (wrapper) wrapper->setSafeBlockObjectIdentifier(safeBlockIdentifier(owner));

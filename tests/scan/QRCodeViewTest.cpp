@@ -126,7 +126,7 @@ protected:
     // Lets the camera give that many frames, each handled before the next.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            host_->runFor(1 / av::CaptureFramesPerSecond);
+            host_->runFor(scanscene::kFrameSeconds);
             settle();
         }
     }
@@ -178,6 +178,27 @@ TEST_F(CameraViewTest, FramesAreCroppedToWhatTheViewShowsAndDecodedWithTheModesT
         view_->removeFromSuperview();
         view_.reset();
         delegate_ = ns::make<RecordingViewDelegate>();
+    }
+}
+
+TEST_F(CameraViewTest, TheCropFollowsThePicturesGravity) {
+    scanscene::useCamera(scanscene::still(barcodePicture()));
+    makeView();
+    struct Case {
+        const char* gravity;
+        cg::Rect crop;
+    };
+    // The 480 × 720 layer shows the upright 720 × 1280 picture filled, fitted or stretched.
+    for (const Case c : {Case{av::LayerVideoGravityResizeAspectFill, {{120, 280}, {480, 720}}},
+                         Case{av::LayerVideoGravityResizeAspect, {{75.56, 213.33}, {568.89, 853.33}}},
+                         Case{av::LayerVideoGravityResize, {{120, 180}, {480, 720}}}}) {
+        view_->previewLayer()->setVideoGravity(c.gravity);
+        view_->layoutSubviews();
+        const cg::Rect crop = view_->calRect({720, 1280});
+        EXPECT_NEAR(crop.origin.x, c.crop.origin.x, 0.01) << c.gravity;
+        EXPECT_NEAR(crop.origin.y, c.crop.origin.y, 0.01) << c.gravity;
+        EXPECT_NEAR(crop.size.width, c.crop.size.width, 0.01) << c.gravity;
+        EXPECT_NEAR(crop.size.height, c.crop.size.height, 0.01) << c.gravity;
     }
 }
 
@@ -337,6 +358,9 @@ TEST_F(CameraViewTest, TheCameraIsSetForContinuousAutomaticsAndRefocusesWhenTheS
     EXPECT_EQ(device->focusMode(), av::CaptureMode::Auto);
     // Someone else holding the lock: the view gives up.
     ASSERT_TRUE(device->lockForConfiguration());
+    ASSERT_TRUE(device->setFocusMode(av::CaptureMode::ContinuousAuto));
+    ASSERT_TRUE(device->subjectAreaDidChange());
+    EXPECT_EQ(device->focusMode(), av::CaptureMode::ContinuousAuto);
     device->unlockForConfiguration();
 }
 

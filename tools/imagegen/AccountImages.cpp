@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Text.h"
 #include "tools/imagegen/Drawing.h"
 #include "tools/imagegen/ImageCatalog.h"
 
@@ -14,16 +12,6 @@ namespace {
 constexpr cg::Color kOrange = rgb(236, 120, 52);
 constexpr cg::Color kRule = rgb(214, 219, 226);
 constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
-
-void centredText(cg::Context& context, const std::string& text, const cg::Rect& rect, double fontSize,
-                 const cg::Color& color, bool bold) {
-    const ns::Ref<ui::Font> font =
-        bold ? ui::Font::boldSystemFontOfSize(fontSize) : ui::Font::systemFontOfSize(fontSize);
-    ui::TextStyle style;
-    style.font = font.get();
-    style.alignment = ui::TextAlignment::Center;
-    ui::drawText(text, rect, style, color, &context);
-}
 
 // Stretched across its middle, so only the corners matter.
 void mainButton(cg::Context& context, const cg::Size& size) {

@@ -1,5 +1,8 @@
 #include "tools/imagegen/Drawing.h"
 
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+
 namespace imagegen {
 
 void fillVerticalGradient(cg::Context& context, const cg::Rect& rect, const cg::Color& top, const cg::Color& bottom) {
@@ -50,6 +53,16 @@ void strokeCircle(cg::Context& context, cg::Point center, double radius, double 
     context.setLineWidth(lineWidth);
     context.addPath(cg::Path::ellipse({{center.x - radius, center.y - radius}, {2 * radius, 2 * radius}}));
     context.strokePath();
+}
+
+void centredText(cg::Context& context, const std::string& text, const cg::Rect& rect, double fontSize,
+                 const cg::Color& color, bool bold) {
+    const ns::Ref<ui::Font> font =
+        bold ? ui::Font::boldSystemFontOfSize(fontSize) : ui::Font::systemFontOfSize(fontSize);
+    ui::TextStyle style;
+    style.font = font.get();
+    style.alignment = ui::TextAlignment::Center;
+    ui::drawText(text, rect, style, color, &context);
 }
 
 }  // namespace imagegen

@@ -2,6 +2,7 @@
 
 // Small drawing steps the artwork shares.
 
+#include <string>
 #include <vector>
 
 #include "platform/cg/Context.h"
@@ -23,5 +24,8 @@ void strokePolyline(cg::Context& context, const std::vector<cg::Point>& points, 
                     const cg::Color& color);
 void fillCircle(cg::Context& context, cg::Point center, double radius, const cg::Color& color);
 void strokeCircle(cg::Context& context, cg::Point center, double radius, double lineWidth, const cg::Color& color);
+// One line in the system font, centred across the rectangle.
+void centredText(cg::Context& context, const std::string& text, const cg::Rect& rect, double fontSize,
+                 const cg::Color& color, bool bold = true);
 
 }  // namespace imagegen

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Text.h"
 #include "tools/imagegen/Drawing.h"
 #include "tools/imagegen/ImageCatalog.h"
 
@@ -13,15 +11,6 @@ namespace {
 
 constexpr cg::Color kBlue = rgb(28, 84, 150);
 constexpr cg::Color kOrange = rgb(236, 120, 52);
-
-void centredText(cg::Context& context, const std::string& text, const cg::Rect& rect, double fontSize,
-                 const cg::Color& color) {
-    const ns::Ref<ui::Font> font = ui::Font::boldSystemFontOfSize(fontSize);
-    ui::TextStyle style;
-    style.font = font.get();
-    style.alignment = ui::TextAlignment::Center;
-    ui::drawText(text, rect, style, color, &context);
-}
 
 // A chevron pointing right, at the end of a menu row.
 void rowArrow(cg::Context& context, const cg::Size& size) {

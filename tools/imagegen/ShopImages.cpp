@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Text.h"
 #include "tools/imagegen/Drawing.h"
 #include "tools/imagegen/ImageCatalog.h"
 
@@ -16,15 +14,6 @@ namespace {
 constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
 constexpr cg::Color kShopInk = rgb(236, 120, 52);
 constexpr cg::Color kWhite = rgb(255, 255, 255);
-
-void centredText(cg::Context& context, const std::string& text, const cg::Rect& rect, double fontSize,
-                 const cg::Color& color) {
-    const ns::Ref<ui::Font> font = ui::Font::boldSystemFontOfSize(fontSize);
-    ui::TextStyle style;
-    style.font = font.get();
-    style.alignment = ui::TextAlignment::Center;
-    ui::drawText(text, rect, style, color, &context);
-}
 
 // Two speech bubbles on the messaging app's green: the chat item and the link thumbnail.
 void messagingBubbles(cg::Context& context, const cg::Size& size, double alpha) {
