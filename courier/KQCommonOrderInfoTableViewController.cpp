@@ -1,6 +1,7 @@
 #include "courier/KQCommonOrderInfoTableViewController.h"
 
 #include "courier/KQCallSheet.h"
+#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "courier/KQRouteMessage.h"
 #include "courier/KQWaybillQuery.h"
@@ -40,12 +41,7 @@ void KQCommonOrderInfoTableViewController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
     setTitle(std::string("订单详情"));
     addDefaultBackBarButtonItem();
-    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
-    prlmWrapper_->setDelegate(ns::Ref<KQCommonOrderInfoTableViewController>(ns::retained(this)));
-    prlmWrapper_->setEnablePullRefresh(true);
-    prlmWrapper_->initialize();
-    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_ = attachCourierPullRefresh(*this);
     prlmWrapper_->triggerPullRefresh();
     headerView_ = ns::make<KQCommonOrderDetailHeaderView>(
         cg::makeRect(0, 0, width(*view()), KQCommonOrderDetailHeaderView::kHeight));

@@ -1,6 +1,7 @@
 #include "courier/KQOrderInfoDetailTableViewController.h"
 
 #include "courier/KQCallSheet.h"
+#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
@@ -64,12 +65,7 @@ void KQOrderInfoDetailTableViewController::viewDidLoad() {
     setTitle(std::string("订单详情"));
     configRightBarButtom();
     addDefaultBackBarButtonItem();
-    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
-    prlmWrapper_->setDelegate(ns::Ref<KQOrderInfoDetailTableViewController>(ns::retained(this)));
-    prlmWrapper_->setEnablePullRefresh(true);
-    prlmWrapper_->initialize();
-    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_ = attachCourierPullRefresh(*this);
     prlmWrapper_->triggerPullRefresh();
     headerView_ = ns::make<KQDetailHeaderView>(cg::makeRect(0, 0, width(*view()), KQDetailHeaderView::kHeight));
     headerView_->setIsShowCallButton(false);

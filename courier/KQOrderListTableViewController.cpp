@@ -1,9 +1,11 @@
 #include "courier/KQOrderListTableViewController.h"
 
 #include "courier/KQAccountAvatarItem.h"
+#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQOrderInfoDetailTableViewController.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQOrderListTableViewCell.h"
+#include "courier/KQOrderViewParts.h"
 #include "courier/model/KQCourierDatabase.h"
 #include "courier/model/KQCourierHUD.h"
 #include "courier/model/KQCourierRequest.h"
@@ -80,19 +82,11 @@ void KQOrderListTableViewController::viewDidLoad() {
     addDefaultBackBarButtonItem();
     loadTitleView();
     configAvatarItem();
-    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
-    prlmWrapper_->setDelegate(ns::Ref<KQOrderListTableViewController>(ns::retained(this)));
-    prlmWrapper_->setEnablePullRefresh(true);
-    prlmWrapper_->initialize();
-    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_ = attachCourierPullRefresh(*this);
     getLocalAllOrderList();
     getLocalUnReceiveOrderList();
     prlmWrapper_->triggerPullRefresh();
-    emptyLabel_ = ns::make<ui::Label>();
-    emptyLabel_->setFont(ui::Font::systemFontOfSize(15));
-    emptyLabel_->setBackgroundColor(ui::Color::clearColor());
-    emptyLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
+    emptyLabel_ = orderLabel(15, "LoginTextFieldPlaceholderTextColor");
     view()->addSubview(emptyLabel_);
     configEmptyLabel();
 }

@@ -4,6 +4,7 @@
 #include "courier/KQCommonOrderInfoTableViewController.h"
 #include "courier/KQCompanyGuess.h"
 #include "courier/KQCompanyListTableViewController.h"
+#include "courier/KQOrderViewParts.h"
 #include "courier/KQSearchTableViewCell.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -85,10 +86,7 @@ void KQSearchDetailTableViewController::viewDidLoad() {
         buildList();
         tableView()->reloadData();
     }
-    emptyLabel_ = ns::make<ui::Label>();
-    emptyLabel_->setFont(ui::Font::systemFontOfSize(15));
-    emptyLabel_->setBackgroundColor(ui::Color::clearColor());
-    emptyLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
+    emptyLabel_ = orderLabel(15, "LoginTextFieldPlaceholderTextColor");
     emptyLabel_->setText(std::string("请输您要查询的运单号"));
     emptyLabel_->sizeToFit();
     emptyLabel_->setCenter({viewWidth / 2, height(*root) / 2});

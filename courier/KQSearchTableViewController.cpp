@@ -3,6 +3,7 @@
 #include "courier/KQAccountAvatarItem.h"
 #include "courier/KQCommonOrderInfoTableViewController.h"
 #include "courier/KQSearchDetailTableViewController.h"
+#include "courier/KQOrderViewParts.h"
 #include "courier/KQSearchTableViewCell.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -86,10 +87,8 @@ void KQSearchTableViewController::viewDidLoad() {
     hisView_ = ns::make<ui::View>(cg::makeRect(0, kBandTop, viewWidth, kBandHeight));
     hisView_->setBackgroundColor(ui::Color::whiteColor());
     root->addSubview(hisView_);
-    auto bandTitle = ns::make<ui::Label>();
+    auto bandTitle = orderLabel(10, "LoginTextFieldPlaceholderTextColor");
     bandTitle->setFont(ui::Font::boldSystemFontOfSize(10));
-    bandTitle->setBackgroundColor(ui::Color::clearColor());
-    bandTitle->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
     bandTitle->setText(std::string("历史记录"));
     bandTitle->sizeToFit();
     setLeft(*bandTitle, kBandTitleLeft);
@@ -101,10 +100,7 @@ void KQSearchTableViewController::viewDidLoad() {
     setWidth(*line, viewWidth);
     hisView_->addSubview(line);
 
-    emptyLabel_ = ns::make<ui::Label>();
-    emptyLabel_->setFont(ui::Font::systemFontOfSize(15));
-    emptyLabel_->setBackgroundColor(ui::Color::clearColor());
-    emptyLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
+    emptyLabel_ = orderLabel(15, "LoginTextFieldPlaceholderTextColor");
     emptyLabel_->setText(std::string("查询历史为空"));
     emptyLabel_->sizeToFit();
     emptyLabel_->setCenter({viewWidth / 2, height(*root) / 2});
