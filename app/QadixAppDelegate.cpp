@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewAnimation.h"
+#include "scan/QRCodeReaderViewController.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
 #include "shell/KQLoginViewController.h"
@@ -111,6 +112,9 @@ void QadixAppDelegate::connectSubsystems() {
     KVNQuestionListViewController::registerScreenMaker();
     KVNAnalyzeViewController::registerScreenMaker();
     KVNExamNotifycationListTableViewController::registerScreenMaker();
+    // The router makes its screens by class name: the scanner is one of them, and asks for the
+    // camera before it is shown.
+    ns::ClassRegistry::add(QRCodeReaderViewController::staticClass());
 }
 
 void QadixAppDelegate::registerForRemoteNotifications(ui::Application& application) {

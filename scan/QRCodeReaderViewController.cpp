@@ -215,9 +215,7 @@ void QRCodeReaderViewController::addToolBar() {
     footerToolbar_->setBackgroundColor(ui::Color::clearColor());
     footerToolbar_->setAutoresizingMask(ui::ViewAutoresizingFlexibleTopMargin);
     auto background = skinImageNamed("qrcode_tabbar_background.png");
-    auto backgroundView = ns::make<ui::ImageView>(
-        background ? background->stretchableImage(static_cast<std::int64_t>(background->size().width / 2), 0)
-                   : nullptr);
+    auto backgroundView = ns::make<ui::ImageView>(background ? stretchableImageByWidthCenter(*background) : nullptr);
     backgroundView->setFrame({{0, 0}, {bounds.size.width, kFooterHeight}});
     footerToolbar_->addSubview(backgroundView);
 
@@ -506,11 +504,16 @@ void QRCodeReaderViewController::openCodeResponse(const ns::Ref<QRCodeResponse>&
                 openCodeResponse(response);
                 return handler(true, true);
             }
-            // Another application: only a scheme the router lets out, and only once the user said so.
+            // Left to the platform: only a scheme the router lets out or one of its own (which
+            // comes back to this application), and only once the user said so, whatever
+            // "unalert" asks.
             const std::string link = response->url()->absoluteString();
             auto application = ui::Application::sharedApplication();
-            const auto& schemes = LZOpenUrlManager::sharedManager()->otherApplicationSchemes();
-            if (schemes.contains(ns::lowercaseString(response->url()->scheme())) && application->canOpenURL(link)) {
+            auto router = LZOpenUrlManager::sharedManager();
+            const bool allowed =
+                router->otherApplicationSchemes().contains(ns::lowercaseString(response->url()->scheme())) ||
+                router->isMivRaSchemeWithUrl(response->url());
+            if (allowed && application->canOpenURL(link)) {
                 auto confirm =
                     ns::make<LZAlertView>("是否打开此链接", link, nullptr, "取消", std::vector<std::string>{"确定"});
                 confirm->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));

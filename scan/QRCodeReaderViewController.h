@@ -49,7 +49,6 @@ public:
     const ns::Ref<LZProgressHUD>& progressHUD() const { return progressHUD_; }
 
     std::optional<std::string> pageFeatureCode() const override;
-    int statusBarStyle() const { return 0; }
 
     // The router's side: a routed scan screen is in barcode mode without an order id; without a
     // camera the router is refused after an alert.

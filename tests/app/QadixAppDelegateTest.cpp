@@ -11,12 +11,14 @@
 #include "exam/KVNQuestionListViewController.h"
 #include "exam/KVNScreenOpener.h"
 #include "foundation/DictionaryTypeCast.h"
+#include "platform/av/CaptureDevice.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
+#include "scan/QRCodeReaderViewController.h"
 #include "shell/KQLoginViewController.h"
 #include "shell/KQSettingViewController.h"
 #include "tests/app/LaunchFixture.h"
@@ -342,6 +344,33 @@ TEST_F(QadixAppDelegateTest, PushTokenBadgeAndOpenedURLs) {
     EXPECT_EQ(calls[0].arguments[1], "com.messaging");
     EXPECT_EQ(calls[0].arguments[2], "QadixAppDelegate");
     EXPECT_TRUE(application->openedURLs().empty());
+}
+
+TEST_F(QadixAppDelegateTest, TheRouterMakesTheScannerWhichAsksForTheCameraFirst) {
+    useProfile(375, 667);
+    ASSERT_TRUE(launch());
+    // The router's screen manager makes a screen of the class its table names.
+    const ns::ClassInfo* info = ns::ClassRegistry::classNamed("QRCodeReaderViewController");
+    ASSERT_TRUE(info);
+    auto screen = ns::cast<QRCodeReaderViewController>(info->create());
+    ASSERT_TRUE(screen);
+
+    av::CaptureDevice::setCameraSettings({});
+    EXPECT_FALSE(screen->isAllowShowViewControllerWithOpenUrlLink("tolvmivra://scan", nullptr));
+    host_->runOnce();
+    auto shown = ui::DialogWindow::shown();
+    ASSERT_FALSE(shown.empty());
+    auto alert = ns::cast<ui::AlertView>(shown.back()->dialog());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "设备相机不可用，无法扫描二维码。");
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+
+    av::CameraSettings camera;
+    camera.rearCameraAvailable = true;
+    av::CaptureDevice::setCameraSettings(camera);
+    EXPECT_TRUE(screen->isAllowShowViewControllerWithOpenUrlLink("tolvmivra://scan", nullptr));
+    av::CaptureDevice::setCameraSettings({});
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 
 #include "platform/av/CaptureDevice.h"
 #include "platform/av/CaptureFrameSource.h"
+#include "platform/av/CaptureSession.h"
 #include "platform/cg/Image.h"
 #include "tests/scan/core/frames/CodeSymbol.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
 namespace scanscene {
+
+// A frame's time on the clock, a hair over, so that rounding never loses the frame that falls due.
+inline constexpr double kFrameSeconds = 1 / av::CaptureFramesPerSecond + 1e-6;
 
 inline std::uint32_t greyPixel(std::uint8_t level) {
     return 0xFF000000u | (std::uint32_t(level) << 16) | (std::uint32_t(level) << 8) | level;

@@ -126,7 +126,7 @@ protected:
     // Lets the camera give that many frames, each handled before the next.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            host_->runFor(1 / av::CaptureFramesPerSecond);
+            host_->runFor(scanscene::kFrameSeconds);
             settle();
         }
     }

@@ -74,7 +74,7 @@ protected:
     // The camera gives that many frames, each handled before the next.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            host_->runFor(1 / av::CaptureFramesPerSecond);
+            host_->runFor(scanscene::kFrameSeconds);
             settle();
         }
     }

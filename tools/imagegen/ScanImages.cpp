@@ -73,10 +73,12 @@ void barcodeIcon(cg::Context& context, const cg::Size&, const cg::Color& color) 
     }
 }
 
-// Stretched about its centre around the picture: a soft white frame with a grey edge.
+// Stretched about its centre around the picture, 3 points outside it: a white frame with a soft
+// grey edge, clear in the middle so that the picture shows through.
 void embeddedShadow(cg::Context& context, const cg::Size& size) {
-    fillRoundedRect(context, {{0, 0}, size}, 5, rgb(0, 0, 0, 0.18));
-    strokeRoundedRect(context, {{1, 1}, {size.width - 2, size.height - 2}}, 4, 3, kWhite);
+    fillRoundedRect(context, {{0, 0}, size}, 4, rgb(0, 0, 0, 0.25));
+    fillRoundedRect(context, {{1, 1}, {size.width - 2, size.height - 2}}, 3, kWhite);
+    context.clearRect({{3, 3}, {size.width - 6, size.height - 6}});
 }
 
 const bool registered = addImages({

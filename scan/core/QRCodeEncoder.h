@@ -1,0 +1,26 @@
+#pragma once
+
+// Makes QR code images of a text: error correction H, version 6 or larger as the text needs, the
+// text's UTF-8 bytes in 8-bit mode. The bare symbol is a square of `dimention` pixels, black
+// modules on white, every module the same whole number of pixels, the rest a white margin; the
+// composed image puts it inside a white border, optionally with a picture in its middle framed by
+// a shadow.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cg/UIImage.h"
+
+class QRCodeEncoder {
+public:
+    // Nil when the text does not fit a QR code or `dimention` is smaller than its modules.
+    static ns::Ref<ui::Image> imageWithText(const std::string& text, std::int64_t dimention);
+    static ns::Ref<ui::Image> imageWithText(const std::string& text, std::int64_t dimention, double borderWidth);
+    // The picture a fifth of the symbol in its middle, with its shadow.
+    static ns::Ref<ui::Image> imageWithText(const std::string& text, std::int64_t dimention, double borderWidth,
+                                            const ns::Ref<ui::Image>& embeddedImage);
+    // An embedded size of zero width or height means the fifth in the middle.
+    static ns::Ref<ui::Image> imageWithText(const std::string& text, std::int64_t dimention, double borderWidth,
+                                            cg::Size embeddedImageSize, const ns::Ref<ui::Image>& embeddedImage,
+                                            bool showEmbeddedImageShadow);
+};
