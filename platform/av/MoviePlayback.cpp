@@ -73,6 +73,9 @@ public:
 
 // The GStreamer side, shared with its threads' callbacks: they reach the owner only through the
 // main queue and a weak reference, so that a playback that has gone hears nothing.
+// playbin's "download" flag (GstPlayFlags is not in a public header).
+constexpr guint kPlayFlagDownload = 1u << 7;
+
 struct MoviePlayback::Pipeline {
     GstElement* playbin = nullptr;
     ns::Weak<MoviePlayback> owner;
@@ -149,6 +152,12 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     callbacks.new_sample = Pipeline::newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, pipeline.get(), nullptr);
     g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, nullptr);
+    // A movie over http is downloaded as it plays, as a phone's player does: the demuxer then reads
+    // the whole file, so the length is known from the start (streamed, an Ogg file's length is
+    // guessed from its last pages, and wrongly).
+    guint flags = 0;
+    g_object_get(playbin, "flags", &flags, nullptr);
+    g_object_set(playbin, "flags", flags | kPlayFlagDownload, nullptr);
     GstBus* bus = gst_element_get_bus(playbin);
     gst_bus_set_sync_handler(bus, Pipeline::busMessage, pipeline.get(), nullptr);
     gst_object_unref(bus);

@@ -321,7 +321,7 @@ TEST_F(KVNExamSheetAndReportTest, TheWrongAnalysisShowsTheWrongPagesAndPlaysThei
         auto player = ns::cast<KVNMoviePlayerViewController>(analysis->presentedViewController());
         ASSERT_TRUE(player);
         EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(),
-                  videoRoot + (shown == 1 ? "/static/video/q-2103.mp4" : "/static/video/q-2101.mp4"));
+                  videoRoot + (shown == 1 ? "/static/video/q-2103.ogv" : "/static/video/q-2101.ogv"));
         players.push_back(player);
         player->done();
         host_->runFor(0.6);

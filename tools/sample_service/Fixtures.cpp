@@ -42,8 +42,8 @@ std::filesystem::path defaultDataDirectory() {
     return LZ_SAMPLE_SERVICE_DATA;
 }
 
-std::filesystem::path defaultAudioDirectory() {
-    return LZ_SAMPLE_SERVICE_AUDIO;
+std::filesystem::path defaultMediaDirectory() {
+    return LZ_SAMPLE_SERVICE_MEDIA;
 }
 
 }  // namespace sampleservice

@@ -24,7 +24,8 @@ void replaceInTexts(Json& value, const std::string& from, const std::string& to)
 
 // The data folder of the source tree (fixtures/ and static/).
 std::filesystem::path defaultDataDirectory();
-// The build's folder of spoken listening stems ("<stem>.wav").
-std::filesystem::path defaultAudioDirectory();
+// The build's folder of media made at build time: the spoken listening stems ("<stem>.wav") and
+// the analysis video ("analysis.ogv").
+std::filesystem::path defaultMediaDirectory();
 
 }  // namespace sampleservice

@@ -100,7 +100,7 @@ SampleService::Running::Running(const Options& options) {
     if (!store->seeded()) seedStore(*store, fixtures);
     catalog = std::make_unique<ExamCatalog>(fixtures.exam);
     exam = std::make_unique<ExamService>(*store, fixtures, *catalog);
-    files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", options.audioDirectory,
+    files = std::make_unique<StaticFiles>(*store, fixtures, options.dataDirectory / "static", options.mediaDirectory,
                                           roots.origin);
     courier = std::make_unique<CourierService>(*store, fixtures, roots.origin);
     exam->addRoutes(router);
@@ -218,6 +218,9 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
                                       });
         return;
     }
+    // httplib cuts a ranged request's body to its range but keeps the status it is given: a player
+    // seeking in a movie (GStreamer's http source) needs the 206 that says the range was served.
+    if (response.status == 200 && !request.ranges.empty()) response.status = 206;
     response.set_content(reply.body, reply.contentType);
 }
 

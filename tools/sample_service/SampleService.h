@@ -26,8 +26,8 @@ public:
         int port = 0;
         // Holds fixtures/ and static/.
         std::filesystem::path dataDirectory = defaultDataDirectory();
-        // Holds the listening stems' recordings.
-        std::filesystem::path audioDirectory = defaultAudioDirectory();
+        // Holds the listening stems' recordings and the analysis video.
+        std::filesystem::path mediaDirectory = defaultMediaDirectory();
     };
 
     // Starts serving; throws std::runtime_error when the port or the database cannot be had.

@@ -26,11 +26,6 @@ std::string escapedHTML(const std::string& text) {
     return out;
 }
 
-// A recognisable stand-in: the player only needs bytes of the right type.
-std::string placeholderBytes(const std::string& kind, const std::string& name) {
-    return "sample " + kind + " " + name + "\n";
-}
-
 std::string contentsOf(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return "";
@@ -46,11 +41,11 @@ constexpr const char* kStemStyle =
 }  // namespace
 
 StaticFiles::StaticFiles(Store& store, const Fixtures& fixtures, std::filesystem::path directory,
-                         std::filesystem::path audioDirectory, std::string origin)
+                         std::filesystem::path mediaDirectory, std::string origin)
     : store_(store),
       fixtures_(fixtures),
       directory_(std::move(directory)),
-      audioDirectory_(std::move(audioDirectory)),
+      mediaDirectory_(std::move(mediaDirectory)),
       origin_(std::move(origin)) {}
 
 void StaticFiles::addRoutes(Router& router) {
@@ -65,9 +60,7 @@ void StaticFiles::addRoutes(Router& router) {
     add("/static/avatar/([a-z0-9-]+)", "GET /static/avatar/{name}", &StaticFiles::avatar);
     add("/static/captcha/([0-9a-f]+)\\.png", "GET /static/captcha/{cpt}.png", &StaticFiles::captchaPicture);
     add("/static/shop/([a-z0-9-]+)\\.png", "GET /static/shop/{name}.png", &StaticFiles::shopPicture);
-    router.add("GET", "/static/video/([a-z0-9-]+)\\.mp4", "GET /static/video/{name}.mp4", [](const Call& call) {
-        return Reply::bytes("video/mp4", placeholderBytes("video", call.captures.at(0)));
-    });
+    add("/static/video/([a-z0-9-]+)\\.ogv", "GET /static/video/{name}.ogv", &StaticFiles::analysisVideo);
 }
 
 Reply StaticFiles::stemPage(const Call& call) const {
@@ -97,8 +90,15 @@ Reply StaticFiles::stemPicture(const Call& call) const {
 }
 
 Reply StaticFiles::stemRecording(const Call& call) const {
-    std::string wave = contentsOf(audioDirectory_ / (call.captures.at(0) + ".wav"));
+    std::string wave = contentsOf(mediaDirectory_ / (call.captures.at(0) + ".wav"));
     return wave.empty() ? Reply::notFound() : Reply::bytes("audio/wav", std::move(wave));
+}
+
+// Every question's grammar analysis plays the one video: what it shows does not matter here, only
+// that the player has a real movie with speech to play.
+Reply StaticFiles::analysisVideo(const Call&) const {
+    std::string movie = contentsOf(mediaDirectory_ / "analysis.ogv");
+    return movie.empty() ? Reply::notFound() : Reply::bytes("video/ogg", std::move(movie));
 }
 
 Reply StaticFiles::page(const Call& call) const {

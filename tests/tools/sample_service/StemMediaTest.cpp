@@ -1,18 +1,24 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "platform/av/MoviePlayback.h"
 #include "platform/cg/Codecs.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
 #include "tests/tools/sample_service/SampleServiceTestSupport.h"
 #include "tools/sample_service/Fixtures.h"
 #include "tools/sample_service/speech/ListeningTranscripts.h"
 
 using namespace sampleservicetest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -138,8 +144,56 @@ TEST_F(StemMedia, EveryListeningStemPlaysItsTranscriptSpoken) {
         EXPECT_LT(wave->seconds, 60.0);
         EXPECT_GT(wave->peak, 0.1) << "silence";
         // What was spoken is the transcript as it stands now, not an older one.
-        EXPECT_EQ(fileContents(sampleservice::defaultAudioDirectory() / (name + ".txt")), text);
+        EXPECT_EQ(fileContents(sampleservice::defaultMediaDirectory() / (name + ".txt")), text);
     }
+}
+
+// "语法视频解析": every analysis video the fixtures name is served, and it is a movie the player
+// decodes, lasting as long as its narration, which is French speech of a sensible length.
+TEST_F(StemMedia, EveryAnalysisVideoIsAMovieOverItsSpokenNarration) {
+    std::set<std::string> videos;
+    std::function<void(const Json&)> collect = [&](const Json& node) {
+        if (node.is_object() && node.contains("grammar_analyzation_url")) {
+            videos.insert(node.at("grammar_analyzation_url").get<std::string>());
+        }
+        if (node.is_structured()) {
+            for (const auto& child : node) collect(child);
+        }
+    };
+    collect(fixtures().exam);
+    ASSERT_FALSE(videos.empty());
+    for (const auto& url : videos) {
+        SCOPED_TRACE(url);
+        const auto reply = send("GET", url);
+        ASSERT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.contentType, "video/ogg");
+        EXPECT_EQ(reply.body.substr(0, 4), "OggS");
+        // A player seeks in a movie by ranges: the part asked for, said to be a part.
+        const auto part = send("GET", url, {}, {"Range: bytes=4-9"});
+        EXPECT_EQ(part.status, 206);
+        EXPECT_EQ(part.body, reply.body.substr(4, 6));
+    }
+
+    const auto narration = decodedWave(fileContents(sampleservice::defaultMediaDirectory() / "analysis-narration.wav"));
+    ASSERT_TRUE(narration) << "not a PCM WAVE file";
+    EXPECT_GT(narration->seconds, 1.0);
+    EXPECT_LT(narration->seconds, 60.0);
+    EXPECT_GT(narration->peak, 0.1) << "silence";
+
+    // The player's reports reach the main run loop, which a real-time host turns.
+    host::Host host{host::ClockMode::Real};
+    bool pictured = false;
+    auto playback = av::MoviePlayback::create(
+        *videos.begin(), [&](const ns::Ref<cg::Image>&) { pictured = true; },
+        [](av::MoviePlaybackStatus, const std::string&) {});
+    ASSERT_TRUE(playback);
+    playback->play();
+    // The length is known once the demuxer has read the end of the file, a moment after playing.
+    ns::RunLoop::main()->runUntil([&] { return pictured && playback->duration() >= narration->seconds; }, 10s);
+    EXPECT_TRUE(pictured) << playback->failure();
+    EXPECT_GE(playback->duration(), narration->seconds) << "the pictures outlast the narration";
+    EXPECT_LT(playback->duration(), 60.0);
+    playback->stop();
 }
 
 // "图片题": every page shows a picture of its own, drawn and served as a PNG.
