@@ -1,26 +1,21 @@
 #include "courier/KQDetailHeaderView.h"
 
 #include "foundation/DictionaryTypeCast.h"
+#include "courier/KQCompanyPanel.h"
 #include "courier/KQOrderViewParts.h"
-#include "platform/ui/Font.h"
 #include "ui/ColorSkin.h"
-#include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
 
 namespace {
 
 constexpr double kMargin = 15;
 constexpr double kGap = 12;
-constexpr double kTopPanelHeight = 75;
 constexpr double kBottomPanelTop = 86;
 constexpr double kBottomPanelHeight = 91;
 constexpr double kCountRowHeight = 45;
-constexpr double kLogoSide = 55;
-constexpr double kLogoCornerRadius = 28;
 constexpr int kGoodsNameLines = 3;
 // Every order is shown as carried by the one company the service works with.
 constexpr const char* kCompanyName = "顺丰速运";
-constexpr const char* kCompanyLogo = "sf_logo.png";
 constexpr const char* kMainColor = "CommonMainTitleTextColor";
 constexpr const char* kCaptionColor = "LoginTextFieldPlaceholderTextColor";
 constexpr const char* kLineImage = "common_line_horizontal.png";
@@ -44,27 +39,14 @@ KQDetailHeaderView::KQDetailHeaderView(const cg::Rect& frame) : ui::View(frame) 
     const double viewWidth = frame.size.width;
     setBackgroundColor(ui::Color::clearColor());
 
-    topBgView_ = whitePanel(cg::makeRect(0, 0, viewWidth, kTopPanelHeight));
+    KQCompanyPanel panel = KQCompanyPanel::make(viewWidth);
+    topBgView_ = panel.topBgView;
+    avatarImageView_ = panel.avatarImageView;
+    nameLabel_ = panel.nameLabel;
+    numberLabel_ = panel.numberLabel;
+    callButton_ = panel.callButton;
+    seperatorLine1_ = panel.seperatorLine1;
     addSubview(topBgView_);
-    avatarImageView_ = ns::make<LZContentImageView>(cg::makeRect(kMargin, 10, kLogoSide, kLogoSide));
-    avatarImageView_->setBackgroundColor(ui::Color::clearColor());
-    avatarImageView_->setCornerRadius(kLogoCornerRadius);
-    avatarImageView_->setImage(skinImageNamed(kCompanyLogo));
-    topBgView_->addSubview(avatarImageView_);
-    nameLabel_ = orderLabel(16, kMainColor);
-    nameLabel_->setFont(ui::Font::boldSystemFontOfSize(16));
-    topBgView_->addSubview(nameLabel_);
-    numberLabel_ = orderLabel(14, kMainColor);
-    topBgView_->addSubview(numberLabel_);
-    callButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    callButton_->setBackgroundColor(ui::Color::clearColor());
-    callButton_->setBackgroundImage(skinImageWithCenterStretchNamed("call_phone.png"), ui::ControlStateNormal);
-    callButton_->sizeToFit();
-    setCenterY(*callButton_, centerY(*avatarImageView_));
-    setRight(*callButton_, viewWidth - kMargin);
-    topBgView_->addSubview(callButton_);
-    seperatorLine1_ = fullWidthLine(*topBgView_);
-    setBottom(*seperatorLine1_, kTopPanelHeight);
 
     bottomBgView_ = whitePanel(cg::makeRect(0, kBottomPanelTop, viewWidth, kBottomPanelHeight));
     addSubview(bottomBgView_);
@@ -94,13 +76,9 @@ KQDetailHeaderView::KQDetailHeaderView(const cg::Rect& frame) : ui::View(frame) 
 void KQDetailHeaderView::setOrderInfo(ns::Ref<KQOrderInfo> orderInfo) {
     orderInfo_ = std::move(orderInfo);
     const double viewWidth = width(*this);
-    nameLabel_->setText(std::string(kCompanyName));
-    nameLabel_->sizeToFit();
-    setOrigin(*nameLabel_, {right(*avatarImageView_) + kGap, 20});
     const std::string mailNumber = orderInfo_ ? orderInfo_->mailNumber().value_or("") : "";
-    numberLabel_->setText("运单号：" + mailNumber);
-    numberLabel_->sizeToFit();
-    setOrigin(*numberLabel_, {left(*nameLabel_), bottom(*nameLabel_) + 5});
+    KQCompanyPanel{topBgView_, avatarImageView_, nameLabel_, numberLabel_, callButton_, seperatorLine1_}.showCompany(
+        kCompanyName, mailNumber);
 
     const ns::Ref<ns::Dictionary> goods = orderInfo_ ? orderInfo_->goodsInfo() : nullptr;
     const double valueWidth = viewWidth - kMargin - right(*remarkPlaceHolderLabel_) - kGap;

@@ -1,5 +1,7 @@
 #include "courier/KQOrderInfoDetailTableViewController.h"
 
+#include "courier/KQCallSheet.h"
+#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
@@ -11,7 +13,6 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -20,7 +21,6 @@
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"
-#include "ui/LZCustomActionSheet.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -29,7 +29,6 @@ constexpr double kCancelSuccessSeconds = 1.5;
 constexpr double kPrintButtonInset = 124;
 constexpr double kPrintButtonHeight = 30;
 constexpr double kPrintButtonTop = 9;
-constexpr const char* kTelScheme = "tel://";
 
 // What an order without a route shows: it waits for its pick-up.
 ns::Ref<ns::Array> placeholderRoute() {
@@ -66,12 +65,7 @@ void KQOrderInfoDetailTableViewController::viewDidLoad() {
     setTitle(std::string("订单详情"));
     configRightBarButtom();
     addDefaultBackBarButtonItem();
-    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
-    prlmWrapper_->setDelegate(ns::Ref<KQOrderInfoDetailTableViewController>(ns::retained(this)));
-    prlmWrapper_->setEnablePullRefresh(true);
-    prlmWrapper_->initialize();
-    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_ = attachCourierPullRefresh(*this);
     prlmWrapper_->triggerPullRefresh();
     headerView_ = ns::make<KQDetailHeaderView>(cg::makeRect(0, 0, width(*view()), KQDetailHeaderView::kHeight));
     headerView_->setIsShowCallButton(false);
@@ -239,17 +233,7 @@ void KQOrderInfoDetailTableViewController::printAction(const ns::Id&) {
 
 void KQOrderInfoDetailTableViewController::callAction(const ns::Id&) {
     const auto phone = lz_stringForKey(orderInfo_ ? orderInfo_->postmanInfo() : nullptr, "phone");
-    if (phone && isDialablePhoneNumber(*phone)) offerCall(*phone);
-}
-
-void KQOrderInfoDetailTableViewController::offerCall(const std::string& number) {
-    auto sheet = ns::make<LZCustomActionSheet>(std::nullopt, std::nullopt);
-    sheet->addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(
-        LZCustomActionSheetItemTypeText, "拨打：" + number,
-        [number] { ui::Application::sharedApplication()->openURL(kTelScheme + number); }));
-    sheet->addActionSheetItem(
-        LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeCancel, std::string("取消"), [] {}));
-    sheet->show();
+    if (phone && isDialablePhoneNumber(*phone)) offerCourierCall(*phone);
 }
 
 void KQOrderInfoDetailTableViewController::didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {
@@ -328,5 +312,5 @@ void KQOrderInfoDetailTableViewController::tableViewDidSelectRowAtIndexPath(ui::
     const Row row = rowAt(indexPath->row());
     if (row.kind != Row::Kind::Route) return;
     if (const auto number = routeCallNumber(lz_stringForKey(routeNode(row.routeIndex), "message").value_or("")))
-        offerCall(*number);
+        offerCourierCall(*number);
 }

@@ -74,8 +74,6 @@ private:
     // The order the account sent, still waiting to be picked up.
     bool allowsActions() const;
     void showHeader();
-    // An action sheet offering to call the number.
-    void offerCall(const std::string& number);
 
     std::optional<std::string> orderID_;
     ns::Ref<KQOrderInfo> orderInfo_;

@@ -1,8 +1,11 @@
 #include "courier/KQOrderListTableViewController.h"
 
+#include "courier/KQAccountAvatarItem.h"
+#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQOrderInfoDetailTableViewController.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQOrderListTableViewCell.h"
+#include "courier/KQOrderViewParts.h"
 #include "courier/model/KQCourierDatabase.h"
 #include "courier/model/KQCourierHUD.h"
 #include "courier/model/KQCourierRequest.h"
@@ -11,21 +14,18 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountManager.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
-#include "ui/LZContentImageView.h"
 #include "ui/ViewSizes.h"
 
 namespace {
 
 constexpr double kTabWidth = 97;
 constexpr double kTabHeight = 30;
-constexpr double kAvatarSide = 30;
 constexpr std::int64_t kFirstPageLastID = -1;
 constexpr std::int64_t kNoFurtherPage = 1;
 
@@ -82,19 +82,11 @@ void KQOrderListTableViewController::viewDidLoad() {
     addDefaultBackBarButtonItem();
     loadTitleView();
     configAvatarItem();
-    prlmWrapper_ = ns::make<LZPRLMTableViewWrapper>(tableView());
-    prlmWrapper_->setDelegate(ns::Ref<KQOrderListTableViewController>(ns::retained(this)));
-    prlmWrapper_->setEnablePullRefresh(true);
-    prlmWrapper_->initialize();
-    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView()->setBackgroundColor(ui::Color::clearColor());
+    prlmWrapper_ = attachCourierPullRefresh(*this);
     getLocalAllOrderList();
     getLocalUnReceiveOrderList();
     prlmWrapper_->triggerPullRefresh();
-    emptyLabel_ = ns::make<ui::Label>();
-    emptyLabel_->setFont(ui::Font::systemFontOfSize(15));
-    emptyLabel_->setBackgroundColor(ui::Color::clearColor());
-    emptyLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
+    emptyLabel_ = orderLabel(15, "LoginTextFieldPlaceholderTextColor");
     view()->addSubview(emptyLabel_);
     configEmptyLabel();
 }
@@ -126,12 +118,7 @@ void KQOrderListTableViewController::configTitleButtons() {
 // The avatar takes no action: the side panel it would open is no part of the courier screens,
 // so a tap on it does nothing.
 void KQOrderListTableViewController::configAvatarItem() {
-    auto avatar = ns::make<LZContentImageView>(cg::makeRect(0, 0, kAvatarSide, kAvatarSide));
-    avatar->setBackgroundColor(ui::Color::clearColor());
-    avatar->setCornerRadius(kAvatarSide / 2);
-    const auto& account = KQAccountManager::sharedManager()->currentAccount();
-    avatar->setImageUrl(account ? account->headUrl() : std::nullopt, skinImageNamed("default_avatar_icon_large.png"));
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(avatar));
+    navigationItem()->setLeftBarButtonItem(accountAvatarItem("default_avatar_icon_large.png"));
 }
 
 const ns::Ref<ns::MutableArray>& KQOrderListTableViewController::shownList() const {

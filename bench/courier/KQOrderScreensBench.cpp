@@ -9,32 +9,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "bench/courier/CourierBenchWindow.h"
 #include "courier/KQNotifycationListTableViewController.h"
 #include "courier/KQOrderListTableViewController.h"
 #include "courier/model/KQNotification.h"
 #include "courier/model/KQOrderInfo.h"
-#include "network/LZNetworkClient.h"
-#include "platform/cg/Context.h"
-#include "platform/host/Host.h"
-#include "platform/ns/Bundle.h"
-#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewRendering.h"
-#include "platform/ui/Window.h"
-#include "shell/KQAccountManager.h"
-#include "tests/shell/AccountHome.h"
-#include "ui/ApplicationChrome.h"
 
 namespace {
 
 constexpr int kCachedOrders = 20;
 constexpr int kNotifications = 500;
-constexpr const char* kCourierRoot = "http://127.0.0.1:9/customer/";
 
 ns::Ref<ns::Dictionary> person(const std::string& name, const std::string& phone) {
     return ns::Dictionary::of({{"name", ns::str(name)},
@@ -58,37 +47,6 @@ ns::Ref<ns::Dictionary> orderObject(int index) {
          {"goods", ns::Dictionary::of({{"name", ns::str("书和文件")}, {"number", ns::Number::withInt(2)}})},
          {"identity", ns::str(index % 2 ? "SENDER" : "RECEIVER")}});
 }
-
-// A signed-in account in a fresh home, the bundle's images, the courier service at a closed
-// loopback port (its requests are refused at once), and a window on the 4.7-inch phone.
-struct CourierBenchWindow {
-    CourierBenchWindow() {
-        auto account = ns::make<KQAccount>();
-        account->setPhoneNumber(std::string("13800000001"));
-        KQAccountManager::sharedManager()->setCurrentAccount(account);
-        // The account's database is made from the built template; the images come from the sources.
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
-        setenv("LZ_SERVICE_ROOT_KQCourierService", kCourierRoot, 1);
-        LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(kCourierRoot));
-        ns::DeviceProfile::setCurrent(ns::DeviceProfile{});
-        installApplicationChrome();
-        window = ns::make<ui::Window>(cg::Rect{{0, 0}, host.application()->screenSize()});
-        window->makeKeyAndVisible();
-        context = cg::Context::createImageContext(window->bounds().size, true, 2);
-    }
-    ~CourierBenchWindow() { unsetenv("LZ_SERVICE_ROOT_KQCourierService"); }
-
-    void renderFrame() {
-        window->layoutIfNeeded();
-        ui::renderViewTree(*window, *context);
-        benchmark::DoNotOptimize(context->data());
-    }
-
-    AccountHome home;
-    host::Host host;
-    ns::Ref<ui::Window> window;
-    ns::Ref<cg::Context> context;
-};
 
 void cacheOrders() {
     for (int index = 0; index < kCachedOrders; ++index) {

@@ -4,13 +4,14 @@ namespace ui {
 
 namespace {
 constexpr double kMargin = 8;
+constexpr double kDefaultBarWhite = 0.79;
 constexpr double kFieldHeight = 28;
 }  // namespace
 
 SearchBar::SearchBar() : SearchBar(cg::makeRect(0, 0, 320, 44)) {}
 
 SearchBar::SearchBar(const cg::Rect& frame) : View(frame) {
-    setBackgroundColor(Color::colorWithWhite(0.79, 1));
+    setBackgroundColor(Color::colorWithWhite(kDefaultBarWhite, 1));
     backgroundView_ = ns::make<ImageView>(bounds());
     backgroundView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     addSubview(backgroundView_);
@@ -87,6 +88,38 @@ void SearchBar::textFieldDidEndEditing(TextField&) {
 bool SearchBar::textFieldShouldReturn(TextField&) {
     if (auto delegate = delegate_.lock()) delegate->searchBarSearchButtonClicked(*this);
     return true;
+}
+
+ns::Ref<Color> SearchBar::barColor() const {
+    if (backgroundImage()) return Color::clearColor();
+    return barTintColor_ ? barTintColor_ : Color::colorWithWhite(kDefaultBarWhite, 1);
+}
+
+void SearchBar::setBarTintColor(ns::Ref<Color> color) {
+    barTintColor_ = std::move(color);
+    setBackgroundColor(barColor());
+}
+
+void SearchBar::setBackgroundImage(ns::Ref<Image> image) {
+    backgroundView_->setImage(std::move(image));
+    setBackgroundColor(barColor());
+}
+
+ns::Ref<Image> SearchBar::searchFieldBackgroundImage(ControlState state) const {
+    auto found = searchFieldBackgroundImages_.find(state);
+    return found == searchFieldBackgroundImages_.end() ? nullptr : found->second;
+}
+
+void SearchBar::setSearchFieldBackgroundImage(ns::Ref<Image> image, ControlState state) {
+    if (image) {
+        searchFieldBackgroundImages_[state] = std::move(image);
+    } else {
+        searchFieldBackgroundImages_.erase(state);
+    }
+    if (state != ControlStateNormal) return;
+    auto shown = searchFieldBackgroundImage(ControlStateNormal);
+    field_->setBackgroundColor(shown ? Color::clearColor() : Color::whiteColor());
+    field_->setBackground(std::move(shown));
 }
 
 void SearchBar::layoutSubviews() {

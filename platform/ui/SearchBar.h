@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,12 +41,14 @@ public:
     bool showsCancelButton() const { return showsCancelButton_; }
     void setShowsCancelButton(bool shows, bool animated = false);
     const ns::Ref<Image>& backgroundImage() const { return backgroundView_->image(); }
-    void setBackgroundImage(ns::Ref<Image> image) { backgroundView_->setImage(std::move(image)); }
+    // An image is drawn in place of the bar's own colour; nil brings the colour back.
+    void setBackgroundImage(ns::Ref<Image> image);
+    // The image the search field is drawn on in the state, in place of its plain white; only the
+    // normal state's is shown, as the field has no other state of its own.
+    ns::Ref<Image> searchFieldBackgroundImage(ControlState state) const;
+    void setSearchFieldBackgroundImage(ns::Ref<Image> image, ControlState state);
     const ns::Ref<Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(ns::Ref<Color> color) {
-        barTintColor_ = std::move(color);
-        setBackgroundColor(barTintColor_);
-    }
+    void setBarTintColor(ns::Ref<Color> color);
     template <class T>
     void setDelegate(const ns::Ref<T>& delegate) {
         delegate_.set(delegate);
@@ -69,6 +72,8 @@ public:
 
 private:
     void textChanged();
+    // The bar's own colour: the tint, else the default grey; clear under a background image.
+    ns::Ref<Color> barColor() const;
 
     ns::Ref<ImageView> backgroundView_;
     ns::Ref<TextField> field_;
@@ -76,6 +81,7 @@ private:
     ns::Ref<ImageView> searchIcon_;
     ns::Ref<Button> cancelButton_;
     ns::Ref<Color> barTintColor_;
+    std::map<ControlState, ns::Ref<Image>> searchFieldBackgroundImages_;
     bool showsCancelButton_ = false;
     ns::WeakProtocol<SearchBarDelegate> delegate_;
 };

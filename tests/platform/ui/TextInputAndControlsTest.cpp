@@ -144,6 +144,33 @@ TEST(SearchBar, TheInnerTreeHoldsTheFieldWithItsPlaceholderLabelAndTheCancelButt
     EXPECT_TRUE(label->isHidden());
 }
 
+TEST(SearchBar, BackgroundImagesStandInForTheBarsColourAndTheFieldsWhite) {
+    auto bar = make<ui::SearchBar>(cg::makeRect(0, 20, 375, 44));
+    const auto& field = bar->searchField();
+    auto image = ui::Image::withCGImage(cg::Context::createImageContext({10, 10}, false, 1)->makeImage());
+    bar->setSearchFieldBackgroundImage(image, ui::ControlStateHighlighted);
+    EXPECT_FALSE(field->background()) << "only the normal state's image is shown";
+    bar->setSearchFieldBackgroundImage(image, ui::ControlStateNormal);
+    EXPECT_EQ(bar->searchFieldBackgroundImage(ui::ControlStateNormal), image);
+    EXPECT_EQ(field->background(), image);
+    EXPECT_TRUE(field->backgroundColor()->isEqual(*ui::Color::clearColor()));
+    bar->setSearchFieldBackgroundImage(nullptr, ui::ControlStateNormal);
+    EXPECT_FALSE(field->background());
+    EXPECT_TRUE(field->backgroundColor()->isEqual(*ui::Color::whiteColor()));
+    EXPECT_EQ(bar->searchFieldBackgroundImage(ui::ControlStateHighlighted), image);
+
+    // The bar's own background image stands in for its colour in the same way.
+    auto grey = bar->backgroundColor();
+    bar->setBackgroundImage(image);
+    EXPECT_TRUE(bar->backgroundColor()->isEqual(*ui::Color::clearColor()));
+    bar->setBarTintColor(ui::Color::whiteColor());
+    EXPECT_TRUE(bar->backgroundColor()->isEqual(*ui::Color::clearColor())) << "the image stays in front of a tint";
+    bar->setBackgroundImage(nullptr);
+    EXPECT_TRUE(bar->backgroundColor()->isEqual(*ui::Color::whiteColor()));
+    bar->setBarTintColor(nullptr);
+    EXPECT_TRUE(bar->backgroundColor()->isEqual(*grey));
+}
+
 TEST(ValueControls, SwitchSegmentsAndPickerReportUserChangesOnly) {
     Form f;
     int changes = 0;

@@ -1,0 +1,135 @@
+#include "courier/KQCommonOrderInfoTableViewController.h"
+
+#include "courier/KQCallSheet.h"
+#include "courier/KQCourierPullRefresh.h"
+#include "courier/KQRouteInfoTableViewCell.h"
+#include "courier/KQRouteMessage.h"
+#include "courier/KQWaybillQuery.h"
+#include "courier/model/KQCourierHUD.h"
+#include "courier/model/KQCourierRequest.h"
+#include "foundation/ArrayTypeCast.h"
+#include "foundation/DictionaryTypeCast.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KQAccountManager.h"
+#include "ui/ColorSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+// The record's company and number as they stand, a missing one left out.
+ns::Ref<ns::MutableDictionary> queryParameters(const ns::Ref<ns::Dictionary>& record) {
+    auto parameters = ns::make<ns::MutableDictionary>();
+    for (const char* key : {"com_code", "mail_num"}) {
+        if (auto value = lz_objectForKey(record, key)) parameters->setObject(value, key);
+    }
+    return parameters;
+}
+
+}  // namespace
+
+KQCommonOrderInfoTableViewController::KQCommonOrderInfoTableViewController() {
+    setHidesBottomBarWhenPushed(true);
+}
+
+KQCommonOrderInfoTableViewController::~KQCommonOrderInfoTableViewController() {
+    if (prlmWrapper_) prlmWrapper_->destroy();
+}
+
+void KQCommonOrderInfoTableViewController::viewDidLoad() {
+    LZTableViewController::viewDidLoad();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
+    setTitle(std::string("订单详情"));
+    addDefaultBackBarButtonItem();
+    prlmWrapper_ = attachCourierPullRefresh(*this);
+    prlmWrapper_->triggerPullRefresh();
+    headerView_ = ns::make<KQCommonOrderDetailHeaderView>(
+        cg::makeRect(0, 0, width(*view()), KQCommonOrderDetailHeaderView::kHeight));
+    headerView_->callButton()->addTarget(ns::retained(this), &KQCommonOrderInfoTableViewController::callAction,
+                                         ui::ControlEventTouchUpInside);
+    headerView_->setOrderInfo(orderInfo_);
+    tableView()->setTableHeaderView(headerView_);
+}
+
+void KQCommonOrderInfoTableViewController::loadOrderInfo() {
+    auto hud = ns::make<LZProgressHUD>(view());
+    const ns::Weak<KQCommonOrderInfoTableViewController> weak(ns::retained(this));
+    KQCourierRequest::send(
+        *this, KQCourierPath::SearchExpress, queryParameters(orderInfo_),
+        [weak, hud](const KQCourierReply& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reply.failed()) {
+                showCourierFailure(*hud, reply);
+            } else if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) {
+                self->orderInfo_ = first->mutableCopy();
+            }
+            if (self->prlmWrapper_) self->prlmWrapper_->didFinishPullRefreshingOrLoadingMore();
+            self->finishLoadingData();
+        },
+        hud);
+}
+
+void KQCommonOrderInfoTableViewController::finishLoadingData() {
+    headerView_->setOrderInfo(orderInfo_);
+    tableView()->setTableHeaderView(headerView_);
+    tableView()->reloadData();
+    if (auto nodes = routeNodes(); nodes && nodes->count() > 0)
+        KQAccountManager::sharedManager()->saveQueryHistory(waybillRecordForHistory(orderInfo_));
+}
+
+void KQCommonOrderInfoTableViewController::callAction(const ns::Id&) {
+    const auto phone = lz_stringForKey(orderInfo_, "com_phone");
+    if (phone && isDialablePhoneNumber(*phone)) offerCourierCall(*phone);
+}
+
+void KQCommonOrderInfoTableViewController::didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {
+    loadOrderInfo();
+}
+
+void KQCommonOrderInfoTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (prlmWrapper_) prlmWrapper_->scrollViewDidScroll(scrollView);
+}
+
+void KQCommonOrderInfoTableViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+    if (prlmWrapper_) prlmWrapper_->scrollViewDidEndDragging(scrollView);
+}
+
+ns::Ref<ns::Array> KQCommonOrderInfoTableViewController::routeNodes() const {
+    return lz_arrayForKey(orderInfo_, "result");
+}
+
+std::int64_t KQCommonOrderInfoTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) {
+    auto nodes = routeNodes();
+    return nodes ? static_cast<std::int64_t>(nodes->count()) : 0;
+}
+
+ns::Ref<ui::TableViewCell> KQCommonOrderInfoTableViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
+    auto cell = LZTableViewCell::reusableCellOfTableView<KQRouteInfoTableViewCell>(tableView);
+    auto nodes = routeNodes();
+    const auto row = static_cast<std::size_t>(indexPath->row());
+    const bool first = row == 0;
+    const bool last = row + 1 == nodes->count();
+    cell->setRouteInfo(lz_dictAtIndex(nodes, row));
+    cell->setIsSend(false);
+    cell->setIsCurrentNode(first);
+    cell->setIsNeedTopLine(!first);
+    cell->setIsNeedBottomLine(first || !last);
+    cell->setIsSeperatorLineLeft(!first && last);
+    return cell;
+}
+
+double KQCommonOrderInfoTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+                                                                              const ui::IndexPathRef& indexPath) {
+    return KQRouteInfoTableViewCell::heightForRouteInfo(
+        lz_dictAtIndex(routeNodes(), static_cast<std::size_t>(indexPath->row())));
+}
+
+void KQCommonOrderInfoTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
+                                                                            const ui::IndexPathRef& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, false);
+    const auto message =
+        lz_stringForKey(lz_dictAtIndex(routeNodes(), static_cast<std::size_t>(indexPath->row())), "message");
+    if (const auto number = routeCallNumber(message.value_or(""))) offerCourierCall(*number);
+}

@@ -1,0 +1,55 @@
+#include "courier/KQCompanyPanel.h"
+
+#include "courier/KQOrderViewParts.h"
+#include "platform/ui/Font.h"
+#include "ui/ImageSkin.h"
+#include "ui/ViewSizes.h"
+
+namespace {
+
+constexpr double kMargin = 15;
+constexpr double kGap = 12;
+constexpr double kLogoSide = 55;
+constexpr double kLogoCornerRadius = 28;
+constexpr double kNameTop = 20;
+constexpr double kNumberGap = 5;
+constexpr const char* kMainColor = "CommonMainTitleTextColor";
+
+}  // namespace
+
+KQCompanyPanel KQCompanyPanel::make(double width) {
+    KQCompanyPanel panel;
+    panel.topBgView = ns::make<ui::View>(cg::makeRect(0, 0, width, kHeight));
+    panel.topBgView->setBackgroundColor(ui::Color::whiteColor());
+    panel.avatarImageView = ns::make<LZContentImageView>(cg::makeRect(kMargin, 10, kLogoSide, kLogoSide));
+    panel.avatarImageView->setBackgroundColor(ui::Color::clearColor());
+    panel.avatarImageView->setCornerRadius(kLogoCornerRadius);
+    panel.avatarImageView->setImage(skinImageNamed("sf_logo.png"));
+    panel.topBgView->addSubview(panel.avatarImageView);
+    panel.nameLabel = orderLabel(16, kMainColor);
+    panel.nameLabel->setFont(ui::Font::boldSystemFontOfSize(16));
+    panel.topBgView->addSubview(panel.nameLabel);
+    panel.numberLabel = orderLabel(14, kMainColor);
+    panel.topBgView->addSubview(panel.numberLabel);
+    panel.callButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    panel.callButton->setBackgroundColor(ui::Color::clearColor());
+    panel.callButton->setBackgroundImage(skinImageWithCenterStretchNamed("call_phone.png"), ui::ControlStateNormal);
+    panel.callButton->sizeToFit();
+    setCenterY(*panel.callButton, centerY(*panel.avatarImageView));
+    setRight(*panel.callButton, width - kMargin);
+    panel.topBgView->addSubview(panel.callButton);
+    panel.seperatorLine1 = orderLineView("common_line_horizontal.png");
+    setWidth(*panel.seperatorLine1, width);
+    setBottom(*panel.seperatorLine1, kHeight);
+    panel.topBgView->addSubview(panel.seperatorLine1);
+    return panel;
+}
+
+void KQCompanyPanel::showCompany(const std::string& name, const std::string& number) {
+    nameLabel->setText(name);
+    nameLabel->sizeToFit();
+    setOrigin(*nameLabel, {right(*avatarImageView) + kGap, kNameTop});
+    numberLabel->setText("运单号：" + number);
+    numberLabel->sizeToFit();
+    setOrigin(*numberLabel, {left(*nameLabel), bottom(*nameLabel) + kNumberGap});
+}
