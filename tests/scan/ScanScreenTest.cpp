@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/scan/ScanScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tools/sample_service/Fault.h"
 
 namespace {
 
@@ -203,9 +205,14 @@ TEST_F(ScanScreenAtWork, AFailedPrintShowsWhyForASecondAndCloses) {
 }
 
 TEST_F(ScanScreenAtWork, ClosingDuringThePrintCallsNothingBack) {
+    // The reply is held back so that the order has surely reached the service, and is still
+    // unanswered, when "关闭" is tapped, however busy the machine.
+    service_->setFault("POST /customer/order/cloud_print",
+                       sampleservice::Fault::delayed(std::chrono::milliseconds(1500)).times(1));
     auto screen = present(true, "1");
     screen->qrCodeViewDidDecode(*screen->qrCodeView(), "KQ-PRINTER-0042", 0);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u);
+    ASSERT_TRUE(runUntil([&] { return !requestsTo("order/cloud_print").empty(); }));
     // "关闭" stays reachable: the HUDs lie over the screen's view, not over its bar.
     auto close = screen->navigationItem()->leftBarButtonItem();
     ASSERT_TRUE(close);
