@@ -71,11 +71,11 @@ public:
 
 }  // namespace
 
-// The GStreamer side, shared with its threads' callbacks: they reach the owner only through the
-// main queue and a weak reference, so that a playback that has gone hears nothing.
 // playbin's "download" flag (GstPlayFlags is not in a public header).
 constexpr guint kPlayFlagDownload = 1u << 7;
 
+// The GStreamer side, shared with its threads' callbacks: they reach the owner only through the
+// main queue and a weak reference, so that a playback that has gone hears nothing.
 struct MoviePlayback::Pipeline {
     GstElement* playbin = nullptr;
     ns::Weak<MoviePlayback> owner;
