@@ -32,15 +32,23 @@ void maskMembers(Json& value) {
     }
 }
 
-// Query pairs keep their order and spelling; only the values of secret fields change.
+// The query is logged as it came, empty pieces and a trailing "&" included; only the values of
+// secret fields change.
 std::string maskedQuery(std::string_view query) {
     std::string out;
-    for (const auto& pair : queryPairs(query)) {
-        if (!out.empty()) out += '&';
-        out += pair.name;
-        if (pair.value) out += "=" + std::string(isSecretMember(pair.name) ? kMask : *pair.value);
+    for (std::size_t start = 0;;) {
+        const auto end = query.find('&', start);
+        const auto piece = query.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto equals = piece.find('=');
+        if (equals != std::string_view::npos && isSecretMember(piece.substr(0, equals))) {
+            out.append(piece.substr(0, equals + 1)).append(kMask);
+        } else {
+            out.append(piece);
+        }
+        if (end == std::string_view::npos) return out;
+        out += '&';
+        start = end + 1;
     }
-    return out;
 }
 
 // Masking and writing a JSON value both recurse into it, so a body nested deeper than a reply

@@ -249,6 +249,23 @@ TEST_F(FaultsAndLog, LogLinesMaskEverySecret) {
         << "a secret in a body that is not JSON";
 }
 
+TEST_F(FaultsAndLog, LogLinesKeepTheQueryAsItCame) {
+    const struct {
+        const char* sent;
+        const char* logged;
+    } cases[] = {
+        {"from=app&", "from=app&"},
+        {"&token=t&", "&token=***&"},
+        {"a&&b", "a&&b"},
+        {"token&token=", "token&token=***"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const sampleservice::LoggedRequest request{"GET", "/api", c.sent, {}, "", "", 200};
+        EXPECT_EQ(Json::parse(sampleservice::maskedLogLine(request)).at("query"), c.logged) << c.sent;
+    }
+}
+
 TEST(RequestLogBound, KeepsTheLatestRequestsWithinItsBounds) {
     sampleservice::RequestLog log;
     const std::size_t third = sampleservice::RequestLog::kMaximumBodyBytes / 3 + 1;
