@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/net/URLError.h"
+#include "platform/ns/Check.h"
 
 namespace ns::detail {
 namespace {
@@ -24,6 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 // Transfers whose peers keep no more than this many connections open to one host, as the
 // platform does; further requests wait for a free connection.
 constexpr long kMaxConnectionsPerHost = 6;
+constexpr std::size_t kMaxTransfersPerHost = static_cast<std::size_t>(kMaxConnectionsPerHost);
 // Finished easy handles kept for the next transfers: a fresh handle costs allocations and
 // setup on the network thread for every request.
 constexpr std::size_t kSpareHandles = 16;
@@ -74,6 +77,10 @@ struct Transfer {
     std::vector<std::string> setCookies;
     bool responseDelivered = false;
     std::int64_t lastUploadReported = 0;
+    // The host whose connections it takes (see TransferRequest); empty where curl places it.
+    std::string connectionKey;
+    // False while it waits here for one of its host's connections.
+    bool inCurl = false;
     SteadyClock::duration idleTimeout{};
     SteadyClock::time_point lastActivity;
 
@@ -99,6 +106,15 @@ struct NetworkThread::Impl {
     // Parsed once; every new TLS context gets them.
     std::vector<X509*> trustedCertificates;
     std::unordered_map<TransferId, std::unique_ptr<Transfer>> transfers;
+    // The plain-HTTP transfers of one host: those curl runs, and those beyond the connection limit
+    // waiting here in the order they came. Curl would hold them too, but it tries each one it
+    // holds again whenever a transfer ends, parsing its URL and setting up a connection that it
+    // then throws away.
+    struct Host {
+        std::size_t running = 0;
+        std::deque<TransferId> waiting;
+    };
+    std::unordered_map<std::string, Host> hosts;
     std::vector<CURL*> spareHandles;
     TransferId nextId = 1;
 
@@ -108,7 +124,10 @@ struct NetworkThread::Impl {
     CURL* takeHandle();
     void recycle(CURL* easy);
     void add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client);
+    void admit(Transfer& transfer);
+    void startInCurl(Transfer& transfer);
     void remove(TransferId id);
+    void leaveHost(const Transfer& transfer);
     void finishCompleted();
     void expireIdle();
     long nextWaitMillis();
@@ -315,16 +334,59 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     if (hasBody && !hasContentType) transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    curl_multi_add_handle(multi, easy);
-    transfers.emplace(id, std::move(transfer));
+    transfer->connectionKey = std::move(request.connectionKey);
+    admit(*transfers.emplace(id, std::move(transfer)).first->second);
+}
+
+void NetworkThread::Impl::admit(Transfer& transfer) {
+    if (transfer.connectionKey.empty()) {
+        startInCurl(transfer);
+        return;
+    }
+    auto& host = hosts[transfer.connectionKey];
+    if (host.running < kMaxTransfersPerHost) {
+        ++host.running;
+        startInCurl(transfer);
+    } else {
+        host.waiting.push_back(transfer.id);
+    }
+}
+
+void NetworkThread::Impl::startInCurl(Transfer& transfer) {
+    transfer.inCurl = true;
+    curl_multi_add_handle(multi, transfer.easy);
 }
 
 void NetworkThread::Impl::remove(TransferId id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
-    recycle(it->second->easy);
+    auto transfer = std::move(it->second);
     transfers.erase(it);
+    if (transfer->inCurl) curl_multi_remove_handle(multi, transfer->easy);
+    recycle(transfer->easy);
+    if (!transfer->connectionKey.empty()) leaveHost(*transfer);
+}
+
+// Gives the connection a finished or cancelled transfer leaves to the next one waiting for it.
+void NetworkThread::Impl::leaveHost(const Transfer& transfer) {
+    auto found = hosts.find(transfer.connectionKey);
+    NS_CHECK(found != hosts.end());
+    Host& host = found->second;
+    if (transfer.inCurl) {
+        --host.running;
+        if (!host.waiting.empty()) {
+            auto next = transfers.find(host.waiting.front());
+            host.waiting.pop_front();
+            NS_CHECK(next != transfers.end());
+            ++host.running;
+            startInCurl(*next->second);
+        }
+    } else {
+        auto place = std::find(host.waiting.begin(), host.waiting.end(), transfer.id);
+        NS_CHECK(place != host.waiting.end());
+        host.waiting.erase(place);
+    }
+    if (host.running == 0 && host.waiting.empty()) hosts.erase(found);
 }
 
 void NetworkThread::Impl::finishCompleted() {

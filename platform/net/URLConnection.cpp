@@ -313,6 +313,10 @@ void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
     }
     transfer.body = readBody(*request);
     transfer.timeoutSeconds = request->timeoutInterval();
+    const auto& url = *request->URL();
+    if (lowercased(url.scheme()) == "http") {
+        transfer.connectionKey = lowercased(url.host()) + ":" + std::to_string(effectivePort(url));
+    }
     std::lock_guard lock(mutex_);
     if (cancelled_) return;
     current_ = request;

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -340,6 +342,68 @@ TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     ASSERT_TRUE(recorder->waitForEnd());
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data", "finish"}));
     EXPECT_EQ(recorder->body, reply.body);
+}
+
+// Replies that wait until the test lets them go.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+TEST_F(URLConnectionTest, RequestsBeyondAHostsSixConnectionsWaitTheirTurn) {
+    auto gate = std::make_shared<Gate>();
+    // Declared after the server, so the held replies go before it stops, whatever fails.
+    std::unique_ptr<Gate, void (*)(Gate*)> openAtEnd(gate.get(), [](Gate* g) { g->open(); });
+    server.route("GET", "/held", [gate](const testsupport::RecordedRequest&) {
+        gate->wait();
+        return Reply::text("ok");
+    });
+    TestServer otherHost;
+    otherHost.route("GET", "/free", Reply::text("free"));
+
+    std::vector<ns::Ref<Recorder>> recorders;
+    std::vector<ns::Ref<ns::URLConnection>> connections;
+    for (int i = 0; i < 9; ++i) {
+        auto request = requestFor(server.url("/held?n=" + std::to_string(i)));
+        if (i == 7) request->setTimeoutInterval(0.3);
+        recorders.push_back(ns::make<Recorder>());
+        connections.push_back(ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(request), recorders.back()));
+    }
+    ASSERT_TRUE(server.waitForRequests(6));
+
+    // A busy host holds up no other; a waiting request can be cancelled and times out unsent.
+    EXPECT_EQ(load(requestFor(otherHost.url("/free")))->body, "free");
+    connections[8]->cancel();
+    ASSERT_TRUE(recorders[7]->waitForEnd());
+    ASSERT_TRUE(recorders[7]->error);
+    EXPECT_EQ(recorders[7]->error->code(), ns::URLErrorTimedOut);
+    EXPECT_EQ(server.requestCount(), 6u);
+
+    gate->open();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(recorders[i]->waitForEnd()) << i;
+        EXPECT_EQ(recorders[i]->events.back(), "finish") << i;
+        EXPECT_EQ(recorders[i]->body, "ok") << i;
+    }
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log.back().query, "n=6");
+    EXPECT_TRUE(recorders[8]->events.empty());
 }
 
 TEST(HTTPSConnectionTest, ASelfSignedServerIsRefusedUnlessTrusted) {
