@@ -28,7 +28,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr long kMaxConnectionsPerHost = 6;
 constexpr std::size_t kMaxTransfersPerHost = static_cast<std::size_t>(kMaxConnectionsPerHost);
 // Finished easy handles kept for the next transfers: a fresh handle costs allocations and
-// setup on the network thread for every request.
+// setup on the network thread for every request. A kept handle keeps the options every transfer
+// shares, so a plain GET sets only its own.
 constexpr std::size_t kSpareHandles = 16;
 
 int urlErrorFor(CURLcode code) {
@@ -77,6 +78,8 @@ struct Transfer {
     std::vector<std::string> setCookies;
     bool responseDelivered = false;
     std::int64_t lastUploadReported = 0;
+    // A method or body set on the handle, which the next transfer must not inherit.
+    bool setsMethod = false;
     // The host whose connections it takes (see TransferRequest); empty where curl places it.
     std::string connectionKey;
     // False while it waits here for one of its host's connections.
@@ -122,7 +125,8 @@ struct NetworkThread::Impl {
     void wait();
     void runTasks();
     CURL* takeHandle();
-    void recycle(CURL* easy);
+    void configure(CURL* easy);
+    void recycle(CURL* easy, bool setsMethod);
     void add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client);
     void admit(Transfer& transfer);
     void startInCurl(Transfer& transfer);
@@ -165,6 +169,12 @@ NetworkThread::TransferId NetworkThread::start(TransferRequest request, std::sha
     {
         std::lock_guard lock(impl_->mutex);
         id = impl_->nextId++;
+    }
+    // A transfer started by work on this thread (an operation begun as another ends) joins the
+    // pass under way; no client hears from curl before the next perform.
+    if (isCurrent()) {
+        impl_->add(id, std::move(request), std::move(client));
+        return id;
     }
     post([impl = impl_, id, request = std::move(request), client = std::move(client)]() mutable {
         impl->add(id, std::move(request), std::move(client));
@@ -238,18 +248,41 @@ void NetworkThread::Impl::wait() {
 }
 
 CURL* NetworkThread::Impl::takeHandle() {
-    if (spareHandles.empty()) return curl_easy_init();
+    if (spareHandles.empty()) {
+        CURL* easy = curl_easy_init();
+        configure(easy);
+        return easy;
+    }
     CURL* easy = spareHandles.back();
     spareHandles.pop_back();
     return easy;
 }
 
-void NetworkThread::Impl::recycle(CURL* easy) {
+// The options of every transfer.
+void NetworkThread::Impl::configure(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Whatever URL reaches this thread, curl speaks nothing but HTTP: file, gopher, dict and the
+    // rest would read local files or write the URL's bytes to any port.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
+}
+
+void NetworkThread::Impl::recycle(CURL* easy, bool setsMethod) {
     if (spareHandles.size() >= kSpareHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    curl_easy_reset(easy);
+    if (setsMethod) {
+        curl_easy_reset(easy);
+        configure(easy);
+    }
     spareHandles.push_back(easy);
 }
 
@@ -276,24 +309,12 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     transfer->lastActivity = SteadyClock::now();
     CURL* easy = takeHandle();
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    // Whatever URL reaches this thread, curl speaks nothing but HTTP: file, gopher, dict and the
-    // rest would read local files or write the URL's bytes to any port.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(
         easy, CURLOPT_CONNECTTIMEOUT_MS,
         static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(transfer->idleTimeout).count()));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     {
         std::lock_guard lock(mutex);
@@ -305,9 +326,10 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
 
     const std::string& method = request.method;
     bool hasBody = transfer->body && transfer->body->length() > 0;
+    transfer->setsMethod = method != "GET" || hasBody;
     if (method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else if (method != "GET" || hasBody) {
+    } else if (transfer->setsMethod) {
         if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (hasBody || method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -363,7 +385,7 @@ void NetworkThread::Impl::remove(TransferId id) {
     auto transfer = std::move(it->second);
     transfers.erase(it);
     if (transfer->inCurl) curl_multi_remove_handle(multi, transfer->easy);
-    recycle(transfer->easy);
+    recycle(transfer->easy, transfer->setsMethod);
     if (!transfer->connectionKey.empty()) leaveHost(*transfer);
 }
 

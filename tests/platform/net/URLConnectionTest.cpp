@@ -328,6 +328,34 @@ TEST_F(URLConnectionTest, SendsMethodHeadersAndBodyAndReportsUpload) {
     EXPECT_EQ(log[0].body, body);
 }
 
+TEST_F(URLConnectionTest, EachRequestSendsItsOwnMethodAndBodyWhateverCameBefore) {
+    // One after another, so that each may go out on the handle the one before used.
+    struct Step {
+        const char* method;
+        const char* body;
+    };
+    const Step steps[] = {{"POST", "first"}, {"GET", ""},        {"HEAD", ""}, {"GET", ""},  {"PUT", "second"},
+                          {"GET", ""},       {"DELETE", ""},     {"GET", ""},  {"POST", ""}, {"GET", ""},
+                          {"OPTIONS", ""},   {"PATCH", "third"}, {"GET", ""}};
+    for (const char* method : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+        server.route(method, "/echo", [](const testsupport::RecordedRequest& r) { return Reply::text(r.method); });
+    }
+    for (const auto& step : steps) {
+        auto request = requestFor(server.url("/echo"));
+        request->setHTTPMethod(step.method);
+        if (*step.body) request->setHTTPBody(ns::Data::fromString(step.body));
+        auto recorder = load(request);
+        EXPECT_EQ(recorder->events.back(), "finish") << step.method;
+        EXPECT_EQ(recorder->body, std::string_view(step.method) == "HEAD" ? "" : step.method) << step.method;
+    }
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), std::size(steps));
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].method, steps[i].method) << i;
+        EXPECT_EQ(log[i].body, steps[i].body) << i;
+    }
+}
+
 TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     Reply reply = Reply::text(bigBody(100000));
     reply.chunked = true;
