@@ -95,6 +95,8 @@ function(lz_header_check target folder)
     list(APPEND units ${unit})
   endforeach()
   add_library(${target}_header_check OBJECT ${units})
+  # Each header must be the first and only include of its unit.
+  set_target_properties(${target}_header_check PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target}_header_check PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${target}_header_check PRIVATE ${LZ_WARNINGS})
   get_target_property(links ${target} LINK_LIBRARIES)
