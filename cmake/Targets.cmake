@@ -120,7 +120,14 @@ function(lz_tests)
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+  set(sanitizer_environment "")
+  if(LZ_SANITIZE)
+    # A property of its own, so that a folder's ENVIRONMENT (PROPERTIES) keeps its meaning.
+    set(sanitizer_environment ENVIRONMENT_MODIFICATION
+        "UBSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${sanitizer_environment}
+                       ${ARG_PROPERTIES})
 endfunction()
 
 # lz_benchmarks(DEPS <targets...>)
