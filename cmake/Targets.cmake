@@ -120,6 +120,10 @@ function(lz_tests)
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # CTest starts a test program once per test. A position-independent program is relocated at
+  # every start: a sanitized test program carries millions of relocations, more than half of its
+  # start-up time. Placed at link time, it starts without them.
+  target_link_options(${target} PRIVATE -no-pie)
   set(sanitizer_environment "")
   if(LZ_SANITIZE)
     # A property of its own, so that a folder's ENVIRONMENT (PROPERTIES) keeps its meaning.
