@@ -120,6 +120,8 @@ struct NetworkThread::Impl {
     std::unordered_map<std::string, Host> hosts;
     std::vector<CURL*> spareHandles;
     TransferId nextId = 1;
+    // Inside curl_multi_perform, where curl's callbacks run (the network thread's alone).
+    bool performing = false;
 
     void run();
     void wait();
@@ -171,8 +173,9 @@ NetworkThread::TransferId NetworkThread::start(TransferRequest request, std::sha
         id = impl_->nextId++;
     }
     // A transfer started by work on this thread (an operation begun as another ends) joins the
-    // pass under way; no client hears from curl before the next perform.
-    if (isCurrent()) {
+    // pass under way; no client hears from curl before the next perform. One started from inside
+    // curl's own callbacks is posted: curl refuses a handle added from there.
+    if (isCurrent() && !impl_->performing) {
         impl_->add(id, std::move(request), std::move(client));
         return id;
     }
@@ -221,7 +224,9 @@ void NetworkThread::Impl::run() {
             RunLoop::HeldWakeUps held;
             runTasks();
             int running = 0;
+            performing = true;
             curl_multi_perform(multi, &running);
+            performing = false;
             finishCompleted();
             expireIdle();
         }
