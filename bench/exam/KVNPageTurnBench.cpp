@@ -1,0 +1,182 @@
+// The page turn as the learner sees it in the desktop window, with the web engine laying out the
+// stems: from a tapped option, or a page opened with nothing around it, to the frame on the
+// desktop that shows the page's stem. The stems come from a loopback server, one page each.
+// Needs a display (Xvfb will do, at least 1334 pixels high). Compare with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (medians); the learner's
+// reading time between two turns, in which the pages around the shown one load, is not timed.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/exam/ExamBenchWindow.h"
+#include "exam/KVNExamViewController.h"
+#include "exam/KVNQuestionRecords.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/desktop/DesktopWindow.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
+#include "platform/web/WebKitEngine.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kPages = 40;
+
+std::string stemPath(std::size_t page) {
+    return "/stem/" + std::to_string(page);
+}
+
+// Each page's background, by which a picture of its stem is told from a blank one or another
+// page's.
+std::uint32_t stemColour(std::size_t page) {
+    return 0xE080F0u + static_cast<std::uint32_t>(page % 64) * 0x100u;
+}
+
+// A stem as the exam service serves them: the instruction, a passage in two languages and a
+// picture.
+std::string stemPage(std::size_t page) {
+    const std::string number = std::to_string(page + 1);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%06x", stemColour(page));
+    return "<!DOCTYPE html><html lang='fr'><head><meta charset='utf-8'><title>Question " + number +
+           "</title><style>body{font:17px sans-serif;margin:16px;background:#" + colour +
+           "}</style></head><body>"
+           "<p>" +
+           number +
+           ". 阅读下面的短文，然后回答问题。Lisez le texte suivant et répondez à la question.</p>"
+           "<p>Le marché du samedi attire chaque semaine des habitants de tout le quartier : on y trouve des "
+           "fruits, des fromages et des fleurs. 周六的集市吸引了整个街区的居民。</p>"
+           "<svg width='120' height='80'><rect width='120' height='80' fill='#1060c0'/></svg></body></html>";
+}
+
+// An exercise screen in the desktop window, its pages given directly, each with its stem on the
+// loopback server.
+struct TurnWindow : ExamBenchWindow {
+    TurnWindow() : ExamBenchWindow(host::ClockMode::Real) {
+        for (std::size_t page = 0; page < kPages; ++page) {
+            auto reply = testsupport::Reply::text(stemPage(page));
+            reply.contentType = "text/html; charset=utf-8";
+            server.route("GET", stemPath(page), reply);
+        }
+        engine = web::WebKitEngine::becomeDefault();
+        exam = ns::make<KVNExamViewController>();
+        exam->setPath("q/E/L/1/exercise");
+        show(ns::make<ui::NavigationController>(exam));
+        ns::RunLoop::main()->runUntil([&] { return !exam->isLoading(); }, 10s);
+        desktop = std::make_unique<host::DesktopWindow>(host, 2);
+        desktop->show();
+        host.runFor(0.5);
+        auto list = ns::make<ns::MutableArray>();
+        for (std::size_t page = 0; page < kPages; ++page) {
+            auto question = benchQuestion(std::to_string(1000 + page), false);
+            question->setObject(ns::str(server.url(stemPath(page))), KVNQuestionURLKey);
+            list->addObject(question);
+        }
+        exam->setupData(list);
+    }
+    ~TurnWindow() { ui::WebView::setEngineFactory({}); }
+
+    ns::Ref<ui::WebView> stemView(std::int64_t page) const {
+        const auto view = exam->pageView(page);
+        return view ? view->headerView()->webView() : nullptr;
+    }
+
+    // Whether the page's web view shows a picture of its own stem.
+    bool stemDrawn(std::int64_t page) const {
+        const auto web = stemView(page);
+        const auto picture = web ? web->scrollView()->layer()->contents() : nullptr;
+        return picture && (picture->pixelAt(2, 2) & 0xFFFFFFu) == stemColour(static_cast<std::size_t>(page));
+    }
+
+    // Until a frame after `presented` shows the page's stem.
+    bool waitForStemOnScreen(std::int64_t page, int presented) const {
+        return ns::RunLoop::main()->runUntil([&] { return stemDrawn(page) && desktop->framesPresented() > presented; },
+                                             20s);
+    }
+
+    // The learner reads: every kept page's stem loads and is drawn.
+    void read() {
+        ns::RunLoop::main()->runUntil(
+            [&] {
+                for (const auto& [page, view] : exam->pageScrollView()->scrollViewAvailablePages()) {
+                    if (!stemDrawn(page) || stemView(page)->isLoading()) return false;
+                }
+                return true;
+            },
+            20s);
+        host.runFor(0.3);
+    }
+
+    testsupport::TestServer server;
+    bool engine = false;
+    ns::Ref<KVNExamViewController> exam;
+    std::unique_ptr<host::DesktopWindow> desktop;
+};
+
+bool canRun(benchmark::State& state, const TurnWindow& window) {
+    if (!window.engine) {
+        state.SkipWithError("no web engine");
+        return false;
+    }
+    return true;
+}
+
+bool canOpenWindows(benchmark::State& state) {
+    if (std::getenv("DISPLAY") && host::DesktopWindow::displayAvailable()) return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
+// From a tapped option to the frame that shows the next page's stem, the pages around the shown
+// one having loaded while the learner read.
+void BM_AnswerToNextStemOnScreen(benchmark::State& state) {
+    if (!canOpenWindows(state)) return;
+    TurnWindow window;
+    if (!canRun(state, window)) return;
+    const auto choice = ns::Dictionary::of({{"selectedAnswer", ns::Number::withInt(2)}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (window.exam->currentIndex() + 2 >= kPages) window.exam->pageScrollView()->displayPage(0);
+        window.read();
+        const auto next = static_cast<std::int64_t>(window.exam->currentIndex()) + 1;
+        const int presented = window.desktop->framesPresented();
+        state.ResumeTiming();
+        window.exam->didSelectedExamView(*window.exam->pageView(next - 1), choice);
+        if (!window.waitForStemOnScreen(next, presented)) {
+            state.SkipWithError("the next stem did not show");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AnswerToNextStemOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A page opened with nothing loaded around it (as from the answer sheet), to the frame that
+// shows its stem: the first stem of an exercise.
+void BM_FirstStemOnScreen(benchmark::State& state) {
+    if (!canOpenWindows(state)) return;
+    TurnWindow window;
+    if (!canRun(state, window)) return;
+    std::int64_t page = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.read();
+        page = page == 0 ? static_cast<std::int64_t>(kPages) / 2 : 0;
+        const int presented = window.desktop->framesPresented();
+        state.ResumeTiming();
+        window.exam->pageScrollView()->displayPage(page);
+        if (!window.waitForStemOnScreen(page, presented)) {
+            state.SkipWithError("the stem did not show");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FirstStemOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
