@@ -3,15 +3,18 @@
 // desktop that shows the page's stem. The stems come from a loopback server, one page each.
 // Needs a display (Xvfb will do, at least 1334 pixels high). Compare with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (medians); the learner's
-// reading time between two turns, in which the pages around the shown one load, is not timed.
+// reading time between two turns, in which the pages around the shown one load, is not timed;
+// each benchmark reports the median turn beside the mean.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/exam/ExamBenchWindow.h"
 #include "exam/KVNExamViewController.h"
@@ -101,8 +104,15 @@ struct TurnWindow : ExamBenchWindow {
                                              20s);
     }
 
-    // The learner reads: every kept page's stem loads and is drawn.
-    void read() {
+    // The learner reads the page shown for the time given, from when its stem shows.
+    void read(double seconds) {
+        const auto shown = static_cast<std::int64_t>(exam->currentIndex());
+        ns::RunLoop::main()->runUntil([&] { return stemDrawn(shown); }, 20s);
+        host.runFor(seconds);
+    }
+
+    // Everything settles: every kept page's stem loads and is drawn, and a second passes.
+    void settle() {
         ns::RunLoop::main()->runUntil(
             [&] {
                 for (const auto& [page, view] : exam->pageScrollView()->scrollViewAvailablePages()) {
@@ -111,13 +121,33 @@ struct TurnWindow : ExamBenchWindow {
                 return true;
             },
             20s);
-        host.runFor(0.3);
+        host.runFor(1.0);
     }
 
     testsupport::TestServer server;
     bool engine = false;
     ns::Ref<KVNExamViewController> exam;
     std::unique_ptr<host::DesktopWindow> desktop;
+};
+
+// The times of the turns, of which the median is reported beside the mean: one slow turn on a
+// busy machine says little.
+class Turns {
+public:
+    std::chrono::steady_clock::time_point start() const { return std::chrono::steady_clock::now(); }
+    void end(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        times_.push_back(seconds);
+    }
+    void report(benchmark::State& state) {
+        if (times_.empty()) return;
+        std::sort(times_.begin(), times_.end());
+        state.counters["median_ms"] = times_[times_.size() / 2] * 1000;
+    }
+
+private:
+    std::vector<double> times_;
 };
 
 bool canRun(benchmark::State& state, const TurnWindow& window) {
@@ -134,28 +164,39 @@ bool canOpenWindows(benchmark::State& state) {
     return false;
 }
 
-// From a tapped option to the frame that shows the next page's stem, the pages around the shown
-// one having loaded while the learner read.
+// From a tapped option to the frame that shows the next page's stem, the learner having read
+// the page for the argument's milliseconds (the pages around it load meanwhile).
 void BM_AnswerToNextStemOnScreen(benchmark::State& state) {
+    const double reading = static_cast<double>(state.range(0)) / 1000;
     if (!canOpenWindows(state)) return;
     TurnWindow window;
     if (!canRun(state, window)) return;
     const auto choice = ns::Dictionary::of({{"selectedAnswer", ns::Number::withInt(2)}});
+    Turns turns;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (window.exam->currentIndex() + 2 >= kPages) window.exam->pageScrollView()->displayPage(0);
-        window.read();
+        if (window.exam->currentIndex() + 2 >= kPages) {
+            window.exam->pageScrollView()->displayPage(0);
+            window.settle();
+        }
+        window.read(reading);
         const auto next = static_cast<std::int64_t>(window.exam->currentIndex()) + 1;
         const int presented = window.desktop->framesPresented();
-        state.ResumeTiming();
+        const auto start = turns.start();
         window.exam->didSelectedExamView(*window.exam->pageView(next - 1), choice);
         if (!window.waitForStemOnScreen(next, presented)) {
             state.SkipWithError("the next stem did not show");
             break;
         }
+        turns.end(state, start);
     }
+    turns.report(state);
 }
-BENCHMARK(BM_AnswerToNextStemOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_AnswerToNextStemOnScreen)
+    ->Arg(1000)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 // A page opened with nothing loaded around it (as from the answer sheet), to the frame that
 // shows its stem: the first stem of an exercise.
@@ -164,19 +205,21 @@ void BM_FirstStemOnScreen(benchmark::State& state) {
     TurnWindow window;
     if (!canRun(state, window)) return;
     std::int64_t page = 0;
+    Turns turns;
     for (auto _ : state) {
-        state.PauseTiming();
-        window.read();
+        window.settle();
         page = page == 0 ? static_cast<std::int64_t>(kPages) / 2 : 0;
         const int presented = window.desktop->framesPresented();
-        state.ResumeTiming();
+        const auto start = turns.start();
         window.exam->pageScrollView()->displayPage(page);
         if (!window.waitForStemOnScreen(page, presented)) {
             state.SkipWithError("the stem did not show");
             break;
         }
+        turns.end(state, start);
     }
+    turns.report(state);
 }
-BENCHMARK(BM_FirstStemOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FirstStemOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
