@@ -19,11 +19,17 @@ class WebKitEngine : public ui::WebEngine {
 public:
     // Nil when the engine cannot run here (no display).
     static ns::Ref<WebKitEngine> create();
-    // Makes every web view made from now on use this engine, when it can run; answers whether it can.
+    // Makes every web view made from now on use this engine, when it can run; answers whether it
+    // can. The views take engines started ahead of them (WebKitSpareEngines).
     static bool becomeDefault();
 
     WebKitEngine();
     ~WebKitEngine() override;
+
+    // Starts the engine's page process before any page is asked for, as the first page would;
+    // whether it has answered since.
+    void startPageProcess();
+    bool pageProcessStarted() const { return pageProcessStarted_; }
 
     void setClient(ui::WebEngineClient* client) override { client_ = client; }
     void load(const ns::Ref<ns::URLRequest>& request) override;
@@ -73,6 +79,9 @@ private:
     bool mainFrameLoading_ = false;
     bool mainDocumentArrived_ = false;
     ns::Ref<ns::URL> mainDocumentURL_;
+    bool pageProcessStarted_ = false;
+    // A document has arrived since the engine was made.
+    bool hasDocument_ = false;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;
