@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,50 @@ BENCHMARK(BM_AnswerToNextStemOnScreen)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+
+// From the lift of a finger that swiped the shown page away to the frame that shows the next page
+// at rest with its stem (the page slides into place first), the learner having read for a
+// second.
+void BM_SwipeToNextStemOnScreen(benchmark::State& state) {
+    if (!canOpenWindows(state)) return;
+    TurnWindow window;
+    if (!canRun(state, window)) return;
+    Turns turns;
+    for (auto _ : state) {
+        if (window.exam->currentIndex() + 2 >= kPages) {
+            window.exam->pageScrollView()->displayPage(0);
+            window.settle();
+        }
+        window.read(1.0);
+        const auto next = static_cast<std::int64_t>(window.exam->currentIndex()) + 1;
+        window.window->layoutIfNeeded();
+        window.host.touchDown(window.window, {300, 400});
+        for (int step = 1; step <= 6; ++step) {
+            window.host.runFor(host::Host::kStep);
+            window.host.touchMove({300 - 40.0 * step, 402});
+        }
+        window.host.runFor(host::Host::kStep);
+        const auto start = turns.start();
+        window.host.touchUp({60, 402});
+        std::optional<int> presentedAtRest;
+        const bool shown = ns::RunLoop::main()->runUntil(
+            [&] {
+                if (!presentedAtRest && window.exam->currentIndex() == static_cast<std::uint64_t>(next)) {
+                    presentedAtRest = window.desktop->framesPresented();
+                }
+                return presentedAtRest && window.stemDrawn(next) &&
+                       window.desktop->framesPresented() > *presentedAtRest;
+            },
+            20s);
+        if (!shown) {
+            state.SkipWithError("the swipe did not show the next stem");
+            break;
+        }
+        turns.end(state, start);
+    }
+    turns.report(state);
+}
+BENCHMARK(BM_SwipeToNextStemOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // A page opened with nothing loaded around it (as from the answer sheet), to the frame that
 // shows its stem: the first stem of an exercise.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ns/Check.h"
+#include "platform/ns/NoDestructor.h"
 
 namespace web {
 
@@ -13,7 +14,7 @@ namespace {
 
 // Never destroyed: at exit the engines' processes end with the application's connection to them.
 std::vector<ns::Ref<WebKitEngine>>& kept() {
-    static auto* engines = new std::vector<ns::Ref<WebKitEngine>>();
+    static ns::NoDestructor<std::vector<ns::Ref<WebKitEngine>>> engines;
     return *engines;
 }
 
