@@ -24,7 +24,7 @@
 #include "platform/host/desktop/DesktopWindow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
-#include "platform/web/WebKitEngine.h"
+#include "platform/web/WebKitSpareEngines.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -69,7 +69,8 @@ struct TurnWindow : ExamBenchWindow {
             reply.contentType = "text/html; charset=utf-8";
             server.route("GET", stemPath(page), reply);
         }
-        engine = web::WebKitEngine::becomeDefault();
+        // As the application does.
+        engine = web::WebKitSpareEngines::install();
         exam = ns::make<KVNExamViewController>();
         exam->setPath("q/E/L/1/exercise");
         show(ns::make<ui::NavigationController>(exam));

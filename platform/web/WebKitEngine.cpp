@@ -21,7 +21,6 @@
 #include "platform/web/WebKitErrors.h"
 #include "platform/web/WebKitRefusals.h"
 #include "platform/web/WebKitScripts.h"
-#include "platform/web/WebKitSpareEngines.h"
 
 namespace web {
 
@@ -276,8 +275,7 @@ ns::Ref<WebKitEngine> WebKitEngine::create() {
 
 bool WebKitEngine::becomeDefault() {
     if (!displayAvailable()) return false;
-    ui::WebView::setEngineFactory([]() -> ns::Ref<ui::WebEngine> { return WebKitSpareEngines::take(); });
-    WebKitSpareEngines::refillLater();
+    ui::WebView::setEngineFactory([]() -> ns::Ref<ui::WebEngine> { return create(); });
     return true;
 }
 

@@ -19,8 +19,7 @@ class WebKitEngine : public ui::WebEngine {
 public:
     // Nil when the engine cannot run here (no display).
     static ns::Ref<WebKitEngine> create();
-    // Makes every web view made from now on use this engine, when it can run; answers whether it
-    // can. The views take engines started ahead of them (WebKitSpareEngines).
+    // Makes every web view made from now on use this engine, when it can run; answers whether it can.
     static bool becomeDefault();
 
     WebKitEngine();

@@ -3,10 +3,13 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/ns/Check.h"
 #include "platform/ns/NoDestructor.h"
+#include "platform/ui/WebView.h"
+#include "platform/web/GLibEventSource.h"
 
 namespace web {
 
@@ -35,14 +38,32 @@ gboolean refillOne(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
+// Makes up the kept engines, one per delay, starting after the first.
+void refillLater() {
+    if (refillPending) return;
+    refillPending = true;
+    g_timeout_add(WebKitSpareEngines::kRefillDelayMilliseconds, refillOne, nullptr);
+}
+
 }  // namespace
+
+bool WebKitSpareEngines::install() {
+    if (!WebKitEngine::becomeDefault()) return false;
+    // The engines are made on GLib's timer, which turns with the main run loop from now on, as it
+    // does while any engine lives.
+    static const ns::NoDestructor<std::shared_ptr<void>> glib(GLibEventSource::attachToMainRunLoop());
+    ui::WebView::setEngineFactory([]() -> ns::Ref<ui::WebEngine> { return take(); });
+    refillLater();
+    return true;
+}
 
 ns::Ref<WebKitEngine> WebKitSpareEngines::take() {
     NS_ASSERT_MAIN_THREAD();
     ns::Ref<WebKitEngine> engine;
     if (!kept().empty()) {
         // One whose process has started, else the one started longest ago.
-        auto chosen = std::find_if(kept().begin(), kept().end(), [](const auto& e) { return e->pageProcessStarted(); });
+        auto chosen = std::find_if(kept().begin(), kept().end(),
+                                   [](const auto& candidate) { return candidate->pageProcessStarted(); });
         if (chosen == kept().end()) chosen = kept().begin();
         engine = *chosen;
         kept().erase(chosen);
@@ -53,10 +74,9 @@ ns::Ref<WebKitEngine> WebKitSpareEngines::take() {
     return engine;
 }
 
-void WebKitSpareEngines::refillLater() {
-    if (refillPending) return;
-    refillPending = true;
-    g_timeout_add(kRefillDelayMilliseconds, refillOne, nullptr);
+std::size_t WebKitSpareEngines::startedCount() {
+    return static_cast<std::size_t>(
+        std::count_if(kept().begin(), kept().end(), [](const auto& engine) { return engine->pageProcessStarted(); }));
 }
 
 }  // namespace web

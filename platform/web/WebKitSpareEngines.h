@@ -16,11 +16,14 @@ public:
     static constexpr std::size_t kKept = 3;
     static constexpr unsigned kRefillDelayMilliseconds = 300;
 
+    // Makes every web view made from now on take one of these engines, when the engine can run
+    // here, and starts the first ones after the delay; answers whether the engine can run.
+    static bool install();
     // A started engine when one is kept, else a new one (nil when the engine cannot run here);
     // either way the kept ones are made up again after the delay.
     static ns::Ref<WebKitEngine> take();
-    // Makes up the kept engines, one per delay, starting after the first.
-    static void refillLater();
+    // How many engines are kept whose process has started.
+    static std::size_t startedCount();
 };
 
 }  // namespace web
