@@ -25,8 +25,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet) {
     showTEFHome();
     service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(300)));
@@ -374,3 +372,5 @@ TEST_F(KVNExamViewControllerTest, TheNextStemIsLoadedAheadAndShownAtOnceOnTheTur
     EXPECT_FALSE(stem(2)->stringByEvaluatingJavaScriptFromString("document.title").empty());
     EXPECT_EQ(fetches(3), 1);
 }
+
+}  // namespace
