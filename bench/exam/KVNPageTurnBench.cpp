@@ -1,10 +1,10 @@
 // The page turn as the learner sees it in the desktop window, with the web engine laying out the
 // stems: from a tapped option, or a page opened with nothing around it, to the frame on the
 // desktop that shows the page's stem. The stems come from a loopback server, one page each.
-// Needs a display (Xvfb will do, at least 1334 pixels high). Compare with
-// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true (medians); the learner's
-// reading time between two turns, in which the pages around the shown one load, is not timed;
-// each benchmark reports the median turn beside the mean.
+// Needs a display (Xvfb will do, at least 1334 pixels high). The learner's reading time between
+// two turns, in which the pages around the shown one load, is not timed. Each benchmark reports
+// the median of its turns (median_ms) beside the mean, which one slow turn on a busy machine
+// moves; compare two builds by running them alternately.
 
 #include <benchmark/benchmark.h>
 
