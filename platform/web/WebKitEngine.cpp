@@ -169,7 +169,6 @@ struct WebKitEngine::Signals {
         } else if (event == WEBKIT_LOAD_REDIRECTED) {
             engine->mainDocumentURL_ = url;
         } else if (event == WEBKIT_LOAD_COMMITTED) {
-            engine->hasDocument_ = true;
             engine->mainDocumentArrived_ = true;
             engine->mainDocumentURL_ = url;
         } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -434,9 +433,7 @@ void WebKitEngine::scrollTo(const cg::Point& offset) {
 }
 
 void WebKitEngine::scheduleRedraw() {
-    // Before its first document the view has nothing to show, and a picture of it would hold up
-    // the first page's load in the page's process.
-    if (!hasDocument_ || redrawScheduled_) return;
+    if (redrawScheduled_) return;
     redrawScheduled_ = true;
     ns::Weak<WebKitEngine> weak(this);
     ns::RunLoop::main()->perform([weak] {

@@ -79,8 +79,6 @@ private:
     bool mainDocumentArrived_ = false;
     ns::Ref<ns::URL> mainDocumentURL_;
     bool pageProcessStarted_ = false;
-    // A document has arrived since the engine was made.
-    bool hasDocument_ = false;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;
