@@ -60,11 +60,13 @@ TEST_F(WebKitSpareEnginesTest, AWebViewTakesAStartedEngineThatIsThenMadeUp) {
     auto finishes = ns::make<SpareFinishes>();
     webView->setDelegate(finishes);
     webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/stem"))));
-    ASSERT_TRUE(waitFor([&] { return finishes->finished == 1 && webView->scrollView()->layer()->contents(); }));
+    const auto drawn = [&] {
+        const auto picture = webView->scrollView()->layer()->contents();
+        return picture && (picture->pixelAt(4, 4) & 0xFFFFFFu) == 0x1060C0u;
+    };
+    ASSERT_TRUE(waitFor([&] { return finishes->finished == 1 && drawn(); })) << "the page is loaded and drawn";
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 3");
     EXPECT_FALSE(webView->canGoBack()) << "starting the process ahead is no page of its history";
-    const auto picture = webView->scrollView()->layer()->contents();
-    EXPECT_EQ(picture->pixelAt(4, 4) & 0xFFFFFFu, 0x1060C0u) << "the picture is the page's";
 
     EXPECT_TRUE(waitFor(allStarted)) << "the taken engine is made up again";
 }
