@@ -24,6 +24,7 @@ KVNExamHeaderView::KVNExamHeaderView(const cg::Rect& frame) : ui::View(frame) {
     webView_ = ns::make<ui::WebView>(cg::Rect{{bounds.origin.x, bottom(*titleView_)},
                                               {bounds.size.width, bounds.size.height - KVNExamTitleView::kHeight}});
     webView_->scrollView()->setBounces(false);
+    webView_->setWebViewDelegate(this, this);
     addSubview(webView_);
 }
 
@@ -31,10 +32,16 @@ void KVNExamHeaderView::setData(ns::Ref<ns::Dictionary> data) {
     data_ = std::move(data);
     titleView_->setIndexTitle(std::to_string(currentIndex_ + 1) + "/" + std::to_string(totalNumber_));
     titleView_->setTitle(lz_stringForKey(lz_dictForKey(data_, KVNQuestionContentKey), KVNContentTitleKey));
-    if (const ns::Ref<ns::URL> url = stemURL(lz_stringForKey(data_, KVNQuestionURLKey))) {
-        webView_->loadRequest(
-            ns::make<ns::URLRequest>(url, ns::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kStemTimeout));
-    }
+    const ns::Ref<ns::URL> url = stemURL(lz_stringForKey(data_, KVNQuestionURLKey));
+    if (!url || url->absoluteString() == stem_) return;
+    webView_->loadRequest(
+        ns::make<ns::URLRequest>(url, ns::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kStemTimeout));
+    // After the request: the load it replaces reports its end from inside it.
+    stem_ = url->absoluteString();
+}
+
+void KVNExamHeaderView::webViewDidFailLoadWithError(ui::WebView&, const ns::Ref<ns::Error>&) {
+    stem_.clear();
 }
 
 void KVNExamHeaderView::p_pauseWebMusic() {

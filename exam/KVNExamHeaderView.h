@@ -2,15 +2,17 @@
 
 // The top of a question page: the title bar and, under it, the stem as a web page (text,
 // passage or listening audio). The page number and count are set before the page, whose
-// setting loads the stem again.
+// setting loads its stem unless the web view has it already: a page made ahead of the learner
+// shows its stem at once when turned to, and a stem that failed loads again.
 
 #include <cstdint>
+#include <string>
 
 #include "exam/KVNExamTitleView.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ui/WebView.h"
 
-class KVNExamHeaderView : public ui::View {
+class KVNExamHeaderView : public ui::View, private ui::WebViewDelegate {
     NS_OBJECT(KVNExamHeaderView, ui::View)
 public:
     // Run in the page the user leaves, so that its audio does not play on under the next page;
@@ -37,9 +39,13 @@ public:
     void p_pauseWebMusic();
 
 private:
+    void webViewDidFailLoadWithError(ui::WebView& webView, const ns::Ref<ns::Error>& error) override;
+
     ns::Ref<ns::Dictionary> data_;
     std::uint64_t currentIndex_ = 0;
     std::uint64_t totalNumber_ = 0;
     ns::Ref<KVNExamTitleView> titleView_;
     ns::Ref<ui::WebView> webView_;
+    // The stem the web view shows or loads; empty after a failure.
+    std::string stem_;
 };

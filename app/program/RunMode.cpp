@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/web/WebKitEngine.h"
+#include "platform/web/WebKitSpareEngines.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ RunMode runModeNamed(const std::string& name) {
 }
 
 bool useWebEngine() {
-    if (web::WebKitEngine::becomeDefault()) return true;
+    if (web::WebKitSpareEngines::install()) return true;
     std::fprintf(stderr, "the web engine cannot run here (no display): question stems and pages stay blank\n");
     return false;
 }

@@ -25,7 +25,8 @@ bool registerRunMode(const std::string& name, RunMode mode);
 RunMode runModeNamed(const std::string& name);
 
 // Makes every web view from now on lay its pages out in the web engine, when the engine can run
-// here (it needs a display); says on standard error that stems stay blank when it cannot.
+// here (it needs a display), with engines started ahead so that a question page opened alone
+// does not wait for one; says on standard error that stems stay blank when it cannot.
 bool useWebEngine();
 
 // The application's delegate class, for every mode.

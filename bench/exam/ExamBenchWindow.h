@@ -46,7 +46,7 @@ inline ns::Ref<ns::MutableDictionary> benchQuestion(const std::string& id, bool 
 }
 
 struct ExamBenchWindow {
-    ExamBenchWindow() {
+    explicit ExamBenchWindow(host::ClockMode clock = host::ClockMode::Manual) : host(clock) {
         ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
         setenv("LZ_SERVICE_ROOT_KVNService", "http://127.0.0.1:9/api/", 1);
         ns::DeviceProfile::setCurrent(ns::DeviceProfile{});

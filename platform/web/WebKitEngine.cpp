@@ -84,10 +84,14 @@ std::string linkClickScript(const ns::URL& url) {
            ";document.documentElement.appendChild(a);a.click();a.remove();})()";
 }
 
-// An asynchronous call's link back to its engine, which may be gone when the answer comes.
-struct Callback {
+// One picture of the page: its size measured and what is visible taken, both asked at once
+// (the page answers them in turn). The engine may be gone when the answers come.
+struct Redraw {
     ns::Weak<WebKitEngine> engine;
+    int pending = 2;
+    bool measured = false;
     cg::Size contentSize;
+    ns::Ref<cg::Image> image;
 };
 
 }  // namespace
@@ -169,13 +173,13 @@ struct WebKitEngine::Signals {
             engine->mainDocumentURL_ = url;
         } else if (event == WEBKIT_LOAD_FINISHED) {
             engine->mainFrameLoading_ = false;
+            // The picture does not wait for the cookies.
+            engine->scheduleRedraw();
             // What the page set is in the shared storage by the time the delegate hears of the load.
             ns::Weak<WebKitEngine> weak(engine);
             WebKitCookies::pull(uri ? uri : "", engine->cancellable_, [weak, failed = engine->failed_] {
                 auto self = weak.lock();
-                if (!self) return;
-                if (!failed) self->post([](ui::WebEngineClient& client) { client.engineDidFinishLoad(); });
-                self->scheduleRedraw();
+                if (self && !failed) self->post([](ui::WebEngineClient& client) { client.engineDidFinishLoad(); });
             });
         }
     }
@@ -207,39 +211,58 @@ struct WebKitEngine::Signals {
         engine->post([error](ui::WebEngineClient& client) { client.engineDidFailLoad(error); });
     }
 
+    static void pageProcessAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<ns::Weak<WebKitEngine>> weak(static_cast<ns::Weak<WebKitEngine>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (value) g_object_unref(value);
+        if (error) {
+            g_error_free(error);
+            return;
+        }
+        if (auto engine = weak->lock()) engine->pageProcessStarted_ = true;
+    }
+
     static void measured(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Callback> callback(static_cast<Callback*>(data));
+        std::unique_ptr<std::shared_ptr<Redraw>> redraw(static_cast<std::shared_ptr<Redraw>*>(data));
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         auto size = textOf(value);
         if (value) g_object_unref(value);
         if (error) {
             g_error_free(error);
-            if (auto engine = callback->engine.lock()) engine->redrawFinished();
-            return;
+        } else {
+            (*redraw)->measured = true;
+            double width = 0;
+            double height = 0;
+            if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) (*redraw)->contentSize = {width, height};
         }
-        double width = 0;
-        double height = 0;
-        if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) callback->contentSize = {width, height};
-        auto engine = callback->engine.lock();
-        if (!engine) return;
-        webkit_web_view_get_snapshot(engine->view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                                     engine->cancellable_, snapshotTaken, callback.release());
+        answered(**redraw);
     }
 
     static void snapshotTaken(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Callback> callback(static_cast<Callback*>(data));
+        std::unique_ptr<std::shared_ptr<Redraw>> redraw(static_cast<std::shared_ptr<Redraw>*>(data));
         GError* error = nullptr;
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (error) g_error_free(error);
-        auto engine = callback->engine.lock();
-        if (engine) engine->redrawFinished();
-        if (!surface) return;
-        auto image = imageOf(surface);
-        cairo_surface_destroy(surface);
-        if (!engine || !image) return;
-        auto contentSize = callback->contentSize;
-        engine->post([image, contentSize](ui::WebEngineClient& client) { client.engineDidDraw(image, contentSize); });
+        if (surface) {
+            (*redraw)->image = imageOf(surface);
+            cairo_surface_destroy(surface);
+        }
+        answered(**redraw);
+    }
+
+    // The picture goes to the client once the page has been measured and taken; a page that
+    // could not be measured gives none.
+    static void answered(Redraw& redraw) {
+        if (--redraw.pending > 0) return;
+        auto engine = redraw.engine.lock();
+        if (!engine) return;
+        engine->redrawFinished();
+        if (!redraw.measured || !redraw.image) return;
+        engine->post([image = redraw.image, contentSize = redraw.contentSize](ui::WebEngineClient& client) {
+            client.engineDidDraw(image, contentSize);
+        });
     }
 };
 
@@ -278,6 +301,14 @@ WebKitEngine::~WebKitEngine() {
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(window_);
     g_object_unref(cancellable_);
+}
+
+void WebKitEngine::startPageProcess() {
+    // A script in the view's empty first document needs the process; it is no navigation, so the
+    // first page still has nothing to go back to.
+    static const std::string nothing = "0";
+    webkit_web_view_evaluate_javascript(view_, nothing.c_str(), static_cast<gssize>(nothing.size()), nullptr, nullptr,
+                                        cancellable_, Signals::pageProcessAnswered, new ns::Weak<WebKitEngine>(this));
 }
 
 void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {
@@ -420,9 +451,12 @@ void WebKitEngine::redraw() {
     static const std::string measure =
         "[Math.max(document.documentElement.scrollWidth,document.body?document.body.scrollWidth:0),"
         "Math.max(document.documentElement.scrollHeight,document.body?document.body.scrollHeight:0)].join(',')";
+    auto picture = std::make_shared<Redraw>();
+    picture->engine = ns::Weak<WebKitEngine>(this);
     webkit_web_view_evaluate_javascript(view_, measure.c_str(), static_cast<gssize>(measure.size()), nullptr, nullptr,
-                                        cancellable_, Signals::measured,
-                                        new Callback{ns::Weak<WebKitEngine>(this), {}});
+                                        cancellable_, Signals::measured, new std::shared_ptr<Redraw>(picture));
+    webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_,
+                                 Signals::snapshotTaken, new std::shared_ptr<Redraw>(picture));
 }
 
 void WebKitEngine::redrawFinished() {

@@ -25,6 +25,11 @@ public:
     WebKitEngine();
     ~WebKitEngine() override;
 
+    // Starts the engine's page process before any page is asked for, as the first page would;
+    // whether it has answered since.
+    void startPageProcess();
+    bool pageProcessStarted() const { return pageProcessStarted_; }
+
     void setClient(ui::WebEngineClient* client) override { client_ = client; }
     void load(const ns::Ref<ns::URLRequest>& request) override;
     void loadHTML(const std::string& html, const ns::Ref<ns::URL>& baseURL) override;
@@ -73,6 +78,7 @@ private:
     bool mainFrameLoading_ = false;
     bool mainDocumentArrived_ = false;
     ns::Ref<ns::URL> mainDocumentURL_;
+    bool pageProcessStarted_ = false;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;

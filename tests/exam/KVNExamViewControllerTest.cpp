@@ -328,4 +328,49 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
     EXPECT_EQ(submissions[0].body, R"({"user_id":"123","questions":[]})") << "no item has an id to send";
 }
 
+// The page after the shown one loads its stem while the learner reads; the answer turns to it
+// with that stem as it is, loading nothing again. A stem that failed to load ahead loads when
+// its page is shown.
+TEST_F(KVNExamViewControllerTest, TheNextStemIsLoadedAheadAndShownAtOnceOnTheTurn) {
+    showTEFHome();
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    const auto stem = [&](std::int64_t page) { return exam->pageView(page)->headerView()->webView(); };
+    const auto stemPath = [&](std::int64_t page) {
+        const auto url = ns::URL::withString(
+            lz_stringForKey(lz_dictAtIndex(exam->testDataArray(), static_cast<std::size_t>(page)), KVNQuestionURLKey)
+                .value_or(""));
+        return url ? url->path() : std::string();
+    };
+    const auto fetches = [&](std::int64_t page) {
+        const auto found = requestsTo("GET /static/stems/{name}.html");
+        return std::count_if(found.begin(), found.end(), [&](const auto& r) { return r.path == stemPath(page); });
+    };
+    const auto loaded = [&](std::int64_t page) {
+        return exam->pageView(page) && stem(page)->request() && !stem(page)->isLoading();
+    };
+    ASSERT_TRUE(runUntil([&] { return loaded(0) && loaded(1); }));
+    EXPECT_EQ(fetches(0), 1) << "the shown page's stem, once";
+    EXPECT_EQ(fetches(1), 1) << "the next page's, ahead of the learner";
+    const auto next = exam->pageView(1);
+    const std::string nextTitle = stem(1)->stringByEvaluatingJavaScriptFromString("document.title");
+    EXPECT_FALSE(nextTitle.empty());
+
+    service_->setFault("GET /static/stems/{name}.html", Fault::of(Fault::Kind::DropMidBody));
+    ASSERT_TRUE(answer(*exam, kRightOptions[0]));
+    ASSERT_EQ(exam->currentIndex(), 1u);
+    EXPECT_EQ(exam->pageView(1), next) << "the page made ahead is the one shown";
+    EXPECT_FALSE(stem(1)->isLoading()) << "its stem is shown as loaded, not loaded again";
+    EXPECT_EQ(stem(1)->stringByEvaluatingJavaScriptFromString("document.title"), nextTitle);
+    ASSERT_TRUE(runUntil([&] { return exam->pageView(2) && !stem(2)->isLoading(); }));
+    EXPECT_EQ(fetches(1), 1);
+    EXPECT_EQ(fetches(2), 1) << "the page after it loads ahead in turn, and fails";
+
+    ASSERT_TRUE(answer(*exam, kRightOptions[1]));
+    ASSERT_TRUE(runUntil([&] { return loaded(2) && loaded(3); }));
+    EXPECT_EQ(fetches(2), 2) << "the failed stem loads again when its page is shown";
+    EXPECT_FALSE(stem(2)->stringByEvaluatingJavaScriptFromString("document.title").empty());
+    EXPECT_EQ(fetches(3), 1);
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebKitSpareEngines.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SpareFinishes : public ns::Object, public ui::WebViewDelegate {
+public:
+    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+    int finished = 0;
+};
+
+class WebKitSpareEnginesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("NO_AT_BRIDGE", "1", 0);
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
+        ASSERT_TRUE(web::WebKitSpareEngines::install());
+        auto page = testsupport::Reply::text(
+            "<html><head><title>Question 3</title></head><body style='margin:0;background:#1060c0'></body></html>");
+        page.contentType = "text/html; charset=utf-8";
+        server.route("GET", "/stem", page);
+    }
+    void TearDown() override { ui::WebView::setEngineFactory({}); }
+
+    static bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 30s); }
+    static bool allStarted() { return web::WebKitSpareEngines::startedCount() == web::WebKitSpareEngines::kKept; }
+
+    host::Host host{host::ClockMode::Real};
+    testsupport::TestServer server;
+};
+
+// The engines start a moment after the installation, not during it; a web view made then takes
+// one whose process runs already, shows its first page as a fresh engine would (with nothing to
+// go back to), and the taken engine is made up again.
+TEST_F(WebKitSpareEnginesTest, AWebViewTakesAStartedEngineThatIsThenMadeUp) {
+    EXPECT_EQ(web::WebKitSpareEngines::startedCount(), 0u) << "nothing started inside the installation";
+    ASSERT_TRUE(waitFor(allStarted));
+
+    auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+    auto webView = ns::make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    auto engine = ns::cast<web::WebKitEngine>(webView->engine());
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->pageProcessStarted());
+    EXPECT_EQ(web::WebKitSpareEngines::startedCount(), web::WebKitSpareEngines::kKept - 1);
+
+    auto finishes = ns::make<SpareFinishes>();
+    webView->setDelegate(finishes);
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/stem"))));
+    const auto drawn = [&] {
+        const auto picture = webView->scrollView()->layer()->contents();
+        return picture && (picture->pixelAt(4, 4) & 0xFFFFFFu) == 0x1060C0u;
+    };
+    ASSERT_TRUE(waitFor([&] { return finishes->finished == 1 && drawn(); })) << "the page is loaded and drawn";
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 3");
+    EXPECT_FALSE(webView->canGoBack()) << "starting the process ahead is no page of its history";
+
+    EXPECT_TRUE(waitFor(allStarted)) << "the taken engine is made up again";
+}
+
+}  // namespace
