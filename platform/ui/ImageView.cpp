@@ -131,4 +131,12 @@ void ImageView::drawRect(const cg::Rect&) {
     image->drawInRect(imageRectForContentMode(image->size()));
 }
 
+bool ImageView::drawsEachFrame(double deviceScale) const {
+    const auto image = displayedImage();
+    if (!image) return false;
+    const cg::Size shown = imageRectForContentMode(image->size()).size;
+    const cg::Size pixels{image->size().width * image->scale(), image->size().height * image->scale()};
+    return shown.width * deviceScale >= pixels.width && shown.height * deviceScale >= pixels.height;
+}
+
 }  // namespace ui
