@@ -86,7 +86,8 @@ KeptDrawing drawKeptContent(View& view, cg::Context& context) {
                        store.height != b.size.height || store.scale != scale || store.phaseX != phaseX ||
                        store.phaseY != phaseY;
     if (view.drawsEachFrame(scale)) {
-        if (stale) store = Store{store.view, nullptr, b.size.width, b.size.height, scale, phaseX, phaseY, nextVersion()};
+        if (stale)
+            store = Store{store.view, nullptr, b.size.width, b.size.height, scale, phaseX, phaseY, nextVersion()};
         cg::pushContext(ns::retained(&context));
         context.saveGState();
         view.displayContent();

@@ -49,8 +49,9 @@ ns::Ref<ui::Image> patternImage(int size) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            pixels.push_back(cg::premultipliedPixel(static_cast<std::uint8_t>(x * 41), static_cast<std::uint8_t>(y * 29),
-                                                    90, (x + y) % 3 == 0 ? 140 : 255));
+            pixels.push_back(cg::premultipliedPixel(static_cast<std::uint8_t>(x * 41),
+                                                    static_cast<std::uint8_t>(y * 29), 90,
+                                                    (x + y) % 3 == 0 ? 140 : 255));
     return ui::Image::withCGImage(cg::Image::create(size, size, std::move(pixels)), 1);
 }
 
@@ -129,8 +130,8 @@ TEST(ViewBackingStoreTest, ImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
         double side;
         bool drawsEachFrame;
     };
-    for (const Case& c : {Case{"shown at its size", 16, 8, true}, Case{"enlarged", 6, 8.25, true},
-                          Case{"shrunk", 40, 8, false}}) {
+    for (const Case& c :
+         {Case{"shown at its size", 16, 8, true}, Case{"enlarged", 6, 8.25, true}, Case{"shrunk", 40, 8, false}}) {
         SCOPED_TRACE(c.name);
         auto pictureOf = [&](bool keeps, int& drawings) {
             auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 30, 30));
