@@ -120,9 +120,11 @@ TEST(ViewBackingStoreTest, KeptPixelsAreThoseOfDrawingInPlace) {
     }
 }
 
-// An image shown at its size or larger is drawn in place each frame, with no bitmap to fill, and
-// its pixels are those the kept drawing has; a shrunk one, whose filtering costs more, is kept.
-TEST(ViewBackingStoreTest, ImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
+// A large image shown at its size or larger is drawn in place each frame, with no bitmap to
+// fill, and its pixels are those the kept drawing has (within the rounding of resampling
+// positions, which the two place in different pixel grids); a shrunk one, whose filtering costs
+// more, and a small one, whose copy costs little, are kept.
+TEST(ViewBackingStoreTest, LargeImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
     host::Host host;
     struct Case {
         const char* name;
@@ -130,11 +132,11 @@ TEST(ViewBackingStoreTest, ImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
         double side;
         bool drawsEachFrame;
     };
-    for (const Case& c :
-         {Case{"shown at its size", 16, 8, true}, Case{"enlarged", 6, 8.25, true}, Case{"shrunk", 40, 8, false}}) {
+    for (const Case& c : {Case{"shown at its size", 520, 260, true}, Case{"enlarged", 300, 260.25, true},
+                          Case{"shrunk", 800, 260, false}, Case{"small", 16, 8, false}}) {
         SCOPED_TRACE(c.name);
         auto pictureOf = [&](bool keeps, int& drawings) {
-            auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 30, 30));
+            auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 280, 280));
             auto view = ns::make<CountingImageView>(cg::makeRect(5.5, 7.25, c.side, c.side));
             view->keeps = keeps;
             view->setImage(patternImage(c.imagePixels));
@@ -154,7 +156,7 @@ TEST(ViewBackingStoreTest, ImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
         long differing = 0;
         for (int y = 0; y < kept->height(); ++y)
             for (int x = 0; x < kept->width(); ++x)
-                differing += !near(shown->pixelAt(x, y), components(kept->pixelAt(x, y)), 1);
+                differing += !near(shown->pixelAt(x, y), components(kept->pixelAt(x, y)), 3);
         EXPECT_EQ(differing, 0);
     }
 }
@@ -162,23 +164,24 @@ TEST(ViewBackingStoreTest, ImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
 // A retained frame sees a view drawn each frame as unchanged until it is marked or moved.
 TEST(ViewBackingStoreTest, AViewDrawnEachFrameCountsAsChangedOnlyWhenItChanged) {
     host::Host host;
-    auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 40, 40));
+    auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 300, 300));
     // Drawing again inside the damage starts from the window's own colour.
     window->setBackgroundColor(ui::Color::colorWithRed(1, 1, 1, 1));
-    auto view = ns::make<CountingImageView>(cg::makeRect(4, 4, 16, 16));
-    view->setImage(patternImage(16));
+    auto view = ns::make<CountingImageView>(cg::makeRect(4, 4, 260, 260));
+    view->setImage(patternImage(260));
+    ASSERT_TRUE(view->drawsEachFrame(2));
     window->addSubview(view);
     window->makeKeyAndVisible();
-    ca::RetainedFrame frame({40, 40}, 2, [&](cg::Context& c) { ui::renderViewTree(*window, c); });
+    ca::RetainedFrame frame({300, 300}, 2, [&](cg::Context& c) { ui::renderViewTree(*window, c); });
     EXPECT_FALSE(frame.update().empty());
     EXPECT_TRUE(frame.update().empty());
-    view->setImage(patternImage(8));
+    view->setImage(patternImage(200));
     EXPECT_FALSE(frame.update().empty());
     EXPECT_TRUE(frame.update().empty());
     view->setCenter({view->center().x + 3, view->center().y});
     EXPECT_FALSE(frame.update().empty());
 
-    auto scratch = cg::Context::createImageContext({40, 40}, true, 2);
+    auto scratch = cg::Context::createImageContext({300, 300}, true, 2);
     ui::renderViewTree(*window, *scratch);
     for (int y = 0; y < scratch->height(); ++y)
         for (int x = 0; x < scratch->width(); ++x)
