@@ -58,10 +58,8 @@ std::optional<std::string> setting(const ns::Ref<ns::Dictionary>& settings, cons
 KVNKitSettings KVNKitSettings::load() {
     const auto settings = bundleSettings();
     return {
-        setting(settings, "shareKitAppKey", {"", 12}),
-        setting(settings, "messagingAppID", {"wx", 16}),
-        setting(settings, "messagingAppSecret", {"", 32}),
-        setting(settings, "messagingDirectAppID", {"wx", 16}),
+        setting(settings, "shareKitAppKey", {"", 12}),     setting(settings, "messagingAppID", {"wx", 16}),
+        setting(settings, "messagingAppSecret", {"", 32}), setting(settings, "messagingDirectAppID", {"wx", 16}),
         setting(settings, "analyticsAppKey", {"", 24}),
     };
 }
