@@ -95,6 +95,8 @@ function(lz_header_check target folder)
     list(APPEND units ${unit})
   endforeach()
   add_library(${target}_header_check OBJECT ${units})
+  # Each header must be the first and only include of its unit.
+  set_target_properties(${target}_header_check PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target}_header_check PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${target}_header_check PRIVATE ${LZ_WARNINGS})
   get_target_property(links ${target} LINK_LIBRARIES)
@@ -118,7 +120,18 @@ function(lz_tests)
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+  # CTest starts a test program once per test. A position-independent program is relocated at
+  # every start: a sanitized test program carries millions of relocations, more than half of its
+  # start-up time. Placed at link time, it starts without them.
+  target_link_options(${target} PRIVATE -no-pie)
+  set(sanitizer_environment "")
+  if(LZ_SANITIZE)
+    # A property of its own, so that a folder's ENVIRONMENT (PROPERTIES) keeps its meaning.
+    set(sanitizer_environment ENVIRONMENT_MODIFICATION
+        "UBSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${sanitizer_environment}
+                       ${ARG_PROPERTIES})
 endfunction()
 
 # lz_benchmarks(DEPS <targets...>)

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kMargin = 15;
-constexpr double kGap = 12;
+constexpr double kPanelGap = 12;
 constexpr double kLogoSide = 55;
 constexpr double kLogoCornerRadius = 28;
 constexpr double kNameTop = 20;
@@ -48,7 +48,7 @@ KQCompanyPanel KQCompanyPanel::make(double width) {
 void KQCompanyPanel::showCompany(const std::string& name, const std::string& number) {
     nameLabel->setText(name);
     nameLabel->sizeToFit();
-    setOrigin(*nameLabel, {right(*avatarImageView) + kGap, kNameTop});
+    setOrigin(*nameLabel, {right(*avatarImageView) + kPanelGap, kNameTop});
     numberLabel->setText("运单号：" + number);
     numberLabel->sizeToFit();
     setOrigin(*numberLabel, {left(*nameLabel), bottom(*nameLabel) + kNumberGap});

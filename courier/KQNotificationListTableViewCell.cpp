@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kMargin = 15;
+constexpr double kNotificationMargin = 15;
 constexpr double kIconSide = 16;
 constexpr double kMessageFontSize = 18;
 // The company's line and the gaps above and below the message.
@@ -18,7 +18,7 @@ constexpr double kReadIconAlpha = 0.5;
 constexpr const char* kReadColor = "KQSkinColorKeyNotificationListHasReadTextColor";
 
 double messageHeight(const ns::Ref<KQNotification>& notification) {
-    const double width = ui::Application::sharedApplication()->screenSize().width - 2 * kMargin;
+    const double width = ui::Application::sharedApplication()->screenSize().width - 2 * kNotificationMargin;
     return orderTextHeight(notification ? notification->message().value_or("") : "", kMessageFontSize, width);
 }
 
@@ -35,7 +35,7 @@ KQNotificationListTableViewCell::KQNotificationListTableViewCell(ui::TableViewCe
     content->addSubview(titleLabel_);
     timeLabel_ = orderLabel(15, "CommonMainTitleTextColor");
     content->addSubview(timeLabel_);
-    icon_ = ns::make<ui::ImageView>(cg::makeRect(kMargin, kMargin, kIconSide, kIconSide));
+    icon_ = ns::make<ui::ImageView>(cg::makeRect(kNotificationMargin, kNotificationMargin, kIconSide, kIconSide));
     content->addSubview(icon_);
     seperatorLine_ = orderLineView("common_line_horizontal.png");
     content->addSubview(seperatorLine_);
@@ -68,11 +68,11 @@ double KQNotificationListTableViewCell::heightForRouteInfo(const ns::Ref<KQNotif
 void KQNotificationListTableViewCell::layoutSubviews() {
     LZTableViewCell::layoutSubviews();
     const double rowWidth = width(*this);
-    setOrigin(*icon_, {kMargin, kMargin});
+    setOrigin(*icon_, {kNotificationMargin, kNotificationMargin});
     setLeft(*timeLabel_, right(*icon_) + 5);
     setCenterY(*timeLabel_, centerY(*icon_));
     titleLabel_->setFrame(
-        cg::makeRect(left(*icon_), bottom(*icon_) + 10, rowWidth - 2 * kMargin, messageHeight(routeInfo_)));
+        cg::makeRect(left(*icon_), bottom(*icon_) + 10, rowWidth - 2 * kNotificationMargin, messageHeight(routeInfo_)));
     setLeft(*seperatorLine_, 0);
     setWidth(*seperatorLine_, rowWidth);
     setBottom(*seperatorLine_, height(*this));

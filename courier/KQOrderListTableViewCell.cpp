@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr double kMargin = 10;
+constexpr double kOrderCellMargin = 10;
 constexpr double kLogoSide = 45;
 constexpr double kLogoCornerRadius = 23;
-constexpr double kGap = 12;
+constexpr double kOrderCellGap = 12;
 constexpr double kIconGap = 5;
 constexpr const char* kQuietColor = "LoginTextFieldPlaceholderTextColor";
 
@@ -22,7 +22,8 @@ KQOrderListTableViewCell::KQOrderListTableViewCell(ui::TableViewCellStyle style,
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     setBackgroundColor(ui::Color::whiteColor());
     const ns::Ref<ui::View>& content = contentView();
-    companyAvatar_ = ns::make<LZContentImageView>(cg::makeRect(kMargin, kMargin, kLogoSide, kLogoSide));
+    companyAvatar_ =
+        ns::make<LZContentImageView>(cg::makeRect(kOrderCellMargin, kOrderCellMargin, kLogoSide, kLogoSide));
     companyAvatar_->setCornerRadius(kLogoCornerRadius);
     companyAvatar_->setImage(skinImageNamed("sf_logo.png"));
     content->addSubview(companyAvatar_);
@@ -58,13 +59,14 @@ void KQOrderListTableViewCell::setInfo(ns::Ref<KQOrderInfo> info) {
 void KQOrderListTableViewCell::layoutSubviews() {
     LZTableViewCell::layoutSubviews();
     const double rowWidth = width(*this);
-    const double textLeft = right(*companyAvatar_) + kGap;
-    nameLabel_->setFrame(cg::makeRect(textLeft, kMargin, rowWidth - kMargin - textLeft, height(*nameLabel_)));
-    setRight(*stateString_, rowWidth - kMargin);
-    setTop(*stateString_, bottom(*nameLabel_) + kMargin);
+    const double textLeft = right(*companyAvatar_) + kOrderCellGap;
+    nameLabel_->setFrame(
+        cg::makeRect(textLeft, kOrderCellMargin, rowWidth - kOrderCellMargin - textLeft, height(*nameLabel_)));
+    setRight(*stateString_, rowWidth - kOrderCellMargin);
+    setTop(*stateString_, bottom(*nameLabel_) + kOrderCellMargin);
     setOrigin(*sendIcon_, {textLeft, top(*stateString_)});
     setOrigin(*mailString_, {right(*sendIcon_) + kIconGap, top(*stateString_)});
-    setWidth(*mailString_, left(*stateString_) - kMargin - right(*sendIcon_) - kIconGap);
+    setWidth(*mailString_, left(*stateString_) - kOrderCellMargin - right(*sendIcon_) - kIconGap);
     setLeft(*seperatorLine_, 0);
     setWidth(*seperatorLine_, rowWidth);
     setBottom(*seperatorLine_, height(*this));

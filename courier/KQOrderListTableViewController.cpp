@@ -24,20 +24,20 @@
 
 namespace {
 
-constexpr double kTabWidth = 97;
-constexpr double kTabHeight = 30;
+constexpr double kOrderTabWidth = 97;
+constexpr double kOrderTabHeight = 30;
 constexpr std::int64_t kFirstPageLastID = -1;
 constexpr std::int64_t kNoFurtherPage = 1;
 
 ns::Ref<ui::Button> tabButton(const std::string& title, double left) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setFrame(cg::makeRect(left, 0, kTabWidth, kTabHeight));
+    button->setFrame(cg::makeRect(left, 0, kOrderTabWidth, kOrderTabHeight));
     button->setTitle(title, ui::ControlStateNormal);
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
     return button;
 }
 
-void styleTab(ui::Button& button, const char* imageName, bool selected) {
+void styleOrderTab(ui::Button& button, const char* imageName, bool selected) {
     const auto background = skinImageWithCenterStretchNamed(imageName);
     button.setBackgroundImage(background, ui::ControlStateNormal);
     button.setBackgroundImage(background, ui::ControlStateHighlighted);
@@ -92,12 +92,12 @@ void KQOrderListTableViewController::viewDidLoad() {
 }
 
 void KQOrderListTableViewController::loadTitleView() {
-    auto titleView = ns::make<ui::View>(cg::makeRect(0, 0, 2 * kTabWidth, kTabHeight));
+    auto titleView = ns::make<ui::View>(cg::makeRect(0, 0, 2 * kOrderTabWidth, kOrderTabHeight));
     allOrderButton_ = tabButton("全部", 0);
     allOrderButton_->addTarget(ns::retained(this), &KQOrderListTableViewController::openAllOrderList,
                                ui::ControlEventTouchUpInside);
     titleView->addSubview(allOrderButton_);
-    unreceiveOrderButton_ = tabButton("未签收", kTabWidth);
+    unreceiveOrderButton_ = tabButton("未签收", kOrderTabWidth);
     unreceiveOrderButton_->addTarget(ns::retained(this), &KQOrderListTableViewController::openUnReceiveOrderList,
                                      ui::ControlEventTouchUpInside);
     titleView->addSubview(unreceiveOrderButton_);
@@ -107,12 +107,12 @@ void KQOrderListTableViewController::loadTitleView() {
 
 void KQOrderListTableViewController::configTitleButtons() {
     const bool allSelected = selectedIndex_ == 0;
-    styleTab(*allOrderButton_,
-             allSelected ? "navigationbar_left_button_selected.png" : "navigationbar_left_button_normal.png",
-             allSelected);
-    styleTab(*unreceiveOrderButton_,
-             allSelected ? "navigationbar_right_button_normal.png" : "navigationbar_right_button_selected.png",
-             !allSelected);
+    styleOrderTab(*allOrderButton_,
+                  allSelected ? "navigationbar_left_button_selected.png" : "navigationbar_left_button_normal.png",
+                  allSelected);
+    styleOrderTab(*unreceiveOrderButton_,
+                  allSelected ? "navigationbar_right_button_normal.png" : "navigationbar_right_button_selected.png",
+                  !allSelected);
 }
 
 // The avatar takes no action: the side panel it would open is no part of the courier screens,

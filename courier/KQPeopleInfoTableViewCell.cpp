@@ -16,7 +16,7 @@ constexpr double kIdIconGap = 10;
 constexpr double kAddressRightGap = 10;
 constexpr double kListIconLeft = 10;
 constexpr double kListIconTop = 12;
-constexpr const char* kTextColor = "CommonMainTitleTextColor";
+constexpr const char* kPeopleTextColor = "CommonMainTitleTextColor";
 
 double screenWidth() {
     return ui::Application::sharedApplication()->screenSize().width;
@@ -33,9 +33,9 @@ KQPeopleInfoTableViewCell::KQPeopleInfoTableViewCell(ui::TableViewCellStyle styl
                                                      std::optional<std::string> reuseIdentifier, const ns::Id& userInfo)
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     setBackgroundColor(ui::Color::whiteColor());
-    titleLabel_ = courierRowLabel(15, kTextColor);
-    phoneLabel_ = courierRowLabel(kAddressFontSize, kTextColor);
-    addressLabel_ = courierRowLabel(kAddressFontSize, kTextColor);
+    titleLabel_ = courierRowLabel(15, kPeopleTextColor);
+    phoneLabel_ = courierRowLabel(kAddressFontSize, kPeopleTextColor);
+    addressLabel_ = courierRowLabel(kAddressFontSize, kPeopleTextColor);
     addressLabel_->setNumberOfLines(3);
     icon_ = ns::make<ui::ImageView>(skinImageNamed("address_icon.png"));
     icon_->sizeToFit();

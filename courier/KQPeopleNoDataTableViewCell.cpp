@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kIconLeft = 15;
-constexpr double kTextGap = 10;
+constexpr double kNoDataTextGap = 10;
 constexpr double kTextLeftWithoutIcon = 12;
 
 }  // namespace
@@ -50,7 +50,7 @@ void KQPeopleNoDataTableViewCell::layoutSubviews() {
     if (isShowIcon_) {
         setLeft(*icon_, kIconLeft);
         setCenterY(*icon_, middle);
-        setLeft(*label, right(*icon_) + kTextGap);
+        setLeft(*label, right(*icon_) + kNoDataTextGap);
     } else {
         setLeft(*label, kTextLeftWithoutIcon);
     }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kMargin = 15;
-constexpr double kAvatarSide = 55;
+constexpr double kSuccessAvatarSide = 55;
 constexpr double kAvatarTop = 10;
 constexpr double kAvatarRadius = 28;
 constexpr double kButtonHeight = 40;
@@ -44,7 +44,8 @@ KQSendOrderSuccessView::KQSendOrderSuccessView(const cg::Rect& frame) : ui::View
     const double panelWidth = frame.size.width;
     setBackgroundColor(ui::Color::whiteColor()->colorWithAlphaComponent(kPanelAlpha));
 
-    avatarImageView_ = ns::make<LZContentImageView>(cg::makeRect(kMargin, kAvatarTop, kAvatarSide, kAvatarSide));
+    avatarImageView_ =
+        ns::make<LZContentImageView>(cg::makeRect(kMargin, kAvatarTop, kSuccessAvatarSide, kSuccessAvatarSide));
     avatarImageView_->setBackgroundColor(ui::Color::clearColor());
     avatarImageView_->setCornerRadius(kAvatarRadius);
     addSubview(avatarImageView_);

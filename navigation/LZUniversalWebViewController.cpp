@@ -9,6 +9,7 @@
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalOpenUrlManager.h"
 #include "navigation/LZWebBrowserHosts.h"
+#include "navigation/WebScheme.h"
 #include "network/LZUniversalNetworkClient.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/HTTPRequestOperation.h"
@@ -29,11 +30,6 @@
 namespace {
 
 constexpr const char* kShortLinkParameter = "tolvmivra_webview_shortlink";
-
-bool isWebScheme(std::string_view scheme) {
-    auto lower = ns::lowercaseString(scheme);
-    return lower == "http" || lower == "https";
-}
 
 // A page's title as the bar takes it: the bar shows a line of it at most, so a page cannot make the
 // screen hold more.

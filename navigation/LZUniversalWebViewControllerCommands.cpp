@@ -7,6 +7,7 @@
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalWebViewController.h"
 #include "navigation/LZWebBrowserHosts.h"
+#include "navigation/WebScheme.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Text.h"
 #include "platform/ui/Application.h"
@@ -14,10 +15,6 @@
 namespace {
 
 // As the page hands them over: exactly "http" or "https".
-bool isWebScheme(std::string_view scheme) {
-    return scheme == "http" || scheme == "https";
-}
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }

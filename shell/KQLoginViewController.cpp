@@ -8,6 +8,7 @@
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-constexpr double kCardTop = 94;
-constexpr double kCardHeight = 91;
-constexpr double kFieldInset = 15;
-constexpr double kRowHeight = 44;
+constexpr double kLoginCardHeight = 91;
 constexpr double kMessageHideDelay = 1.5;
 constexpr double kLinksGap = 30;
 constexpr const char* kHideTrialButtonKey = "hide_trial_button";
@@ -55,19 +53,19 @@ void KQLoginViewController::viewDidLoad() {
     scrollView_->setDelegate(ns::retained(this));
     view()->addSubview(scrollView_);
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, kCardHeight));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kLoginCardHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     scrollView_->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView1_);
-    loginNameTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 1, viewWidth - 2 * kFieldInset, kRowHeight), "您的手机号");
+    loginNameTextFiled_ = accountFormTextField(
+        cg::makeRect(kAccountFieldInset, 1, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "您的手机号");
     loginNameTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(loginNameTextFiled_);
-    lineView2_ = accountFormHorizontalLine(cg::makeRect(kFieldInset, 45, viewWidth, 1));
+    lineView2_ = accountFormHorizontalLine(cg::makeRect(kAccountFieldInset, 45, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView2_);
-    passwordTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 46, viewWidth - 2 * kFieldInset, kRowHeight), "请输入密码");
+    passwordTextFiled_ = accountFormTextField(
+        cg::makeRect(kAccountFieldInset, 46, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "请输入密码");
     makePasswordField(*passwordTextFiled_);
     passwordTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(passwordTextFiled_);

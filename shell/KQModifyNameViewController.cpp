@@ -5,6 +5,7 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountEdits.h"
 #include "shell/KQAccountEditForm.h"
 #include "shell/KQAccountForm.h"
@@ -14,13 +15,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
 
-namespace {
-
-constexpr double kCardTop = 94;
-constexpr double kFieldInset = 15;
-constexpr double kRowHeight = 44;
-
-}  // namespace
+namespace {}  // namespace
 
 KQModifyNameViewController::KQModifyNameViewController() {
     ns::NotificationCenter::defaultCenter()->addObserver(
@@ -40,12 +35,12 @@ void KQModifyNameViewController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
     const double viewWidth = width(*view());
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, 46));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, 46));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
-    loginNameTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 1, viewWidth - 2 * kFieldInset, kRowHeight), "");
+    loginNameTextFiled_ = accountFormTextField(
+        cg::makeRect(kAccountFieldInset, 1, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "");
     loginNameTextFiled_->setPlaceholder(std::nullopt);
     loginNameTextFiled_->setDelegate(ns::retained(this));
     lineView2_ = accountFormHorizontalLine(cg::makeRect(0, 45, viewWidth, 1));

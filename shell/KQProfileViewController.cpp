@@ -7,6 +7,7 @@
 #include "network/NSData+RVNetworkingBase64.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountEdits.h"
 #include "shell/KQAccountEditForm.h"
 #include "shell/KQAccountForm.h"
@@ -25,8 +26,7 @@
 
 namespace {
 
-constexpr double kCardTop = 94;
-constexpr double kCardHeight = 195;
+constexpr double kProfileCardHeight = 195;
 constexpr double kAvatarSide = 40;
 constexpr double kAvatarRightInset = 45;
 constexpr double kAccountRightInset = 15;
@@ -50,7 +50,7 @@ void KQProfileViewController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     const double viewWidth = width(*view());
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, kCardHeight));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kProfileCardHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
 

@@ -5,6 +5,7 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-constexpr double kCardTop = 94;
-constexpr double kCardHeight = 136;
-constexpr double kFieldInset = 15;
-constexpr double kRowHeight = 44;
+constexpr double kRegisterCardHeight = 136;
 constexpr double kCodeButtonWidth = 124;
 
 }  // namespace
@@ -45,19 +43,19 @@ void KQRegisterViewController::viewDidLoad() {
     scrollView_->setDelegate(ns::retained(this));
     view()->addSubview(scrollView_);
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, kCardHeight));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kRegisterCardHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     scrollView_->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
-    loginNameTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 1, viewWidth - 2 * kFieldInset, kRowHeight), "您的手机号");
-    lineView2_ = accountFormHorizontalLine(cg::makeRect(kFieldInset, 45, viewWidth, 1));
-    verticalLineView_ = accountFormVerticalLine(cg::makeRect(viewWidth - 125, 46, 1, kRowHeight));
+    loginNameTextFiled_ = accountFormTextField(
+        cg::makeRect(kAccountFieldInset, 1, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "您的手机号");
+    lineView2_ = accountFormHorizontalLine(cg::makeRect(kAccountFieldInset, 45, viewWidth, 1));
+    verticalLineView_ = accountFormVerticalLine(cg::makeRect(viewWidth - 125, 46, 1, kAccountRowHeight));
     verificationTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 46, viewWidth - 155, kRowHeight), "请输入验证码");
-    lineView3_ = accountFormHorizontalLine(cg::makeRect(kFieldInset, 90, viewWidth, 1));
-    passwordTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 91, viewWidth - 2 * kFieldInset, kRowHeight), "请输入密码");
+        accountFormTextField(cg::makeRect(kAccountFieldInset, 46, viewWidth - 155, kAccountRowHeight), "请输入验证码");
+    lineView3_ = accountFormHorizontalLine(cg::makeRect(kAccountFieldInset, 90, viewWidth, 1));
+    passwordTextFiled_ = accountFormTextField(
+        cg::makeRect(kAccountFieldInset, 91, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "请输入密码");
     makePasswordField(*passwordTextFiled_);
     lineView4_ = accountFormHorizontalLine(cg::makeRect(0, 135, viewWidth, 1));
     for (const ns::Ref<ui::View>& part :
@@ -75,7 +73,7 @@ void KQRegisterViewController::viewDidLoad() {
     scrollView_->addSubview(confirmButton_);
 
     verificationButton_ = verificationCodeButton(cg::makeRect(
-        viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, kRowHeight));
+        viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, kAccountRowHeight));
     verificationButton_->addTarget(ns::retained(this), &KQRegisterViewController::verifyAction,
                                    ui::ControlEventTouchUpInside);
     commonBackgroundView_->addSubview(verificationButton_);

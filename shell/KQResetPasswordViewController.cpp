@@ -4,19 +4,14 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountEditForm.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQCourierRequest.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
 
-namespace {
-
-constexpr double kCardTop = 94;
-constexpr double kFieldInset = 15;
-constexpr double kRowHeight = 44;
-
-}  // namespace
+namespace {}  // namespace
 
 KQResetPasswordViewController::KQResetPasswordViewController() {
     ns::NotificationCenter::defaultCenter()->addObserver(
@@ -35,17 +30,18 @@ void KQResetPasswordViewController::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     const double viewWidth = width(*view());
-    const double fieldWidth = viewWidth - 2 * kFieldInset;
+    const double fieldWidth = viewWidth - 2 * kAccountFieldInset;
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kCardTop, viewWidth, 90));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, 90));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
-    loginNameTextFiled_ = accountFormTextField(cg::makeRect(kFieldInset, 1, fieldWidth, kRowHeight), "请输入旧密码");
+    loginNameTextFiled_ =
+        accountFormTextField(cg::makeRect(kAccountFieldInset, 1, fieldWidth, kAccountRowHeight), "请输入旧密码");
     loginNameTextFiled_->setSecureTextEntry(true);
     lineView2_ = accountFormHorizontalLine(cg::makeRect(0, 45, viewWidth, 1));
     newloginNameTextFiled_ =
-        accountFormTextField(cg::makeRect(kFieldInset, 46, fieldWidth, kRowHeight), "请输入新密码");
+        accountFormTextField(cg::makeRect(kAccountFieldInset, 46, fieldWidth, kAccountRowHeight), "请输入新密码");
     makePasswordField(*newloginNameTextFiled_);
     newloginNameTextFiled_->setAutocapitalizationType(2);
     newloginNameTextFiled_->setAutocorrectionType(0);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double kPanelTop = 94;
-constexpr double kRowHeight = 44;
+constexpr double kSettingRowHeight = 44;
 constexpr double kPanelGap = 30;
 constexpr double kTitleInsetFromWidth = 90;
 
@@ -37,7 +37,7 @@ void KQSettingViewController::viewDidLoad() {
                    void (KQSettingViewController::*action)(const ns::Id&)) {
         KQMenuRowStyle rowStyle = style;
         rowStyle.highlights = highlights;
-        auto button = accountMenuRow(title, cg::makeRect(0, y, viewWidth, kRowHeight), rowStyle);
+        auto button = accountMenuRow(title, cg::makeRect(0, y, viewWidth, kSettingRowHeight), rowStyle);
         button->addTarget(ns::retained(this), action, ui::ControlEventTouchUpInside);
         return button;
     };

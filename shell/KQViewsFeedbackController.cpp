@@ -24,7 +24,7 @@ constexpr double kPanelTop = 94;
 constexpr double kSuggestionHeight = 130;
 constexpr double kContactHeight = 44;
 constexpr double kPanelGap = 30;
-constexpr double kFieldInset = 15;
+constexpr double kFeedbackFieldInset = 15;
 constexpr double kFontSize = 15;
 constexpr double kMessageHideDelay = 1.5;
 
@@ -72,7 +72,7 @@ void KQViewsFeedbackController::viewDidLoad() {
     textViewPlaceholderLabel_->setTextColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
     textViewPlaceholderLabel_->setFont(ui::Font::systemFontOfSize(kFontSize));
     textViewPlaceholderLabel_->sizeToFit();
-    setLeft(*textViewPlaceholderLabel_, kFieldInset);
+    setLeft(*textViewPlaceholderLabel_, kFeedbackFieldInset);
     setTop(*textViewPlaceholderLabel_, 8);
     // Touches go through to the suggestion beneath.
     textViewPlaceholderLabel_->setUserInteractionEnabled(false);
@@ -93,8 +93,9 @@ void KQViewsFeedbackController::viewDidLoad() {
     commonBackgroundView1_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView1_);
     lineView3_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
-    phoneTextFiled_ = accountFormTextField(cg::makeRect(kFieldInset, 0, viewWidth - 2 * kFieldInset, kContactHeight),
-                                           "请您留下联系方式，方便我们联系您");
+    phoneTextFiled_ =
+        accountFormTextField(cg::makeRect(kFeedbackFieldInset, 0, viewWidth - 2 * kFeedbackFieldInset, kContactHeight),
+                             "请您留下联系方式，方便我们联系您");
     phoneTextFiled_->setDelegate(ns::retained(this));
     lineView4_ = accountFormHorizontalLine(cg::makeRect(0, kContactHeight, viewWidth, 1));
     for (const ns::Ref<ui::View>& part :

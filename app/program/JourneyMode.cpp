@@ -277,6 +277,6 @@ int runJourney(const RunOptions& options) {
     return Journey(options).run();
 }
 
-const bool registered = registerRunMode("journey", runJourney);
+const bool registeredJourney = registerRunMode("journey", runJourney);
 
 }  // namespace

@@ -34,6 +34,6 @@ int runLaunchShot(const RunOptions& options) {
     return 0;
 }
 
-const bool registered = registerRunMode("launch-shot", runLaunchShot);
+const bool registeredLaunchShot = registerRunMode("launch-shot", runLaunchShot);
 
 }  // namespace

@@ -24,6 +24,6 @@ int runInWindow(const RunOptions& options) {
     return 0;
 }
 
-const bool registered = registerRunMode("window", runInWindow);
+const bool registeredWindow = registerRunMode("window", runInWindow);
 
 }  // namespace

@@ -8,15 +8,26 @@
 
 namespace cg::codec {
 
-namespace {
-
-struct Reader {
+// The walker's parts are members of a class the header names, so they are not this file's alone.
+struct GifReader {
     Bytes bytes;
     std::size_t pos = 0;
 };
 
+struct GifFrame {
+    int disposal = 0;
+    int transparent = NO_TRANSPARENT_COLOR;
+    bool hasControl = false;
+};
+
+struct GifArea {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+namespace {
+
 int readBytes(GifFileType* gif, GifByteType* buffer, int length) {
-    auto* reader = static_cast<Reader*>(gif->UserData);
+    auto* reader = static_cast<GifReader*>(gif->UserData);
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(length, 0)), reader->bytes.size() - reader->pos);
     std::memcpy(buffer, reader->bytes.data() + reader->pos, n);
     reader->pos += n;
@@ -27,16 +38,6 @@ std::string gifError(int code) {
     const char* text = GifErrorString(code);
     return std::string("GIF: ") + (text ? text : "unreadable data");
 }
-
-struct Frame {
-    int disposal = 0;
-    int transparent = NO_TRANSPARENT_COLOR;
-    bool hasControl = false;
-};
-
-struct Area {
-    int left = 0, top = 0, width = 0, height = 0;
-};
 
 }  // namespace
 
@@ -70,7 +71,7 @@ public:
 
     // Reads up to and including the next frame, composing it onto the canvas when decoding.
     Step next() {
-        Frame pending;
+        GifFrame pending;
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         do {
             if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return endOfData();
@@ -103,7 +104,7 @@ private:
         return Step::Failed;
     }
 
-    bool readExtension(Frame& pending) {
+    bool readExtension(GifFrame& pending) {
         int code = 0;
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR) return false;
@@ -140,7 +141,7 @@ private:
     }
 
     // The part of an area that lies on the canvas.
-    Area clipped(const Area& area) const {
+    GifArea clipped(const GifArea& area) const {
         const int left = std::max(0, area.left), top = std::max(0, area.top);
         const int right = std::min(gif_->SWidth, area.left + area.width);
         const int bottom = std::min(gif_->SHeight, area.top + area.height);
@@ -151,7 +152,7 @@ private:
 
     // The previous frame's disposal happens before the next one is drawn.
     void disposePrevious() {
-        const Area area = clipped(previousArea_);
+        const GifArea area = clipped(previousArea_);
         if (previous_.disposal == DISPOSE_BACKGROUND) {
             for (int y = area.top; y < area.top + area.height; ++y) std::fill_n(row(y, area.left), area.width, 0u);
         } else if (previous_.disposal == DISPOSE_PREVIOUS) {
@@ -161,19 +162,19 @@ private:
         }
     }
 
-    void saveUnder(const Area& frameArea) {
-        const Area area = clipped(frameArea);
+    void saveUnder(const GifArea& frameArea) {
+        const GifArea area = clipped(frameArea);
         saved_.resize(static_cast<std::size_t>(area.width) * area.height);
         std::uint32_t* to = saved_.data();
         for (int y = area.top; y < area.top + area.height; ++y, to += area.width)
             std::copy_n(row(y, area.left), area.width, to);
     }
 
-    bool drawFrame(const Frame& frame) {
+    bool drawFrame(const GifFrame& frame) {
         const GifImageDesc& desc = gif_->Image;
         const int cw = gif_->SWidth, ch = gif_->SHeight;
         disposePrevious();
-        const Area area{desc.Left, desc.Top, desc.Width, desc.Height};
+        const GifArea area{desc.Left, desc.Top, desc.Width, desc.Height};
         if (frame.disposal == DISPOSE_PREVIOUS) saveUnder(area);
         previous_ = frame;
         previousArea_ = area;
@@ -213,14 +214,14 @@ private:
         }
     }
 
-    Reader reader_;
+    GifReader reader_;
     bool decoding_;
     GifFileType* gif_ = nullptr;
     Info info_;
     std::string error_;
     double delay_ = 0;
-    Frame previous_;
-    Area previousArea_;
+    GifFrame previous_;
+    GifArea previousArea_;
     std::vector<std::uint32_t> canvas_;
     std::vector<std::uint32_t> saved_;
     std::vector<GifPixelType> line_;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/net/AsciiLowercase.h"
 #include "platform/net/HeaderFields.h"
 #include "platform/ns/Clock.h"
 #include "platform/ns/NoDestructor.h"
@@ -18,12 +19,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
-}
-
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 // The directory of a request path, the default path of its cookies (RFC 6265 section 5.1.4).
@@ -87,7 +82,7 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     cookie->name_ = std::string(trim(pair.substr(0, equals)));
     cookie->value_ = std::string(trim(pair.substr(equals + 1)));
     if (cookie->name_.empty()) return {};
-    cookie->domain_ = lowercased(url.host());
+    cookie->domain_ = asciiLowercased(url.host());
     // A URL without host has no server that could be sent the cookie; a host starting with "."
     // names none either, and would read as a domain cookie for every host ending like it.
     if (cookie->domain_.empty() || cookie->domain_.front() == '.') return {};
@@ -99,10 +94,10 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
             semicolon + 1, next == std::string_view::npos ? std::string_view::npos : next - semicolon - 1));
         semicolon = next;
         auto eq = attribute.find('=');
-        auto key = lowercased(trim(attribute.substr(0, eq)));
+        auto key = asciiLowercased(trim(attribute.substr(0, eq)));
         auto value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
         if (key == "domain" && !value.empty()) {
-            auto domain = cookieDomain(lowercased(value), lowercased(url.host()));
+            auto domain = cookieDomain(asciiLowercased(value), asciiLowercased(url.host()));
             if (!domain) return {};
             cookie->domain_ = std::move(*domain);
         } else if (key == "path" && !value.empty() && value.front() == '/') {
@@ -126,7 +121,7 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
 }
 
 bool HTTPCookie::domainMatches(std::string_view host) const {
-    auto lower = lowercased(host);
+    auto lower = asciiLowercased(host);
     if (domain_.empty()) return false;
     if (domain_.front() != '.') return lower == domain_;
     if (lower == domain_.substr(1)) return true;
@@ -134,7 +129,7 @@ bool HTTPCookie::domainMatches(std::string_view host) const {
 }
 
 bool HTTPCookie::appliesTo(const URL& url) const {
-    if (secure_ && lowercased(url.scheme()) != "https") return false;
+    if (secure_ && asciiLowercased(url.scheme()) != "https") return false;
     return domainMatches(url.host()) && pathMatches(requestPathOf(url), path_);
 }
 

@@ -49,7 +49,5 @@ private:
 }  // namespace net
 
 // Put at namespace scope in the class's .cpp file: NET_REGISTER_HTTP_OPERATION_CLASS(LZJSONRequestOperation)
-#define NET_REGISTER_HTTP_OPERATION_CLASS(Class) NET_REGISTER_HTTP_OPERATION_CLASS_AT(Class, __LINE__)
-#define NET_REGISTER_HTTP_OPERATION_CLASS_AT(Class, line) NET_REGISTER_HTTP_OPERATION_CLASS_JOIN(Class, line)
-#define NET_REGISTER_HTTP_OPERATION_CLASS_JOIN(Class, line) \
-    [[maybe_unused]] static const bool net_http_operation_registered_##line = ::net::HTTPOperationClass::add<Class>()
+#define NET_REGISTER_HTTP_OPERATION_CLASS(Class) \
+    [[maybe_unused]] static const bool net_http_operation_registered_##Class = ::net::HTTPOperationClass::add<Class>()

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/net/URLError.h"
+#include "platform/ns/Check.h"
 
 namespace ns::detail {
 namespace {
@@ -24,8 +26,10 @@ using SteadyClock = std::chrono::steady_clock;
 // Transfers whose peers keep no more than this many connections open to one host, as the
 // platform does; further requests wait for a free connection.
 constexpr long kMaxConnectionsPerHost = 6;
+constexpr std::size_t kMaxTransfersPerHost = static_cast<std::size_t>(kMaxConnectionsPerHost);
 // Finished easy handles kept for the next transfers: a fresh handle costs allocations and
-// setup on the network thread for every request.
+// setup on the network thread for every request. A kept handle keeps the options every transfer
+// shares, so a plain GET sets only its own.
 constexpr std::size_t kSpareHandles = 16;
 
 int urlErrorFor(CURLcode code) {
@@ -74,6 +78,12 @@ struct Transfer {
     std::vector<std::string> setCookies;
     bool responseDelivered = false;
     std::int64_t lastUploadReported = 0;
+    // A method or body set on the handle, which the next transfer must not inherit.
+    bool setsMethod = false;
+    // The host whose connections it takes (see TransferRequest); empty where curl places it.
+    std::string connectionKey;
+    // False while it waits here for one of its host's connections.
+    bool inCurl = false;
     SteadyClock::duration idleTimeout{};
     SteadyClock::time_point lastActivity;
 
@@ -99,16 +109,31 @@ struct NetworkThread::Impl {
     // Parsed once; every new TLS context gets them.
     std::vector<X509*> trustedCertificates;
     std::unordered_map<TransferId, std::unique_ptr<Transfer>> transfers;
+    // The plain-HTTP transfers of one host: those curl runs, and those beyond the connection limit
+    // waiting here in the order they came. Curl would hold them too, but it tries each one it
+    // holds again whenever a transfer ends, parsing its URL and setting up a connection that it
+    // then throws away.
+    struct Host {
+        std::size_t running = 0;
+        std::deque<TransferId> waiting;
+    };
+    std::unordered_map<std::string, Host> hosts;
     std::vector<CURL*> spareHandles;
     TransferId nextId = 1;
+    // Inside curl_multi_perform, where curl's callbacks run (the network thread's alone).
+    bool performing = false;
 
     void run();
     void wait();
     void runTasks();
     CURL* takeHandle();
-    void recycle(CURL* easy);
+    void configure(CURL* easy);
+    void recycle(CURL* easy, bool setsMethod);
     void add(TransferId id, TransferRequest request, std::shared_ptr<TransferClient> client);
+    void admit(Transfer& transfer);
+    void startInCurl(Transfer& transfer);
     void remove(TransferId id);
+    void leaveHost(const Transfer& transfer);
     void finishCompleted();
     void expireIdle();
     long nextWaitMillis();
@@ -146,6 +171,13 @@ NetworkThread::TransferId NetworkThread::start(TransferRequest request, std::sha
     {
         std::lock_guard lock(impl_->mutex);
         id = impl_->nextId++;
+    }
+    // A transfer started by work on this thread (an operation begun as another ends) joins the
+    // pass under way; no client hears from curl before the next perform. One started from inside
+    // curl's own callbacks is posted: curl refuses a handle added from there.
+    if (isCurrent() && !impl_->performing) {
+        impl_->add(id, std::move(request), std::move(client));
+        return id;
     }
     post([impl = impl_, id, request = std::move(request), client = std::move(client)]() mutable {
         impl->add(id, std::move(request), std::move(client));
@@ -192,7 +224,9 @@ void NetworkThread::Impl::run() {
             RunLoop::HeldWakeUps held;
             runTasks();
             int running = 0;
+            performing = true;
             curl_multi_perform(multi, &running);
+            performing = false;
             finishCompleted();
             expireIdle();
         }
@@ -219,18 +253,41 @@ void NetworkThread::Impl::wait() {
 }
 
 CURL* NetworkThread::Impl::takeHandle() {
-    if (spareHandles.empty()) return curl_easy_init();
+    if (spareHandles.empty()) {
+        CURL* easy = curl_easy_init();
+        configure(easy);
+        return easy;
+    }
     CURL* easy = spareHandles.back();
     spareHandles.pop_back();
     return easy;
 }
 
-void NetworkThread::Impl::recycle(CURL* easy) {
+// The options of every transfer.
+void NetworkThread::Impl::configure(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Whatever URL reaches this thread, curl speaks nothing but HTTP: file, gopher, dict and the
+    // rest would read local files or write the URL's bytes to any port.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
+}
+
+void NetworkThread::Impl::recycle(CURL* easy, bool setsMethod) {
     if (spareHandles.size() >= kSpareHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    curl_easy_reset(easy);
+    if (setsMethod) {
+        curl_easy_reset(easy);
+        configure(easy);
+    }
     spareHandles.push_back(easy);
 }
 
@@ -257,24 +314,12 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     transfer->lastActivity = SteadyClock::now();
     CURL* easy = takeHandle();
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    // Whatever URL reaches this thread, curl speaks nothing but HTTP: file, gopher, dict and the
-    // rest would read local files or write the URL's bytes to any port.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(
         easy, CURLOPT_CONNECTTIMEOUT_MS,
         static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(transfer->idleTimeout).count()));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     {
         std::lock_guard lock(mutex);
@@ -286,9 +331,10 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
 
     const std::string& method = request.method;
     bool hasBody = transfer->body && transfer->body->length() > 0;
+    transfer->setsMethod = method != "GET" || hasBody;
     if (method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else if (method != "GET" || hasBody) {
+    } else if (transfer->setsMethod) {
         if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (hasBody || method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -315,16 +361,59 @@ void NetworkThread::Impl::add(TransferId id, TransferRequest request, std::share
     if (hasBody && !hasContentType) transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    curl_multi_add_handle(multi, easy);
-    transfers.emplace(id, std::move(transfer));
+    transfer->connectionKey = std::move(request.connectionKey);
+    admit(*transfers.emplace(id, std::move(transfer)).first->second);
+}
+
+void NetworkThread::Impl::admit(Transfer& transfer) {
+    if (transfer.connectionKey.empty()) {
+        startInCurl(transfer);
+        return;
+    }
+    auto& host = hosts[transfer.connectionKey];
+    if (host.running < kMaxTransfersPerHost) {
+        ++host.running;
+        startInCurl(transfer);
+    } else {
+        host.waiting.push_back(transfer.id);
+    }
+}
+
+void NetworkThread::Impl::startInCurl(Transfer& transfer) {
+    transfer.inCurl = true;
+    curl_multi_add_handle(multi, transfer.easy);
 }
 
 void NetworkThread::Impl::remove(TransferId id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
-    recycle(it->second->easy);
+    auto transfer = std::move(it->second);
     transfers.erase(it);
+    if (transfer->inCurl) curl_multi_remove_handle(multi, transfer->easy);
+    recycle(transfer->easy, transfer->setsMethod);
+    if (!transfer->connectionKey.empty()) leaveHost(*transfer);
+}
+
+// Gives the connection a finished or cancelled transfer leaves to the next one waiting for it.
+void NetworkThread::Impl::leaveHost(const Transfer& transfer) {
+    auto found = hosts.find(transfer.connectionKey);
+    NS_CHECK(found != hosts.end());
+    Host& host = found->second;
+    if (transfer.inCurl) {
+        --host.running;
+        if (!host.waiting.empty()) {
+            auto next = transfers.find(host.waiting.front());
+            host.waiting.pop_front();
+            NS_CHECK(next != transfers.end());
+            ++host.running;
+            startInCurl(*next->second);
+        }
+    } else {
+        auto place = std::find(host.waiting.begin(), host.waiting.end(), transfer.id);
+        NS_CHECK(place != host.waiting.end());
+        host.waiting.erase(place);
+    }
+    if (host.running == 0 && host.waiting.empty()) hosts.erase(found);
 }
 
 void NetworkThread::Impl::finishCompleted() {

@@ -19,6 +19,10 @@ struct TransferRequest {
     HeaderFields headers;
     Ref<Data> body;
     double timeoutSeconds = 60.0;
+    // "host:port" for plain HTTP, where each transfer takes a connection of its own: transfers
+    // beyond the host's connections wait in the network thread for one to be free. Empty over
+    // TLS, where one connection may carry many transfers and only curl knows which.
+    std::string connectionKey;
 };
 
 // Receives the events of one transfer, on the network thread, in this order: at most one

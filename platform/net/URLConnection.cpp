@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
 
+#include "platform/net/AsciiLowercase.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/URLError.h"
@@ -18,26 +18,20 @@ namespace {
 // The platform gives up after this many redirects of one load.
 constexpr int kMaxRedirects = 16;
 
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 bool isHTTPScheme(std::string_view scheme) {
-    auto lower = lowercased(scheme);
+    auto lower = asciiLowercased(scheme);
     return lower == "http" || lower == "https";
 }
 
 // The port a URL reaches, its scheme's default when it names none.
 int effectivePort(const URL& url) {
     if (url.port()) return *url.port();
-    return lowercased(url.scheme()) == "https" ? 443 : 80;
+    return asciiLowercased(url.scheme()) == "https" ? 443 : 80;
 }
 
 bool sameOrigin(const URL& a, const URL& b) {
-    return lowercased(a.scheme()) == lowercased(b.scheme()) && lowercased(a.host()) == lowercased(b.host()) &&
-           effectivePort(a) == effectivePort(b);
+    return asciiLowercased(a.scheme()) == asciiLowercased(b.scheme()) &&
+           asciiLowercased(a.host()) == asciiLowercased(b.host()) && effectivePort(a) == effectivePort(b);
 }
 
 // CR, LF or NUL in a method or header field would end the line early and let the rest of the
@@ -260,7 +254,7 @@ Ref<URLRequest> URLConnection::currentRequest() const {
 
 bool URLConnection::canHandleRequest(const URLRequest& request) {
     if (!request.URL()) return false;
-    auto scheme = lowercased(request.URL()->scheme());
+    auto scheme = asciiLowercased(request.URL()->scheme());
     return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
@@ -313,6 +307,10 @@ void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
     }
     transfer.body = readBody(*request);
     transfer.timeoutSeconds = request->timeoutInterval();
+    const auto& url = *request->URL();
+    if (asciiLowercased(url.scheme()) == "http") {
+        transfer.connectionKey = asciiLowercased(url.host()) + ":" + std::to_string(effectivePort(url));
+    }
     std::lock_guard lock(mutex_);
     if (cancelled_) return;
     current_ = request;

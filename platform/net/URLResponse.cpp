@@ -1,8 +1,9 @@
 #include "platform/net/URLResponse.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "platform/net/AsciiLowercase.h"
 
 namespace ns {
 namespace {
@@ -13,12 +14,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 std::string unquoted(std::string_view text) {
@@ -35,7 +30,7 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
         auto piece =
             trim(header.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
         auto equals = piece.find('=');
-        if (equals != std::string_view::npos && lowercased(trim(piece.substr(0, equals))) == name) {
+        if (equals != std::string_view::npos && asciiLowercased(trim(piece.substr(0, equals))) == name) {
             return unquoted(piece.substr(equals + 1));
         }
         start = end;
@@ -58,7 +53,7 @@ std::int64_t contentLength(const HeaderFields& headers) {
 URLResponse::URLResponse(Ref<ns::URL> url, std::string mimeType, std::int64_t expectedContentLength,
                          std::optional<std::string> textEncodingName)
     : url_(std::move(url)),
-      mimeType_(mimeType.empty() ? std::string(kOctetStream) : lowercased(mimeType)),
+      mimeType_(mimeType.empty() ? std::string(kOctetStream) : asciiLowercased(mimeType)),
       expectedContentLength_(expectedContentLength),
       textEncodingName_(std::move(textEncodingName)) {}
 
@@ -72,7 +67,7 @@ HTTPURLResponse::HTTPURLResponse(Ref<ns::URL> url, int statusCode, HeaderFields 
       statusCode_(statusCode),
       headers_(std::move(headers)) {
     if (auto type = headers_.value("Content-Type")) {
-        auto mime = lowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
+        auto mime = asciiLowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
         if (!mime.empty()) mimeType_ = mime;
         textEncodingName_ = headerParameter(*type, "charset");
     }
@@ -110,7 +105,7 @@ std::string mimeTypeForFileName(std::string_view fileName) {
     };
     auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return kOctetStream;
-    auto extension = lowercased(fileName.substr(dot + 1));
+    auto extension = asciiLowercased(fileName.substr(dot + 1));
     for (const auto& [ext, type] : kTypes) {
         if (ext == extension) return std::string(type);
     }

@@ -11,13 +11,10 @@
 
 namespace ns {
 
-namespace {
-
-const char kObservationInfoKey = 0;
-
-// One addObserver call. A key path of several keys is watched on every object along the path:
+// One addObserver call (named outside this file's own namespace: ChangeScope, of the header, holds
+// it). A key path of several keys is watched on every object along the path:
 // `hops[k]` is the object at depth k + 1, which carries a hook for `keys[k + 1]`.
-struct Observation {
+struct KeyPathObservation {
     Weak<Object> observer;
     const Object* observerAddress = nullptr;
     Weak<Object> root;
@@ -38,8 +35,12 @@ struct Observation {
     }
 };
 
+namespace {
+
+const char kObservationInfoKey = 0;
+
 struct Hook {
-    std::shared_ptr<Observation> observation;
+    std::shared_ptr<KeyPathObservation> observation;
     std::size_t depth;
 };
 
@@ -64,13 +65,13 @@ Ref<ObservationInfo> infoFor(Object& object, bool create) {
     return info;
 }
 
-void installHook(Object& object, const std::shared_ptr<Observation>& observation, std::size_t depth) {
+void installHook(Object& object, const std::shared_ptr<KeyPathObservation>& observation, std::size_t depth) {
     auto info = infoFor(object, true);
     std::lock_guard lock(info->mutex);
     info->hooks.push_back({observation, depth});
 }
 
-void removeHooks(Object& object, const Observation& observation, std::size_t deeperThan) {
+void removeHooks(Object& object, const KeyPathObservation& observation, std::size_t deeperThan) {
     auto info = infoFor(object, false);
     if (!info) return;
     std::lock_guard lock(info->mutex);
@@ -79,7 +80,7 @@ void removeHooks(Object& object, const Observation& observation, std::size_t dee
 }
 
 // Drops the hooks below `depth` and hooks the objects now found along the rest of the path.
-void rewire(const std::shared_ptr<Observation>& observation, std::size_t depth, const Object& from) {
+void rewire(const std::shared_ptr<KeyPathObservation>& observation, std::size_t depth, const Object& from) {
     std::lock_guard lock(observation->mutex);
     for (std::size_t k = depth; k < observation->hops.size(); ++k) {
         if (auto hop = observation->hops[k].lock()) removeHooks(*hop, *observation, depth);
@@ -97,7 +98,7 @@ void rewire(const std::shared_ptr<Observation>& observation, std::size_t depth, 
     }
 }
 
-void dropObservation(Object& root, const std::shared_ptr<Observation>& observation) {
+void dropObservation(Object& root, const std::shared_ptr<KeyPathObservation>& observation) {
     {
         std::lock_guard lock(observation->mutex);
         for (auto& hop : observation->hops) {
@@ -111,7 +112,7 @@ void dropObservation(Object& root, const std::shared_ptr<Observation>& observati
     std::erase_if(info->hooks, [&](const Hook& hook) { return hook.observation == observation; });
 }
 
-void notify(const Observation& observation, const Id& oldValue, const Id& newValue, bool withOld) {
+void notify(const KeyPathObservation& observation, const Id& oldValue, const Id& newValue, bool withOld) {
     Id observer = observation.observer.lock();
     auto* receiver = dynamic_cast<KeyValueObserver*>(observer.get());
     if (!receiver) return;
@@ -139,11 +140,11 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath) {
 }
 
 void removeMatching(Object& object, const Object& observer, std::string_view keyPath, bool anyContext, void* context) {
-    std::vector<std::shared_ptr<Observation>> matches;
+    std::vector<std::shared_ptr<KeyPathObservation>> matches;
     if (auto info = infoFor(object, false)) {
         std::lock_guard lock(info->mutex);
         for (const Hook& hook : info->hooks) {
-            const Observation& observation = *hook.observation;
+            const KeyPathObservation& observation = *hook.observation;
             if (hook.depth == 0 && observation.observerAddress == &observer && observation.keyPath == keyPath &&
                 (anyContext || observation.context == context)) {
                 matches.push_back(hook.observation);
@@ -156,14 +157,14 @@ void removeMatching(Object& object, const Object& observer, std::string_view key
 }  // namespace
 
 struct ChangeScope::Pending {
-    std::shared_ptr<Observation> observation;
+    std::shared_ptr<KeyPathObservation> observation;
     std::size_t depth;
     Id oldValue;
 };
 
 void addObserver(Object& object, const Id& observer, const std::string& keyPath, unsigned options, void* context) {
     if (!observer || keyPath.empty() || !dynamic_cast<KeyValueObserver*>(observer.get())) return;
-    auto observation = std::make_shared<Observation>();
+    auto observation = std::make_shared<KeyPathObservation>();
     observation->observer = Weak<Object>(observer);
     observation->observerAddress = observer.get();
     observation->root = Weak<Object>(&object);
@@ -214,7 +215,7 @@ ChangeScope::~ChangeScope() {
         if (it != info->openScopes.end() && --it->second == 0) info->openScopes.erase(it);
     }
     for (Pending& pending : pending_) {
-        Observation& observation = *pending.observation;
+        KeyPathObservation& observation = *pending.observation;
         Id newValue = valueForKeyPath(object_, observation.pathFrom(pending.depth));
         if (pending.depth + 1 < observation.keys.size()) rewire(pending.observation, pending.depth, object_);
         if (isEqual(pending.oldValue, newValue)) continue;

@@ -13,7 +13,7 @@ namespace zxing::qrcode {
 
 namespace {
 
-constexpr float kNotFound = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNoCrossCentre = std::numeric_limits<float>::quiet_NaN();
 constexpr int kFullPattern = 0b01010;  // black, white, black, white, black
 constexpr int kCorePattern = 0b101;    // white, black, white
 
@@ -275,21 +275,21 @@ float EnhancedFinderPatternFinder::verifyFullPatternColumn(int startRow, int col
     int t[5] = {0, 0, 0, 0, 0};
     int r = startRow;
     while (r >= 0 && black(column, r)) ++t[2], --r;
-    if (r < 0) return kNotFound;
+    if (r < 0) return kNoCrossCentre;
     while (r >= 0 && !black(column, r) && t[1] <= maxCount) ++t[1], --r;
-    if (r < 0 || t[1] > maxCount) return kNotFound;
+    if (r < 0 || t[1] > maxCount) return kNoCrossCentre;
     while (r >= 0 && black(column, r) && t[0] <= maxCount) ++t[0], --r;
-    if (t[0] > maxCount) return kNotFound;
+    if (t[0] > maxCount) return kNoCrossCentre;
     r = startRow + 1;
     while (r < height && black(column, r)) ++t[2], ++r;
-    if (r == height) return kNotFound;
+    if (r == height) return kNoCrossCentre;
     while (r < height && !black(column, r) && t[3] < maxCount) ++t[3], ++r;
-    if (r == height || t[3] >= maxCount) return kNotFound;
+    if (r == height || t[3] >= maxCount) return kNoCrossCentre;
     while (r < height && black(column, r) && t[4] < maxCount) ++t[4], ++r;
-    if (t[4] >= maxCount) return kNotFound;
+    if (t[4] >= maxCount) return kNoCrossCentre;
     const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
-    if (5 * std::abs(sum - hitTotal) >= 2 * hitTotal) return kNotFound;
-    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    if (5 * std::abs(sum - hitTotal) >= 2 * hitTotal) return kNoCrossCentre;
+    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNoCrossCentre;
     return static_cast<float>(r - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
 }
 
@@ -299,21 +299,21 @@ float EnhancedFinderPatternFinder::verifyFullPatternRow(int startColumn, int row
     int t[5] = {0, 0, 0, 0, 0};
     int c = startColumn;
     while (c >= 0 && black(c, row)) ++t[2], --c;
-    if (c < 0) return kNotFound;
+    if (c < 0) return kNoCrossCentre;
     while (c >= 0 && !black(c, row) && t[1] <= maxCount) ++t[1], --c;
-    if (c < 0 || t[1] > maxCount) return kNotFound;
+    if (c < 0 || t[1] > maxCount) return kNoCrossCentre;
     while (c >= 0 && black(c, row) && t[0] <= maxCount) ++t[0], --c;
-    if (t[0] > maxCount) return kNotFound;
+    if (t[0] > maxCount) return kNoCrossCentre;
     c = startColumn + 1;
     while (c < width && black(c, row)) ++t[2], ++c;
-    if (c == width) return kNotFound;
+    if (c == width) return kNoCrossCentre;
     while (c < width && !black(c, row) && t[3] < maxCount) ++t[3], ++c;
-    if (c == width || t[3] >= maxCount) return kNotFound;
+    if (c == width || t[3] >= maxCount) return kNoCrossCentre;
     while (c < width && black(c, row) && t[4] < maxCount) ++t[4], ++c;
-    if (t[4] >= maxCount) return kNotFound;
+    if (t[4] >= maxCount) return kNoCrossCentre;
     const int sum = t[0] + t[1] + t[2] + t[3] + t[4];
-    if (5 * std::abs(sum - hitTotal) >= hitTotal) return kNotFound;
-    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNotFound;
+    if (5 * std::abs(sum - hitTotal) >= hitTotal) return kNoCrossCentre;
+    if (!rule.fits({t[0], t[1], t[2], t[3], t[4]})) return kNoCrossCentre;
     return static_cast<float>(c - t[4] - t[3]) + -0.5f * static_cast<float>(t[2]);
 }
 
@@ -381,16 +381,16 @@ float EnhancedFinderPatternFinder::verifyCorePatternColumn(int startRow, int col
     int u[3] = {0, 0, 0};
     int r = startRow;
     while (r >= 0 && black(column, r)) ++u[1], --r;
-    if (r < 0) return kNotFound;
+    if (r < 0) return kNoCrossCentre;
     while (r >= 0 && !black(column, r) && u[0] <= maxCount) ++u[0], --r;
-    if (r < 0 || u[0] > maxCount) return kNotFound;
+    if (r < 0 || u[0] > maxCount) return kNoCrossCentre;
     r = startRow + 1;
     while (r < height && black(column, r)) ++u[1], ++r;
-    if (r == height) return kNotFound;
+    if (r == height) return kNoCrossCentre;
     while (r < height && !black(column, r) && u[2] < maxCount) ++u[2], ++r;
-    if (r == height || u[2] >= maxCount) return kNotFound;
-    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= 2 * hitTotal) return kNotFound;
-    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNotFound;
+    if (r == height || u[2] >= maxCount) return kNoCrossCentre;
+    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= 2 * hitTotal) return kNoCrossCentre;
+    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNoCrossCentre;
     return static_cast<float>(r - u[2]) + -0.5f * static_cast<float>(u[1]);
 }
 
@@ -399,16 +399,16 @@ float EnhancedFinderPatternFinder::verifyCorePatternRow(int startColumn, int row
     int u[3] = {0, 0, 0};
     int c = startColumn;
     while (c >= 0 && black(c, row)) ++u[1], --c;
-    if (c < 0) return kNotFound;
+    if (c < 0) return kNoCrossCentre;
     while (c >= 0 && !black(c, row) && u[0] <= maxCount) ++u[0], --c;
-    if (c < 0 || u[0] > maxCount) return kNotFound;
+    if (c < 0 || u[0] > maxCount) return kNoCrossCentre;
     c = startColumn + 1;
     while (c < width && black(c, row)) ++u[1], ++c;
-    if (c == width) return kNotFound;
+    if (c == width) return kNoCrossCentre;
     while (c < width && !black(c, row) && u[2] < maxCount) ++u[2], ++c;
-    if (c == width || u[2] >= maxCount) return kNotFound;
-    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= hitTotal) return kNotFound;
-    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNotFound;
+    if (c == width || u[2] >= maxCount) return kNoCrossCentre;
+    if (5 * std::abs(u[0] + u[1] + u[2] - hitTotal) >= hitTotal) return kNoCrossCentre;
+    if (!isCorePatternRatio({u[0], u[1], u[2]})) return kNoCrossCentre;
     return static_cast<float>(c - u[2]) + -0.5f * static_cast<float>(u[1]);
 }
 

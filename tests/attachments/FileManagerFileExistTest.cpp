@@ -26,8 +26,6 @@ std::string text(const ns::Ref<ns::Data>& data) {
     return data ? std::string(data->view()) : std::string("<nil>");
 }
 
-}  // namespace
-
 TEST_F(FileManagerFileExistTest, BuildFolderPathMakesMissingParentsAndReplacesAFile) {
     EXPECT_TRUE(buildFolderPath(*files, folder / "a/b/c"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "a/b/c"));
@@ -94,3 +92,5 @@ TEST_F(FileManagerFileExistTest, DocumentsHelpersLookInTheUsersDocuments) {
     EXPECT_EQ(pathsForDocumentsMatchingExtension("pdf"),
               (std::vector<std::string>{home->path() + "/Documents/b.PDF", home->path() + "/Documents/letters/a.pdf"}));
 }
+
+}  // namespace

@@ -95,8 +95,6 @@ protected:
     std::vector<Event> events;
 };
 
-}  // namespace
-
 TEST_F(LZFileManagerTest, TheCacheFolderIsAttachmentsInTheLibrary) {
     EXPECT_EQ(libraryDirectoryPath(), home->path() + "/Library");
     EXPECT_EQ(manager->diskCachePath(), home->path() + "/Library/Attachments");
@@ -294,3 +292,5 @@ TEST_F(LZFileManagerTest, FilesMoveIntoTheCacheAndClearingEmptiesIt) {
     EXPECT_TRUE(std::filesystem::is_directory(manager->diskCachePath()));
     EXPECT_TRUE(std::filesystem::is_empty(manager->diskCachePath()));
 }
+
+}  // namespace

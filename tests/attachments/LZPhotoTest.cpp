@@ -72,8 +72,6 @@ protected:
     TestServer server;
 };
 
-}  // namespace
-
 TEST_F(LZPhotoTest, ReleasingDropsOnlyImagesThePhotoCanFetchAgain) {
     struct Case {
         const char* name;
@@ -214,3 +212,5 @@ TEST_F(LZPhotoTest, APhotoThatGoesStopsItsLoadAndNobodyHears) {
     settle(900ms);
     EXPECT_TRUE(recorder->events.empty());
 }
+
+}  // namespace

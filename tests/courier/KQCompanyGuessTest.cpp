@@ -15,13 +15,13 @@ std::vector<std::string> codes(const KQCompanyGuess& guess) {
 
 using Codes = std::vector<std::string>;
 
-struct Case {
+struct GuessCase {
     const char* number;
     Codes expected;
 };
 
 TEST(CompanyGuess, GuessesByLengthAndFirstCharacters) {
-    const Case cases[] = {
+    const GuessCase cases[] = {
         {"", {}},
         {"1", {}},
         {"1234567", {}},
@@ -83,7 +83,7 @@ TEST(CompanyGuess, GuessesByLengthAndFirstCharacters) {
 
 // The search bar counts UTF-16 units and only ASCII digits and letters count as such.
 TEST(CompanyGuess, CountsUTF16UnitsAndOnlyASCIICharacters) {
-    const Case cases[] = {
+    const GuessCase cases[] = {
         {"顺丰1234", {}},                               // 6 units
         {"顺丰123456", {"dbkd"}},                       // 8 units
         {"😀123456", {"dbkd"}},                          // a pair of units, then six

@@ -57,8 +57,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNAnalyzeReport, TheAccuracyIsAWholePercentCutDown) {
     const struct {
         std::int64_t correct;
@@ -209,3 +207,5 @@ TEST_F(KVNAnalyzeReport, RenderTEFReport) {
     host_->runFor(0.5);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/data_report_tef.png"));
 }
+
+}  // namespace

@@ -84,8 +84,6 @@ protected:
     ns::Ref<Recorder> recorder_ = ns::make<Recorder>();
 };
 
-}  // namespace
-
 TEST_F(KVNExamPageViewsTest, APageShowsARowPerOptionWithTheChosenOneChecked) {
     onPhone(375, 667);
     auto view = page(dict(kSingle), 3, false);
@@ -213,3 +211,5 @@ TEST_F(KVNExamPageViewsTest, AGroupPagesAnalysisMixesItsSubQuestionAndTheGroup) 
     ns::NotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_EQ(played, "https://v/g.mp4");
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNExamRenderTest, SubQuestionPage) {
     showTEFHome();
     auto exam = openListening(6);
@@ -69,3 +67,5 @@ TEST_F(KVNExamRenderTest, AnalysisWithVideoAndTranscript) {
     host_->runFor(0.1);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/exercise_analysis.png"));
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNExamSheetAndReportTest, TheSheetSubmitsTheRecordedAnswersAndTheReportStandsOnTheHome) {
     showTEFHome();
     const std::string before = homeCounts();
@@ -387,3 +385,5 @@ TEST_F(KVNExamSheetAndReportTest, AnItemWithoutAnIdIsJudgedAlikeByTheReportTheSh
     EXPECT_TRUE(looks(gridButton(*sheet->gridView(), 0), "ico_sheet_fill.png"));
     EXPECT_TRUE(looks(gridButton(*sheet->gridView(), 1), "ico_wrong_sheet.png"));
 }
+
+}  // namespace

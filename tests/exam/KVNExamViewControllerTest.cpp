@@ -25,8 +25,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet) {
     showTEFHome();
     service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(300)));
@@ -329,3 +327,5 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
     ASSERT_EQ(submissions.size(), 1u);
     EXPECT_EQ(submissions[0].body, R"({"user_id":"123","questions":[]})") << "no item has an id to send";
 }
+
+}  // namespace

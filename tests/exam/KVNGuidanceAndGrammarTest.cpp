@@ -89,8 +89,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNGuidanceAndGrammar, GuidanceRowsAreTallerOnTheLargerPhones) {
     auto list = ns::make<KVNExamNotifycationListTableViewController>();
     auto table = ns::make<ui::TableView>(cg::makeRect(0, 0, 320, 480), ui::TableViewStyle::Plain);
@@ -312,3 +310,5 @@ TEST_F(KVNGuidanceAndGrammar, RenderGuidanceWithThreeArticles) {
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/guidance_three_articles.png"));
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNHomeCells, RatingLightsIconsByTheShareOfRightAnswers) {
     struct Case {
         std::int64_t correct, total;
@@ -144,8 +142,6 @@ TEST_F(KVNHomeCells, EditPathsOfCatalogueAndQuestionListRows) {
     EXPECT_FALSE(wrong.isFav);
 }
 
-namespace {
-
 // A screen that owns a table, as the catalogue screens do.
 class TableOwner : public ui::ViewController, public ui::ExpandableTableViewDelegate {
     NS_OBJECT(TableOwner, ui::ViewController)
@@ -162,8 +158,6 @@ public:
         return {};
     }
 };
-
-}  // namespace
 
 TEST_F(KVNHomeCells, TheEditButtonPushesTheExerciseOnTheDelegatesStackAndHoldsTheTableWeakly) {
     std::vector<KVNScreenInputs> made;
@@ -203,3 +197,5 @@ TEST_F(KVNHomeCells, OtherCellsKeepTheirHandler) {
     attachExerciseOpenHandler(*table, *cell);
     EXPECT_TRUE(cell->clickEditBlock());
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNHomePanels, TheScoreStandsLeftOfTheMiddleOnlyWhileALevelShows) {
     screen(320, 568);
     auto panel = ns::make<KVNHomeTopPanelView>(cg::makeRect(0, 0, 320, 256));
@@ -158,3 +156,5 @@ TEST_F(KVNHomePanels, DrawerButtonsOnlyPostTheirNotifications) {
     EXPECT_EQ(heard, expected);
     ns::NotificationCenter::defaultCenter()->removeObserver(listener.get());
 }
+
+}  // namespace

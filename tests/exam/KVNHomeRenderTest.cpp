@@ -22,8 +22,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNHomeRenderTest, HomeWithStatus) {
     launchAndLoad(375, 667);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_status.png"));
@@ -54,3 +52,5 @@ TEST_F(KVNHomeRenderTest, DrawerOpen) {
     host_->runFor(0.6);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/home_drawer_open.png"));
 }
+
+}  // namespace

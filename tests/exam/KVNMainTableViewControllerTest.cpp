@@ -68,8 +68,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNMainTableViewControllerTest, LoadsTheStatusWithTheTokenAndShowsItsFigures) {
     logIn(kFixedStatusPhone, kFixedStatusPassword);
     service_->setFault(kStatusRoute, Fault::delayed(std::chrono::milliseconds(300)));
@@ -256,8 +254,6 @@ TEST_F(KVNMainTableViewControllerTest, TheMenuDropsInAndOutOverThreeTenthsOfASec
     EXPECT_EQ((*reports)[0].info, home_screen_->info());
 }
 
-namespace {
-
 struct GateCase {
     const char* name;
     bool hideTrialButton;
@@ -266,8 +262,6 @@ struct GateCase {
     const char* profileMessage;
     const char* guideMessage;
 };
-
-}  // namespace
 
 TEST_F(KVNMainTableViewControllerTest, GuestsMeetTheLoginAlertWhereTheirModeStopsThem) {
     const GateCase cases[] = {
@@ -388,3 +382,5 @@ TEST_F(KVNMainTableViewControllerTest, NotificationsBeforeTheViewLoadsKeepTheSta
     EXPECT_EQ(statusRequests().size(), 3u);
     EXPECT_TRUE(home->topPanelView()->scoreLabel()->text());
 }
+
+}  // namespace

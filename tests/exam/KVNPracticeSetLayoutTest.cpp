@@ -100,8 +100,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNPracticeSetLayoutTest, TheSheetStacksItsSectionsInTheExamsOrder) {
     launchOnPhone(320, 568);
     auto tef = pushSheet(1, makeSet(1, {{"R", 3}, {"L", 2}, {"G", 4}}));
@@ -260,3 +258,5 @@ TEST_F(KVNPracticeSetLayoutTest, TheHeaderShowsTheReplyAsSentAndCentresAScoreWit
         host_.reset();
     }
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // The TEF past paper with the first reading page and the group answered, the rest open.
 TEST_F(KVNPracticeSetRenderTest, TEFSheet) {
     showExamHome(1);
@@ -66,3 +64,5 @@ TEST_F(KVNPracticeSetRenderTest, S4ReportWithFiveSections) {
     host_->runFor(0.1);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/practice_set_report_s4.png"));
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNPracticeSetScreensTest, TheMenuAndTheTopPanelOpenTheExamsSets) {
     auto set = openTEFPastPaper();
     ASSERT_TRUE(set);
@@ -305,3 +303,5 @@ TEST_F(KVNPracticeSetScreensTest, ASheetOpenedBeforeTheReplyShowsTitlesAndSubmit
     host_->runFor(1.0);
     EXPECT_EQ(topScreen(), sheet) << "the service refuses a body without sections";
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KVNQuestionListScreens, EachExamListsItsCatalogueAsListPaths) {
     struct Case {
         const char* name;
@@ -280,3 +278,5 @@ TEST_F(KVNQuestionListScreens, RenderTEFWrongListsWithListeningUnfolded) {
     host_->runFor(0.5);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "exam/question_lists_tef_wrong.png"));
 }
+
+}  // namespace

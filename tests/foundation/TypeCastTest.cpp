@@ -42,8 +42,8 @@ Id emptyDict() {
     return ns::make<ns::Dictionary>();
 }
 
-// The reply every read below goes through.
-ns::Ref<ns::Dictionary> reply() {
+// The typedReply every read below goes through.
+ns::Ref<ns::Dictionary> typedReply() {
     return ns::Dictionary::of({
         {"n12", num(12)},
         {"true", yes()},
@@ -69,7 +69,7 @@ ns::Ref<ns::Dictionary> reply() {
 }
 
 TEST(TypeCast, StringReads) {
-    auto d = reply();
+    auto d = typedReply();
     struct Case {
         const char* key;
         std::optional<std::string> expected;
@@ -94,7 +94,7 @@ TEST(TypeCast, StringReads) {
 }
 
 TEST(TypeCast, SignedAndBooleanReads) {
-    auto d = reply();
+    auto d = typedReply();
     struct Case {
         const char* key;
         std::int64_t integer;
@@ -133,7 +133,7 @@ TEST(TypeCast, SignedAndBooleanReads) {
 }
 
 TEST(TypeCast, UnsignedReadsAcceptOnlyNumbers) {
-    auto d = reply();
+    auto d = typedReply();
     EXPECT_EQ(lz_unsignedIntegerForKey(d, "t5", 77), 77u);
     EXPECT_EQ(lz_unsignedIntForKey(d, "t5", 77), 77u);
     EXPECT_EQ(lz_unsignedLongLongForKey(d, "n12", 77), 12u);
@@ -142,7 +142,7 @@ TEST(TypeCast, UnsignedReadsAcceptOnlyNumbers) {
 }
 
 TEST(TypeCast, NumberReads) {
-    auto d = reply();
+    auto d = typedReply();
     auto fallback = ns::Number::withInt(99);
     EXPECT_EQ(lz_numberForKey(d, "n12")->longLongValue(), 12);
     EXPECT_EQ(lz_numberForKey(d, "t5")->longLongValue(), 5);
@@ -189,7 +189,7 @@ TEST(TypeCast, ImageAndColorReads) {
 }
 
 TEST(TypeCast, GeometryReads) {
-    auto d = reply();
+    auto d = typedReply();
     const cg::Point fallback{7, 8};
     EXPECT_EQ(lz_pointForKey(d, "point", fallback), (cg::Point{1.5, -2}));
     EXPECT_EQ(lz_pointForKey(d, "notpoint", fallback), (cg::Point{0, 0}));

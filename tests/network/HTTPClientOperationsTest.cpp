@@ -17,8 +17,6 @@ protected:
     ns::Ref<HTTPClient> client = HTTPClient::clientWithBaseURL(ns::URL::withString(server.url("/api/")));
 };
 
-}  // namespace
-
 TEST_F(HTTPClientOperations, EachVerbSendsItsMethodWithParametersInTheQueryOrTheBody) {
     struct Case {
         const char* method;
@@ -125,3 +123,5 @@ TEST_F(HTTPClientOperations, ABatchOfRequestsAndAnEmptyBatchBothComplete) {
                                                 [&](const auto& operations) { emptyDone = operations.empty(); });
     EXPECT_TRUE(runMainLoopUntil([&] { return emptyDone; }));
 }
+
+}  // namespace

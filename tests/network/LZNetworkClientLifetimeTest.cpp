@@ -34,8 +34,6 @@ public:
     ns::Ref<RVHTTPRequestOperationWrapper> held;
 };
 
-}  // namespace
-
 TEST_F(NetworkLifetime, AnOwnerThatGoesBeforeTheReplyCancelsItsRequestsAndHearsNothing) {
     Reply slow = Reply::json(R"({"ok":1})");
     slow.delay = std::chrono::milliseconds(400);
@@ -100,3 +98,5 @@ TEST_F(NetworkLifetime, CancellingDuringTheResendDelaySendsNothing) {
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(outcome->calls, 1);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(NetworkResend, ResendsComeFromTheStoredRequestAFifthOfASecondLater) {
     std::mutex mutex;
     std::vector<std::chrono::steady_clock::time_point> arrivals;
@@ -85,8 +83,6 @@ TEST_F(NetworkResend, ResendPropertiesJoinTheQueryOrTheFormBody) {
     EXPECT_EQ(form->request()->HTTPBody()->length(), 0u);
 }
 
-namespace {
-
 std::string streamedBody(const ns::URLRequest& request) {
     std::string body;
     const auto& stream = request.HTTPBodyStream();
@@ -98,8 +94,6 @@ std::string streamedBody(const ns::URLRequest& request) {
     stream->close();
     return body;
 }
-
-}  // namespace
 
 TEST_F(NetworkResend, UploadsSendTheMultipartBodyAndResendItWhole) {
     const std::string golden =
@@ -150,8 +144,6 @@ TEST_F(NetworkResend, AFormWithoutPartsLeavesTheRequestAlone) {
     EXPECT_FALSE(request->valueForHTTPHeaderField("Content-Type"));
 }
 
-namespace {
-
 // A client made while the device reports Wi-Fi: it asks for https.
 class WiFiClient : public LZNetworkClient {
 public:
@@ -174,8 +166,6 @@ protected:
         return outcome;
     }
 };
-
-}  // namespace
 
 TEST_F(HTTPSFallback, AnHTTPSRootStaysHTTPSAndIsNotRetriedInTheClear) {
     server.route("POST", "/customer/order/list", Reply::json("{}"));
@@ -220,3 +210,5 @@ TEST(HTTPSCertificates, AnUntrustedCertificateFailsTheRequest) {
     EXPECT_EQ(outcome->error->domain(), ns::kURLErrorDomain);
     EXPECT_EQ(secure.requestCount(), 0u);
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(NetworkRoad, EveryVerbCarriesTheApplicationHeadersAndItsParametersWhereTheMethodPutsThem) {
     for (const char* method : {"GET", "POST", "DELETE"}) {
         server.route(method, "/api/q/7/fav", Reply::json(R"({"ok":true})"));
@@ -173,3 +171,5 @@ TEST_F(NetworkRoad, ParametersThatCannotBeWrittenFailTheRequestInsteadOfSendingI
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(outcome->calls, 1);
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ protected:
     ns::DeviceProfile previous_;
 };
 
-}  // namespace
-
 TEST_F(LZNetworkClientUA, StoredPlatformWinsUnlessBlankWhichTheDeviceNameReplaces) {
     struct Case {
         std::optional<std::string> stored;
@@ -55,3 +53,5 @@ TEST_F(LZNetworkClientUA, StoredPlatformWinsUnlessBlankWhichTheDeviceNameReplace
         EXPECT_EQ(LZUniversalNetworkClient::ua(), "");
     }
 }
+
+}  // namespace

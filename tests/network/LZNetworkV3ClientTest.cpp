@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CaptchaClient, ReadsTheChallengeFromAnXMLReply) {
     server.route("GET", "/" + path,
                  xml("<?xml version=\"1.0\"?><r><pic>http://127.0.0.1/c.png</pic><q>2 &amp;amp; 3</q>"
@@ -93,3 +91,5 @@ TEST_F(CaptchaClient, OnlyRequestsToTheCaptchaInterfacesAreReadAsXML) {
     EXPECT_FALSE(outcome->error);
     EXPECT_TRUE(ns::cast<ns::Data>(outcome->reply));
 }
+
+}  // namespace

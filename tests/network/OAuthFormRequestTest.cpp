@@ -34,8 +34,6 @@ protected:
     TestServer server;
 };
 
-}  // namespace
-
 TEST_F(OAuthFormRequestTest, SignsTheFormAndItsQueryAndReadsTheReturnedToken) {
     auto request = tokenRequest();
     request->startSynchronous();
@@ -99,3 +97,5 @@ TEST_F(OAuthFormRequestTest, MonitoringKeyIsKeptAndANilKeyChangesNothing) {
     ASSERT_TRUE(key);
     EXPECT_EQ(key->str(), "exam-upload");
 }
+
+}  // namespace

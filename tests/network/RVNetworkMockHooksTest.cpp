@@ -113,8 +113,6 @@ std::string textUnder(const ns::Id& reply, const char* key) {
     return text ? text->str() : std::string();
 }
 
-}  // namespace
-
 TEST_F(MockedOperations, CannedTextObjectAndErrorAnswerWithoutTheNetwork) {
     RVNetworkMock::mockRequestWithResponseString(mockFor("text"), R"({"from":"mock text"})", 0.01);
     RVNetworkMock::mockRequestWithResponseObject(mockFor("object"),
@@ -173,3 +171,5 @@ TEST_F(MockedOperations, AResponseWithoutADelayWaitsHalfASecond) {
     EXPECT_TRUE(runMainLoopUntil([operation] { return operation->isFinished(); }));
     EXPECT_EQ(textUnder(operation->responseJSON(), "from"), "mock text");
 }
+
+}  // namespace

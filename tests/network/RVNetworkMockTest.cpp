@@ -24,8 +24,6 @@ std::optional<std::string> answerFor(const char* path, ns::Ref<ns::Dictionary> p
     return response ? response->responseString() : std::nullopt;
 }
 
-}  // namespace
-
 TEST_F(RVNetworkMockTest, OwnPathFirstThenCatchAllMatchingTextParameters) {
     RVNetworkMock::mockRequestWithResponseString(RVNetworkMockRequest::requestWithParameters(nullptr), "any");
     RVNetworkMock::mockRequestWithResponseString(
@@ -100,3 +98,5 @@ TEST_F(RVNetworkMockTest, TheApplicationLoaderReadsTheBundlesCannedReplies) {
     EXPECT_TRUE(RVNetworkMock::isMockedError(login->error()));
     EXPECT_FALSE(RVNetworkMock::mockedResponseOfRequest(RVNetworkMockRequest::requestWithPath("skipped")));
 }
+
+}  // namespace

@@ -28,8 +28,6 @@ protected:
 const ns::Ref<ns::Dictionary> kPhotoParameters =
     ns::Dictionary::of({{"file", ns::str("vacation.jpg")}, {"size", ns::str("original")}});
 
-}  // namespace
-
 TEST_F(RVNetworkOAuthClientTest, SignsTheQueryOfAGetAsThePublishedExampleDoes) {
     auto request = clientOn("http://photos.example.net/")->normalRequestWithMethod("GET", "photos", kPhotoParameters);
     auto header = request->valueForHTTPHeaderField("Authorization").value_or("");
@@ -58,3 +56,5 @@ TEST_F(RVNetworkOAuthClientTest, NoHeaderWhenSigningIsOff) {
     EXPECT_FALSE(
         client->normalRequestWithMethod("GET", "photos", kPhotoParameters)->valueForHTTPHeaderField("Authorization"));
 }
+
+}  // namespace

@@ -8,16 +8,11 @@
 #include "foundation/ObjectSafeBlock.h"
 #include "platform/host/Host.h"
 #include "platform/ui/DialogWindow.h"
+#include "tests/ui/ScreenQueries.h"
 
 namespace {
 
-ns::Ref<LZAlertView> shownAlert() {
-    auto shown = ui::DialogWindow::shown();
-    if (shown.empty()) return {};
-    return ns::Ref<LZAlertView>(dynamic_cast<LZAlertView*>(shown.back()->dialog().get()));
-}
-
-class Log : public ns::Object, public ui::AlertViewDelegate {
+class AlertLog : public ns::Object, public ui::AlertViewDelegate {
 public:
     void alertViewDidDismissWithButtonIndex(ui::AlertView&, std::int64_t index) override {
         entries.push_back("delegate didDismiss " + std::to_string(index));
@@ -78,7 +73,7 @@ TEST_F(AlertViewTest, ShortFormUsesTheStandardTitles) {
 }
 
 TEST_F(AlertViewTest, EveryMomentReachesTheDelegateFirstThenItsBlock) {
-    auto log = ns::make<Log>();
+    auto log = ns::make<AlertLog>();
     auto owner = ns::make<ui::View>();
     auto alert = ns::make<LZAlertView>("T", "M", log, "Cancel", std::vector<std::string>{"OK"});
     alert->setSafeBlockObjectIdentifier(safeBlockIdentifier(*owner));
@@ -100,7 +95,7 @@ TEST_F(AlertViewTest, EveryMomentReachesTheDelegateFirstThenItsBlock) {
 }
 
 TEST_F(AlertViewTest, OwnerFreedWhileUpClosesWithoutRunningBlocks) {
-    auto log = ns::make<Log>();
+    auto log = ns::make<AlertLog>();
     auto owner = ns::make<ui::View>();
     int blocks = 0;
     ns::Weak<LZAlertView> weak;
@@ -135,7 +130,7 @@ TEST_F(AlertViewTest, SystemCancelRunsTheCancelBlock) {
 }
 
 TEST_F(AlertViewTest, FirstOtherButtonFollowsTheDelegateElseTheFlag) {
-    auto log = ns::make<Log>();
+    auto log = ns::make<AlertLog>();
     auto alert = ns::make<LZAlertView>("T", "M", nullptr, "Cancel", std::vector<std::string>{"OK"});
     EXPECT_EQ(alert->alertViewShouldEnableFirstOtherButton(*alert), true);
     alert->setFirstButtonDisable(true);

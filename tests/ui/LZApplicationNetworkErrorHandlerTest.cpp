@@ -15,6 +15,7 @@
 #include "tests/network/NetworkTestSupport.h"
 #include "tests/ui/ModalViewTestSupport.h"
 #include "tests/support/RecordingOpenUrlRouter.h"
+#include "tests/ui/ScreenQueries.h"
 #include "ui/LZAlertView.h"
 #include "ui/LZApplicationWindow.h"
 #include "ui/LZCustomCaptchaModalView.h"
@@ -31,12 +32,6 @@ namespace {
 ns::Ref<LZCustomCaptchaModalView> shownSheet() {
     auto sheets = modaltest::shownModalViews<LZCustomCaptchaModalView>();
     return sheets.empty() ? nullptr : sheets.back();
-}
-
-ns::Ref<LZAlertView> shownAlert() {
-    auto shown = ui::DialogWindow::shown();
-    if (shown.empty()) return {};
-    return ns::Ref<LZAlertView>(dynamic_cast<LZAlertView*>(shown.back()->dialog().get()));
 }
 
 std::vector<ns::Ref<LZProgressHUD>> hudsIn(const ns::Ref<ui::View>& view) {

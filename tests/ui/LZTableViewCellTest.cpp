@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Accessibility.h"
+#include "tests/ui/ScreenQueries.h"
 #include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
@@ -25,10 +26,6 @@ namespace {
 
 using ns::make;
 using ns::Ref;
-
-ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) {
-    return ns::IndexPath::indexPathForRow(r, section);
-}
 
 class QuestionCell : public LZTableViewCell {
     NS_OBJECT(QuestionCell, LZTableViewCell)
@@ -77,8 +74,8 @@ public:
     }
 };
 
-// Rows of a cell class given per test, in sections of given sizes.
-class Rows : public ns::Object, public ui::TableViewDataSource, public ui::TableViewDelegate {
+// CellRows of a cell class given per test, in sections of given sizes.
+class CellRows : public ns::Object, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     std::vector<std::int64_t> sections{1};
     std::function<Ref<ui::TableViewCell>(ui::TableView&, const ui::IndexPathRef&)> make;
@@ -106,7 +103,7 @@ protected:
         return made;
     }
 
-    Ref<Rows> rows_ = make<Rows>();
+    Ref<CellRows> rows_ = make<CellRows>();
 };
 
 TEST_F(LZTableViewCellTest, FactoryMakesCellsOfTheCallingClassThenReusesThem) {

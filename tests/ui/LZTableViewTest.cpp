@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/ScreenQueries.h"
 #include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
@@ -22,14 +23,10 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-ui::IndexPathRef row(std::int64_t r, std::int64_t section = 0) {
-    return ns::IndexPath::indexPathForRow(r, section);
-}
-
 // A list screen with a row count per section.
-class Screen : public LZTableViewController, public PRLMTableViewWrapperDelegate {
+class TableScreen : public LZTableViewController, public PRLMTableViewWrapperDelegate {
 public:
-    explicit Screen(ui::TableViewStyle style = ui::TableViewStyle::Plain) : LZTableViewController(style) {}
+    explicit TableScreen(ui::TableViewStyle style = ui::TableViewStyle::Plain) : LZTableViewController(style) {}
     std::vector<std::int64_t> sections{0};
     std::optional<bool> loading;
 
@@ -58,7 +55,7 @@ private:
 class LZTableViewTest : public SkinnedWindowTest<568> {
 protected:
     // The screen's view loaded in the window.
-    Ref<LZTableView> show(const Ref<Screen>& screen) {
+    Ref<LZTableView> show(const Ref<TableScreen>& screen) {
         window_->setRootViewController(screen);
         host_.runOnce();
         return screen->tableView();
@@ -66,7 +63,7 @@ protected:
 };
 
 TEST_F(LZTableViewTest, HeightsFollowTheHouseDefaultsOfPlainAndGroupedLists) {
-    const Ref<Screen> grouped = make<Screen>(ui::TableViewStyle::Grouped);
+    const Ref<TableScreen> grouped = make<TableScreen>(ui::TableViewStyle::Grouped);
     grouped->sections = {3, 1, 4};
     const Ref<LZTableView> table = show(grouped);
     table->reloadData();
@@ -86,7 +83,7 @@ TEST_F(LZTableViewTest, HeightsFollowTheHouseDefaultsOfPlainAndGroupedLists) {
     EXPECT_EQ(table->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
     EXPECT_EQ(table->sectionHeaderHeight(), 15);
 
-    const Ref<Screen> plain = make<Screen>();
+    const Ref<TableScreen> plain = make<TableScreen>();
     plain->sections = {2};
     const Ref<LZTableView> plainTable = show(plain);
     plainTable->setRowHeight(0);
@@ -99,7 +96,7 @@ TEST_F(LZTableViewTest, HeightsFollowTheHouseDefaultsOfPlainAndGroupedLists) {
 }
 
 TEST_F(LZTableViewTest, UnderATranslucentBarTheListRestsBelowTheBar) {
-    const Ref<Screen> screen = make<Screen>();
+    const Ref<TableScreen> screen = make<TableScreen>();
     screen->sections = {30};
     const Ref<ui::NavigationController> navigation = make<ui::NavigationController>(screen);
     window_->setRootViewController(navigation);
@@ -120,7 +117,7 @@ TEST_F(LZTableViewTest, UnderATranslucentBarTheListRestsBelowTheBar) {
 }
 
 TEST_F(LZTableViewTest, EmptyViewShowsWithoutRowsHidingSeparatorsAndLoadMoreUntilRowsArrive) {
-    const Ref<Screen> screen = make<Screen>();
+    const Ref<TableScreen> screen = make<TableScreen>();
     screen->sections = {0, 0};
     const Ref<LZTableView> table = show(screen);
     const Ref<PRLMTableViewWrapper> wrapper = make<PRLMTableViewWrapper>(table);
@@ -170,7 +167,7 @@ TEST_F(LZTableViewTest, EmptyViewShowsWithoutRowsHidingSeparatorsAndLoadMoreUnti
 }
 
 TEST_F(LZTableViewTest, ReloadKeepsOnlyTheContextsItStampedAndPausesAsyncDrawing) {
-    const Ref<Screen> screen = make<Screen>();
+    const Ref<TableScreen> screen = make<TableScreen>();
     screen->sections = {1};
     const Ref<LZTableView> table = show(screen);
     const Ref<Context> stale = make<Context>();
@@ -237,7 +234,7 @@ TEST_F(LZTableViewTest, ErrorModeShowsTheDefaultFailureAndGivesBackWhatItCovered
 }
 
 TEST_F(LZTableViewTest, APullRefreshLeavesErrorModeAndSearchResultsReadNoResults) {
-    const Ref<Screen> screen = make<Screen>();
+    const Ref<TableScreen> screen = make<TableScreen>();
     const Ref<LZTableView> table = show(screen);
     table->emptyView()->setShouldShowError(true);
     table->willBeginPullRefresh();
@@ -247,7 +244,7 @@ TEST_F(LZTableViewTest, APullRefreshLeavesErrorModeAndSearchResultsReadNoResults
 }
 
 TEST_F(LZTableViewTest, AccessibilityIndexesCountVisibleSectionHeaders) {
-    const Ref<Screen> screen = make<Screen>(ui::TableViewStyle::Grouped);
+    const Ref<TableScreen> screen = make<TableScreen>(ui::TableViewStyle::Grouped);
     screen->sections = {2, 3};
     const Ref<LZTableView> table = show(screen);
     table->reloadData();

@@ -23,24 +23,24 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-struct StateNote {
+struct ScreenStateNote {
     std::string hook;
     std::uint64_t state;
     bool animating;
-    friend bool operator==(const StateNote&, const StateNote&) = default;
+    friend bool operator==(const ScreenStateNote&, const ScreenStateNote&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const StateNote& note) {
+std::ostream& operator<<(std::ostream& out, const ScreenStateNote& note) {
     return out << note.hook << " " << note.state << (note.animating ? " animating" : "");
 }
 
 // A screen as the application's screens are written: each hook calls the base first. It notes
 // the state the base left, and can mark itself for pushed screens or set its own left item.
-class Screen : public LZViewController {
+class NotingScreen : public LZViewController {
 public:
     bool addsDefaultBack = false;
     bool setsOwnLeftItem = false;
-    std::vector<StateNote> notes;
+    std::vector<ScreenStateNote> notes;
 
     void viewDidLoad() override {
         LZViewController::viewDidLoad();
@@ -87,9 +87,9 @@ protected:
         const Ref<ui::BarButtonItem> item = screen.navigationItem()->leftBarButtonItem();
         return item ? ns::cast<ui::Button>(item->customView()) : Ref<ui::Button>();
     }
-    // Presents a new stack whose root is a Screen, from the window's root screen.
-    Ref<Screen> presentStack(Ref<DrawerNavigationController>* stack = nullptr) {
-        const Ref<Screen> root = make<Screen>();
+    // Presents a new stack whose root is a NotingScreen, from the window's root screen.
+    Ref<NotingScreen> presentStack(Ref<DrawerNavigationController>* stack = nullptr) {
+        const Ref<NotingScreen> root = make<NotingScreen>();
         const Ref<DrawerNavigationController> presented = make<DrawerNavigationController>(root);
         root_->presentViewController(presented, false);
         settle();
@@ -99,12 +99,12 @@ protected:
 
     host::Host host_;
     Ref<ui::Window> window_ = make<ui::Window>(cg::Rect{{0, 0}, {375, 667}});
-    Ref<Screen> root_ = make<Screen>();
+    Ref<NotingScreen> root_ = make<NotingScreen>();
     Ref<DrawerNavigationController> navigation_ = make<DrawerNavigationController>(root_);
 };
 
 TEST_F(LZViewControllerTest, StateThroughPushPopPresentAndDismiss) {
-    const Ref<Screen> pushed = make<Screen>();
+    const Ref<NotingScreen> pushed = make<NotingScreen>();
     EXPECT_EQ(pushed->viewControllerState(), LZViewControllerStateInit);
     EXPECT_FALSE(pushed->inViewAnimating());
     root_->notes.clear();
@@ -113,30 +113,32 @@ TEST_F(LZViewControllerTest, StateThroughPushPopPresentAndDismiss) {
     EXPECT_EQ(pushed->viewControllerState(), LZViewControllerStateWillAppear);
     EXPECT_TRUE(pushed->inViewAnimating());
     settle();
-    EXPECT_EQ(pushed->notes, (std::vector<StateNote>{
+    EXPECT_EQ(pushed->notes, (std::vector<ScreenStateNote>{
                                  {"viewDidLoad", 1, false}, {"viewWillAppear", 2, true}, {"viewDidAppear", 3, false}}));
-    EXPECT_EQ(root_->notes, (std::vector<StateNote>{{"viewWillDisappear", 4, true}, {"viewDidDisappear", 5, false}}));
+    EXPECT_EQ(root_->notes,
+              (std::vector<ScreenStateNote>{{"viewWillDisappear", 4, true}, {"viewDidDisappear", 5, false}}));
 
     pushed->notes.clear();
     root_->notes.clear();
     navigation_->popViewControllerAnimated(true);
     settle();
-    EXPECT_EQ(pushed->notes, (std::vector<StateNote>{{"viewWillDisappear", 4, true}, {"viewDidDisappear", 5, false}}));
-    EXPECT_EQ(root_->notes, (std::vector<StateNote>{{"viewWillAppear", 2, true}, {"viewDidAppear", 3, false}}));
+    EXPECT_EQ(pushed->notes,
+              (std::vector<ScreenStateNote>{{"viewWillDisappear", 4, true}, {"viewDidDisappear", 5, false}}));
+    EXPECT_EQ(root_->notes, (std::vector<ScreenStateNote>{{"viewWillAppear", 2, true}, {"viewDidAppear", 3, false}}));
 
-    const Ref<Screen> presented = make<Screen>();
+    const Ref<NotingScreen> presented = make<NotingScreen>();
     root_->presentViewController(make<DrawerNavigationController>(presented), true);
     settle();
     EXPECT_EQ(presented->viewControllerState(), LZViewControllerStateDidAppear);
     root_->dismissViewControllerAnimated(true);
     settle();
-    EXPECT_EQ(presented->notes.back(), (StateNote{"viewDidDisappear", 5, false}));
+    EXPECT_EQ(presented->notes.back(), (ScreenStateNote{"viewDidDisappear", 5, false}));
     EXPECT_EQ(presented->notes.size(), 5u);
 }
 
 TEST_F(LZViewControllerTest, PushedScreensGetTheImageBackButtonOnlyAfterAMarkedPredecessor) {
     // Without a mark below it, a pushed screen gets no back button of ours.
-    const Ref<Screen> unmarked = make<Screen>();
+    const Ref<NotingScreen> unmarked = make<NotingScreen>();
     navigation_->pushViewController(unmarked, false);
     settle();
     EXPECT_FALSE(unmarked->navigationItem()->leftBarButtonItem());
@@ -146,7 +148,7 @@ TEST_F(LZViewControllerTest, PushedScreensGetTheImageBackButtonOnlyAfterAMarkedP
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->accessibilityLabel(), "返回");
 
-    const Ref<Screen> own = make<Screen>();
+    const Ref<NotingScreen> own = make<NotingScreen>();
     own->setsOwnLeftItem = true;
     navigation_->pushViewController(own, false);
     settle();
@@ -154,7 +156,7 @@ TEST_F(LZViewControllerTest, PushedScreensGetTheImageBackButtonOnlyAfterAMarkedP
     navigation_->popViewControllerAnimated(false);
     settle();
 
-    const Ref<Screen> pushed = make<Screen>();
+    const Ref<NotingScreen> pushed = make<NotingScreen>();
     navigation_->pushViewController(pushed, true);
     settle();
     const Ref<ui::Button> back = leftButton(*pushed);
@@ -174,7 +176,7 @@ TEST_F(LZViewControllerTest, PushedScreensGetTheImageBackButtonOnlyAfterAMarkedP
 }
 
 TEST_F(LZViewControllerTest, CustomBackButtonWithoutTargetOrActionPopsTheScreen) {
-    const Ref<Screen> pushed = make<Screen>();
+    const Ref<NotingScreen> pushed = make<NotingScreen>();
     navigation_->pushViewController(pushed, false);
     settle();
     pushed->addCustomBackBarButtonItemWithTarget({}, {});
@@ -199,7 +201,7 @@ TEST_F(LZViewControllerTest, PresentedRootsReturnButtonAsksTheRouterFirst) {
     EXPECT_EQ(root_->navigationItem()->leftBarButtonItem()->title(), "返回");  // the window's own root too
 
     Ref<DrawerNavigationController> stack;
-    const Ref<Screen> presented = presentStack(&stack);
+    const Ref<NotingScreen> presented = presentStack(&stack);
     const Ref<ui::BarButtonItem> item = presented->navigationItem()->leftBarButtonItem();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title(), "返回");
@@ -221,14 +223,14 @@ TEST_F(LZViewControllerTest, PresentedRootsReturnButtonAsksTheRouterFirst) {
 
     // Unregistered, the router finishes nothing: the stack closes.
     LZOpenUrlRouter::setSharedRouter({});
-    const Ref<Screen> again = presentStack();
+    const Ref<NotingScreen> again = presentStack();
     again->navigationItem()->leftBarButtonItem()->sendAction();
     settle();
     EXPECT_FALSE(navigation_->presentedViewController());
 }
 
 TEST_F(LZViewControllerTest, NoReturnButtonInsideATabOrBelowTheRoot) {
-    const Ref<Screen> tabRoot = make<Screen>();
+    const Ref<NotingScreen> tabRoot = make<NotingScreen>();
     const Ref<ui::TabBarController> tabs = make<ui::TabBarController>();
     tabs->setViewControllers({make<DrawerNavigationController>(tabRoot)});
     root_->presentViewController(tabs, false);
@@ -238,7 +240,7 @@ TEST_F(LZViewControllerTest, NoReturnButtonInsideATabOrBelowTheRoot) {
     root_->dismissViewControllerAnimated(false);
     settle();
 
-    const Ref<Screen> pushed = make<Screen>();
+    const Ref<NotingScreen> pushed = make<NotingScreen>();
     navigation_->pushViewController(pushed, false);
     settle();
     EXPECT_FALSE(pushed->navigationItem()->leftBarButtonItem());
@@ -306,7 +308,7 @@ TEST_F(LZViewControllerTest, TabBarItemSkinAndPortraitOnly) {
 }
 
 TEST_F(LZViewControllerTest, AScreenGoneIsNoLongerThePopoversDismissDelegate) {
-    Ref<Screen> screen = make<Screen>();
+    Ref<NotingScreen> screen = make<NotingScreen>();
     const Ref<RVPopoverWindow> popover = RVPopoverWindow::sharedWindow();
     popover->setDismissDelegate(screen);
     EXPECT_EQ(popover->dismissDelegate().get(), screen.get());
@@ -330,10 +332,10 @@ TEST_F(LZViewControllerTest, AnalysisCodesPassToChildrenAndThroughTheOwner) {
     EXPECT_EQ(parameters->count(), 3u);
     EXPECT_TRUE(parameters->objectForKey("shared")->isEqual(*ns::str("codes")));  // the codes come last
 
-    const Ref<Screen> parent = make<Screen>();
+    const Ref<NotingScreen> parent = make<NotingScreen>();
     parent->setFID(std::string("f1"));
     parent->setUiCode(std::string("u1"));
-    const Ref<Screen> child = make<Screen>();
+    const Ref<NotingScreen> child = make<NotingScreen>();
     parent->setAnalysisData4Child(*child, std::string("given"));
     EXPECT_EQ(child->parentFID(), "f1");
     EXPECT_EQ(child->parentUICode(), "u1");

@@ -9,8 +9,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kOrange = rgb(236, 120, 52);
-constexpr cg::Color kRule = rgb(214, 219, 226);
 constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
 
 // Stretched across its middle, so only the corners matter.
@@ -49,7 +47,7 @@ void splash(cg::Context& context, const cg::Size& size) {
     centredText(context, "TCF · TEF · 专四", {{0, middle + 42}, {size.width, 24}}, 16, rgb(255, 255, 255, 0.7), false);
 }
 
-const bool registered = addImages({
+const bool registeredAccount = addImages({
     {"btn_login_normal.png", {11, 11}, mainButton},
     {"btn_login_active.png", {11, 11}, mainButtonDisabled},
     {"common_line_horizontal.png", {3, 1}, rule},

@@ -20,7 +20,7 @@ void defaultAvatar(cg::Context& context, const cg::Size& size) {
     context.restoreGState();
 }
 
-const bool registered = addImages({
+const bool registeredAvatar = addImages({
     {"default_avatar_icon.png", {30, 30}, defaultAvatar},
     {"default_avatar_icon_large.png", {40, 40}, defaultAvatar},
 });

@@ -16,7 +16,7 @@ void floatingBar(cg::Context& context, const cg::Size& size) {
     fillRoundedRect(context, {{0, 0}, size}, size.height / 2, rgb(255, 255, 255));
 }
 
-const bool registered = addImages({
+const bool registeredBadge = addImages({
     {"text_new_badge.png", {21, 16}, newBadge},
     {"navigationbar_floating_bar.png", {11, 3}, floatingBar},
 });

@@ -52,7 +52,7 @@ void translucentToolbar(cg::Context& context, const cg::Size& size) {
 
 void nothing(cg::Context&, const cg::Size&) {}
 
-const bool registered = addImages({
+const bool registeredBar = addImages({
     {"navigationbar_background.png", {320, 44}, navigationBar},
     {"userinfo_navigationbar_background.png", {320, 44}, blackTranslucentBar},
     {"navigationbar_photos_background.png", {320, 44}, photosBar},

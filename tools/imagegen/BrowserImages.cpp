@@ -57,7 +57,7 @@ void whiteButton(const cg::Color& top, const cg::Color& bottom, cg::Context& con
     strokeRoundedRect(context, {{0, 0}, size}, 5, 1, rgb(190, 190, 190));
 }
 
-const bool registered = addImages({
+const bool registeredBrowser = addImages({
     {"toolbar_refresh.png", {24, 24}, [](cg::Context& c, const cg::Size&) { refresh(c, 1); }},
     {"toolbar_refresh_highlighted.png", {24, 24}, [](cg::Context& c, const cg::Size&) { refresh(c, 0.4); }},
     {"toolbar_stop.png", {24, 24}, [](cg::Context& c, const cg::Size&) { stop(c, 1); }},

@@ -45,7 +45,7 @@ void newDot(cg::Context& context, const cg::Size& size) {
     fillCircle(context, {size.width / 2, size.height / 2}, size.width / 2, rgb(226, 58, 46));
 }
 
-const bool registered = addImages({
+const bool registeredButton = addImages({
     {"navigationbar_button_background.png", {30, 30}, barButton},
     {"navigationbar_button_background_pushed.png", {30, 30}, barButtonPushed},
     {"navigationbar_back.png", {44, 44}, back},

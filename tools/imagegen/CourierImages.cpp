@@ -8,9 +8,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kOrange = rgb(236, 120, 52);
-constexpr cg::Color kWhite = rgb(255, 255, 255);
-
 // A head and shoulders with a small plus at the bottom right: take a person from the contacts.
 void addContact(cg::Context& context, const cg::Size&) {
     strokeCircle(context, {10, 7.5}, 4, 1.6, kOrange);
@@ -27,7 +24,7 @@ void countButton(cg::Context& context, const cg::Size& size, bool plus) {
     if (plus) strokePolyline(context, {{middle, middle - 6}, {middle, middle + 6}}, 2, kOrange);
 }
 
-const bool registered = addImages({
+const bool registeredCourier = addImages({
     {"add_contact.png", {24, 24}, addContact},
     {"decrease.png", {28, 28}, [](cg::Context& context, const cg::Size& size) { countButton(context, size, false); }},
     {"add.png", {28, 28}, [](cg::Context& context, const cg::Size& size) { countButton(context, size, true); }},

@@ -9,10 +9,7 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kOrange = rgb(236, 120, 52);
 constexpr cg::Color kBlue = rgb(28, 84, 150);
-constexpr cg::Color kWhite = rgb(255, 255, 255);
-constexpr cg::Color kRule = rgb(214, 219, 226);
 constexpr cg::Color kGreen = rgb(62, 168, 92);
 
 // A small tray with an arrow leaving it (sending) or entering it (receiving).
@@ -116,7 +113,7 @@ void callPhone(cg::Context& context, const cg::Size& size) {
         kWhite);
 }
 
-const bool registered = addImages({
+const bool registeredCourierOrder = addImages({
     {"send_info.png", {16, 16}, [](cg::Context& c, const cg::Size& s) { sideMark(c, s, kOrange, true); }},
     {"receive_info.png", {16, 16}, [](cg::Context& c, const cg::Size& s) { sideMark(c, s, kBlue, false); }},
     {"address_icon.png", {14, 20}, addressPin},

@@ -38,7 +38,7 @@ void horizontalLine(const cg::Color& color, cg::Context& context, const cg::Size
     context.fillRect({{0, 0}, size});
 }
 
-const bool registered = addImages({
+const bool registeredDialog = addImages({
     {"alert_error_icon.png", {40, 40}, errorIcon},
     {"alertview_background.png", {40, 70}, alertBackground},
     {"alertview_button_background.png",

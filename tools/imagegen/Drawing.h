@@ -13,6 +13,11 @@ constexpr cg::Color rgb(int red, int green, int blue, double alpha = 1) {
     return cg::Color::rgba(red / 255.0, green / 255.0, blue / 255.0, alpha);
 }
 
+// The colours several families of images share.
+inline constexpr cg::Color kOrange = rgb(236, 120, 52);
+inline constexpr cg::Color kWhite = rgb(255, 255, 255);
+inline constexpr cg::Color kRule = rgb(214, 219, 226);
+
 // A top-to-bottom gradient filling the rectangle.
 void fillVerticalGradient(cg::Context& context, const cg::Rect& rect, const cg::Color& top, const cg::Color& bottom);
 void fillRoundedRect(cg::Context& context, const cg::Rect& rect, double radius, const cg::Color& color);

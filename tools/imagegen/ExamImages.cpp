@@ -13,8 +13,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kWhite = rgb(255, 255, 255);
-constexpr cg::Color kOrange = rgb(236, 120, 52);
 constexpr cg::Color kGrey = rgb(196, 202, 210);
 constexpr cg::Color kRowGrey = rgb(120, 130, 144);
 
@@ -140,7 +138,7 @@ void personalPictogram(cg::Context& context) {
     strokePolyline(context, {{3, 24}, {5, 18}, {12, 16}, {19, 18}, {21, 24}}, 1.8, rgb(228, 236, 246));
 }
 
-const bool registered = addImages({
+const bool registeredExam = addImages({
     {"btn_menu_nav_normal.png", {44, 44}, [](cg::Context& c, const cg::Size&) { menuLines(c, 1); }},
     {"btn_menu_nav_active.png", {44, 44}, [](cg::Context& c, const cg::Size&) { menuLines(c, 0.45); }},
     {"btn_popup_nav_normal.png", {44, 44}, [](cg::Context& c, const cg::Size&) { popupDots(c, 1); }},

@@ -27,7 +27,7 @@ void failed(cg::Context& context, const cg::Size& size) {
     strokePolyline(context, {{26.5, 13.5}, {13.5, 26.5}}, 3, rgb(255, 255, 255));
 }
 
-const bool registered = addImages({
+const bool registeredHud = addImages({
     {"progresshud_background.png", {20, 20}, hudBackground},
     {"alert_success_icon.png", {40, 40}, success},
     {"alert_failed_icon.png", {40, 40}, failed},

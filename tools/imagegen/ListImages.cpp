@@ -79,7 +79,7 @@ void card(cg::Context& context, const cg::Size& size, bool roundTop, bool roundB
     context.restoreGState();
 }
 
-const bool registered = addImages({
+const bool registeredList = addImages({
     {"prlm_pull_refresh_arrow.png", {30, 50}, plainArrow},
     {"tableview_pulltorefresh_arrow.png", {30, 50}, skinArrow},
     {"page_pulltorefresh_arrow.png", {30, 50}, pageArrow},

@@ -9,10 +9,8 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kWhite = rgb(255, 255, 255);
 constexpr cg::Color kSlate = rgb(70, 80, 94);
 constexpr cg::Color kGreen = rgb(44, 150, 102);
-constexpr cg::Color kOrange = rgb(236, 120, 52);
 constexpr cg::Color kLine = rgb(214, 218, 224);
 
 void fill(cg::Context& context, const cg::Size& size, const cg::Color& color) {
@@ -53,7 +51,7 @@ void directionIcon(cg::Context& context, const cg::Size& size, bool sent) {
     }
 }
 
-const bool registered = addImages({
+const bool registeredOrder = addImages({
     {"print_icon.png", {18, 18}, printIcon},
     {"common_vertical_line.png",
      {2, 3},

@@ -10,7 +10,6 @@ namespace imagegen {
 namespace {
 
 constexpr cg::Color kBlue = rgb(28, 84, 150);
-constexpr cg::Color kOrange = rgb(236, 120, 52);
 
 // A chevron pointing right, at the end of a menu row.
 void rowArrow(cg::Context& context, const cg::Size& size) {
@@ -60,7 +59,7 @@ void guideLogo(cg::Context& context, const cg::Size& size) {
     centredText(context, "法语考试练习", {{0, side + 14}, {size.width, 26}}, 20, kBlue);
 }
 
-const bool registered = addImages({
+const bool registeredProfile = addImages({
     {"common_icon_arrow.png", {8, 13}, rowArrow},
     {"left_button_background_highlighted.png", {3, 3}, rowHighlight},
     {"left_button_line.png", {3, 1}, panelRule},

@@ -10,7 +10,6 @@ namespace {
 
 constexpr cg::Color kGreen = rgb(46, 204, 113);
 constexpr cg::Color kRed = rgb(235, 64, 52);
-constexpr cg::Color kWhite = rgb(255, 255, 255);
 constexpr cg::Color kGrey = rgb(170, 170, 170);
 
 // Stretched about its centre: a faint frame with a bright bracket in each corner.
@@ -81,7 +80,7 @@ void embeddedShadow(cg::Context& context, const cg::Size& size) {
     context.clearRect({{3, 3}, {size.width - 6, size.height - 6}});
 }
 
-const bool registered = addImages({
+const bool registeredScan = addImages({
     {"qrcode_border.png", {40, 40}, border},
     {"qrcode_scanline_qrcode.png",
      {218, 12},

@@ -8,7 +8,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kWhite = rgb(255, 255, 255);
 constexpr cg::Color kGlass = rgb(150, 158, 170);
 
 // A white rounded box with a magnifier at its left end, which stays put when the box is stretched
@@ -43,7 +42,7 @@ void sectionHeader(cg::Context& context, const cg::Size& size) {
     context.fillRect({{0, size.height - 1}, {size.width, 1}});
 }
 
-const bool registered = addImages({
+const bool registeredSearch = addImages({
     {"searchbar_icon.png", {40, 30}, searchBox},
     {"search_scan_icon.png", {24, 24}, scanSign},
     {"tableview_sectionheader_background.png", {10, 24}, sectionHeader},

@@ -20,7 +20,7 @@ void cameraToolbarBackground(cg::Context& context, const cg::Size& size) {
     fillRoundedRect(context, {{0, 0}, {size.width, 1}}, 0, rgb(255, 255, 255, 0.12));
 }
 
-const bool registered = addImages({
+const bool registeredSharedToolbar = addImages({
     {"toolbar_public_background.png",
      {5, 48},
      [](cg::Context& c, const cg::Size& s) { publicBackground(c, s, false); }},

@@ -13,7 +13,6 @@ namespace {
 
 constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
 constexpr cg::Color kShopInk = rgb(236, 120, 52);
-constexpr cg::Color kWhite = rgb(255, 255, 255);
 
 // Two speech bubbles on the messaging app's green: the chat item and the link thumbnail.
 void messagingBubbles(cg::Context& context, const cg::Size& size, double alpha) {
@@ -84,7 +83,7 @@ CatalogImage bannerImage(const std::string& name, const cg::Color& color, const 
     return {name, {160, 90}, [color, text](cg::Context& c, const cg::Size& s) { banner(c, s, color, text); }};
 }
 
-const bool registered = addImages({
+const bool registeredShop = addImages({
     {"more_weixin.png", {60, 60}, [](cg::Context& c, const cg::Size& s) { messagingBubbles(c, s, 1); }},
     {"more_weixin_highlighted.png", {60, 60}, [](cg::Context& c, const cg::Size& s) { messagingBubbles(c, s, 0.6); }},
     {"wechat_icon.png", {120, 120}, [](cg::Context& c, const cg::Size& s) { messagingBubbles(c, s, 1); }},

@@ -21,7 +21,7 @@ void rightArrow(cg::Context& context, double alpha) {
     strokePolyline(context, {{9, 5}, {16, 12}, {9, 19}}, 2.5, rgb(60, 110, 180, alpha));
 }
 
-const bool registered = addImages({
+const bool registeredToolbar = addImages({
     {"toolbar_background.png", {20, 44}, toolbarBackground},
     {"toolbar_leftarrow.png", {24, 24}, [](cg::Context& c, const cg::Size&) { leftArrow(c, 1); }},
     {"toolbar_leftarrow_highlighted.png", {24, 24}, [](cg::Context& c, const cg::Size&) { leftArrow(c, 0.4); }},

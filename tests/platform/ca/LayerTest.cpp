@@ -48,8 +48,6 @@ double presentedOpacity(const ca::Layer& layer) {
     return std::get<double>(layer.presentationValueForKey("opacity"));
 }
 
-}  // namespace
-
 TEST_F(LayerTest, FrameFollowsPositionAnchorBoundsAndTransform) {
     auto layer = ns::make<ca::Layer>();
     layer->setFrame(cg::makeRect(10, 20, 100, 50));
@@ -187,8 +185,6 @@ TEST_F(LayerTest, ImplicitAnimationsFollowTheTransaction) {
     EXPECT_TRUE(empty);
 }
 
-namespace {
-
 struct Delegate : ns::Object, ca::LayerDelegate {
     int draws = 0;
     void drawLayer(ca::Layer&, cg::Context& context) override {
@@ -201,8 +197,6 @@ struct Delegate : ns::Object, ca::LayerDelegate {
         return std::nullopt;
     }
 };
-
-}  // namespace
 
 TEST_F(LayerTest, DelegateDrawsContentsAndChoosesActions) {
     auto layer = attached();
@@ -242,3 +236,5 @@ TEST_F(LayerTest, ShapeLayerPathsAnimatePointByPoint) {
     EXPECT_EQ(shape->fillColor(), cg::Color::black());
     EXPECT_FALSE(shape->strokeColor());
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     TestServer server;
 };
 
-}  // namespace
-
 TEST_F(FormDataRequestTest, ADownloadLandsAtItsDestinationWithCountsHeadersAndProgress) {
     const std::string body(100000, 'x');
     Reply reply = Reply::text(body);
@@ -197,3 +195,5 @@ TEST_F(FormDataRequestTest, ACancelledRequestTellsNothingAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(destination));
     EXPECT_TRUE(temporaryFolderIsEmpty());
 }
+
+}  // namespace

@@ -33,7 +33,7 @@ Reply imageReply(std::string body, std::string contentType = "image/png") {
     return reply;
 }
 
-struct Outcome {
+struct ImageOutcome {
     std::atomic<int> successes{0};
     std::atomic<int> failures{0};
     ns::Id object;
@@ -99,7 +99,7 @@ TEST_F(ImageRequestOperationTest, DecodesImageRepliesAndRefusesOtherContentTypes
     };
     for (const auto& c : cases) {
         auto operation = ns::make<net::ImageRequestOperation>(get(c.path));
-        Outcome outcome;
+        ImageOutcome outcome;
         outcome.install(*operation);
         queue->addOperation(operation);
         ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; })) << c.path;
@@ -146,12 +146,12 @@ TEST_F(ImageRequestOperationTest, CancelledOperationComputesAndCallsNothing) {
     server.route("GET", "/slow", slow);
 
     auto beforeStart = ns::make<NotingImageOperation>(get("/slow"));
-    Outcome early;
+    ImageOutcome early;
     early.install(*beforeStart);
     beforeStart->cancel();
 
     auto during = ns::make<NotingImageOperation>(get("/slow"));
-    Outcome late;
+    ImageOutcome late;
     late.install(*during);
     queue->addOperations({beforeStart, during}, false);
     ASSERT_TRUE(server.waitForRequests(1));

@@ -57,8 +57,6 @@ protected:
     ns::Ref<net::NetworkQueue> queue = ns::make<net::NetworkQueue>();
 };
 
-}  // namespace
-
 TEST_F(NetworkQueueTest, RequestsWaitForGoAndTheDelegateHearsEachOutcomeOnTheMainThread) {
     server.route("GET", "/ok", Reply::text("fine"));
     queue->addOperation(get("/ok"));
@@ -110,3 +108,5 @@ TEST_F(NetworkQueueTest, ACancelledRequestIsNotReported) {
     ns::RunLoop::main()->runUntil([] { return false; }, 800ms);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"finish /ok"}));
 }
+
+}  // namespace

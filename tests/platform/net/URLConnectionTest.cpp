@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -326,6 +328,34 @@ TEST_F(URLConnectionTest, SendsMethodHeadersAndBodyAndReportsUpload) {
     EXPECT_EQ(log[0].body, body);
 }
 
+TEST_F(URLConnectionTest, EachRequestSendsItsOwnMethodAndBodyWhateverCameBefore) {
+    // One after another, so that each may go out on the handle the one before used.
+    struct Step {
+        const char* method;
+        const char* body;
+    };
+    const Step steps[] = {{"POST", "first"}, {"GET", ""},        {"HEAD", ""}, {"GET", ""},  {"PUT", "second"},
+                          {"GET", ""},       {"DELETE", ""},     {"GET", ""},  {"POST", ""}, {"GET", ""},
+                          {"OPTIONS", ""},   {"PATCH", "third"}, {"GET", ""}};
+    for (const char* method : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+        server.route(method, "/echo", [](const testsupport::RecordedRequest& r) { return Reply::text(r.method); });
+    }
+    for (const auto& step : steps) {
+        auto request = requestFor(server.url("/echo"));
+        request->setHTTPMethod(step.method);
+        if (*step.body) request->setHTTPBody(ns::Data::fromString(step.body));
+        auto recorder = load(request);
+        EXPECT_EQ(recorder->events.back(), "finish") << step.method;
+        EXPECT_EQ(recorder->body, std::string_view(step.method) == "HEAD" ? "" : step.method) << step.method;
+    }
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), std::size(steps));
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].method, steps[i].method) << i;
+        EXPECT_EQ(log[i].body, steps[i].body) << i;
+    }
+}
+
 TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     Reply reply = Reply::text(bigBody(100000));
     reply.chunked = true;
@@ -340,6 +370,68 @@ TEST_F(URLConnectionTest, DeliversOnTheDelegateQueueInOrder) {
     ASSERT_TRUE(recorder->waitForEnd());
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data", "finish"}));
     EXPECT_EQ(recorder->body, reply.body);
+}
+
+// Replies that wait until the test lets them go.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+TEST_F(URLConnectionTest, RequestsBeyondAHostsSixConnectionsWaitTheirTurn) {
+    auto gate = std::make_shared<Gate>();
+    // Declared after the server, so the held replies go before it stops, whatever fails.
+    std::unique_ptr<Gate, void (*)(Gate*)> openAtEnd(gate.get(), [](Gate* g) { g->open(); });
+    server.route("GET", "/held", [gate](const testsupport::RecordedRequest&) {
+        gate->wait();
+        return Reply::text("ok");
+    });
+    TestServer otherHost;
+    otherHost.route("GET", "/free", Reply::text("free"));
+
+    std::vector<ns::Ref<Recorder>> recorders;
+    std::vector<ns::Ref<ns::URLConnection>> connections;
+    for (int i = 0; i < 9; ++i) {
+        auto request = requestFor(server.url("/held?n=" + std::to_string(i)));
+        if (i == 7) request->setTimeoutInterval(0.3);
+        recorders.push_back(ns::make<Recorder>());
+        connections.push_back(ns::URLConnection::withRequest(ns::Ref<ns::URLRequest>(request), recorders.back()));
+    }
+    ASSERT_TRUE(server.waitForRequests(6));
+
+    // A busy host holds up no other; a waiting request can be cancelled and times out unsent.
+    EXPECT_EQ(load(requestFor(otherHost.url("/free")))->body, "free");
+    connections[8]->cancel();
+    ASSERT_TRUE(recorders[7]->waitForEnd());
+    ASSERT_TRUE(recorders[7]->error);
+    EXPECT_EQ(recorders[7]->error->code(), ns::URLErrorTimedOut);
+    EXPECT_EQ(server.requestCount(), 6u);
+
+    gate->open();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(recorders[i]->waitForEnd()) << i;
+        EXPECT_EQ(recorders[i]->events.back(), "finish") << i;
+        EXPECT_EQ(recorders[i]->body, "ok") << i;
+    }
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log.back().query, "n=6");
+    EXPECT_TRUE(recorders[8]->events.empty());
 }
 
 TEST(HTTPSConnectionTest, ASelfSignedServerIsRefusedUnlessTrusted) {

@@ -48,7 +48,7 @@ public:
     std::vector<Heard> heard;
 };
 
-std::string textOf(const ns::Id& value) {
+std::string observedText(const ns::Id& value) {
     if (ns::isNull(value)) return "<null>";
     auto text = ns::cast<ns::String>(value);
     return text ? text->str() : "<none>";
@@ -66,10 +66,10 @@ TEST(KeyValueObserving, ReportsOldAndNewOnlyOnChange) {
     ns::setValueForKey(*node, ns::str("b"), "title");
     node->setTitle("b");  // same value: silent
     ASSERT_EQ(recorder->heard.size(), 2u);
-    EXPECT_EQ(textOf(recorder->heard[0].oldValue), "");
-    EXPECT_EQ(textOf(recorder->heard[0].newValue), "a");
-    EXPECT_EQ(textOf(recorder->heard[1].oldValue), "a");
-    EXPECT_EQ(textOf(recorder->heard[1].newValue), "b");
+    EXPECT_EQ(observedText(recorder->heard[0].oldValue), "");
+    EXPECT_EQ(observedText(recorder->heard[0].newValue), "a");
+    EXPECT_EQ(observedText(recorder->heard[1].oldValue), "a");
+    EXPECT_EQ(observedText(recorder->heard[1].newValue), "b");
     EXPECT_EQ(recorder->heard[1].keyPath, "title");
     EXPECT_EQ(recorder->heard[1].object.get(), node.get());
     EXPECT_EQ(recorder->heard[1].context, &context);
@@ -85,11 +85,11 @@ TEST(KeyValueObserving, OptionsChooseWhatTheChangeCarries) {
     node->setTitle("start");
     ns::addObserver(*node, recorder, "title", ns::kKeyValueObservingOptionNew | ns::kKeyValueObservingOptionInitial);
     ASSERT_EQ(recorder->heard.size(), 1u);
-    EXPECT_EQ(textOf(recorder->heard[0].newValue), "start");
+    EXPECT_EQ(observedText(recorder->heard[0].newValue), "start");
     node->setTitle("next");
     ASSERT_EQ(recorder->heard.size(), 2u);
     EXPECT_FALSE(recorder->heard[1].oldValue);
-    EXPECT_EQ(textOf(recorder->heard[1].newValue), "next");
+    EXPECT_EQ(observedText(recorder->heard[1].newValue), "next");
 }
 
 TEST(KeyValueObserving, ObserversAreHeldWeakly) {
@@ -124,23 +124,23 @@ TEST(KeyValueObserving, KeyPathsFollowReplacedIntermediates) {
     ASSERT_EQ(recorder->heard.size(), 1u);
     EXPECT_EQ(recorder->heard[0].keyPath, "child.title");
     EXPECT_EQ(recorder->heard[0].object.get(), root.get());
-    EXPECT_EQ(textOf(recorder->heard[0].newValue), "first, renamed");
+    EXPECT_EQ(observedText(recorder->heard[0].newValue), "first, renamed");
 
     auto second = ns::make<Node>();
     second->setTitle("second");
     root->setChild(second);
     ASSERT_EQ(recorder->heard.size(), 2u);
-    EXPECT_EQ(textOf(recorder->heard[1].oldValue), "first, renamed");
-    EXPECT_EQ(textOf(recorder->heard[1].newValue), "second");
+    EXPECT_EQ(observedText(recorder->heard[1].oldValue), "first, renamed");
+    EXPECT_EQ(observedText(recorder->heard[1].newValue), "second");
 
     first->setTitle("detached");  // no longer on the path
     second->setTitle("second, renamed");
     ASSERT_EQ(recorder->heard.size(), 3u);
-    EXPECT_EQ(textOf(recorder->heard[2].newValue), "second, renamed");
+    EXPECT_EQ(observedText(recorder->heard[2].newValue), "second, renamed");
 
     root->setChild(nullptr);
     ASSERT_EQ(recorder->heard.size(), 4u);
-    EXPECT_EQ(textOf(recorder->heard[3].newValue), "<null>");
+    EXPECT_EQ(observedText(recorder->heard[3].newValue), "<null>");
 
     ns::removeObserver(*root, *recorder, "child.title");
     second->setTitle("unheard");

@@ -16,8 +16,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TimeZoneTest, FollowsTheMachineZoneWithItsSummerTime) {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
@@ -36,3 +34,5 @@ TEST_F(TimeZoneTest, AFixedOffsetHoldsForZonesMadeAfterwardsUntilCleared) {
     ns::TimeZone::setLocalSecondsFromGMT(std::nullopt);
     EXPECT_EQ(ns::TimeZone::localTimeZone()->secondsFromGMTForDate(ns::Date(0)), 0);
 }
+
+}  // namespace

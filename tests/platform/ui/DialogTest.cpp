@@ -48,11 +48,11 @@ public:
     std::optional<bool> enableFirst;
 };
 
-struct Screen {
+struct DialogScreen {
     host::Host host;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
     Ref<Listener> listener = make<Listener>();
-    Screen() { window->makeKeyAndVisible(); }
+    DialogScreen() { window->makeKeyAndVisible(); }
 };
 
 TEST(AlertView, ButtonIndicesPutTheCancelButtonFirst) {
@@ -70,7 +70,7 @@ TEST(AlertView, ButtonIndicesPutTheCancelButtonFirst) {
 }
 
 TEST(AlertView, ATappedAlertTellsItsDelegateInThePlatformOrderAndLivesUntilTheLastMessage) {
-    Screen s;
+    DialogScreen s;
     ns::Weak<ui::AlertView> weak;
     {
         auto alert = make<ui::AlertView>(std::string("提示"), std::string("message"), std::string("取消"),
@@ -96,7 +96,7 @@ TEST(AlertView, ATappedAlertTellsItsDelegateInThePlatformOrderAndLivesUntilTheLa
 }
 
 TEST(AlertView, ProgrammaticDismissalAndSystemCancelSendNoClick) {
-    Screen s;
+    DialogScreen s;
     auto alert =
         make<ui::AlertView>(std::nullopt, std::string("m"), std::string("Cancel"), std::vector<std::string>{"OK"});
     alert->setDelegate(s.listener);
@@ -112,7 +112,7 @@ TEST(AlertView, ProgrammaticDismissalAndSystemCancelSendNoClick) {
 }
 
 TEST(AlertView, TheDelegateDecidesWhetherTheFirstOtherButtonIsEnabled) {
-    Screen s;
+    DialogScreen s;
     auto alert = make<ui::AlertView>(std::nullopt, std::nullopt, std::string("Cancel"), std::vector<std::string>{"OK"});
     alert->setDelegate(s.listener);
     s.listener->enableFirst = false;
@@ -127,7 +127,7 @@ TEST(AlertView, TheDelegateDecidesWhetherTheFirstOtherButtonIsEnabled) {
 }
 
 TEST(AlertView, TwoAlertsStackAndHandTheKeyBackInTurn) {
-    Screen s;
+    DialogScreen s;
     auto first = make<ui::AlertView>(std::nullopt, std::string("1"), std::string("OK"), std::vector<std::string>{});
     auto second = make<ui::AlertView>(std::nullopt, std::string("2"), std::string("OK"), std::vector<std::string>{});
     first->show();
@@ -143,7 +143,7 @@ TEST(AlertView, TwoAlertsStackAndHandTheKeyBackInTurn) {
 }
 
 TEST(ActionSheet, IndicesRunDestructiveOthersThenCancelAndTapsFollowTheAlertOrder) {
-    Screen s;
+    DialogScreen s;
     auto sheet = make<ui::ActionSheet>(std::string("title"), std::string("取消"), std::string("删除"),
                                        std::vector<std::string>{"A", "B"});
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
@@ -163,7 +163,7 @@ TEST(ActionSheet, IndicesRunDestructiveOthersThenCancelAndTapsFollowTheAlertOrde
 }
 
 TEST(ActionSheet, SystemCancelAndProgrammaticDismissalSendNoClick) {
-    Screen s;
+    DialogScreen s;
     auto sheet = make<ui::ActionSheet>(std::nullopt, std::string("取消"), std::nullopt, std::vector<std::string>{"A"});
     sheet->setDelegate(s.listener);
     sheet->showInView(*s.window);

@@ -27,12 +27,12 @@ using ns::make;
 using ns::Ref;
 
 // A window with a screen that presents the stand-ins.
-struct Stage {
+struct StandInStage {
     host::Host host;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 320, 480));
     Ref<ui::ViewController> screen = make<ui::ViewController>();
 
-    Stage() {
+    StandInStage() {
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         host.runOnce();
@@ -40,7 +40,7 @@ struct Stage {
 };
 
 TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDismisses) {
-    Stage stage;
+    StandInStage stage;
     const std::string movie = std::string("file://") + LZ_SAMPLE_MOVIE;
     auto viewer = make<ui::MoviePlayerViewController>(ns::URL::withString(movie));
     auto player = viewer->moviePlayer();
@@ -182,7 +182,7 @@ public:
 };
 
 TEST(StandInControllersTest, MailSheetAndStorePageReportTheUsersChoice) {
-    Stage stage;
+    StandInStage stage;
     auto sharer = make<Sharer>();
     EXPECT_FALSE(ui::MailComposeViewController::create());
     ui::MailComposeViewController::setCanSendMail(true);

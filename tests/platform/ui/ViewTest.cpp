@@ -17,9 +17,9 @@ using ns::Ref;
 using ui::View;
 
 // Records the hierarchy notifications a view receives.
-class RecordingView : public View {
+class DrawRecordingView : public View {
 public:
-    explicit RecordingView(std::vector<std::string>* log, std::string name, cg::Rect frame = {})
+    explicit DrawRecordingView(std::vector<std::string>* log, std::string name, cg::Rect frame = {})
         : View(frame), log_(log), name_(std::move(name)) {}
     void willMoveToSuperview(View* superview) override {
         log_->push_back(name_ + ".willMoveToSuperview " + (superview ? "view" : "nil"));
@@ -60,8 +60,8 @@ TEST(ViewHierarchy, MovingASubtreeNotifiesEveryViewOfTheWindowChange) {
     host::Host host;
     std::vector<std::string> log;
     auto window = make<ui::Window>(cg::makeRect(0, 0, 320, 480));
-    auto parent = make<RecordingView>(&log, "parent");
-    auto child = make<RecordingView>(&log, "child");
+    auto parent = make<DrawRecordingView>(&log, "parent");
+    auto child = make<DrawRecordingView>(&log, "child");
     parent->addSubview(child);
     log.clear();
     window->addSubview(parent);
@@ -182,8 +182,8 @@ TEST(ViewGeometry, ConversionGoesThroughBoundsOriginsAndTransforms) {
 
 TEST(ViewLayout, LayoutRunsOnceWhenNeededAndForSubviewsThatNeedIt) {
     std::vector<std::string> log;
-    auto parent = make<RecordingView>(&log, "parent", cg::makeRect(0, 0, 100, 100));
-    auto child = make<RecordingView>(&log, "child", cg::makeRect(0, 0, 10, 10));
+    auto parent = make<DrawRecordingView>(&log, "parent", cg::makeRect(0, 0, 100, 100));
+    auto child = make<DrawRecordingView>(&log, "child", cg::makeRect(0, 0, 10, 10));
     parent->addSubview(child);
     log.clear();
     parent->layoutIfNeeded();

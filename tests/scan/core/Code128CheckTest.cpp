@@ -12,6 +12,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "scan/core/MultiScaleBarCodeScanner.h"
+#include "tests/scan/core/ScanMasks.h"
 #include "tests/scan/core/frames/CodeSymbol.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 using zxing::Code128Check;
 
-constexpr int kBarcodeMode = 262072;
 constexpr int kPixels = 3;
 constexpr int kMargin = 12;
 constexpr int kHeight = 40;

@@ -14,6 +14,7 @@
 #include "scan/core/EnhancedFinderPatternFinder.h"
 #include "scan/core/GreyscaleLuminanceSource.h"
 #include "scan/core/ReaderException.h"
+#include "tests/scan/core/ScanMasks.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
 namespace {
@@ -22,7 +23,6 @@ using zxing::MultiScaleBarCodeScanner;
 using zxing::qrcode::EnhancedFinderPatternFinder;
 
 constexpr int kQrOnly = 4096;
-constexpr int kBarcodeMode = 262072;
 
 // Records the size of every image the corner search is run on, for the life of the fixture.
 class ScannerTest : public testing::Test {

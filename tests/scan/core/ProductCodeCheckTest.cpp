@@ -13,6 +13,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "scan/core/MultiScaleBarCodeScanner.h"
+#include "tests/scan/core/ScanMasks.h"
 #include "tests/scan/core/frames/CodeSymbol.h"
 #include "tests/scan/core/frames/FrameRenderer.h"
 
@@ -20,15 +21,13 @@ namespace {
 
 using zxing::ProductCodeCheck;
 
-constexpr int kBarcodeMode = 262072;
-
 // An upright EAN-13 symbol, `pixels` a module, 40 pixels high, with 12 light modules on each side,
 // and the row through its middle from the first bar's left edge to the last bar's right edge.
-struct UprightSymbol {
+struct UprightProductSymbol {
     int width = 0, height = 40, start = 0, modules = 0;
     std::vector<std::uint8_t> grey;
 
-    UprightSymbol(const std::string& text, int pixels, double blurPixels) {
+    UprightProductSymbol(const std::string& text, int pixels, double blurPixels) {
         const ZXing::BitMatrix bars =
             ZXing::MultiFormatWriter(ZXing::BarcodeFormat::EAN13).setMargin(0).encode(text, 0, 1);
         modules = bars.width();
@@ -69,10 +68,10 @@ struct UprightSymbol {
 };
 
 TEST(ProductCodeCheckTest, OnlyTheSymbolOfTheTextReadIsBorneOut) {
-    const UprightSymbol sharp("3198978335327", 3, 0), blurred("3000330641086", 2, 1);
+    const UprightProductSymbol sharp("3198978335327", 3, 0), blurred("3000330641086", 2, 1);
     const struct {
         const char* name;
-        const UprightSymbol& symbol;
+        const UprightProductSymbol& symbol;
         ZXing::BarcodeFormat format;
         std::string text;
         int first, last;

@@ -41,8 +41,6 @@ Json orderParams() {
             {"lng", ""}};
 }
 
-}  // namespace
-
 TEST_F(CourierRoutes, EachRouteAnswersUnderResultWithTheMembersItsReadersTake) {
     struct Case {
         const char* name;
@@ -321,3 +319,5 @@ TEST_F(CourierRoutes, AvatarsNamesAndPasswordsReachTheAccount) {
     EXPECT_EQ(account.at("name"), "Lin");
     EXPECT_EQ(account.at("head_img_url"), url);
 }
+
+}  // namespace

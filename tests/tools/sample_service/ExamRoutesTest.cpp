@@ -35,8 +35,6 @@ bool isHexToken(const Json& value) {
     return value.is_string() && std::regex_match(value.get<std::string>(), std::regex("[0-9a-f]{32}"));
 }
 
-}  // namespace
-
 TEST_F(ExamRoutes, EachRouteAnswersWithTheMembersItsReadersTake) {
     std::string token = login();
     struct Case {
@@ -360,3 +358,5 @@ TEST_F(ExamRoutes, StateOutlivesARestart) {
     EXPECT_TRUE(account.at("head_img_url").get<std::string>().starts_with(service->roots().origin))
         << "addresses follow the new port";
 }
+
+}  // namespace

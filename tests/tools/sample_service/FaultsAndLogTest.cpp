@@ -19,8 +19,6 @@ protected:
 
 const std::string kStatusRoute = "GET /api/q/{exam}/exercise_status";
 
-}  // namespace
-
 TEST_F(FaultsAndLog, EachFaultSpoilsItsRouteAsTold) {
     std::string token = login();
     Json annotations = {{"cpt", "c1"}, {"entry", "login"}, {"pic", "http://127.0.0.1/c.png"}, {"q", "?"}};
@@ -283,3 +281,5 @@ TEST(RequestLogBound, KeepsTheLatestRequestsWithinItsBounds) {
     ASSERT_EQ(kept.size(), sampleservice::RequestLog::kMaximumEntries);
     EXPECT_EQ(kept.front().path, "/10");
 }
+
+}  // namespace

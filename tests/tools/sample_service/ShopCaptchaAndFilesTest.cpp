@@ -25,8 +25,6 @@ std::string percentDecoded(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
 TEST_F(ShopCaptchaAndFiles, ShopRepliesCarryPercentEscapedTexts) {
     auto product = send("GET", service->roots().shop + "conver.asp?ID=1003").json().at("productlist").at(0);
     EXPECT_EQ(product.at("title"), "%E4%B8%93%E5%9B%9B%E8%AF%8D%E6%B1%87%203000%20%26%20%E4%BE%8B%E5%8F%A5");
@@ -113,3 +111,5 @@ TEST_F(ShopCaptchaAndFiles, StaticFilesHaveTheirTypes) {
         EXPECT_EQ(send("GET", origin(missing)).status, 404);
     }
 }
+
+}  // namespace

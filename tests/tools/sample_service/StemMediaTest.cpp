@@ -81,8 +81,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(ListeningTranscriptsOfTheFixture, EveryQuestionOfAStemGivesItsTranscriptOnce) {
     const auto exam = Json::parse(R"({
         "exercises": {
@@ -225,3 +223,5 @@ TEST_F(StemMedia, EveryPictureQuestionShowsAPictureOfItsOwn) {
     }
     EXPECT_EQ(pictures.size(), questions.size());
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ protected:
     ns::Ref<ui::WebView> stem;
 };
 
-}  // namespace
-
 // The engine decodes the spoken recording (so its player shows the length) and the picture.
 TEST_F(StemPlayback, TheEngineKnowsTheRecordingsLengthAndShowsThePicture) {
     stem->loadRequest(
@@ -58,3 +56,5 @@ TEST_F(StemPlayback, TheEngineKnowsTheRecordingsLengthAndShowsThePicture) {
               "480");
     EXPECT_EQ(stem->stringByEvaluatingJavaScriptFromString("String(document.querySelector('audio').error)"), "null");
 }
+
+}  // namespace
