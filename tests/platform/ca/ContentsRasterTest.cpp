@@ -75,8 +75,6 @@ struct KeptCase {
     double opacity;
 };
 
-}  // namespace
-
 // Frames after the first that draw contents the same way copy what was kept: the pixels are those
 // drawn directly, whatever the filtering, cut, transform and group opacity (within the rounding of
 // resampling positions, which differ in the last bits once the origin moves by whole pixels).
@@ -185,3 +183,5 @@ TEST(ContentsRasterTest, RetainedFrameDrawsKeptContentsInItsDamage) {
     ca::Renderer::render(*picture.root, *scratch);
     EXPECT_LE(largestDifference(frame.context(), *scratch), 2);
 }
+
+}  // namespace
