@@ -1,8 +1,9 @@
 #include "shell/KVNKitSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
-#include "foundation/StringUtils.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DataFile.h"
 #include "platform/ns/Json.h"
@@ -22,7 +23,21 @@ ns::Ref<ns::Dictionary> bundleSettings() {
     return ns::make<ns::Dictionary>();
 }
 
-std::optional<std::string> setting(const ns::Ref<ns::Dictionary>& settings, const char* name, const char* form) {
+// A kit's form: a fixed prefix, then so many lower-case hexadecimal digits. Checked by hand
+// rather than by a regular expression, whose engine takes milliseconds to set up on its first
+// use, in the middle of a launch.
+struct Form {
+    std::string_view prefix;
+    std::size_t digits;
+
+    bool matches(std::string_view value) const {
+        if (value.size() != prefix.size() + digits || !value.starts_with(prefix)) return false;
+        return std::all_of(value.begin() + static_cast<std::ptrdiff_t>(prefix.size()), value.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    }
+};
+
+std::optional<std::string> setting(const ns::Ref<ns::Dictionary>& settings, const char* name, const Form& form) {
     std::optional<std::string> value;
     const std::string variable = std::string("LZ_KIT_") + name;
     if (const char* environment = std::getenv(variable.c_str()); environment && *environment) {
@@ -31,7 +46,7 @@ std::optional<std::string> setting(const ns::Ref<ns::Dictionary>& settings, cons
         value = text->str();
     }
     if (!value) return std::nullopt;
-    if (!matchRegex(*value, form)) {
+    if (!form.matches(*value)) {
         ns::log::warn("the closed-kit setting {} does not have its form; it is left out", name);
         return std::nullopt;
     }
@@ -43,10 +58,8 @@ std::optional<std::string> setting(const ns::Ref<ns::Dictionary>& settings, cons
 KVNKitSettings KVNKitSettings::load() {
     const auto settings = bundleSettings();
     return {
-        setting(settings, "shareKitAppKey", "^[0-9a-f]{12}$"),
-        setting(settings, "messagingAppID", "^wx[0-9a-f]{16}$"),
-        setting(settings, "messagingAppSecret", "^[0-9a-f]{32}$"),
-        setting(settings, "messagingDirectAppID", "^wx[0-9a-f]{16}$"),
-        setting(settings, "analyticsAppKey", "^[0-9a-f]{24}$"),
+        setting(settings, "shareKitAppKey", {"", 12}),     setting(settings, "messagingAppID", {"wx", 16}),
+        setting(settings, "messagingAppSecret", {"", 32}), setting(settings, "messagingDirectAppID", {"wx", 16}),
+        setting(settings, "analyticsAppKey", {"", 24}),
     };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ca/ContentsRaster.h"
 #include "platform/dispatch/Queue.h"
 
 namespace ca {
@@ -14,6 +15,8 @@ bool given(const AnimationValue& v) {
 }
 
 }  // namespace
+
+Layer::Layer() = default;
 
 Layer::~Layer() {
     for (const ns::Ref<Layer>& child : sublayers_) child->superlayer_ = nullptr;
@@ -99,6 +102,12 @@ void Layer::setContents(ns::Ref<cg::Image> contents) {
     if (contents == contents_) return;
     willChange("contents", contents_);
     contents_ = std::move(contents);
+    contentsRaster_.reset();
+}
+
+ContentsRaster& Layer::contentsRaster() {
+    if (!contentsRaster_) contentsRaster_ = std::make_unique<ContentsRaster>();
+    return *contentsRaster_;
 }
 
 void Layer::addSublayer(const ns::Ref<Layer>& layer) {

@@ -18,6 +18,7 @@
 
 namespace ca {
 
+class ContentsRaster;
 class Layer;
 
 // What a layer asks of its delegate (a view, usually). The layer holds its delegate weakly.
@@ -57,7 +58,7 @@ enum class ContentsGravity {
 class Layer : public ns::Object {
     NS_OBJECT_NAMED(Layer, "CALayer", ns::Object)
 public:
-    Layer() = default;
+    Layer();
     ~Layer() override;
 
     // Geometry.
@@ -110,6 +111,8 @@ public:
     void setContentsGravity(ContentsGravity gravity) { contentsGravity_ = gravity; }
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double scale) { contentsScale_ = scale > 0 ? scale : 1; }
+    // What the renderer keeps of the contents as last drawn (made on first use).
+    ContentsRaster& contentsRaster();
 
     // The tree.
     Layer* superlayer() const { return superlayer_; }
@@ -182,6 +185,7 @@ private:
     ns::Ref<cg::Image> contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::Resize;
     double contentsScale_ = 1;
+    std::unique_ptr<ContentsRaster> contentsRaster_;
     Layer* superlayer_ = nullptr;
     std::vector<ns::Ref<Layer>> sublayers_;
     ns::WeakProtocol<LayerDelegate> delegate_;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/ca/ContentsRaster.h"
 #include "platform/ca/FrameDamage.h"
 #include "platform/ca/ShapeLayer.h"
 #include "platform/ca/TiledLayer.h"
@@ -116,15 +117,6 @@ void drawShadow(const Layer& layer, cg::Context& c, const cg::Path& shape, doubl
     c.restoreGState();
 }
 
-void drawContents(const cg::Image& image, cg::Context& c, const cg::Rect& rect) {
-    if (cg::isEmpty(rect)) return;
-    const cg::AffineTransform toRect{
-        rect.size.width / image.width(), 0, 0, rect.size.height / image.height(), rect.origin.x, rect.origin.y};
-    // Layers filter their contents linearly, as the platform's layers do by default.
-    c.setInterpolationQuality(cg::InterpolationQuality::Low);
-    c.drawImagePart(image, cg::makeRect(0, 0, image.width(), image.height()), toRect);
-}
-
 void drawShape(const ShapeLayer& shape, cg::Context& c) {
     const AnimationValue pathValue = shape.presentationValueForKey("path");
     const auto* path = std::get_if<cg::Path>(&pathValue);
@@ -210,22 +202,29 @@ void drawLayer(Layer& layer, cg::Context& c) {
     FrameDamage* damage = FrameDamage::measuring();
     if (damage) recordLayer(layer, c, *damage, local, opacity, radius, shadowOpacity, background, contentsValue);
 
-    if (shadowOpacity > 0) drawShadow(layer, c, layer.shadowPath().value_or(outline(local, radius)), shadowOpacity);
+    const cg::Path boundsOutline = outline(local, radius);
+    if (shadowOpacity > 0) drawShadow(layer, c, layer.shadowPath().value_or(boundsOutline), shadowOpacity);
 
     if (background.alpha > 0) {
         c.setFillColor(background);
         c.beginPath();
-        c.addPath(outline(local, radius));
+        c.addPath(boundsOutline);
         c.fillPath();
     }
 
     c.saveGState();
-    if (layer.masksToBounds()) c.clipToPath(outline(local, radius));
-    if (const auto* contents = std::get_if<ns::Ref<cg::Image>>(&contentsValue); contents && *contents) {
+    const auto* contents = std::get_if<ns::Ref<cg::Image>>(&contentsValue);
+    bool contentsDrawn = !contents || !*contents;
+    ContentsRaster::Placement placement;
+    if (!contentsDrawn) {
         const cg::Size natural{(*contents)->width() / layer.contentsScale(),
                                (*contents)->height() / layer.contentsScale()};
-        drawContents(**contents, c, gravityRect(layer.contentsGravity(), local, natural));
+        placement = {gravityRect(layer.contentsGravity(), local, natural), local.size, radius, layer.masksToBounds()};
+        // A measuring walk paints nothing, so it has nothing to keep either.
+        contentsDrawn = !damage && layer.contentsRaster().draw(c, *contents, placement, boundsOutline);
     }
+    if (layer.masksToBounds()) c.clipToPath(boundsOutline);
+    if (!contentsDrawn) ContentsRaster::drawContents(**contents, c, placement.rect);
     const std::uint64_t inherited = damage ? damage->inherited() : 0;
     if (damage) {
         PaintDigest below(inherited);

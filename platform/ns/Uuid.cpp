@@ -1,17 +1,28 @@
 #include "platform/ns/Uuid.h"
 
+#include <sys/random.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <random>
-
-#include <openssl/rand.h>
 
 namespace ns {
 
 std::string newUUIDString() {
+    // The kernel's generator directly: a crypto library's own generator costs milliseconds to set
+    // up on first use, which the first screen of a launch would wait for.
     std::array<std::uint8_t, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // The system generator only fails when it cannot be seeded; the OS source still works.
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    if (filled < bytes.size()) {
         std::random_device device;
         for (auto& byte : bytes) byte = static_cast<std::uint8_t>(device());
     }

@@ -131,4 +131,16 @@ void ImageView::drawRect(const cg::Rect&) {
     image->drawInRect(imageRectForContentMode(image->size()));
 }
 
+bool ImageView::drawsEachFrame(double deviceScale) const {
+    // A small image is composed faster from a kept copy than filtered again; a large one's copy
+    // would cost its first frame a dozen milliseconds or so for every screenful of new memory.
+    constexpr double kLeastPixels = 512.0 * 512.0;
+    const auto image = displayedImage();
+    if (!image) return false;
+    const cg::Size shown = imageRectForContentMode(image->size()).size;
+    if (shown.width * shown.height * deviceScale * deviceScale < kLeastPixels) return false;
+    const cg::Size pixels{image->size().width * image->scale(), image->size().height * image->scale()};
+    return shown.width * deviceScale >= pixels.width && shown.height * deviceScale >= pixels.height;
+}
+
 }  // namespace ui

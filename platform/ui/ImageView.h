@@ -41,6 +41,9 @@ public:
 
     cg::Size sizeThatFits(const cg::Size& size) const override;
     void drawRect(const cg::Rect& rect) override;
+    // A large image shown at its own size or larger: filtered pixel for pixel, about as cheaply as
+    // a copy of it is composed.
+    bool drawsEachFrame(double deviceScale) const override;
     // Where the image is drawn in the bounds, by the content mode.
     cg::Rect imageRectForContentMode(const cg::Size& imageSize) const;
 

@@ -163,6 +163,10 @@ public:
     virtual void drawRect(const cg::Rect& rect);
     // The renderer's entry: draws the content and clears the redisplay mark.
     void displayContent();
+    // Whether frames draw the content again each time instead of composing a bitmap of it kept
+    // from the first: for drawing that costs no more than that copy, which then needs no memory
+    // of its own (a first frame pays for every new page it touches).
+    virtual bool drawsEachFrame(double /*deviceScale*/) const { return false; }
     // The layer asks for its content: drawRect of the context's clip, with the context current.
     void drawLayer(ca::Layer& layer, cg::Context& context) override;
     // Pixels per point of the layer's content.

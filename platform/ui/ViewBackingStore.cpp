@@ -82,8 +82,20 @@ KeptDrawing drawKeptContent(View& view, cg::Context& context) {
     const double phaseX = deviceX - pixelX, phaseY = deviceY - pixelY;
 
     Store& store = stores()[view];
-    if (view.needsDisplay() || store.version == 0 || store.width != b.size.width || store.height != b.size.height ||
-        store.scale != scale || store.phaseX != phaseX || store.phaseY != phaseY) {
+    const bool stale = view.needsDisplay() || store.version == 0 || store.width != b.size.width ||
+                       store.height != b.size.height || store.scale != scale || store.phaseX != phaseX ||
+                       store.phaseY != phaseY;
+    if (view.drawsEachFrame(scale)) {
+        if (stale)
+            store = Store{store.view, nullptr, b.size.width, b.size.height, scale, phaseX, phaseY, nextVersion()};
+        cg::pushContext(ns::retained(&context));
+        context.saveGState();
+        view.displayContent();
+        context.restoreGState();
+        cg::popContext();
+        return {true, store.version};
+    }
+    if (stale) {
         const cg::Size size{(phaseX + b.size.width * scale) / scale, (phaseY + b.size.height * scale) / scale};
         if (!cg::Context::imageContextFits(size, scale)) return {};
         // Most views draw nothing of their own (the window, containers, scroll views) and many are as

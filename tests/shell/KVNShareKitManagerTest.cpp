@@ -88,11 +88,10 @@ TEST_F(KVNShareKitManagerTest, KeysComeFromTheSettingsInTheirFormsAndNeverReachT
         const char* appKey;
         std::optional<std::string> registered;
     };
-    // The bundle's key, one from the environment in its place, and one of the wrong form.
+    // The bundle's key, one from the environment in its place, and some of the wrong form.
     const Case cases[] = {
-        {nullptr, "5e0c93a1d7b2"},
-        {"0123456789ab", "0123456789ab"},
-        {"0123456789abc", std::nullopt},
+        {nullptr, "5e0c93a1d7b2"},      {"0123456789ab", "0123456789ab"}, {"0123456789abc", std::nullopt},
+        {"0123456789AB", std::nullopt}, {"0123456789a\n", std::nullopt},
     };
     for (const Case& c : cases) {
         if (c.appKey) setenv("LZ_KIT_shareKitAppKey", c.appKey, 1);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ca/RetainedFrame.h"
 #include "platform/cg/GraphicsContext.h"
 #include "platform/host/Host.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewRendering.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/cg/PixelTestSupport.h"
@@ -26,6 +28,32 @@ public:
     }
     int drawings = 0;
 };
+
+// An image view that counts its drawings, and can be made to keep them whatever its image.
+class CountingImageView : public ui::ImageView {
+public:
+    using ui::ImageView::ImageView;
+    void drawRect(const cg::Rect& rect) override {
+        ++drawings;
+        ui::ImageView::drawRect(rect);
+    }
+    bool drawsEachFrame(double deviceScale) const override {
+        return !keeps && ui::ImageView::drawsEachFrame(deviceScale);
+    }
+    int drawings = 0;
+    bool keeps = false;
+};
+
+// Colours and alphas that change from pixel to pixel.
+ns::Ref<ui::Image> patternImage(int size) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(cg::premultipliedPixel(static_cast<std::uint8_t>(x * 41),
+                                                    static_cast<std::uint8_t>(y * 29), 90,
+                                                    (x + y) % 3 == 0 ? 140 : 255));
+    return ui::Image::withCGImage(cg::Image::create(size, size, std::move(pixels)), 1);
+}
 
 ns::Ref<cg::Image> render(ui::Window& window, double scale) {
     auto context = cg::Context::createImageContext(window.bounds().size, true, scale);
@@ -90,6 +118,74 @@ TEST(ViewBackingStoreTest, KeptPixelsAreThoseOfDrawingInPlace) {
         }
         EXPECT_EQ(differing, 0) << origin.x << ", " << origin.y;
     }
+}
+
+// A large image shown at its size or larger is drawn in place each frame, with no bitmap to
+// fill, and its pixels are those the kept drawing has (within the rounding of resampling
+// positions, which the two place in different pixel grids); a shrunk one, whose filtering costs
+// more, and a small one, whose copy costs little, are kept.
+TEST(ViewBackingStoreTest, LargeImageViewsNotShrunkDrawEachFrameWithTheSamePixels) {
+    host::Host host;
+    struct Case {
+        const char* name;
+        int imagePixels;
+        double side;
+        bool drawsEachFrame;
+    };
+    for (const Case& c : {Case{"shown at its size", 520, 260, true}, Case{"enlarged", 300, 260.25, true},
+                          Case{"shrunk", 800, 260, false}, Case{"small", 16, 8, false}}) {
+        SCOPED_TRACE(c.name);
+        auto pictureOf = [&](bool keeps, int& drawings) {
+            auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 280, 280));
+            auto view = ns::make<CountingImageView>(cg::makeRect(5.5, 7.25, c.side, c.side));
+            view->keeps = keeps;
+            view->setImage(patternImage(c.imagePixels));
+            view->setAlpha(0.8);
+            window->addSubview(view);
+            window->makeKeyAndVisible();
+            render(*window, 2);
+            auto second = render(*window, 2);
+            drawings = view->drawings;
+            return second;
+        };
+        int drawings = 0, keptDrawings = 0;
+        const auto shown = pictureOf(false, drawings);
+        const auto kept = pictureOf(true, keptDrawings);
+        EXPECT_EQ(drawings, c.drawsEachFrame ? 2 : 1);
+        EXPECT_EQ(keptDrawings, 1);
+        long differing = 0;
+        for (int y = 0; y < kept->height(); ++y)
+            for (int x = 0; x < kept->width(); ++x)
+                differing += !near(shown->pixelAt(x, y), components(kept->pixelAt(x, y)), 3);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A retained frame sees a view drawn each frame as unchanged until it is marked or moved.
+TEST(ViewBackingStoreTest, AViewDrawnEachFrameCountsAsChangedOnlyWhenItChanged) {
+    host::Host host;
+    auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 300, 300));
+    // Drawing again inside the damage starts from the window's own colour.
+    window->setBackgroundColor(ui::Color::colorWithRed(1, 1, 1, 1));
+    auto view = ns::make<CountingImageView>(cg::makeRect(4, 4, 260, 260));
+    view->setImage(patternImage(260));
+    ASSERT_TRUE(view->drawsEachFrame(2));
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    ca::RetainedFrame frame({300, 300}, 2, [&](cg::Context& c) { ui::renderViewTree(*window, c); });
+    EXPECT_FALSE(frame.update().empty());
+    EXPECT_TRUE(frame.update().empty());
+    view->setImage(patternImage(200));
+    EXPECT_FALSE(frame.update().empty());
+    EXPECT_TRUE(frame.update().empty());
+    view->setCenter({view->center().x + 3, view->center().y});
+    EXPECT_FALSE(frame.update().empty());
+
+    auto scratch = cg::Context::createImageContext({300, 300}, true, 2);
+    ui::renderViewTree(*window, *scratch);
+    for (int y = 0; y < scratch->height(); ++y)
+        for (int x = 0; x < scratch->width(); ++x)
+            ASSERT_TRUE(near(frame.context().pixelAt(x, y), components(scratch->pixelAt(x, y)), 1)) << x << ", " << y;
 }
 
 }  // namespace
