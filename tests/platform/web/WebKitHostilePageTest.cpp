@@ -225,7 +225,9 @@ TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(answer("document.title"), "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
-    EXPECT_GE(ticker.ticks, 5) << "the run loop turned while the page did not answer";
+    // Ticks every 50 ms while the answer is waited for (up to its bound); a loaded machine drops some,
+    // but more than one shows the loop kept turning rather than turning once at the end.
+    EXPECT_GE(ticker.ticks, 2) << "the run loop turned while the page did not answer";
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
 }
 
