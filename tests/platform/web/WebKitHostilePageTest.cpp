@@ -209,8 +209,7 @@ TEST_F(WebKitHostilePageTest, PrintAndScriptDialogsAreRefusedWithoutAModalLoop) 
     }
     EXPECT_EQ(refused, "false");
     const int before = ticker.ticks;
-    settle(300ms);
-    EXPECT_GT(ticker.ticks, before) << "the run loop kept turning";
+    EXPECT_TRUE(waitFor([&] { return ticker.ticks > before; })) << "the run loop kept turning";
 }
 
 // A page busy for ever answers the application's scripts with nothing after a short bound, and
