@@ -108,11 +108,10 @@ endfunction()
 # lz_tests(DEPS <targets...> [PROPERTIES <ctest properties...>])
 # The *Test.cpp files of the calling folder build into one GoogleTest executable,
 # test_<folder> (tests/platform/ui gives test_platform_ui): one link per folder instead of one per
-# file keeps a cold build within CI's time. CTest still runs every test in a process of its own.
-# PROPERTIES are added to every test found.
+# file keeps a cold build within CI's time. CTest runs each test suite of it in a process of its
+# own (lz_add_test_suites). PROPERTIES are added to every suite.
 function(lz_tests)
   cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
-  include(GoogleTest)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" target "test_${rel}")
@@ -120,7 +119,7 @@ function(lz_tests)
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # CTest starts a test program once per test. A position-independent program is relocated at
+  # CTest starts a test program once per suite. A position-independent program is relocated at
   # every start: a sanitized test program carries millions of relocations, more than half of its
   # start-up time. Placed at link time, it starts without them.
   target_link_options(${target} PRIVATE -no-pie)
@@ -130,8 +129,25 @@ function(lz_tests)
     set(sanitizer_environment ENVIRONMENT_MODIFICATION
         "UBSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${sanitizer_environment}
-                       ${ARG_PROPERTIES})
+  lz_add_test_suites(${target} TIMEOUT 300 ${sanitizer_environment} ${ARG_PROPERTIES})
+endfunction()
+
+# lz_add_test_suites(<test program> <ctest properties...>)
+# Adds one CTest test per GoogleTest suite of the program, named after the suite, that runs the
+# suite's tests in one process: a sanitized program's start and exit (registering its globals,
+# the leak scan) cost more than most tests, and a suite's tests share their fixture. The suites
+# are listed when CTest starts (cmake/TestSuites.cmake.in), so a new suite needs no configure.
+function(lz_add_test_suites target)
+  set(properties "")
+  foreach(property IN LISTS ARGN)
+    string(APPEND properties " [==[${property}]==]")
+  endforeach()
+  set(program $<TARGET_FILE:${target}>)
+  set(working_directory ${CMAKE_CURRENT_BINARY_DIR})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake.in ${target}_suites.cmake.in @ONLY)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${script} INPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake.in)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # lz_benchmarks(DEPS <targets...>)

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -31,19 +32,19 @@ int portOf(const sockaddr_storage& address) {
     return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
-// httplib hands a route no socket, so the connection of a request is found by its two ports
-// among the process's descriptors; shutting it down leaves the client with no answer at all.
-void dropConnection(int serverPort, int clientPort) {
+// httplib hands neither a route nor its owner a socket, so connections are found by their ports
+// among the process's descriptors: those accepted on the server's port, from one client port or
+// from any. Shutting one down leaves its client with no answer at all.
+void shutDownConnections(int serverPort, std::optional<int> clientPort) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         int fd = std::stoi(entry.path().filename().string());
         sockaddr_storage local{}, peer{};
         socklen_t localSize = sizeof local, peerSize = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
-        if (portOf(local) == serverPort && portOf(peer) == clientPort) {
-            ::shutdown(fd, SHUT_RDWR);
-            return;
-        }
+        if (portOf(local) != serverPort || (clientPort && portOf(peer) != *clientPort)) continue;
+        ::shutdown(fd, SHUT_RDWR);
+        if (clientPort) return;
     }
 }
 
@@ -173,7 +174,7 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
     auto fault = faults.take(*match.name);
     if (fault && fault->kind == Fault::Kind::DropBeforeHeaders) {
         log.append(std::move(logged));
-        dropConnection(port, request.remote_port);
+        shutDownConnections(port, request.remote_port);
         return;
     }
     Reply reply;
@@ -264,6 +265,9 @@ bool SampleService::setOrderStateAndRoute(const std::string& phone, const std::s
 void SampleService::stop() {
     if (!running_ || !running_->thread.joinable()) return;
     running_->server.stop();
+    // A client's idle keep-alive connection would hold its worker, and so the stop, until the
+    // keep-alive timeout (a second); no request comes on it any more.
+    shutDownConnections(running_->port, std::nullopt);
     running_->thread.join();
     running_->store.reset();
 }
