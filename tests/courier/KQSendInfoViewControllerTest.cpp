@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,6 +223,9 @@ TEST_F(SendForm, EmptySenderRowMirrorsTheServicesSenders) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::str("gone"), "DefaultSendUserID_13800000001");
     auto form = openForm();
     EXPECT_EQ(rowText(0), "添加寄件人地址");
+    // The reply is held back so that the loading HUD is surely still up when it is looked at,
+    // however long the tap's animation takes on a busy machine.
+    service_->setFault(kListSenderRoute, sampleservice::Fault::delayed(std::chrono::milliseconds(1500)));
     tapRow(table(), 0);
     EXPECT_EQ(shownHUDText(form->view()), "正在加载...");
     auto request = waitForRequest("mine/list_sender");
