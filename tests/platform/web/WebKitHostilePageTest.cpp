@@ -273,8 +273,14 @@ TEST_F(WebKitHostilePageTest, AHostOnlyCookieStaysHostOnly) {
     const int before = loads->finished;
     webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString("http://localhost:" + port + "/set")));
     ASSERT_TRUE(waitFor([&] { return loads->finished > before; }));
+    // The engine hands a cookie a script set back on its own time, after the load on a busy machine.
+    const auto ownURL = ns::URL::withString("http://localhost:" + port + "/");
+    waitFor([&] {
+        auto header = storage->cookieHeaderForURL(*ownURL);
+        return header && header->find("script=1") != std::string::npos;
+    });
 
-    auto own = storage->cookieHeaderForURL(*ns::URL::withString("http://localhost:" + port + "/"));
+    auto own = storage->cookieHeaderForURL(*ownURL);
     ASSERT_TRUE(own);
     EXPECT_NE(own->find("header=1"), std::string::npos) << *own;
     EXPECT_NE(own->find("script=1"), std::string::npos) << *own;
