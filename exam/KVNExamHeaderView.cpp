@@ -1,5 +1,7 @@
 #include "exam/KVNExamHeaderView.h"
 
+#include <utility>
+
 #include "exam/KVNQuestionRecords.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "ui/ViewSizes.h"
@@ -34,14 +36,46 @@ void KVNExamHeaderView::setData(ns::Ref<ns::Dictionary> data) {
     titleView_->setTitle(lz_stringForKey(lz_dictForKey(data_, KVNQuestionContentKey), KVNContentTitleKey));
     const ns::Ref<ns::URL> url = stemURL(lz_stringForKey(data_, KVNQuestionURLKey));
     if (!url || url->absoluteString() == stem_) return;
+    if (stemHeld_) {
+        heldStem_ = url;
+        return;
+    }
+    loadStem(url);
+}
+
+void KVNExamHeaderView::releaseStem() {
+    stemHeld_ = false;
+    if (const ns::Ref<ns::URL> url = std::exchange(heldStem_, nullptr)) loadStem(url);
+}
+
+void KVNExamHeaderView::whenStemLoadEnds(std::function<void()> ended) {
+    if (stemLoading_) {
+        stemLoadEnded_ = std::move(ended);
+    } else if (ended) {
+        ended();
+    }
+}
+
+void KVNExamHeaderView::loadStem(const ns::Ref<ns::URL>& url) {
     webView_->loadRequest(
         ns::make<ns::URLRequest>(url, ns::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kStemTimeout));
     // After the request: the load it replaces reports its end from inside it.
     stem_ = url->absoluteString();
+    stemLoading_ = true;
+}
+
+void KVNExamHeaderView::stemLoadEnded() {
+    stemLoading_ = false;
+    if (auto ended = std::exchange(stemLoadEnded_, nullptr)) ended();
+}
+
+void KVNExamHeaderView::webViewDidFinishLoad(ui::WebView&) {
+    stemLoadEnded();
 }
 
 void KVNExamHeaderView::webViewDidFailLoadWithError(ui::WebView&, const ns::Ref<ns::Error>&) {
     stem_.clear();
+    stemLoadEnded();
 }
 
 void KVNExamHeaderView::p_pauseWebMusic() {

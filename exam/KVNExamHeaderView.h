@@ -3,9 +3,12 @@
 // The top of a question page: the title bar and, under it, the stem as a web page (text,
 // passage or listening audio). The page number and count are set before the page, whose
 // setting loads its stem unless the web view has it already: a page made ahead of the learner
-// shows its stem at once when turned to, and a stem that failed loads again.
+// shows its stem at once when turned to, and a stem that failed loads again. A page made beside
+// the shown one holds its stem back until released: the web engine loads one page after another
+// much sooner than several side by side, so the shown page's stem loads first and alone.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "exam/KVNExamTitleView.h"
@@ -38,7 +41,17 @@ public:
     // Pauses the audio playing in the stem page, when a page was loaded.
     void p_pauseWebMusic();
 
+    // From now on the stem a page setting asks for waits for releaseStem().
+    void holdStem() { stemHeld_ = true; }
+    // Loads the stem held back, if any, and loads later ones at once.
+    void releaseStem();
+    // Runs `ended` once the stem being loaded has loaded or failed, at once when none is loading.
+    void whenStemLoadEnds(std::function<void()> ended);
+
 private:
+    void loadStem(const ns::Ref<ns::URL>& url);
+    void stemLoadEnded();
+    void webViewDidFinishLoad(ui::WebView& webView) override;
     void webViewDidFailLoadWithError(ui::WebView& webView, const ns::Ref<ns::Error>& error) override;
 
     ns::Ref<ns::Dictionary> data_;
@@ -48,4 +61,8 @@ private:
     ns::Ref<ui::WebView> webView_;
     // The stem the web view shows or loads; empty after a failure.
     std::string stem_;
+    bool stemLoading_ = false;
+    bool stemHeld_ = false;
+    ns::Ref<ns::URL> heldStem_;
+    std::function<void()> stemLoadEnded_;
 };

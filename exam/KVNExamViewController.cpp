@@ -133,6 +133,8 @@ ns::Ref<ui::View> KVNExamViewController::viewForScrollView(ISPageScrollView&, st
     pageView->setCurrentIndex(static_cast<std::uint64_t>(page));
     pageView->setTotalNumber(pageCount());
     pageView->setIsAnalyze(isAnalyze_);
+    // Released when the page is shown, or once the shown page's stem has loaded.
+    pageView->headerView()->holdStem();
     pageView->reloadTableViews();
     return pageView;
 }
@@ -145,12 +147,25 @@ void KVNExamViewController::pageScrollViewDidShowPage(ISPageScrollView&, std::in
     currentIndex_ = static_cast<std::uint64_t>(page);
     showFavouriteState();
     if (const ns::Ref<KVNExamContainerView> shown = pageView(page)) {
+        shown->headerView()->releaseStem();
         shown->setData(lz_dictAtIndex(testDataArray_, static_cast<std::size_t>(page)));
         shown->setAnswerInfo(lz_dictAtIndex(answerIndexsArray_, static_cast<std::size_t>(page)));
         shown->reloadTableViews();
+        shown->headerView()->whenStemLoadEnds([weak = ns::Weak<KVNExamViewController>(ns::retained(this)), page] {
+            const auto self = weak.lock();
+            if (self && self->currentIndex_ == static_cast<std::uint64_t>(page)) self->releaseKeptStems();
+        });
+    } else {
+        releaseKeptStems();
     }
     if (pausesAudioOfLeftPage_ && page >= 1) {
         if (const ns::Ref<KVNExamContainerView> left = pageView(page - 1)) left->headerView()->p_pauseWebMusic();
+    }
+}
+
+void KVNExamViewController::releaseKeptStems() {
+    for (const auto& [index, view] : pageScrollView_->scrollViewAvailablePages()) {
+        if (const auto page = ns::cast<KVNExamContainerView>(view)) page->headerView()->releaseStem();
     }
 }
 

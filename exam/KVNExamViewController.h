@@ -104,6 +104,8 @@ private:
     // Pressed on a favourite list and on the pages favourited during this visit.
     const char* favouriteImageName() const;
     void showFavouriteState();
+    // Lets the kept pages load the stems they hold back.
+    void releaseKeptStems();
 
     std::optional<std::string> path_;
     std::optional<std::string> navTitle_;

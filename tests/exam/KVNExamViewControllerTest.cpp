@@ -331,6 +331,22 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
 // The page after the shown one loads its stem while the learner reads; the answer turns to it
 // with that stem as it is, loading nothing again. A stem that failed to load ahead loads when
 // its page is shown.
+TEST_F(KVNExamViewControllerTest, ThePageBesideTheShownOneLoadsItsStemOnceTheShownStemHasLoaded) {
+    showTEFHome();
+    // The shown page's stem comes late, so that the page beside it is made while it loads.
+    service_->setFault("GET /static/stems/{name}.html", Fault::delayed(std::chrono::milliseconds(800)).times(1));
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    const auto stem = [&](std::int64_t page) { return exam->pageView(page)->headerView()->webView(); };
+    ASSERT_TRUE(exam->pageView(0) && exam->pageView(1));
+    ASSERT_TRUE(stem(0)->isLoading());
+    EXPECT_FALSE(stem(1)->request()) << "the page beside it waits";
+
+    ASSERT_TRUE(runUntil([&] { return !stem(0)->isLoading() && stem(1)->request() && !stem(1)->isLoading(); }));
+    EXPECT_FALSE(stem(1)->stringByEvaluatingJavaScriptFromString("document.title").empty());
+    EXPECT_EQ(requestsTo("GET /static/stems/{name}.html").size(), 2u);
+}
+
 TEST_F(KVNExamViewControllerTest, TheNextStemIsLoadedAheadAndShownAtOnceOnTheTurn) {
     showTEFHome();
     auto exam = openPictureExercise();
