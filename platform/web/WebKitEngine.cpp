@@ -299,7 +299,22 @@ WebKitEngine::WebKitEngine() {
 WebKitEngine::~WebKitEngine() {
     g_cancellable_cancel(cancellable_);
     g_signal_handlers_disconnect_by_data(view_, this);
-    gtk_widget_destroy(window_);
+    // A page process works for tens of milliseconds as its view goes, and the views a page turn
+    // drops go just as it makes and loads new ones: the page is silenced and stopped now, and its
+    // window goes a moment later, away from the turn. The main loop keeps turning GLib until then.
+    webkit_web_view_stop_loading(view_);
+    webkit_web_view_set_is_muted(view_, TRUE);
+    struct Teardown {
+        GtkWidget* window;
+        std::shared_ptr<void> glib;
+    };
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, kTeardownDelayMilliseconds,
+        [](gpointer data) -> gboolean {
+            gtk_widget_destroy(static_cast<Teardown*>(data)->window);
+            return G_SOURCE_REMOVE;
+        },
+        new Teardown{window_, glib_}, [](gpointer data) { delete static_cast<Teardown*>(data); });
     g_object_unref(cancellable_);
 }
 
