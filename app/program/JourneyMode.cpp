@@ -136,6 +136,7 @@ private:
         host_.runFor(0.6);
         auto set = ns::cast<KVNAllTestViewController>(topScreen());
         if (!set || !settle([&] { return !set->isLoading(); })) return fail("the past paper did not load");
+        if (!stemShown(*set)) return fail("the stem of the past paper's page 1 was not shown");
         if (!step("07-past-paper", "TEF 真题模考, page 1")) return 1;
         const int answered = answerEveryPage(*set);
         auto sheet = ns::cast<KVNAllTestAnswerSheetViewController>(topScreen());
