@@ -334,7 +334,7 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
 TEST_F(KVNExamViewControllerTest, ThePageBesideTheShownOneLoadsItsStemOnceTheShownStemHasLoaded) {
     showTEFHome();
     // The shown page's stem comes late, so that the page beside it is made while it loads.
-    service_->setFault("GET /static/stems/{name}.html", Fault::delayed(std::chrono::milliseconds(800)).times(1));
+    service_->setFault("GET /static/stems/{name}.html", Fault::delayed(std::chrono::milliseconds(2000)).times(1));
     auto exam = openPictureExercise();
     ASSERT_TRUE(exam);
     const auto stem = [&](std::int64_t page) { return exam->pageView(page)->headerView()->webView(); };
