@@ -286,6 +286,11 @@ WebKitEngine::WebKitEngine() {
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
+    // Nobody sees the window: the application shows the page's snapshots. A page composited in
+    // layers would be drawn twice, once by the compositor for the unseen window (through a
+    // software GL rasteriser where there is no GPU) and once for the snapshot.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);

@@ -291,10 +291,11 @@ TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {
     const std::string fileURL = "file://" + secret.string();
     server.route("GET", "/to-file", testsupport::Reply::redirect(fileURL));
 
-    // The engine refuses to follow the redirect; it reports neither a failure nor an end.
+    // The engine stops the page's process as it asks for the file: the load fails.
     webView->loadRequest(requestFor("/to-file"));
-    ASSERT_TRUE(waitFor([&] { return !recorder->log.empty() && recorder->log.back() == "start"; }));
-    ns::RunLoop::current()->runUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(waitFor([&] { return recorder->failed == 1; }));
+    EXPECT_EQ(recorder->log.back(), "fail " + std::to_string(ns::URLErrorUnknown));
+    EXPECT_EQ(recorder->finished, 0);
     EXPECT_NE(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Secret");
 
     ASSERT_TRUE(open("/stem"));
