@@ -125,7 +125,7 @@ std::string Utilities::antispamMaskI() {
     static std::once_flag once;
     static std::string mask;
     std::call_once(once, [] {
-        std::string identifier = ns::DeviceProfile::current().identifierForVendor;
+        std::string identifier = ns::DeviceProfile::vendorIdentifier();
         const std::string inner = md5HexString(std::string_view(identifier));
         mask = md5HexString(std::string_view(inner + identifier)).substr(0, 7);
     });

@@ -137,5 +137,5 @@ std::string uniqueIdentifier() {
 }
 
 std::string uniqueGlobalDeviceIdentifier() {
-    return ns::DeviceProfile::current().identifierForVendor;
+    return ns::DeviceProfile::vendorIdentifier();
 }

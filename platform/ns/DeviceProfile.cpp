@@ -88,8 +88,13 @@ bool DeviceProfile::setScreenFromText(const std::string& text) {
 
 DeviceProfile DeviceProfile::current() {
     std::lock_guard lock(gMutex);
-    if (profile().identifierForVendor.empty()) profile().identifierForVendor = persistedVendorIdentifier();
     return profile();
+}
+
+std::string DeviceProfile::vendorIdentifier() {
+    std::lock_guard lock(gMutex);
+    if (profile().identifierForVendor.empty()) profile().identifierForVendor = persistedVendorIdentifier();
+    return profile().identifierForVendor;
 }
 
 void DeviceProfile::setCurrent(DeviceProfile newProfile) {

@@ -20,8 +20,7 @@ struct DeviceProfile {
     std::string systemVersion = "8.0";
     std::string model = "iPhone";
     std::string modelIdentifier = "iPhone7,2";
-    // The vendor identifier as UUID text. Left empty, a random one is made on first use and kept
-    // in the application home ("Library/Device/identifierForVendor"), so that it survives restarts.
+    // The vendor identifier as UUID text, when one is configured; `vendorIdentifier()` answers it.
     std::string identifierForVendor;
 
     // The cellular provider; none without a SIM.
@@ -51,8 +50,13 @@ struct DeviceProfile {
     // option gives it). Text that is not of that form, or out of range, changes nothing: false.
     bool setScreenFromText(const std::string& text);
 
-    // The profile in force, with the vendor identifier filled in.
+    // The profile in force.
     static DeviceProfile current();
+    // The profile's vendor identifier; with none configured, a random one made on first use and
+    // kept in the application home ("Library/Device/identifierForVendor"), so that it survives
+    // restarts. Only this reads or writes that file: a launch that never asks for the identifier
+    // never waits for the disk.
+    static std::string vendorIdentifier();
     static void setCurrent(DeviceProfile profile);
     // Back to the default profile.
     static void reset() { setCurrent(DeviceProfile()); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/ns/Paths.h"
 #include "tests/platform/ns/TemporaryFolder.h"
 
@@ -74,19 +76,23 @@ TEST_F(DeviceProfileTest, TheScreenTextSetsPointsAndScaleOrNothing) {
 }
 
 TEST_F(DeviceProfileTest, VendorIdentifierSurvivesARestartUnlessConfigured) {
-    std::string first = DeviceProfile::current().identifierForVendor;
+    // The rest of the profile is read without the identifier's file: a launch does not wait for it.
+    EXPECT_TRUE(DeviceProfile::current().identifierForVendor.empty());
+    EXPECT_FALSE(std::filesystem::exists(home_.path() + "/Library/Device/identifierForVendor"));
+
+    std::string first = DeviceProfile::vendorIdentifier();
     ASSERT_EQ(first.size(), 36u);
     EXPECT_EQ(first[14], '4') << "a version-4 UUID";
 
     DeviceProfile::reset();  // as a new process would start
-    EXPECT_EQ(DeviceProfile::current().identifierForVendor, first);
+    EXPECT_EQ(DeviceProfile::vendorIdentifier(), first);
     EXPECT_EQ(home_.read("Library/Device/identifierForVendor"), first);
 
     DeviceProfile configured;
     configured.identifierForVendor = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
     configured.hasTorch = false;
     DeviceProfile::setCurrent(configured);
-    EXPECT_EQ(DeviceProfile::current().identifierForVendor, configured.identifierForVendor);
+    EXPECT_EQ(DeviceProfile::vendorIdentifier(), configured.identifierForVendor);
     EXPECT_FALSE(DeviceProfile::current().hasTorch);
 }
 
