@@ -44,7 +44,7 @@ ns::Ref<ns::URLRequest> requestFor(WebKitURIRequest* request, const ns::Ref<ns::
     return copy;
 }
 
-// The pixels of a snapshot as an image the renderer draws.
+// The pixels of a drawing of the view as an image the renderer draws.
 ns::Ref<cg::Image> imageOf(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
@@ -84,13 +84,10 @@ std::string linkClickScript(const ns::URL& url) {
            ";document.documentElement.appendChild(a);a.click();a.remove();})()";
 }
 
-// One picture of the page: its size measured and what is visible taken, both asked at once
-// (the page answers them in turn). The engine may be gone when the answers come.
+// One picture of the page: what is visible, and the page's size, measured by a script in the page.
+// The engine may be gone when the page answers.
 struct Redraw {
     ns::Weak<WebKitEngine> engine;
-    int pending = 2;
-    bool measured = false;
-    cg::Size contentSize;
     ns::Ref<cg::Image> image;
 };
 
@@ -223,46 +220,40 @@ struct WebKitEngine::Signals {
         if (auto engine = weak->lock()) engine->pageProcessStarted_ = true;
     }
 
+    // The picture goes to the client once the page has been measured; a page that could not be
+    // measured gives none.
     static void measured(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<Redraw>> redraw(static_cast<std::shared_ptr<Redraw>*>(data));
+        std::unique_ptr<Redraw> redraw(static_cast<Redraw*>(data));
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         auto size = textOf(value);
         if (value) g_object_unref(value);
+        auto engine = redraw->engine.lock();
+        if (!engine) {
+            if (error) g_error_free(error);
+            return;
+        }
+        engine->redrawFinished();
         if (error) {
             g_error_free(error);
-        } else {
-            (*redraw)->measured = true;
-            double width = 0;
-            double height = 0;
-            if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) (*redraw)->contentSize = {width, height};
+            return;
         }
-        answered(**redraw);
-    }
-
-    static void snapshotTaken(GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<Redraw>> redraw(static_cast<std::shared_ptr<Redraw>*>(data));
-        GError* error = nullptr;
-        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (error) g_error_free(error);
-        if (surface) {
-            (*redraw)->image = imageOf(surface);
-            cairo_surface_destroy(surface);
-        }
-        answered(**redraw);
-    }
-
-    // The picture goes to the client once the page has been measured and taken; a page that
-    // could not be measured gives none.
-    static void answered(Redraw& redraw) {
-        if (--redraw.pending > 0) return;
-        auto engine = redraw.engine.lock();
-        if (!engine) return;
-        engine->redrawFinished();
-        if (!redraw.measured || !redraw.image) return;
-        engine->post([image = redraw.image, contentSize = redraw.contentSize](ui::WebEngineClient& client) {
+        double width = 0;
+        double height = 0;
+        cg::Size contentSize;
+        if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) contentSize = {width, height};
+        if (!redraw->image) return;
+        engine->post([image = redraw->image, contentSize](ui::WebEngineClient& client) {
             client.engineDidDraw(image, contentSize);
         });
+    }
+
+    // The page process has sent a new drawing of the page, which the view has just shown in the
+    // unseen window: the picture follows it.
+    static gboolean viewDrawn(GtkWidget*, cairo_t*, gpointer data) {
+        auto* engine = static_cast<WebKitEngine*>(data);
+        if (!engine->takingPicture_) engine->scheduleRedraw();
+        return FALSE;
     }
 };
 
@@ -286,9 +277,10 @@ WebKitEngine::WebKitEngine() {
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
-    // Nobody sees the window: the application shows the page's snapshots. A page composited in
-    // layers would be drawn twice, once by the compositor for the unseen window (through a
-    // software GL rasteriser where there is no GPU) and once for the snapshot.
+    // Nobody sees the window: the application shows pictures of it. Without composited layers
+    // the page process paints the page once, into the view's own copy, which the pictures are
+    // taken from; composited, it would be drawn by a compositor (through a software GL rasteriser
+    // where there is no GPU) for a window no one sees.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -296,6 +288,7 @@ WebKitEngine::WebKitEngine() {
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::webProcessTerminated), this);
+    g_signal_connect_after(view_, "draw", G_CALLBACK(Signals::viewDrawn), this);
     WebKitRefusals::refuseDialogs(view_);
     WebKitRefusals::refuseDownloads();
     gtk_widget_show_all(window_);
@@ -434,7 +427,7 @@ ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction*
 
 void WebKitEngine::setViewportSize(const cg::Size& size) {
     // The page is laid out in points and drawn in the screen's pixels: a widget of the pixel size
-    // shows the page zoomed by the scale, so that its snapshots are as sharp as the application's
+    // shows the page zoomed by the scale, so that its pictures are as sharp as the application's
     // own drawing (the page still measures, scrolls and lays out in points).
     const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
     const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
@@ -471,12 +464,31 @@ void WebKitEngine::redraw() {
     static const std::string measure =
         "[Math.max(document.documentElement.scrollWidth,document.body?document.body.scrollWidth:0),"
         "Math.max(document.documentElement.scrollHeight,document.body?document.body.scrollHeight:0)].join(',')";
-    auto picture = std::make_shared<Redraw>();
-    picture->engine = ns::Weak<WebKitEngine>(this);
+    auto* picture = new Redraw{ns::Weak<WebKitEngine>(this), takePicture()};
     webkit_web_view_evaluate_javascript(view_, measure.c_str(), static_cast<gssize>(measure.size()), nullptr, nullptr,
-                                        cancellable_, Signals::measured, new std::shared_ptr<Redraw>(picture));
-    webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_,
-                                 Signals::snapshotTaken, new std::shared_ptr<Redraw>(picture));
+                                        cancellable_, Signals::measured, picture);
+}
+
+ns::Ref<cg::Image> WebKitEngine::takePicture() {
+    // The view draws the page process's last drawing of the page, at once and without asking the
+    // page; a view whose new size GTK has not given it yet is drawn again once it has.
+    GtkWidget* widget = GTK_WIDGET(view_);
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(widget, &width, &height);
+    if (!gtk_widget_get_realized(widget) || width != gtk_widget_get_allocated_width(widget) ||
+        height != gtk_widget_get_allocated_height(widget)) {
+        return {};
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* context = cairo_create(surface);
+    takingPicture_ = true;
+    gtk_widget_draw(widget, context);
+    takingPicture_ = false;
+    cairo_destroy(context);
+    auto image = imageOf(surface);
+    cairo_surface_destroy(surface);
+    return image;
 }
 
 void WebKitEngine::redrawFinished() {

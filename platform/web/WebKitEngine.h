@@ -13,7 +13,7 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 namespace web {
 
 // A web view's pages in WebKitGTK: an offscreen window of the view's size holding the engine's
-// view, whose load events, policy questions and snapshots reach the client on the main run
+// view, whose load events, policy questions and pictures reach the client on the main run
 // loop's turns. Every engine of the process shares one engine context.
 class WebKitEngine : public ui::WebEngine {
 public:
@@ -58,10 +58,12 @@ private:
     void post(std::function<void(ui::WebEngineClient&)> message);
     // The type the client is told: a link the page follows without a gesture is "other".
     ui::WebViewNavigationType navigationTypeOf(WebKitNavigationAction* action);
-    // Measures the page and takes a snapshot of what is visible; several requests make one picture.
+    // Measures the page and takes a picture of what is visible; several requests make one picture.
     void scheduleRedraw();
     void redraw();
     void redrawFinished();
+    // What the view shows of the page now; nil while GTK has yet to size the view.
+    ns::Ref<cg::Image> takePicture();
 
     std::shared_ptr<void> glib_;
     GtkWidget* window_ = nullptr;
@@ -69,6 +71,8 @@ private:
     GCancellable* cancellable_ = nullptr;
     ui::WebEngineClient* client_ = nullptr;
     bool failed_ = false;
+    // The view is being drawn for a picture, not because the page sent a new drawing.
+    bool takingPicture_ = false;
     // The main resource's response was refused as one the view cannot show.
     bool responseRefused_ = false;
     // The link the application last tapped, until its navigation is asked about.
