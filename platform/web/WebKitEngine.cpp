@@ -44,23 +44,29 @@ ns::Ref<ns::URLRequest> requestFor(WebKitURIRequest* request, const ns::Ref<ns::
     return copy;
 }
 
-// The pixels of a drawing of the view as an image the renderer draws.
+// The view's drawing, on a surface that started out clear, as an image the renderer draws. The
+// view paints every pixel of its page opaque (a page's background is white unless it says
+// otherwise); a pixel left clear means the view had no drawing of the page to give, or only part
+// of one, and there is no picture.
 ns::Ref<cg::Image> imageOf(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (!data || width <= 0 || height <= 0) return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::uint32_t alpha = 0xFF000000u;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            pixels[static_cast<std::size_t>(y) * width + x] = opaque ? (row[x] | 0xFF000000u) : row[x];
+            alpha &= row[x];
+            out[x] = row[x];
         }
     }
-    return cg::Image::create(width, height, std::move(pixels), opaque);
+    if ((alpha & 0xFF000000u) != 0xFF000000u) return {};
+    return cg::Image::create(width, height, std::move(pixels), true);
 }
 
 // The result of a script as the platform answers it: undefined and null are the empty text.
@@ -471,8 +477,10 @@ void WebKitEngine::redraw() {
 
 ns::Ref<cg::Image> WebKitEngine::takePicture() {
     // The view draws the page process's last drawing of the page, at once and without asking the
-    // page; a view whose new size GTK has not given it yet is drawn again once it has.
+    // page. It is drawn only at the size it has been given: the window gives it any size still
+    // pending first, and a view still without one is drawn when the page next draws itself.
     GtkWidget* widget = GTK_WIDGET(view_);
+    gtk_container_check_resize(GTK_CONTAINER(window_));
     int width = 0;
     int height = 0;
     gtk_widget_get_size_request(widget, &width, &height);
@@ -480,7 +488,7 @@ ns::Ref<cg::Image> WebKitEngine::takePicture() {
         height != gtk_widget_get_allocated_height(widget)) {
         return {};
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* context = cairo_create(surface);
     takingPicture_ = true;
     gtk_widget_draw(widget, context);
