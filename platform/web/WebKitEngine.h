@@ -62,7 +62,7 @@ private:
     void scheduleRedraw();
     void redraw();
     void redrawFinished();
-    // What the view shows of the page now; nil while GTK has yet to size the view.
+    // What the view shows of the page now; nil while it has no whole drawing of the page at its size.
     ns::Ref<cg::Image> takePicture();
 
     std::shared_ptr<void> glib_;
