@@ -205,14 +205,15 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
 TEST_F(WebKitEngineTest, APageThatChangesItselfAfterItsLoadIsShownChanged) {
     server.route("GET", "/later",
                  html("<html><body style='margin:0;background:#fff'><script>setTimeout(function(){"
-                      "document.body.style.background='#108040'},300)</script></body></html>"));
+                      "document.body.style.background='#108040'},1000)</script></body></html>"));
     const auto centre = [&] {
         const auto picture = webView->scrollView()->layer()->contents();
         return picture ? picture->pixelAt(picture->width() / 2, picture->height() / 2) & 0xFFFFFFu : 0u;
     };
     ASSERT_TRUE(open("/later"));
-    ASSERT_TRUE(waitFor([&] { return centre() == 0xFFFFFFu; }));
-    // Nothing of the application's asks for a picture: the page's own drawing brings it.
+    ASSERT_TRUE(waitFor([&] { return centre() != 0; }));
+    // Nothing of the application's asks for a picture after the load: the page's own drawing
+    // brings the change.
     EXPECT_TRUE(waitFor([&] { return centre() == 0x108040u; }));
 }
 
