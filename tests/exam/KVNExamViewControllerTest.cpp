@@ -328,9 +328,6 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
     EXPECT_EQ(submissions[0].body, R"({"user_id":"123","questions":[]})") << "no item has an id to send";
 }
 
-// The page after the shown one loads its stem while the learner reads; the answer turns to it
-// with that stem as it is, loading nothing again. A stem that failed to load ahead loads when
-// its page is shown.
 TEST_F(KVNExamViewControllerTest, ThePageBesideTheShownOneLoadsItsStemOnceTheShownStemHasLoaded) {
     showTEFHome();
     // The shown page's stem comes late, so that the page beside it is made while it loads.
@@ -347,6 +344,9 @@ TEST_F(KVNExamViewControllerTest, ThePageBesideTheShownOneLoadsItsStemOnceTheSho
     EXPECT_EQ(requestsTo("GET /static/stems/{name}.html").size(), 2u);
 }
 
+// The page after the shown one loads its stem while the learner reads; the answer turns to it
+// with that stem as it is, loading nothing again. A stem that failed to load ahead loads when
+// its page is shown.
 TEST_F(KVNExamViewControllerTest, TheNextStemIsLoadedAheadAndShownAtOnceOnTheTurn) {
     showTEFHome();
     auto exam = openPictureExercise();
