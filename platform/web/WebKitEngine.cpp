@@ -174,6 +174,7 @@ struct WebKitEngine::Signals {
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             engine->mainDocumentArrived_ = true;
             engine->mainDocumentURL_ = url;
+            engine->documentDrawn_ = false;
         } else if (event == WEBKIT_LOAD_FINISHED) {
             engine->mainFrameLoading_ = false;
             // The picture does not wait for the cookies.
@@ -248,7 +249,6 @@ struct WebKitEngine::Signals {
         double height = 0;
         cg::Size contentSize;
         if (std::sscanf(size.c_str(), "%lf,%lf", &width, &height) == 2) contentSize = {width, height};
-        if (!redraw->image) return;
         engine->post([image = redraw->image, contentSize](ui::WebEngineClient& client) {
             client.engineDidDraw(image, contentSize);
         });
@@ -258,7 +258,9 @@ struct WebKitEngine::Signals {
     // unseen window: the picture follows it.
     static gboolean viewDrawn(GtkWidget*, cairo_t*, gpointer data) {
         auto* engine = static_cast<WebKitEngine*>(data);
-        if (!engine->takingPicture_) engine->scheduleRedraw();
+        if (engine->takingPicture_) return FALSE;
+        engine->documentDrawn_ = true;
+        engine->scheduleRedraw();
         return FALSE;
     }
 };
@@ -466,11 +468,16 @@ void WebKitEngine::redraw() {
         redrawAgain_ = true;
         return;
     }
+    // A view with no whole drawing of its document yet (the last one it has may be of the page
+    // before) gives a picture when the page next draws itself: nothing to measure it for until then.
+    if (!documentDrawn_) return;
+    auto image = takePicture();
+    if (!image) return;
     redrawing_ = true;
     static const std::string measure =
         "[Math.max(document.documentElement.scrollWidth,document.body?document.body.scrollWidth:0),"
         "Math.max(document.documentElement.scrollHeight,document.body?document.body.scrollHeight:0)].join(',')";
-    auto* picture = new Redraw{ns::Weak<WebKitEngine>(this), takePicture()};
+    auto* picture = new Redraw{ns::Weak<WebKitEngine>(this), std::move(image)};
     webkit_web_view_evaluate_javascript(view_, measure.c_str(), static_cast<gssize>(measure.size()), nullptr, nullptr,
                                         cancellable_, Signals::measured, picture);
 }

@@ -73,6 +73,8 @@ private:
     bool failed_ = false;
     // The view is being drawn for a picture, not because the page sent a new drawing.
     bool takingPicture_ = false;
+    // Whether the page process has sent a drawing since the main frame's document arrived.
+    bool documentDrawn_ = true;
     // The main resource's response was refused as one the view cannot show.
     bool responseRefused_ = false;
     // The link the application last tapped, until its navigation is asked about.
