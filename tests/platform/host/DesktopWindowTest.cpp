@@ -161,8 +161,9 @@ TEST_F(DesktopWindowTest, AnAlertShowsOverTheScreenAndAClickOnItsButtonAnswersIt
     ASSERT_EQ(ui::DialogWindow::shown().size(), 1u);
     // Past the alert's entrance.
     ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
-    // The desktop shows the alert's window, as the renderer draws the whole screen.
-    EXPECT_EQ(differingPixels(), 0);
+    // The desktop shows the alert's window, as the renderer draws the whole screen, once its last
+    // frame is up: a busy machine can hold that frame past the entrance.
+    EXPECT_TRUE(waitFor([&] { return differingPixels() == 0; })) << differingPixels() << " pixels differ";
     const cg::Rect box = alert->convertRectToView(alert->bounds(), nullptr);
     const cg::Point button{box.origin.x + box.size.width / 2, box.origin.y + box.size.height - 10};
     click(button, true);
