@@ -323,9 +323,11 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::duration<
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(realTimeout);
     for (;;) {
         if (done()) return true;
-        if (runOnce()) continue;
+        const bool ran = runOnce();
+        // Checked after busy passes too: a loop that never runs out of work still gives up.
         auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return done();
+        if (ran) continue;
         // `done` may watch other threads that have no reason to wake this loop.
         sleep(std::min(deadline, now + std::chrono::milliseconds(2)));
     }

@@ -90,6 +90,12 @@ std::string linkClickScript(const ns::URL& url) {
            ";document.documentElement.appendChild(a);a.click();a.remove();})()";
 }
 
+// The viewport size last given to any engine.
+std::optional<cg::Size>& lastSize() {
+    static std::optional<cg::Size> size;
+    return size;
+}
+
 // One picture of the page: what is visible, and the page's size, measured by a script in the page.
 // The engine may be gone when the page answers.
 struct Redraw {
@@ -433,7 +439,12 @@ ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction*
     return tapped || webkit_navigation_action_is_user_gesture(action) ? type : ui::WebViewNavigationType::Other;
 }
 
+std::optional<cg::Size> WebKitEngine::lastViewportSize() {
+    return lastSize();
+}
+
 void WebKitEngine::setViewportSize(const cg::Size& size) {
+    lastSize() = size;
     // The page is laid out in points and drawn in the screen's pixels: a widget of the pixel size
     // shows the page zoomed by the scale, so that its pictures are as sharp as the application's
     // own drawing (the page still measures, scrolls and lays out in points).
@@ -464,6 +475,9 @@ void WebKitEngine::scheduleRedraw() {
 
 void WebKitEngine::redraw() {
     redrawScheduled_ = false;
+    // A spare engine's pictures would go nowhere: the client that takes it sizes it, which asks
+    // for one.
+    if (!client_) return;
     if (redrawing_) {
         redrawAgain_ = true;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/WebEngine.h"
@@ -32,6 +33,9 @@ public:
     // whether it has answered since.
     void startPageProcess();
     bool pageProcessStarted() const { return pageProcessStarted_; }
+    // The viewport size last given to any engine: the one the application's next page most
+    // likely asks for too.
+    static std::optional<cg::Size> lastViewportSize();
 
     void setClient(ui::WebEngineClient* client) override { client_ = client; }
     void load(const ns::Ref<ns::URLRequest>& request) override;

@@ -26,6 +26,7 @@ bool refillPending = false;
 gboolean refillOne(gpointer) {
     if (kept().size() < WebKitSpareEngines::kKept) {
         if (auto engine = WebKitEngine::create()) {
+            if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
             engine->startPageProcess();
             kept().push_back(engine);
         } else {

@@ -8,8 +8,10 @@ namespace web {
 
 // Engines started ahead of the web views that take them. An engine's page process takes far
 // longer to start than a question's stem takes to load and draw, so a page opened with nothing
-// made ahead of it would wait for one. A few started engines are kept; one taken is replaced a
-// moment later, away from the frames of the page turn that took it.
+// made ahead of it would wait for one. A few started engines are kept, each at the size the last
+// page was given (the next page most likely has it too, and an engine's empty page drawn anew at
+// another size holds up the page's own load); one taken is replaced a moment later, away from the
+// frames of the page turn that took it.
 class WebKitSpareEngines {
 public:
     // A page opened alone makes its view and those beside it: each finds a started engine.

@@ -206,6 +206,14 @@ TEST_F(RunLoopTest, RunUntilWakesForWorkFromOtherThreadsAndGivesUpInRealTime) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(loop->runUntil([] { return false; }, 50ms));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+
+    // A loop that never runs out of work (here `done` itself posts some each time) gives up too.
+    EXPECT_FALSE(loop->runUntil(
+        [&] {
+            loop->perform([] {});
+            return false;
+        },
+        50ms));
 }
 
 TEST_F(RunLoopTest, AdvancingTheClockWakesASleepingLoop) {

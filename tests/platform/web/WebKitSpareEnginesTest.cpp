@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dispatch/RunLoop.h"
@@ -69,6 +71,31 @@ TEST_F(WebKitSpareEnginesTest, AWebViewTakesAStartedEngineThatIsThenMadeUp) {
     EXPECT_FALSE(webView->canGoBack()) << "starting the process ahead is no page of its history";
 
     EXPECT_TRUE(waitFor(allStarted)) << "the taken engine is made up again";
+}
+
+// A made-up engine already has the size the last page was given, so that the page which takes
+// it does not wait for its empty page to be drawn again at that size.
+TEST_F(WebKitSpareEnginesTest, AMadeUpEngineHasTheLastPagesSize) {
+    ASSERT_TRUE(waitFor(allStarted));
+    auto window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+    auto webView = ns::make<ui::WebView>(cg::makeRect(0, 0, 320, 410));
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(waitFor(allStarted));
+
+    for (std::size_t i = 0; i < web::WebKitSpareEngines::kKept - 1; ++i) web::WebKitSpareEngines::take();
+    auto made = web::WebKitSpareEngines::take();
+    ASSERT_TRUE(made);
+    // The window takes its size on GTK's next layout, which may come after the process started.
+    std::string size;
+    for (int attempt = 0; attempt < 30 && size != "320x410"; ++attempt) {
+        if (attempt > 0) host.runFor(0.1);
+        auto answer = std::make_shared<std::optional<std::string>>();
+        made->evaluateScript("innerWidth + 'x' + innerHeight", [answer](const std::string& text) { *answer = text; });
+        ASSERT_TRUE(waitFor([&] { return answer->has_value(); }));
+        size = **answer;
+    }
+    EXPECT_EQ(size, "320x410");
 }
 
 }  // namespace
