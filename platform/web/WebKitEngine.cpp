@@ -332,9 +332,14 @@ WebKitEngine::~WebKitEngine() {
 
 void WebKitEngine::startPageProcess() {
     // A script in the view's empty first document needs the process; it is no navigation, so the
-    // first page still has nothing to go back to.
-    static const std::string nothing = "0";
-    webkit_web_view_evaluate_javascript(view_, nothing.c_str(), static_cast<gssize>(nothing.size()), nullptr, nullptr,
+    // first page still has nothing to go back to. The script lays out a line in the languages of
+    // the application's pages, unseen: the process then has its fonts found before the first page
+    // comes, which would otherwise wait for that.
+    static const std::string start =
+        "(function(){var p=document.createElement('p');p.style.cssText='font:17px sans-serif;visibility:hidden';"
+        "p.textContent='Lisez le texte et répondez à la question. 阅读下面的短文，然后回答问题。';"
+        "document.documentElement.appendChild(p);p.offsetHeight;p.remove();return 0;})()";
+    webkit_web_view_evaluate_javascript(view_, start.c_str(), static_cast<gssize>(start.size()), nullptr, nullptr,
                                         cancellable_, Signals::pageProcessAnswered, new ns::Weak<WebKitEngine>(this));
 }
 
