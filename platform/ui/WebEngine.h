@@ -48,6 +48,9 @@ public:
     virtual void evaluateScript(const std::string& script, std::function<void(const std::string&)> completion) = 0;
     // Follows a link in the page as the user's tap on it does.
     virtual void followLink(const ns::URL& url) = 0;
+    // The user's tap at a point of the visible part of the page, in points: what is there is
+    // clicked (a link, a button, a player's controls).
+    virtual void tap(const cg::Point& point) = 0;
     virtual void setViewportSize(const cg::Size& size) = 0;
     virtual void scrollTo(const cg::Point& offset) = 0;
 };

@@ -163,6 +163,16 @@ void WebView::setUp() {
     scrollView_ = ns::make<PageScrollView>(bounds(), ns::Weak<WebEngine>(engine_.get()));
     scrollView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     addSubview(scrollView_);
+    if (!engine_) return;
+    // A finger's tap reaches the page where it lands; a drag scrolls it instead.
+    auto tap = ns::make<TapGestureRecognizer>();
+    tap->addTarget({}, [engine = ns::Weak<WebEngine>(engine_.get()),
+                        view = ns::Weak<WebView>(this)](GestureRecognizer& recognizer) {
+        auto self = view.lock();
+        auto page = engine.lock();
+        if (self && page) page->tap(recognizer.locationInView(self.get()));
+    });
+    scrollView_->addGestureRecognizer(tap);
 }
 
 void WebView::setWebViewDelegate(ns::Object* object, WebViewDelegate* role) {

@@ -433,6 +433,30 @@ void WebKitEngine::followLink(const ns::URL& url) {
     evaluateScript(linkClickScript(url), nullptr);
 }
 
+void WebKitEngine::tap(const cg::Point& point) {
+    // The view takes the tap as a click of the mouse's first button at the point in its pixels:
+    // the page hit-tests and handles it as the user's own gesture.
+    GtkWidget* widget = GTK_WIDGET(view_);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    if (!window || !seat) return;
+    const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
+    for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = point.x * scale;
+        event->button.y = point.y * scale;
+        event->button.button = 1;
+        if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+        gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+        gtk_widget_event(widget, event);
+        gdk_event_free(event);
+    }
+    scheduleRedraw();
+}
+
 ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction* action) {
     auto type = static_cast<ui::WebViewNavigationType>(webkit_navigation_action_get_navigation_type(action));
     if (type != ui::WebViewNavigationType::LinkClicked) return type;

@@ -50,6 +50,7 @@ public:
     std::string evaluateScript(const std::string& script) override;
     void evaluateScript(const std::string& script, std::function<void(const std::string&)> completion) override;
     void followLink(const ns::URL& url) override;
+    void tap(const cg::Point& point) override;
     void setViewportSize(const cg::Size& size) override;
     void scrollTo(const cg::Point& offset) override;
 

@@ -299,6 +299,36 @@ TEST_F(WebKitEngineTest, AFramesNavigationKeepsThePagesMainDocumentAndRequestsCa
     EXPECT_EQ(recorder->mainDocuments, std::vector<std::string>{"/next in /next"});
 }
 
+// A finger's tap reaches the page as the user's own click where it lands: a button's handler runs,
+// and a link tapped is a link navigation the delegate is asked about. A drag across the page
+// clicks nothing.
+TEST_F(WebKitEngineTest, ATapClicksThePageWhereTheFingerLands) {
+    server.route("GET", "/controls",
+                 html("<html><head><title>untouched</title></head><body style='margin:0'>"
+                      "<button style='display:block;width:375px;height:300px;margin:0' "
+                      "onclick=\"document.title='pressed'\">Play</button>"
+                      "<a href='/next' style='display:block;height:300px'>Suivant</a></body></html>"));
+    ASSERT_TRUE(open("/controls"));
+    const auto title = [&] { return webView->stringByEvaluatingJavaScriptFromString("document.title"); };
+
+    host.touchDown(window, {100, 100});
+    for (int step = 1; step <= 5; ++step) host.touchMove({100, 100.0 + 30 * step});
+    host.touchUp({100, 250});
+    ns::RunLoop::current()->runUntil([] { return false; }, 300ms);
+    EXPECT_EQ(title(), "untouched") << "a drag is no click";
+
+    host.touchDown(window, {100, 100});
+    host.touchUp({100, 100});
+    EXPECT_TRUE(waitFor([&] { return title() == "pressed"; })) << title();
+
+    recorder->log.clear();
+    recorder->refusedPath = "/next";
+    host.touchDown(window, {100, 450});
+    host.touchUp({100, 450});
+    ASSERT_TRUE(waitFor([&] { return !recorder->log.empty(); }));
+    EXPECT_EQ(recorder->log.front(), "should link /next");
+}
+
 TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {
     const auto secret =
         std::filesystem::temp_directory_path() / ("webkit-secret-" + std::to_string(::getpid()) + ".html");
