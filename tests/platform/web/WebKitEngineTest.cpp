@@ -184,8 +184,12 @@ TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
         webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].width"),
         "60");
 
+    // The page may first be drawn without its text (the new document's background before its
+    // layout): the picture to check is the one with the text block.
     ASSERT_TRUE(waitFor([&] {
-        return webView->scrollView()->layer()->contents() && webView->scrollView()->contentSize().height >= 667;
+        const auto picture = webView->scrollView()->layer()->contents();
+        return picture && inkIn(*picture, 0, 0, picture->width(), picture->height() / 7) > 0.03 &&
+               webView->scrollView()->contentSize().height >= 667;
     }));
 
     auto path = (std::filesystem::temp_directory_path() / ("stem-" + std::to_string(::getpid()) + ".png")).string();
