@@ -435,7 +435,8 @@ void WebKitEngine::followLink(const ns::URL& url) {
 
 void WebKitEngine::tap(const cg::Point& point) {
     // The view takes the tap as a click of the mouse's first button at the point in its pixels:
-    // the page hit-tests and handles it as the user's own gesture.
+    // the page hit-tests and handles it as the user's own gesture. What the click changes comes
+    // with the page's next drawing, as any change of the page's own does.
     GtkWidget* widget = GTK_WIDGET(view_);
     GdkWindow* window = gtk_widget_get_window(widget);
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
@@ -454,7 +455,6 @@ void WebKitEngine::tap(const cg::Point& point) {
         gtk_widget_event(widget, event);
         gdk_event_free(event);
     }
-    scheduleRedraw();
 }
 
 ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction* action) {
