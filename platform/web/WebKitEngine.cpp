@@ -90,6 +90,12 @@ std::string linkClickScript(const ns::URL& url) {
            ";document.documentElement.appendChild(a);a.click();a.remove();})()";
 }
 
+// The view's pixels to a point of the page, the screen's: the view is zoomed by it, and a tap's
+// point converts by it.
+double pixelsPerPoint() {
+    return std::max(1.0, ns::DeviceProfile::current().scale);
+}
+
 // The viewport size last given to any engine.
 std::optional<cg::Size>& lastSize() {
     static std::optional<cg::Size> size;
@@ -441,7 +447,7 @@ void WebKitEngine::tap(const cg::Point& point) {
     GdkWindow* window = gtk_widget_get_window(widget);
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
     if (!window || !seat) return;
-    const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
+    const double scale = pixelsPerPoint();
     for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
         GdkEvent* event = gdk_event_new(type);
         event->button.window = GDK_WINDOW(g_object_ref(window));
@@ -477,7 +483,7 @@ void WebKitEngine::setViewportSize(const cg::Size& size) {
     // The page is laid out in points and drawn in the screen's pixels: a widget of the pixel size
     // shows the page zoomed by the scale, so that its pictures are as sharp as the application's
     // own drawing (the page still measures, scrolls and lays out in points).
-    const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
+    const double scale = pixelsPerPoint();
     const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
     webkit_web_view_set_zoom_level(view_, scale);
