@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "courier/model/KQCourierLogout.h"
+#include "shell/KQCourierLogout.h"
 #include "navigation/LZOpenUrlApplicationDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"

@@ -8,7 +8,7 @@
 set(LZ_LAYERS
   platform/geometry platform/ns platform/dispatch platform/cg platform/ca platform/av platform/db platform/cl
   platform/net platform/ui platform/kits platform/web platform/host
-  foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core courier/model scan
+  foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core scan courier/model
   courier app tools)
 
 # The layer of a folder: the longest entry of LZ_LAYERS that is the folder or one of its parents.

@@ -1,7 +1,7 @@
 #include "courier/KQSenderListTableViewController.h"
 
-#include "courier/model/KQCourierLogout.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierLogout.h"
+#include "shell/KQCourierRequest.h"
 #include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ui/NavigationController.h"

@@ -6,7 +6,7 @@
 // logs the account out and closes the list.
 
 #include "courier/KQAddressChoiceListTableViewController.h"
-#include "courier/model/KQCourierReply.h"
+#include "shell/KQCourierReply.h"
 
 class KQSenderListTableViewController final : public KQAddressChoiceListTableViewController {
     NS_OBJECT(KQSenderListTableViewController, KQAddressChoiceListTableViewController)

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/BundleSound.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectSafeBlock.h"

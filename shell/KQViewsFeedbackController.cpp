@@ -1,3 +1,4 @@
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQViewsFeedbackController.h"
 
 #include "foundation/MutableDictionarySetValue.h"
@@ -20,10 +21,8 @@
 
 namespace {
 
-constexpr double kPanelTop = 94;
 constexpr double kSuggestionHeight = 130;
 constexpr double kContactHeight = 44;
-constexpr double kPanelGap = 30;
 constexpr double kFeedbackFieldInset = 15;
 constexpr double kFontSize = 15;
 constexpr double kMessageHideDelay = 1.5;
@@ -48,7 +47,7 @@ void KQViewsFeedbackController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     const double viewWidth = width(*view());
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kPanelTop, viewWidth, kSuggestionHeight));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kSuggestionHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
@@ -88,8 +87,8 @@ void KQViewsFeedbackController::viewDidLoad() {
     clearButton_->setHidden(true);
     commonBackgroundView_->addSubview(clearButton_);
 
-    commonBackgroundView1_ =
-        ns::make<ui::View>(cg::makeRect(0, bottom(*commonBackgroundView_) + kPanelGap, viewWidth, kContactHeight));
+    commonBackgroundView1_ = ns::make<ui::View>(
+        cg::makeRect(0, bottom(*commonBackgroundView_) + kAccountCardGap, viewWidth, kContactHeight));
     commonBackgroundView1_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView1_);
     lineView3_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));

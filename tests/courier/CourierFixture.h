@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierLogout.h"
+#include "shell/KQCourierLogout.h"
 #include "network/LZNetworkClient.h"
 #include "network/LZServiceRoots.h"
 #include "platform/host/Host.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "courier/KQCourierNotifications.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalWebViewController.h"

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kNamePath = "/customer/mine/edit_name";
 constexpr const char* kPasswordPath = "/customer/mine/edit_pwd";
 
-std::string repeated(const std::string& piece, int times) {
+std::string repeatedPiece(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
     return text;
@@ -76,11 +76,11 @@ TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
         bool refused;
     };
     const Case cases[] = {
-        {"16th ASCII unit", repeated("a", 15), "b", repeated("a", 15) + "b", false},
-        {"17th ASCII unit", repeated("a", 16), "b", repeated("a", 16), true},
-        {"8th Chinese character", repeated("法", 7), "语", repeated("法", 7) + "语", false},
-        {"9th Chinese character", repeated("法", 8), "语", repeated("法", 8), true},
-        {"a face past the limit", repeated("法", 7), "😀", repeated("法", 7), true},
+        {"16th ASCII unit", repeatedPiece("a", 15), "b", repeatedPiece("a", 15) + "b", false},
+        {"17th ASCII unit", repeatedPiece("a", 16), "b", repeatedPiece("a", 16), true},
+        {"8th Chinese character", repeatedPiece("法", 7), "语", repeatedPiece("法", 7) + "语", false},
+        {"9th Chinese character", repeatedPiece("法", 8), "语", repeatedPiece("法", 8), true},
+        {"a face past the limit", repeatedPiece("法", 7), "😀", repeatedPiece("法", 7), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +98,8 @@ TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
     // A pasted name arrives in one change and is cut to whole characters.
     screen->loginNameTextFiled()->becomeFirstResponder();
     screen->loginNameTextFiled()->setText("");
-    screen->loginNameTextFiled()->insertText(repeated("😀", 5));
-    EXPECT_EQ(screen->loginNameTextFiled()->text(), repeated("😀", 4));
+    screen->loginNameTextFiled()->insertText(repeatedPiece("😀", 5));
+    EXPECT_EQ(screen->loginNameTextFiled()->text(), repeatedPiece("😀", 4));
     EXPECT_EQ(shownHUDText(screen->view()), "昵称输入不能超过8个字，请重新输入");
 }
 

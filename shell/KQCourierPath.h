@@ -1,7 +1,8 @@
 #pragma once
 
-// The paths of the courier service, relative to the shared client's root. Every path but the
-// waybill query carries the current account's token as the query "?token=".
+// The paths of the courier service, relative to the shared client's root: the courier screens'
+// and the profile's. Every path but the waybill query carries the current account's token as the
+// query "?token=".
 
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ enum class KQCourierPath {
     OrderCancel,
     SearchExpress,
     CloudPrint,
+    EditName,
+    EditPassword,
+    UploadHeadImage,
 };
 
 // The path without its query, such as "mine/add_sender".

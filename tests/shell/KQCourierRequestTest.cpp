@@ -1,4 +1,4 @@
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierLogout.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierLogout.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"

@@ -1,4 +1,4 @@
-#include "courier/model/KQCourierHUD.h"
+#include "shell/KQCourierHUD.h"
 
 #include "ui/ImageSkin.h"
 

@@ -1,4 +1,4 @@
-#include "courier/model/KQCourierPath.h"
+#include "shell/KQCourierPath.h"
 
 #include "foundation/URLUtilities.h"
 
@@ -14,6 +14,9 @@ const char* courierPathName(KQCourierPath path) {
         case KQCourierPath::OrderCancel: return "order/cancel";
         case KQCourierPath::SearchExpress: return "mine/search_express";
         case KQCourierPath::CloudPrint: return "order/cloud_print";
+        case KQCourierPath::EditName: return "mine/edit_name";
+        case KQCourierPath::EditPassword: return "mine/edit_pwd";
+        case KQCourierPath::UploadHeadImage: return "mine/upload_head_img";
     }
     return "";
 }

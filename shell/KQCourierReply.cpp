@@ -1,4 +1,4 @@
-#include "courier/model/KQCourierReply.h"
+#include "shell/KQCourierReply.h"
 
 #include "foundation/DictionaryTypeCast.h"
 

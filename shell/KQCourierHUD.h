@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "courier/model/KQCourierReply.h"
+#include "shell/KQCourierReply.h"
 #include "ui/LZProgressHUD.h"
 
 inline constexpr double KQCourierFailureSeconds = 1.5;

@@ -1,4 +1,4 @@
-#include "courier/model/KQCourierLogout.h"
+#include "shell/KQCourierLogout.h"
 
 #include "foundation/Localization.h"
 #include "platform/ui/Application.h"
