@@ -64,6 +64,22 @@ function(lz_check_layers)
   endif()
 endfunction()
 
+# Fails the configure when two files define a type of one qualified name (scripts/one_definition):
+# the linker would keep one copy of the two definitions' inline code for both.
+function(lz_check_one_definition)
+  # Universal Ctags (Debian's universal-ctags): it names the scope of what it finds.
+  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${CMAKE_SOURCE_DIR}/scripts/one_definition
+            ${CMAKE_SOURCE_DIR}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${output}")
+  endif()
+endfunction()
+
 # lz_library(<target> DEPS <targets or imported libraries...>)
 # Builds every .cpp of the calling folder (not of its subfolders) into one static library.
 function(lz_library target)
