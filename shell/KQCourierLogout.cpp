@@ -1,8 +1,8 @@
 #include "shell/KQCourierLogout.h"
 
 #include "foundation/Localization.h"
-#include "platform/ui/Application.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQLoginGate.h"
 #include "ui/LZAlertView.h"
 
 void showCourierLogoutAlert(const std::string& message, const ns::Ref<LZProgressHUD>& hud,
@@ -13,9 +13,6 @@ void showCourierLogoutAlert(const std::string& message, const ns::Ref<LZProgress
         [cleanUp = std::move(cleanUp)] {
             if (cleanUp) cleanUp();
             KQAccountManager::sharedManager()->markAsIfLogin(false);
-            auto delegate = ui::Application::sharedApplication()->delegate();
-            if (auto courierDelegate = dynamic_cast<KQCourierApplicationDelegate*>(delegate.get())) {
-                courierDelegate->openLoginVC();
-            }
+            openLoginVCOfApplication();
         });
 }

@@ -9,16 +9,8 @@
 
 #include "ui/LZProgressHUD.h"
 
-// What the courier screens ask of the application's delegate.
-class KQCourierApplicationDelegate {
-public:
-    virtual ~KQCourierApplicationDelegate() = default;
-    // Presents a new login screen in its own navigation stack over the root, without animation.
-    virtual void openLoginVC() = 0;
-};
-
 // Hides the HUD (when given), then shows "提示" with the message and "确定". On "确定" the
 // screen's clean-up runs (when its owner still lives: the caller binds it), then the login flag
-// goes to NO and the application presents the login screen.
+// goes to NO and the application presents the login screen (`openLoginVCOfApplication`).
 void showCourierLogoutAlert(const std::string& message, const ns::Ref<LZProgressHUD>& hud,
                             std::function<void()> cleanUp);
