@@ -217,6 +217,9 @@ void KQProfileViewController::leaveForLogin() {
     ns::Ref<KQProfileViewController> keep = ns::retained(this);
     if (auto navigation = navigationController()) {
         navigation->popViewControllerAnimated(false);
+        // The login screen is presented from the window's root, which presents one stack at a
+        // time: a profile in a presented stack takes that stack (and what it presents) down first.
+        if (auto presenter = navigation->presentingViewController()) presenter->dismissViewControllerAnimated(false);
     }
     cleanAndLogout();
 }
