@@ -3,7 +3,6 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAboutViewController.h"
 #include "shell/KQAccountForm.h"
-#include "shell/KQAccountManager.h"
 #include "shell/KQLoginGate.h"
 #include "shell/KQMenuRow.h"
 #include "shell/KQViewsFeedbackController.h"
@@ -89,9 +88,7 @@ void KQSettingViewController::logoutAction(const ns::Id&) {
 }
 
 void KQSettingViewController::cleanAndLogout() {
-    KQAccountManager::sharedManager()->markAsIfLogin(false);
-    dismissViewControllerAnimated(false);
-    openLoginVCOfApplication();
+    logOutToLoginScreen(*this);
 }
 
 void KQSettingViewController::checkAction(const ns::Id&) {

@@ -4,9 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "shell/KQAccountManager.h"
 #include "tests/courier/AddressFormFixture.h"
 #include "tests/courier/NoticeRecorder.h"
+#include "tests/support/HeldReply.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestServer.h"
 
@@ -97,33 +95,6 @@ protected:
         chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
         return sendForm;
     }
-};
-
-// A route whose reply waits until the test lets it go, so that what the test does meanwhile
-// surely happens while the request runs.
-class HeldReply {
-public:
-    testsupport::TestServer::Handler handler(std::string body) {
-        return [gate = gate_, body = std::move(body)](const testsupport::RecordedRequest&) {
-            std::unique_lock lock(gate->mutex);
-            gate->opened.wait(lock, [&] { return gate->released; });
-            return testsupport::Reply::json(body);
-        };
-    }
-    void release() {
-        std::lock_guard lock(gate_->mutex);
-        gate_->released = true;
-        gate_->opened.notify_all();
-    }
-    ~HeldReply() { release(); }
-
-private:
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool released = false;
-    };
-    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 };
 
 TEST_F(AddressForm, EachModeHasItsTexts) {
@@ -438,8 +409,7 @@ TEST_F(AddressForm, ServiceFailuresKeepFormAndTable) {
 TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormCloses) {
     NoticeRecorder notices({KQAddUserInfoNotification});
     testsupport::TestServer server;
-    // Declared after the server, so that a test ending early lets the reply go before the server stops.
-    HeldReply held;
+    testsupport::HeldReply held;
     server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "77"}})"));
     LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
     auto sendForm = openOverASendForm(true);
@@ -493,7 +463,7 @@ TEST_F(AddressForm, ASecondTapOnASavedReceiverStoresNothingAndOnlyTheFormCloses)
 TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
     std::atomic<int> replies{0};
     testsupport::TestServer server;
-    HeldReply held;
+    testsupport::HeldReply held;
     // The first save fails at once; the second waits.
     server.route(
         "POST", "/customer/mine/add_sender",
