@@ -498,6 +498,24 @@ TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
+TEST_F(AddressForm, ASaveDroppedOnAnAccountChangeGivesTheButtonBack) {
+    testsupport::TestServer server;
+    testsupport::HeldReply held;
+    server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "79"}})"));
+    LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
+    openOverASendForm(true);
+    tapSave();
+    ASSERT_TRUE(server.waitForRequests(1));
+    logIn("13800000002", "salut2024");
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runFor(0.1);
+        return form_->nextButton()->isEnabled();
+    })) << "the reply is dropped and its HUD hides";
+    EXPECT_EQ(onlySenderID(), "0 senders");
+    EXPECT_TRUE(formIsUp());
+}
+
 TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {
     NoticeRecorder notices({KQAddUserInfoNotification, KQDefaultSenderDidChangeNotification});
     service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::delayed(std::chrono::milliseconds(300)));
