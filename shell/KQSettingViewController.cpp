@@ -4,7 +4,6 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAboutViewController.h"
 #include "shell/KQAccountForm.h"
-#include "shell/KQAccountManager.h"
 #include "shell/KQLoginGate.h"
 #include "shell/KQMenuRow.h"
 #include "shell/KQViewsFeedbackController.h"
@@ -88,9 +87,7 @@ void KQSettingViewController::logoutAction(const ns::Id&) {
 }
 
 void KQSettingViewController::cleanAndLogout() {
-    KQAccountManager::sharedManager()->markAsIfLogin(false);
-    dismissViewControllerAnimated(false);
-    openLoginVCOfApplication();
+    logOutToLoginScreen(*this);
 }
 
 void KQSettingViewController::checkAction(const ns::Id&) {

@@ -14,6 +14,7 @@
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
+#include "shell/KQLoginGate.h"
 #include "shell/KQTextLimit.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
@@ -119,7 +120,7 @@ void KQViewsFeedbackController::textFieldChanged() {
 
 void KQViewsFeedbackController::checkNextButton() {
     if (!nextButton_) return;
-    nextButton_->setEnabled(textDisplayLength(phoneTextFiled_->text()) >= 1 &&
+    nextButton_->setEnabled(!sending_ && textDisplayLength(phoneTextFiled_->text()) >= 1 &&
                             textDisplayLength(addressTextFiled_->text()) >= 1);
 }
 
@@ -177,14 +178,15 @@ void KQViewsFeedbackController::textFieldDidEndEditing(ui::TextField&) {
 }
 
 void KQViewsFeedbackController::commitAction(const ns::Id&) {
+    if (sending_) return;
     auto parameters = ns::make<ns::MutableDictionary>();
     setSafeObject(*parameters, ns::str(addressTextFiled_->text()), "content");
     setSafeObject(*parameters, ns::str(phoneTextFiled_->text()), "phone");
     auto hud = ns::make<LZProgressHUD>(view());
     hud->setText(std::string("正在加载..."));
     hud->show(true);
-    // One request at a time: a second press would send the same suggestion twice.
-    nextButton_->setEnabled(false);
+    sending_ = true;
+    checkNextButton();
     KQAccountRequestOptions options;
     if (const auto& account = KQAccountManager::sharedManager()->currentAccount()) {
         options.authorizationToken = account->token();
@@ -194,7 +196,11 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
     sendAccountRequest(*this, "feedback", parameters, options, [weak, hud, identifier](const KQAccountReply& reply) {
         auto self = weak.lock();
         if (!self) return;
+        // The screen closes after a success, so "提交" stays off; a failure gives it back. A reply
+        // that is not an object is no acceptance: it fails as "服务器数据异常！" rather than
+        // reading "已提交".
         if (reply.failed()) {
+            self->sending_ = false;
             hud->setText(reply.error ? reply.error->localizedDescription() : reply.message.value_or(""));
             hud->setImage(skinImageNamed("alert_failed_icon.png"));
             hud->hide(true, kMessageHideDelay);
@@ -211,4 +217,8 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
         });
         hud->hide(true, kMessageHideDelay);
     });
+}
+
+void KQViewsFeedbackController::cleanAndLogout() {
+    logOutToLoginScreen(*this);
 }
