@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "courier/model/KQCourierReply.h"
+#include "shell/KQCourierReply.h"
 #include "courier/model/KQUser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
