@@ -10,6 +10,7 @@
 #include "platform/ns/Null.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/WaybillSearchFixture.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kRoute = "POST /customer/mine/search_express";
 
 class WaybillResult : public WaybillSearchFixture {
 protected:
+    void TearDown() override {
+        HeldCourierRequests::remove();
+        WaybillSearchFixture::TearDown();
+    }
+
     ns::Ref<KQCommonOrderInfoTableViewController> open(const char* code, const char* name, const char* number) {
         auto screen = ns::make<KQCommonOrderInfoTableViewController>();
         screen->setOrderInfo(
@@ -131,6 +137,28 @@ TEST_F(WaybillResult, AFailureShowsItsMessageAndKeepsTheRecordUntilAPullTriesAga
     waitForRequest("mine/search_express", 2);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(historyNumbers(), (std::vector<std::string>{"SF1234567890"}));
+}
+
+// The request frame drops a reply that comes after an account change and never calls back.
+TEST_F(WaybillResult, ARefreshUnderWayWhenTheAccountChangesEndsAndALaterPullAsksAgain) {
+    auto held = HeldCourierRequests::install();
+    auto screen = open("sf", "顺丰速运", "SF1234567890");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return held->heldCount() == 1;
+    }));
+    ASSERT_TRUE(screen->prlmWrapper()->loading());
+
+    logIn("13800000003", "merci789");
+    host_->runOnce();
+    EXPECT_FALSE(screen->prlmWrapper()->loading());
+    held->release();
+    screen->prlmWrapper()->triggerPullRefresh();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return !screen->prlmWrapper()->loading() && screen->tableView()->numberOfRowsInSection(0) == 3;
+    })) << "a later pull asks again and ends";
+    EXPECT_EQ(historyNumbers(), (std::vector<std::string>{"SF1234567890"})) << "in the new account's history";
 }
 
 TEST_F(WaybillResult, AJSONNullIsLeftOutOfTheSavedRecord) {
