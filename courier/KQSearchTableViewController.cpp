@@ -5,6 +5,7 @@
 #include "courier/KQSearchDetailTableViewController.h"
 #include "courier/KQOrderViewParts.h"
 #include "courier/KQSearchTableViewCell.h"
+#include "courier/KQWaybillQuery.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
@@ -116,9 +117,17 @@ void KQSearchTableViewController::viewWillAppear(bool animated) {
     configAvatarItem();
 }
 
+// A history saved before it was bounded may hold more and larger records: the screen takes the
+// newest records as the history keeps them now.
 void KQSearchTableViewController::loadHistory() {
     listArray_ = ns::make<ns::MutableArray>();
-    if (auto records = KQAccountManager::sharedManager()->getQueryHistory()) listArray_->addObjectsFromArray(*records);
+    if (auto records = KQAccountManager::sharedManager()->getQueryHistory()) {
+        const std::size_t count = records->count();
+        const std::size_t first = count > KQQueryHistoryLimit ? count - KQQueryHistoryLimit : 0;
+        for (std::size_t index = first; index < count; ++index) {
+            if (auto record = lz_dictAtIndex(records, index)) listArray_->addObject(waybillRecordForHistory(record));
+        }
+    }
     tableView()->reloadData();
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/Fault.h"
 #include "ui/LZProvinceListPickerView.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -135,6 +136,17 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
     EXPECT_NE(topScreen(), list) << "the list pops itself";
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->boolForKey("kHasLogin"));
     EXPECT_EQ(delegate_->loginsPresented, 1);
+}
+
+TEST_F(AddressLists, AHugeLogoutMessageIsShownInPart) {
+    service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", std::string(4 << 20, 'x')));
+    open(ns::make<KQSenderListTableViewController>());
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return static_cast<bool>(shownAlert());
+    }));
+    EXPECT_EQ(shownAlert()->message()->size(), LZShownTextLimit + std::string("…").size());
+    EXPECT_EQ(shownAlert()->bodyLabel()->text(), shownAlert()->message());
 }
 
 TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccountAndShowsTheNewAccountsSenders) {

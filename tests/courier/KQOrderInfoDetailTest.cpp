@@ -10,6 +10,7 @@
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "platform/av/CaptureDevice.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
@@ -19,6 +20,7 @@
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/courier/OrderScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "ui/LZShownText.h"
 #include "ui/ImageSkin.h"
 
 namespace {
@@ -272,6 +274,21 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
     detail->prlmWrapper()->triggerPullRefresh();
     waitForRequest("order/info");
     EXPECT_FALSE(detail->prlmWrapper()->loading()) << "a later pull asks again and ends";
+}
+
+TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
+    service_->setFault("POST /customer/order/info", sampleservice::Fault::hugeText({"message"}, 4 << 20));
+    auto detail = open("5");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return detail->orderInfo() && !detail->prlmWrapper()->loading();
+    }));
+    const auto shown = routeRow(1)->titleLabel()->text().value_or("");
+    EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1);
+    EXPECT_TRUE(shown.ends_with("…"));
+    EXPECT_LT(KQRouteInfoTableViewCell::heightForRouteInfo(
+                  ns::cast<ns::Dictionary>(detail->orderInfo()->routeInfo()->objectAtIndex(0))),
+              2000);
 }
 
 TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {
