@@ -233,6 +233,20 @@ TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
     EXPECT_EQ(shownHUDText(list->view())->size(), LZShownTextLimit + std::string("…").size());
 }
 
+TEST_F(OrderList, AReplyThatIsNoObjectIsAFailure) {
+    auto list = openLoaded();
+    std::size_t pages = 1;
+    for (const Json& body : {Json::array(), Json("ok"), Json(nullptr)}) {
+        service_->setFault("POST /customer/order/list", sampleservice::Fault::body(body));
+        list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+        waitForRequest("order/list", ++pages);
+        EXPECT_EQ(shownHUDText(list->view()), "服务器数据异常！") << body.dump();
+        EXPECT_EQ(list->allOrderList()->count(), 10u) << body.dump();
+        EXPECT_FALSE(list->prlmWrapper()->loading()) << body.dump();
+        pass(2);
+    }
+}
+
 TEST_F(OrderList, ARowShowsTheOrderAndOpensItsDetail) {
     auto list = openLoaded();
     struct Case {
