@@ -17,6 +17,7 @@
 #include "scan/QRCodeReaderViewController.h"
 #include "shell/KQAccountManager.h"
 #include "ui/ColorSkin.h"
+#include "ui/DeviceHelpers.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
 
@@ -27,8 +28,13 @@ constexpr double kSearchBoxHeight = 30;
 constexpr double kBandTop = 64;
 constexpr double kBandTitleLeft = 15;
 
-// The search box's title starts after the magnifier at the box's left end.
-constexpr double kSearchBoxTitleLeft = 24;
+// The search box's title is centred in the box with its left inset negative: the centre moves
+// towards the magnifier at the box's left end, by a little more on the larger phones.
+double searchBoxTitleLeftInset(double boxWidth) {
+    const std::string plat = getStandardPlat();
+    const double a = plat == "iphone6" ? 0 : plat == "iphone6 plus" ? 20 : -10;
+    return -(a + boxWidth / 2);
+}
 
 }  // namespace
 
@@ -68,11 +74,11 @@ void KQSearchTableViewController::viewDidLoad() {
     loginButton_->setTitle(std::string("请输入快递单号"), ui::ControlStateNormal);
     loginButton_->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
     loginButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-    loginButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
+    loginButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
     loginButton_->addTarget(ns::retained(this), &KQSearchTableViewController::openSearch,
                             ui::ControlEventTouchUpInside);
     setSize(*loginButton_, {viewWidth - kSearchBoxInset, kSearchBoxHeight});
-    loginButton_->setTitleEdgeInsets({0, kSearchBoxTitleLeft, 0, 0});
+    loginButton_->setTitleEdgeInsets({0, searchBoxTitleLeftInset(width(*loginButton_)), 0, 0});
     navigationItem()->setTitleView(loginButton_);
 
     scanButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
