@@ -167,15 +167,15 @@ void KQOrderListTableViewController::openUnReceiveOrderList(const ns::Id&) {
 }
 
 void KQOrderListTableViewController::loadAllOrderList(bool firstPage) {
-    loadOrderList(ListType::All, firstPage);
+    loadOrderList(KQOrderListType::All, firstPage);
 }
 
 void KQOrderListTableViewController::loadUnReceivedOrderList(bool firstPage) {
-    loadOrderList(ListType::NotReceived, firstPage);
+    loadOrderList(KQOrderListType::NotReceived, firstPage);
 }
 
-void KQOrderListTableViewController::loadOrderList(ListType type, bool firstPage) {
-    const auto& list = type == ListType::All ? allOrderList_ : unreceivedOrderList_;
+void KQOrderListTableViewController::loadOrderList(KQOrderListType type, bool firstPage) {
+    const auto& list = type == KQOrderListType::All ? allOrderList_ : unreceivedOrderList_;
     auto parameters = ns::make<ns::MutableDictionary>();
     // Without an order to follow, a later page asks with no "last_id".
     if (ns::Id lastID = firstPage ? ns::Number::withInt(kFirstPageLastID) : lastOrderID(list))
@@ -200,10 +200,10 @@ void KQOrderListTableViewController::loadOrderList(ListType type, bool firstPage
         hud);
 }
 
-void KQOrderListTableViewController::pageDidArrive(ListType type, bool firstPage, const ns::Ref<ns::Array>& page,
+void KQOrderListTableViewController::pageDidArrive(KQOrderListType type, bool firstPage, const ns::Ref<ns::Array>& page,
                                                    std::int64_t end) {
     if (!page || page->count() == 0) return;
-    const bool all = type == ListType::All;
+    const bool all = type == KQOrderListType::All;
     const bool cut = page->count() > kOrderPageLimit;
     auto kept = boundedPage(page);
     auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(kept)
