@@ -4,8 +4,6 @@
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "courier/KQRouteMessage.h"
 #include "courier/KQWaybillQuery.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "shell/KQAccountManager.h"
@@ -23,6 +21,13 @@ ns::Ref<ns::MutableDictionary> queryParameters(const ns::Ref<ns::Dictionary>& re
 
 }  // namespace
 
+void KQCommonOrderInfoTableViewController::pushOnto(ui::NavigationController& navigation,
+                                                    ns::Ref<ns::MutableDictionary> record) {
+    auto result = ns::make<KQCommonOrderInfoTableViewController>();
+    result->setOrderInfo(std::move(record));
+    navigation.pushViewController(result, true);
+}
+
 void KQCommonOrderInfoTableViewController::viewDidLoad() {
     KQRouteDetailTableViewController::viewDidLoad();
     headerView_ = makeHeaderView<KQCommonOrderDetailHeaderView>();
@@ -31,22 +36,10 @@ void KQCommonOrderInfoTableViewController::viewDidLoad() {
 }
 
 void KQCommonOrderInfoTableViewController::loadOrderInfo() {
-    auto hud = ns::make<LZProgressHUD>(view());
-    const ns::Weak<KQCommonOrderInfoTableViewController> weak(ns::retained(this));
-    KQCourierRequest::send(
-        *this, KQCourierPath::SearchExpress, queryParameters(orderInfo_),
-        [weak, hud](const KQCourierReply& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (reply.failed()) {
-                showCourierFailure(*hud, reply);
-            } else if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) {
-                self->orderInfo_ = first->mutableCopy();
-            }
-            self->endRefresh();
-            self->finishLoadingData();
-        },
-        hud);
+    // The answer comes only while the screen lives: `this` is the screen then.
+    sendRefresh(KQCourierPath::SearchExpress, queryParameters(orderInfo_), [this](const KQCourierReply& reply) {
+        if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) orderInfo_ = first->mutableCopy();
+    });
 }
 
 void KQCommonOrderInfoTableViewController::finishLoadingData() {

@@ -11,10 +11,15 @@
 #include "courier/KQCommonOrderDetailHeaderView.h"
 #include "courier/KQRouteDetailTableViewController.h"
 #include "platform/ns/Dictionary.h"
+#include "platform/ui/NavigationController.h"
 
 class KQCommonOrderInfoTableViewController final : public KQRouteDetailTableViewController {
     NS_OBJECT(KQCommonOrderInfoTableViewController, KQRouteDetailTableViewController)
 public:
+    // The result of the record pushed on the navigation stack, as every waybill search screen
+    // opens it.
+    static void pushOnto(ui::NavigationController& navigation, ns::Ref<ns::MutableDictionary> record);
+
     // The waybill query record: set by the opener before the view loads with at least "com_code"
     // and "mail_num"; replaced by the service's record when it answers.
     const ns::Ref<ns::MutableDictionary>& orderInfo() const { return orderInfo_; }
@@ -24,7 +29,7 @@ public:
     void viewDidLoad() override;
 
     void loadOrderInfo() override;
-    void finishLoadingData();
+    void finishLoadingData() override;
     // With a dialable company number, the call sheet; otherwise nothing.
     void callAction(const ns::Id& sender) override;
 

@@ -71,26 +71,16 @@ void KQOrderInfoDetailTableViewController::showHeader() {
 }
 
 void KQOrderInfoDetailTableViewController::loadOrderInfo() {
-    auto hud = ns::make<LZProgressHUD>(view());
-    const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
-    KQCourierRequest::send(
-        *this, KQCourierPath::OrderInfo, orderParameters(orderID_),
-        [weak, hud](const KQCourierReply& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (reply.failed()) {
-                showCourierFailure(*hud, reply);
-            } else if (auto info = lz_dictForKey(reply.result, "order_info"); info && info->count() > 0) {
-                if (auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(info)) {
-                    self->orderInfo_ = order;
-                    self->saveOrderInfo();
-                    self->configButtonsIfNeed();
-                }
-            }
-            self->endRefresh();
-            self->finishLoadingData();
-        },
-        hud);
+    // The answer comes only while the screen lives: `this` is the screen then.
+    sendRefresh(KQCourierPath::OrderInfo, orderParameters(orderID_), [this](const KQCourierReply& reply) {
+        auto info = lz_dictForKey(reply.result, "order_info");
+        if (!info || info->count() == 0) return;
+        if (auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(info)) {
+            orderInfo_ = order;
+            saveOrderInfo();
+            configButtonsIfNeed();
+        }
+    });
 }
 
 void KQOrderInfoDetailTableViewController::saveOrderInfo() {

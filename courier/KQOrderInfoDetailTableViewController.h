@@ -38,7 +38,7 @@ public:
     void getOrderInfoFromLocal();
     void loadOrderInfo() override;
     void saveOrderInfo();
-    void finishLoadingData();
+    void finishLoadingData() override;
     void configRightBarButtom();
     void configButtonsIfNeed();
     void cancelOrderAction(const ns::Id& sender);

@@ -1,6 +1,7 @@
 #include "courier/KQRouteDetailTableViewController.h"
 
 #include "courier/KQCourierPullRefresh.h"
+#include "courier/model/KQCourierHUD.h"
 #include "courier/model/KQCourierRequest.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -27,6 +28,26 @@ void KQRouteDetailTableViewController::viewDidLoad() {
     addDefaultBackBarButtonItem();
     prlmWrapper_ = attachCourierPullRefresh(*this);
     prlmWrapper_->triggerPullRefresh();
+}
+
+void KQRouteDetailTableViewController::sendRefresh(KQCourierPath path, const ns::Ref<ns::Dictionary>& parameters,
+                                                   std::function<void(const KQCourierReply& reply)> apply) {
+    auto hud = ns::make<LZProgressHUD>(view());
+    const ns::Weak<KQRouteDetailTableViewController> weak(ns::retained(this));
+    KQCourierRequest::send(
+        *this, path, parameters,
+        [weak, hud, apply = std::move(apply)](const KQCourierReply& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reply.failed()) {
+                showCourierFailure(*hud, reply);
+            } else {
+                apply(reply);
+            }
+            self->endRefresh();
+            self->finishLoadingData();
+        },
+        hud);
 }
 
 void KQRouteDetailTableViewController::endRefresh() {

@@ -6,6 +6,11 @@
 // dropped by the request frame, which never calls back: the screen ends it itself, so that the
 // pull-to-refresh header goes and a later pull asks again.
 
+#include <functional>
+
+#include "courier/model/KQCourierPath.h"
+#include "courier/model/KQCourierReply.h"
+#include "platform/ns/Dictionary.h"
 #include "platform/ns/Notification.h"
 #include "platform/ui/Button.h"
 #include "ui/LZPRLMTableViewWrapper.h"
@@ -23,6 +28,8 @@ public:
 
     // Asks the service for the record on show.
     virtual void loadOrderInfo() = 0;
+    // Shows the record as it stands after a refresh.
+    virtual void finishLoadingData() = 0;
     // The header's call button.
     virtual void callAction(const ns::Id& sender) = 0;
 
@@ -41,6 +48,11 @@ protected:
                                         ui::ControlEventTouchUpInside);
         return header;
     }
+    // Asks the service for the record: a failure shows its message in a HUD over the view, an
+    // answer goes to `apply` (which runs only while the screen lives); either way the refresh
+    // ends and finishLoadingData runs.
+    void sendRefresh(KQCourierPath path, const ns::Ref<ns::Dictionary>& parameters,
+                     std::function<void(const KQCourierReply& reply)> apply);
     // Tells the wrapper that the refresh under way has ended.
     void endRefresh();
     // Runs after the previous account's requests were dropped and their refresh ended.

@@ -186,8 +186,8 @@ ns::Ref<ui::TableViewCell> KQSearchTableViewController::tableViewCellForRowAtInd
     auto cell = LZTableViewCell::reusableCellOfTableView<KQSearchTableViewCell>(tableView);
     auto record = lz_dictAtIndex(listArray_, static_cast<std::size_t>(indexPath->row()));
     cell->setIsShowIcon(true);
-    cell->textLabel()->setText(lz_stringForKey(record, "com_name").value_or("") + "：" +
-                               lz_stringForKey(record, "mail_num").value_or(""));
+    cell->textLabel()->setText(KQSearchTableViewCell::waybillText(lz_stringForKey(record, "com_name").value_or(""),
+                                                                  lz_stringForKey(record, "mail_num").value_or("")));
     cell->icon()->setImageUrl(lz_stringForKey(record, "com_img_url"));
     cell->setNeedsLayout();
     return cell;
@@ -203,7 +203,5 @@ void KQSearchTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     auto record = lz_dictAtIndex(listArray_, static_cast<std::size_t>(indexPath->row()));
     auto navigation = navigationController();
     if (!record || !navigation) return;
-    auto result = ns::make<KQCommonOrderInfoTableViewController>();
-    result->setOrderInfo(record->mutableCopy());
-    navigation->pushViewController(result, true);
+    KQCommonOrderInfoTableViewController::pushOnto(*navigation, record->mutableCopy());
 }
