@@ -4,8 +4,9 @@
 // courier service by pulling the table down and saved as it arrives, laid out as a header over a
 // time line of the receiver, the route steps (current first) and the sender. An order the account
 // sent that still waits to be picked up can be cancelled ("取消订单") and printed on a cloud
-// printer ("自助打印", through the scan screen); a step's telephone link offers a call. Signed and cancelled orders are
-// announced to the order list.
+// printer ("自助打印", through the scan screen); a step's telephone link offers a call. Signed and
+// cancelled orders are announced to the order list. After an account change the screen shows the
+// order as the new account has it stored, and asks for it again.
 
 #include <cstdint>
 #include <optional>
