@@ -130,7 +130,7 @@ TEST_F(NotificationCentre, AnotherAccountBringsItsOwnRowsAndEachListIsMarkedRead
 
     logIn("13800000002", "salut2024");
     host_->runOnce();
-    ASSERT_EQ(centre->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(centre->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(ns::cast<KQNotification>(centre->listArray()->objectAtIndex(0))->orderID(), "21");
     navigation_->popViewControllerAnimated(false);
     host_->runOnce();
