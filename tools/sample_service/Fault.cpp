@@ -54,10 +54,8 @@ Fault Fault::hugeText(std::vector<std::string> names, std::size_t bytes) {
 }
 
 Fault Fault::hugeList(std::vector<std::string> names, std::size_t count) {
-    Fault fault;
+    Fault fault = hugeText(std::move(names), count);
     fault.kind = Kind::HugeList;
-    fault.hugeNames = std::move(names);
-    fault.hugeSize = count;
     return fault;
 }
 
