@@ -21,6 +21,12 @@ void KQSenderListTableViewController::getSenderListFromLocal() {
     setListArray(KQUser::getAllSenders());
 }
 
+void KQSenderListTableViewController::accountDidChange() {
+    KQCourierRequest::dropRequestsOfOwner(*this);
+    getSenderListFromLocal();
+    getSenderList();
+}
+
 void KQSenderListTableViewController::openSenderInfo(const ns::Id&) {
     openAddressForm();
 }

@@ -9,8 +9,6 @@
 #include "ui/LZProgressHUD.h"
 
 inline constexpr double KQCourierFailureSeconds = 1.5;
-// What a reply that passed the check but lacks its path's data shows.
-inline constexpr const char* KQCourierServerDataErrorText = "服务器数据异常！";
 
 void showCourierFailure(LZProgressHUD& hud, const std::string& text, double seconds = KQCourierFailureSeconds);
 // The reply's failure text, 1.5 s.

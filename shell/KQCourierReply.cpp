@@ -7,6 +7,7 @@ KQCourierReply KQCourierReply::read(const ns::Id& reply, const ns::Ref<ns::Error
     read.error = error;
     if (error) return read;
     auto values = ns::cast<ns::Dictionary>(reply);
+    read.notAnObject = !values;
     read.errorObject = lz_dictForKey(values, "error");
     if (!read.errorObject) read.result = lz_dictForKey(values, "result");
     return read;
@@ -14,6 +15,7 @@ KQCourierReply KQCourierReply::read(const ns::Id& reply, const ns::Ref<ns::Error
 
 std::string KQCourierReply::failureText() const {
     if (error) return error->localizedDescription();
+    if (notAnObject) return KQCourierServerDataErrorText;
     return lz_stringForKey(errorObject, "message").value_or("");
 }
 

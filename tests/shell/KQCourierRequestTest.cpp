@@ -106,6 +106,12 @@ TEST_F(CourierRequestFrame, RepliesReadAsFailuresAndCodesAsText) {
         {"error beside a result", sampleservice::Fault::errorBesideAnswer(-32000, "出错了"), true, "-32000", "出错了"},
         {"empty error object", sampleservice::Fault::errorObject(nullptr, ""), true, std::nullopt, ""},
         {"server error", sampleservice::Fault::of(sampleservice::Fault::Kind::ServerError), true, std::nullopt, ""},
+        // No answer of the service can be read from a reply that is no object.
+        {"a list", sampleservice::Fault::body(sampleservice::Json::array()), true, std::nullopt, "服务器数据异常！"},
+        {"a text", sampleservice::Fault::body("ok"), true, std::nullopt, "服务器数据异常！"},
+        {"null", sampleservice::Fault::body(nullptr), true, std::nullopt, "服务器数据异常！"},
+        {"an object without an answer", sampleservice::Fault::body(sampleservice::Json::object()), false, std::nullopt,
+         ""},
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {
