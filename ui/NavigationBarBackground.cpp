@@ -156,6 +156,12 @@ void drawNavigationBarBackground(ui::NavigationBar& bar, const cg::Rect& rect) {
             clearBackgroundColor(bar);
             drawSkinImage("navigationbar_photos_background.png", rect);
             return;
-        default: drawSkinImage(orientationRelatedImageName("navigationbar_background").c_str(), rect);
+        default:
+            // At its own height below the status bar: a taller bar's lower part is left alone.
+            if (const ns::Ref<ui::Image> image =
+                    skinImageNamed(orientationRelatedImageName("navigationbar_background"))) {
+                const double strip = bar.statusBarBackgroundHeight();
+                image->drawInRect({rect.origin, {rect.size.width, strip + image->size().height}});
+            }
     }
 }
