@@ -20,7 +20,7 @@ NS_REGISTER_CLASS(LZImageLoadRequest);
 LZImageLoadRequest::LZImageLoadRequest(std::string url) : imageUrl_(std::move(url)), identifier_(nextIdentifier()) {}
 
 LZImageLoadRequest::~LZImageLoadRequest() {
-    if (auto owner = owner_.lock()) removeOwnerDeallocedCallback(owner);
+    if (auto owner = this->owner()) removeOwnerDeallocedCallback(owner);
 }
 
 void LZImageLoadRequest::start() {
@@ -32,16 +32,29 @@ void LZImageLoadRequest::cancel() {
     LZWebImageManager::sharedManager()->cancelRequest(ns::retained(this));
 }
 
+ns::Ref<ns::Object> LZImageLoadRequest::owner() const {
+    std::lock_guard lock(ownerMutex_);
+    return owner_.lock();
+}
+
+const void* LZImageLoadRequest::ownerAddress() const {
+    std::lock_guard lock(ownerMutex_);
+    return owner_.address();
+}
+
 void LZImageLoadRequest::setOwner(const ns::Ref<ns::Object>& owner) {
-    if (owner.get() == owner_.address()) return;
-    if (auto old = owner_.lock()) removeOwnerDeallocedCallback(old);
-    owner_ = ns::Weak<ns::Object>(owner);
+    if (owner.get() == ownerAddress()) return;
+    if (auto old = this->owner()) removeOwnerDeallocedCallback(old);
+    {
+        std::lock_guard lock(ownerMutex_);
+        owner_ = ns::Weak<ns::Object>(owner);
+    }
     if (cancelForOwnerDealloc_ && owner) addOwnerDeallocedCallback();
 }
 
 void LZImageLoadRequest::setCancelForOwnerDealloc(bool cancel) {
     if (cancel == cancelForOwnerDealloc_) return;
-    if (auto owner = owner_.lock()) {
+    if (auto owner = this->owner()) {
         if (cancel) {
             cancelForOwnerDealloc_ = cancel;
             addOwnerDeallocedCallback();
@@ -87,7 +100,7 @@ void LZImageLoadRequest::requestDidCancel() {
 }
 
 bool LZImageLoadRequest::shouldHandleProgressImage() const {
-    const auto owner = owner_.lock();
+    const auto owner = this->owner();
     auto* asker = dynamic_cast<LZImageLoadRequestOwner*>(owner.get());
     return asker && asker->requestShouldHandleProgressImage(*this);
 }
@@ -108,7 +121,7 @@ void LZImageLoadRequest::didReceiveDataSize(std::uint64_t receivedSize, std::uin
 }
 
 void LZImageLoadRequest::addOwnerDeallocedCallback() {
-    const auto owner = owner_.lock();
+    const auto owner = this->owner();
     if (!owner) return;
     ns::Weak<LZImageLoadRequest> weak(this);
     addDeallocedCallback(

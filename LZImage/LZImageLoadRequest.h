@@ -52,8 +52,8 @@ public:
     // "com.tolv.imageRequest-<n>", n counted per process.
     const std::string& identifier() const { return identifier_; }
 
-    ns::Ref<ns::Object> owner() const { return owner_.lock(); }
-    const void* ownerAddress() const { return owner_.address(); }
+    ns::Ref<ns::Object> owner() const;
+    const void* ownerAddress() const;
     void setOwner(const ns::Ref<ns::Object>& owner);
     bool cancelForOwnerDealloc() const { return cancelForOwnerDealloc_; }
     void setCancelForOwnerDealloc(bool cancel);
@@ -91,6 +91,9 @@ private:
 
     std::string imageUrl_;
     std::string identifier_;
+    // The loader's thread asks the owner about partial images while the main thread may change
+    // or clear it.
+    mutable std::mutex ownerMutex_;
     ns::Weak<ns::Object> owner_;
     bool cancelForOwnerDealloc_ = false;
     std::int64_t options_ = 0;

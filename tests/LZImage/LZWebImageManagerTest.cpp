@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "LZImage/LZImage.h"
 #include "platform/dispatch/RunLoop.h"
@@ -238,6 +240,51 @@ TEST_F(LZWebImageManagerTest, ProgressiveJpegGivesPartialImagesAsDataArrives) {
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
     EXPECT_FALSE(partialAt.empty());
     EXPECT_TRUE(results[0].image);
+}
+
+// Holds the loader's thread in its first question about partial images until the main thread lets
+// it go. Both sides only mark and watch relaxed flags, which the thread sanitizer does not count as
+// a hand-off: what the main thread does meanwhile is ordered with the loader's later work only by
+// the locking of the objects both reach.
+class HoldingProgressiveOwner : public ns::Object, public LZImageLoadRequestOwner {
+public:
+    bool requestShouldHandleProgressImage(const LZImageLoadRequest&) override {
+        if (!asked.exchange(true, std::memory_order_relaxed)) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!released.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
+        }
+        return false;
+    }
+    std::atomic<bool> asked{false};
+    std::atomic<bool> released{false};
+};
+
+TEST_F(LZWebImageManagerTest, AnAskerCancelledWhileTheLoaderAsksTheOwnersAboutPartialImagesIsLetGoSafely) {
+    const fixtures::Bytes bytes = noisyProgressiveJpeg(128, 128);
+    server.route("GET", "/asked.jpg", pacedReply(bytes, 20ms));
+    const std::string url = server.url("/asked.jpg");
+    auto holder = ns::make<HoldingProgressiveOwner>();
+    auto other = ns::make<Owner>();
+    std::vector<Result> results;
+    manager->loadImage(url, holder, recordInto(results, 1), nullptr);
+    const auto cancelled = manager->loadImage(url, other, recordInto(results, 2), nullptr);
+    // The loader asks the first asker's owner, then would ask the second's: the second is cancelled
+    // in between, with the main thread taking no turn of its loop.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!holder->asked.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    const bool asked = holder->asked.load(std::memory_order_relaxed);
+    cancelled->cancel();
+    holder->released.store(true, std::memory_order_relaxed);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(cancelled->owner());
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
+    EXPECT_EQ(results[0].order, 1);
+    EXPECT_TRUE(results[0].image);
+    EXPECT_EQ(cancelled->error()->code(), LZImageRequestErrorCanceled);
 }
 
 TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesAreNotHeldBack) {
