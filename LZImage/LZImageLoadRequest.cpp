@@ -4,6 +4,8 @@
 
 #include "LZImage/LZWebImageManager.h"
 #include "foundation/ObjectLifeWatching.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Thread.h"
 
 namespace {
 
@@ -100,9 +102,13 @@ void LZImageLoadRequest::requestDidCancel() {
 }
 
 bool LZImageLoadRequest::shouldHandleProgressImage() const {
-    const auto owner = this->owner();
+    auto owner = this->owner();
     auto* asker = dynamic_cast<LZImageLoadRequestOwner*>(owner.get());
-    return asker && asker->requestShouldHandleProgressImage(*this);
+    const bool wants = asker && asker->requestShouldHandleProgressImage(*this);
+    // Asked on the loader's thread: an owner let go meanwhile by the main thread ends there, as its
+    // end cancels this request.
+    if (owner && !ns::Thread::isMainThread()) dispatch::async(dispatch::mainQueue(), [held = std::move(owner)] {});
+    return wants;
 }
 
 void LZImageLoadRequest::didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize,

@@ -81,6 +81,7 @@ public:
     void requestDidFinish();
     // Sets the cancel error and lets go of both blocks without calling them.
     void requestDidCancel();
+    // Asked on the loader's thread; the owner is let go on the main thread.
     bool shouldHandleProgressImage() const;
     void didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize,
                             const ns::Ref<ui::Image>& progressImage);
