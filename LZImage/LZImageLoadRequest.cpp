@@ -4,6 +4,8 @@
 
 #include "LZImage/LZWebImageManager.h"
 #include "foundation/ObjectLifeWatching.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Thread.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ NS_REGISTER_CLASS(LZImageLoadRequest);
 LZImageLoadRequest::LZImageLoadRequest(std::string url) : imageUrl_(std::move(url)), identifier_(nextIdentifier()) {}
 
 LZImageLoadRequest::~LZImageLoadRequest() {
-    if (auto owner = owner_.lock()) removeOwnerDeallocedCallback(owner);
+    if (auto owner = this->owner()) removeOwnerDeallocedCallback(owner);
 }
 
 void LZImageLoadRequest::start() {
@@ -32,16 +34,29 @@ void LZImageLoadRequest::cancel() {
     LZWebImageManager::sharedManager()->cancelRequest(ns::retained(this));
 }
 
+ns::Ref<ns::Object> LZImageLoadRequest::owner() const {
+    std::lock_guard lock(ownerMutex_);
+    return owner_.lock();
+}
+
+const void* LZImageLoadRequest::ownerAddress() const {
+    std::lock_guard lock(ownerMutex_);
+    return owner_.address();
+}
+
 void LZImageLoadRequest::setOwner(const ns::Ref<ns::Object>& owner) {
-    if (owner.get() == owner_.address()) return;
-    if (auto old = owner_.lock()) removeOwnerDeallocedCallback(old);
-    owner_ = ns::Weak<ns::Object>(owner);
+    if (owner.get() == ownerAddress()) return;
+    if (auto old = this->owner()) removeOwnerDeallocedCallback(old);
+    {
+        std::lock_guard lock(ownerMutex_);
+        owner_ = ns::Weak<ns::Object>(owner);
+    }
     if (cancelForOwnerDealloc_ && owner) addOwnerDeallocedCallback();
 }
 
 void LZImageLoadRequest::setCancelForOwnerDealloc(bool cancel) {
     if (cancel == cancelForOwnerDealloc_) return;
-    if (auto owner = owner_.lock()) {
+    if (auto owner = this->owner()) {
         if (cancel) {
             cancelForOwnerDealloc_ = cancel;
             addOwnerDeallocedCallback();
@@ -87,9 +102,13 @@ void LZImageLoadRequest::requestDidCancel() {
 }
 
 bool LZImageLoadRequest::shouldHandleProgressImage() const {
-    const auto owner = owner_.lock();
+    auto owner = this->owner();
     auto* asker = dynamic_cast<LZImageLoadRequestOwner*>(owner.get());
-    return asker && asker->requestShouldHandleProgressImage(*this);
+    const bool wants = asker && asker->requestShouldHandleProgressImage(*this);
+    // Asked on the loader's thread: an owner let go meanwhile by the main thread ends there, as its
+    // end cancels this request.
+    if (owner && !ns::Thread::isMainThread()) dispatch::async(dispatch::mainQueue(), [held = std::move(owner)] {});
+    return wants;
 }
 
 void LZImageLoadRequest::didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize,
@@ -108,7 +127,7 @@ void LZImageLoadRequest::didReceiveDataSize(std::uint64_t receivedSize, std::uin
 }
 
 void LZImageLoadRequest::addOwnerDeallocedCallback() {
-    const auto owner = owner_.lock();
+    const auto owner = this->owner();
     if (!owner) return;
     ns::Weak<LZImageLoadRequest> weak(this);
     addDeallocedCallback(

@@ -52,8 +52,8 @@ public:
     // "com.tolv.imageRequest-<n>", n counted per process.
     const std::string& identifier() const { return identifier_; }
 
-    ns::Ref<ns::Object> owner() const { return owner_.lock(); }
-    const void* ownerAddress() const { return owner_.address(); }
+    ns::Ref<ns::Object> owner() const;
+    const void* ownerAddress() const;
     void setOwner(const ns::Ref<ns::Object>& owner);
     bool cancelForOwnerDealloc() const { return cancelForOwnerDealloc_; }
     void setCancelForOwnerDealloc(bool cancel);
@@ -81,6 +81,7 @@ public:
     void requestDidFinish();
     // Sets the cancel error and lets go of both blocks without calling them.
     void requestDidCancel();
+    // Asked on the loader's thread; the owner is let go on the main thread.
     bool shouldHandleProgressImage() const;
     void didReceiveDataSize(std::uint64_t receivedSize, std::uint64_t expectedSize,
                             const ns::Ref<ui::Image>& progressImage);
@@ -91,6 +92,9 @@ private:
 
     std::string imageUrl_;
     std::string identifier_;
+    // The loader's thread asks the owner about partial images while the main thread may change
+    // or clear it.
+    mutable std::mutex ownerMutex_;
     ns::Weak<ns::Object> owner_;
     bool cancelForOwnerDealloc_ = false;
     std::int64_t options_ = 0;

@@ -144,8 +144,13 @@ function(lz_tests)
     # A property of its own, so that a folder's ENVIRONMENT (PROPERTIES) keeps its meaning.
     set(sanitizer_environment ENVIRONMENT_MODIFICATION
         "UBSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/ubsan.supp:print_stacktrace=1")
+  elseif(LZ_TSAN)
+    set(sanitizer_environment ENVIRONMENT_MODIFICATION
+        "TSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
   endif()
-  lz_add_test_suites(${target} TIMEOUT 300 ${sanitizer_environment} ${ARG_PROPERTIES})
+  # Labelled with their program's name, so that a build of some programs runs just their suites
+  # (ctest -L), as the thread sanitizer's stage does.
+  lz_add_test_suites(${target} TIMEOUT 300 LABELS ${target} ${sanitizer_environment} ${ARG_PROPERTIES})
 endfunction()
 
 # lz_add_test_suites(<test program> <ctest properties...>)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "LZImage/LZImage.h"
 #include "platform/dispatch/RunLoop.h"
@@ -238,6 +241,91 @@ TEST_F(LZWebImageManagerTest, ProgressiveJpegGivesPartialImagesAsDataArrives) {
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
     EXPECT_FALSE(partialAt.empty());
     EXPECT_TRUE(results[0].image);
+}
+
+// Where an owner ended, read after its end.
+struct OwnerEnd {
+    std::atomic<bool> ended{false};
+    std::atomic<bool> onMainThread{false};
+};
+
+// Holds the loader's thread in its first question about partial images until the main thread lets
+// it go. Both sides only mark and watch relaxed flags, which the thread sanitizer does not count as
+// a hand-off: what the main thread does meanwhile is ordered with the loader's later work only by
+// the locking of the objects both reach.
+class HoldingProgressiveOwner : public ns::Object, public LZImageLoadRequestOwner {
+public:
+    explicit HoldingProgressiveOwner(std::shared_ptr<OwnerEnd> end = std::make_shared<OwnerEnd>())
+        : end_(std::move(end)) {}
+    ~HoldingProgressiveOwner() override {
+        end_->onMainThread.store(ns::Thread::isMainThread());
+        end_->ended.store(true);
+    }
+    bool requestShouldHandleProgressImage(const LZImageLoadRequest&) override {
+        if (!asked.exchange(true, std::memory_order_relaxed)) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!released.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
+        }
+        return false;
+    }
+    // Called on the main thread, which takes no turn of its loop meanwhile.
+    bool waitUntilAsked() {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!asked.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return asked.load(std::memory_order_relaxed);
+    }
+    std::atomic<bool> asked{false};
+    std::atomic<bool> released{false};
+
+private:
+    std::shared_ptr<OwnerEnd> end_;
+};
+
+TEST_F(LZWebImageManagerTest, AnAskerCancelledWhileTheLoaderAsksTheOwnersAboutPartialImagesIsLetGoSafely) {
+    const fixtures::Bytes bytes = noisyProgressiveJpeg(128, 128);
+    server.route("GET", "/asked.jpg", pacedReply(bytes, 20ms));
+    const std::string url = server.url("/asked.jpg");
+    auto holder = ns::make<HoldingProgressiveOwner>();
+    auto other = ns::make<Owner>();
+    std::vector<Result> results;
+    manager->loadImage(url, holder, recordInto(results, 1), nullptr);
+    const auto cancelled = manager->loadImage(url, other, recordInto(results, 2), nullptr);
+    // The loader asks the first asker's owner, then would ask the second's: the second is cancelled
+    // in between.
+    const bool asked = holder->waitUntilAsked();
+    cancelled->cancel();
+    holder->released.store(true, std::memory_order_relaxed);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(cancelled->owner());
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == 1; }));
+    EXPECT_EQ(results[0].order, 1);
+    EXPECT_TRUE(results[0].image);
+    EXPECT_EQ(cancelled->error()->code(), LZImageRequestErrorCanceled);
+}
+
+TEST_F(LZWebImageManagerTest, AnOwnerLetGoWhileTheLoaderAsksItEndsOnTheMainThreadAndCancelsItsAsker) {
+    const fixtures::Bytes bytes = noisyProgressiveJpeg(128, 128);
+    server.route("GET", "/dropped.jpg", pacedReply(bytes, 20ms));
+    const std::string url = server.url("/dropped.jpg");
+    const auto end = std::make_shared<OwnerEnd>();
+    auto holder = ns::make<HoldingProgressiveOwner>(end);
+    std::vector<Result> results;
+    const auto request = manager->loadImage(url, holder, recordInto(results, 1), nullptr);
+    const bool asked = holder->waitUntilAsked();
+    // The loader's question now holds the owner's last reference.
+    HoldingProgressiveOwner& held = *holder;
+    holder.reset();
+    held.released.store(true, std::memory_order_relaxed);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(runMainUntil([&] { return end->ended.load(); }));
+    EXPECT_TRUE(end->onMainThread.load());
+    EXPECT_EQ(request->error()->code(), LZImageRequestErrorCanceled);
+    ASSERT_TRUE(runMainUntil([&] { return !manager->operationForURL(url); }));
+    EXPECT_TRUE(results.empty());
 }
 
 TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesAreNotHeldBack) {
