@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,14 @@ TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
 }
 
 TEST_F(OrderDetail, WithNoOrderKnownTheHeaderShowsEmptyOnceTheServiceHasAnswered) {
+    auto held = HeldCourierRequests::install();
     auto detail = open("404");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return held->heldCount() == 1;
+    }));
     EXPECT_FALSE(detail->tableView()->tableHeaderView()) << "nothing before the answer";
+    held->release();
     waitForRequest("order/info");
     EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
     EXPECT_FALSE(detail->orderInfo());
@@ -259,13 +266,16 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
 
     held->release();
+    // The refresh ended at the change; the new account's request is the one to wait for.
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
-        return !detail->prlmWrapper()->loading();
+        const auto requests = requestsTo("order/info");
+        return std::ranges::any_of(requests, [&](const auto& request) { return request.query == "token=" + newToken; });
+    })) << "the order is asked for anew, for the new account";
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return !detail->prlmWrapper()->loading() && shownHUDText(detail->view()) == "订单不存在";
     }));
-    auto requests = requestsTo("order/info");
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().query, "token=" + newToken) << "the order is asked for anew, for the new account";
     service_->log().clear();
     EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
     EXPECT_FALSE(detail->orderInfo());
