@@ -45,6 +45,13 @@ Fault Fault::captcha() {
     return fault;
 }
 
+Fault Fault::fileURLPicture(std::string url) {
+    Fault fault;
+    fault.kind = Kind::FileURLPicture;
+    fault.members = std::move(url);
+    return fault;
+}
+
 Fault Fault::of(Kind kind) {
     Fault fault;
     fault.kind = kind;

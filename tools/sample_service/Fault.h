@@ -24,10 +24,12 @@ struct Fault {
         Body,               // a well-formed JSON body of another shape ([], "ok", {}) in place of the answer
         WrongTypes,         // the right answer with members of the wrong type (see wrongTypes)
         Captcha,            // the captcha challenge as a business error, until a request answers it
+        FileURLPicture,     // the right answer with every picture address naming a local file instead
     };
 
     Kind kind = Kind::ServerError;
-    // The top-level members of a business error, or the "error" object.
+    // The top-level members of a business error, the "error" object, or the address a
+    // FileURLPicture fault puts in place of every picture.
     Json members = Json::object();
     std::chrono::milliseconds delay{0};
     // The members a WrongTypes fault turns.
@@ -52,6 +54,9 @@ struct Fault {
     // request that does not carry a "cptcode" reading the picture of its "cpt" (in the query or
     // the JSON body); the first request that does runs the route and ends the fault.
     static Fault captcha();
+    // The route's answer with, at any depth, every picture address (a member named "pic" or ending
+    // in "img_url") replaced by `url`: "file:///dev/zero", a FIFO, any file of the machine.
+    static Fault fileURLPicture(std::string url = "file:///dev/zero");
     static Fault of(Kind kind);
     static Fault delayed(std::chrono::milliseconds delay);
 

@@ -56,7 +56,33 @@ Json withWrongTypes(const Json& value, const std::vector<std::string>& names) {
     return changed;
 }
 
+bool isPictureAddress(const std::string& name) {
+    return name == "pic" || name.ends_with("img_url");
+}
+
+Json withPicturesAt(const Json& value, const Json& url) {
+    if (value.is_array()) {
+        Json changed = Json::array();
+        for (const auto& element : value) changed.push_back(withPicturesAt(element, url));
+        return changed;
+    }
+    if (!value.is_object()) return value;
+    Json changed = Json::object();
+    for (const auto& [name, member] : value.items()) {
+        changed[name] = isPictureAddress(name) ? url : withPicturesAt(member, url);
+    }
+    return changed;
+}
+
 }  // namespace
+
+Reply withFileURLPictures(Reply reply, const Fault& fault) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_discarded()) return reply;
+    Reply changed = Reply::json(withPicturesAt(body, fault.members));
+    changed.status = reply.status;
+    return changed;
+}
 
 Reply withWrongTypes(Reply reply, const Fault& fault) {
     Json body = Json::parse(reply.body, nullptr, false);
@@ -84,6 +110,7 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::DropBeforeHeaders: return true;
         case Fault::Kind::WrongTypes:
         case Fault::Kind::Captcha:
+        case Fault::Kind::FileURLPicture:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Delay:
