@@ -7,6 +7,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "ui/GeometryFunctions.h"
+#include "ui/ShownText.h"
 #include "ui/ViewSizes.h"
 
 LZProgressHUD::LZProgressHUD(const cg::Rect& frame) : ui::View(frame) {
@@ -80,6 +81,7 @@ void LZProgressHUD::hudDidHide() {
 }
 
 void LZProgressHUD::setText(std::optional<std::string> text) {
+    text = shownPartOfText(text);
     setAccessibilityLabel(text);
     HUDView_->textLabel()->setText(std::move(text));
     HUDView_->sizeToFit();

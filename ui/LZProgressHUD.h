@@ -47,7 +47,8 @@ public:
     void hide(bool animated, double delay);
 
     std::optional<std::string> text() const { return HUDView_->textLabel()->text(); }
-    // Resizes the box to the text, undoing earlier width and height settings.
+    // Resizes the box to the text, undoing earlier width and height settings. A long text shows
+    // its start only (shownPartOfText).
     void setText(std::optional<std::string> text);
     ns::Ref<ui::Image> image() const { return HUDView_->imageView()->image(); }
     // Nil brings the activity indicator back.
