@@ -65,6 +65,12 @@ void LZImageLoadOperation::start() {
         return;
     }
     setExecuting(true);
+    const auto url = ns::URL::withString(imageUrl_);
+    // Picture addresses come from replies: one naming a local file, device or FIFO is never read.
+    if (!url || !url->isHTTPURL()) {
+        refuse(ns::URLErrorUnsupportedURL, "The image loader loads pictures over http(s) only.");
+        return;
+    }
     if (ns::Ref<ui::Image> cached = LZImageCache::sharedCache()->imageForURL(imageUrl_)) {
         dispatch::async(dispatch::mainQueue(), [self = ns::retained(this), cached] {
             self->finish();
@@ -76,8 +82,7 @@ void LZImageLoadOperation::start() {
         });
         return;
     }
-    auto request = ns::make<ns::MutableURLRequest>(ns::URL::withString(imageUrl_),
-                                                   ns::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeout);
+    auto request = ns::make<ns::MutableURLRequest>(url, ns::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeout);
     request->setHTTPShouldHandleCookies(false);
     request->setHTTPShouldUsePipelining(true);
     {
@@ -123,8 +128,11 @@ void LZImageLoadOperation::cancel() {
 }
 
 void LZImageLoadOperation::refuseOversized() {
-    const auto error = ns::makeURLError(ns::URLErrorDataLengthExceedsMaximum, ns::URL::withString(imageUrl_),
-                                        "The image is larger than the loader accepts.");
+    refuse(ns::URLErrorDataLengthExceedsMaximum, "The image is larger than the loader accepts.");
+}
+
+void LZImageLoadOperation::refuse(int code, std::string reason) {
+    const auto error = ns::makeURLError(code, ns::URL::withString(imageUrl_), std::move(reason));
     if (auto d = delegate()) d->imageLoadCompleted(*this, {}, {}, error, false);
     finish();
 }

@@ -30,8 +30,9 @@ public:
                                                    const ns::Ref<ui::Image>& /*image*/) {}
 };
 
-// Downloads larger than this are refused before their bytes are kept.
-inline constexpr std::int64_t LZImageLoadMaxDownloadBytes = 64ll * 1024 * 1024;
+// Downloads larger than this are refused before their bytes are kept (the most any connection
+// keeps in memory, a local file's load included).
+inline constexpr std::int64_t LZImageLoadMaxDownloadBytes = ns::kMaximumInMemoryBodyLength;
 
 class LZImageLoadOperation : public ns::Operation, public ns::URLConnectionDelegate {
     NS_OBJECT(LZImageLoadOperation, ns::Operation)
@@ -67,6 +68,7 @@ private:
     void connectionDidStart();
     void finish();
     void refuseOversized();
+    void refuse(int code, std::string reason);
     ns::WeakProtocol<LZImageLoadOperationDelegate>::Locked delegate() const;
 
     const std::string imageUrl_;

@@ -9,12 +9,17 @@
 #include "platform/ns/CharacterSet.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Text.h"
+#include "platform/ns/Utf8.h"
+
+std::int32_t lzt_characterWeight(char32_t character) {
+    // Per UTF-16 unit: one below U+0080, two above; a character beyond U+FFFF takes two units.
+    if (character < 0x80) return 1;
+    return character < 0x10000 ? 2 : 4;
+}
 
 std::int32_t lzt_asciiCount(std::string_view text) {
     std::int32_t count = 0;
-    for (char16_t unit : ns::toUtf16(text)) {
-        count += (unit >= 0x80 && unit != u' ' && unit != u'\t') ? 2 : 1;
-    }
+    for (std::size_t at = 0; at < text.size();) count += lzt_characterWeight(ns::utf8::decode(text, at));
     return count;
 }
 

@@ -11,8 +11,11 @@
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Range.h"
 
-// Every character counts 1, and a non-blank one at U+0080 or above counts 2.
+// Every UTF-16 unit counts 1, and one at U+0080 or above counts 2 (so a character beyond U+FFFF,
+// two units, counts 4).
 std::int32_t lzt_asciiCount(std::string_view text);
+// What one character adds to lzt_asciiCount.
+std::int32_t lzt_characterWeight(char32_t character);
 // YES when the whole text is matched by the pattern (ICU syntax), by the whole match or by one of
 // its groups. An invalid pattern matches nothing.
 bool matchRegex(std::string_view text, std::string_view pattern);

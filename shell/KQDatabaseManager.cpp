@@ -18,6 +18,9 @@
 namespace {
 
 constexpr std::size_t kLongestPlainUserID = 64;
+// Begins the name part of an id that is not a plain name part: "=" is no plain id's character, so
+// a digest's name can never be an account's own id (a 64-digit hex id is a plain one).
+constexpr const char* kDigestNamePrefix = "sha256=";
 
 bool isPlainFileNamePart(const std::string& text) {
     if (text.empty() || text.size() > kLongestPlainUserID || text == "." || text == "..") return false;
@@ -42,12 +45,22 @@ std::optional<std::string> KQDatabaseManager::databaseTemplateFilePath() {
 }
 
 std::string KQDatabaseManager::fileNamePartOfUserID(const std::string& userID) {
-    return isPlainFileNamePart(userID) ? userID : ns::lowercaseHex(ns::sha256Digest(userID));
+    return isPlainFileNamePart(userID) ? userID : kDigestNamePrefix + digestOfUserID(userID);
+}
+
+std::string KQDatabaseManager::digestOfUserID(const std::string& userID) {
+    return ns::lowercaseHex(ns::sha256Digest(userID));
+}
+
+std::int64_t KQDatabaseManager::versionRecordedFor(const std::string& key) {
+    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey(KQDatabaseInfoKey);
+    return lz_integerForKey(lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey), key);
 }
 
 std::uint64_t KQDatabaseManager::currentDatabaseVersion() const {
-    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey(KQDatabaseInfoKey);
-    std::int64_t version = lz_integerForKey(lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey), userID_);
+    std::int64_t version = versionRecordedFor(fileNamePartOfUserID(userID_));
+    // Recorded under the id itself before the record took the file's name part.
+    if (version <= 0 && !isPlainFileNamePart(userID_)) version = versionRecordedFor(userID_);
     return version > 0 ? static_cast<std::uint64_t>(version) : 0;
 }
 
@@ -57,7 +70,8 @@ void KQDatabaseManager::markDatabaseAsVersion(std::int64_t version) {
     auto infoCopy = info ? info->mutableCopy() : ns::make<ns::MutableDictionary>();
     auto databases = lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey);
     auto databasesCopy = databases ? databases->mutableCopy() : ns::make<ns::MutableDictionary>();
-    databasesCopy->setObject(ns::Number::withInt(version), userID_);
+    // Under the file's name part, which the defaults can always keep (an id may hold a NUL).
+    databasesCopy->setObject(ns::Number::withInt(version), fileNamePartOfUserID(userID_));
     infoCopy->setObject(databasesCopy, KQDatabaseInfoUserDatabasesKey);
     defaults->setObject(infoCopy, KQDatabaseInfoKey);
     defaults->synchronize();
@@ -82,12 +96,26 @@ void KQDatabaseManager::copyDatabaseTemplateFileToPath(const std::string& path) 
     if (files->fileExistsAtPath(temporary)) files->removeItemAtPath(temporary);
 }
 
+void KQDatabaseManager::adoptFileNamedByDigestAlone(std::int64_t version, const std::string& path) const {
+    // Before digests were named apart, an id that is no plain name part used its bare digest,
+    // which an account of that very id would have used as well. The file moves to the new name
+    // only when this account's own record vouches for it and no account of the digest's id has one.
+    if (isPlainFileNamePart(userID_) || versionRecordedFor(userID_) <= 0) return;
+    const std::string digest = digestOfUserID(userID_);
+    if (versionRecordedFor(digest) > 0) return;
+    const std::string bare = fmt::format("{}/db_{}_{}.dat", databaseFileDirectory_, version, digest);
+    auto files = ns::FileManager::defaultManager();
+    if (files->fileExistsAtPath(bare)) files->moveItemAtPath(bare, path);
+}
+
 std::optional<std::string> KQDatabaseManager::upgradedDatabaseFilePath() {
     std::uint64_t version = currentDatabaseVersion();
-    std::string path = databaseFilePathOfVersion(version == 0 ? 1 : static_cast<std::int64_t>(version));
+    const std::int64_t fileVersion = version == 0 ? 1 : static_cast<std::int64_t>(version);
+    std::string path = databaseFilePathOfVersion(fileVersion);
     auto files = ns::FileManager::defaultManager();
+    if (!files->fileExistsAtPath(path)) adoptFileNamedByDigestAlone(fileVersion, path);
     if (!files->fileExistsAtPath(path)) copyDatabaseTemplateFileToPath(path);
     if (!files->fileExistsAtPath(path)) return std::nullopt;
-    if (version == 0) markDatabaseAsVersion(1);
+    if (versionRecordedFor(fileNamePartOfUserID(userID_)) <= 0) markDatabaseAsVersion(fileVersion);
     return path;
 }

@@ -25,14 +25,16 @@ public:
     static std::optional<std::string> databaseTemplateFilePath();
     // The part of the file name that stands for an account id: the id itself when it is a plain
     // file-name part (letters, digits, "-", "_", "@" and "."; not "." or ".."; at most 64
-    // characters), else its SHA-256 in hex, so that the file always lies directly in Documents.
+    // characters), else "sha256=" and its SHA-256 in hex, so that the file always lies directly
+    // in Documents and no other account's id names the same file.
     static std::string fileNamePartOfUserID(const std::string& userID);
 
     const std::string& userID() const { return userID_; }
 
     // The version recorded for the account, 0 when none is.
     std::uint64_t currentDatabaseVersion() const;
-    // Records the version under "DatabaseInfo"/"UserDatabases", keeping every other entry.
+    // Records the version under "DatabaseInfo"/"UserDatabases", keyed by the id's file-name part,
+    // keeping every other entry.
     void markDatabaseAsVersion(std::int64_t version);
     // "<Documents>/db_<version>_<id>.dat".
     std::string databaseFilePathOfVersion(std::int64_t version) const;
@@ -41,12 +43,17 @@ public:
     // there is never replaced.
     void copyDatabaseTemplateFileToPath(const std::string& path) const;
 
-    // The path of the account's file, copied from the template when no file stands there; version
-    // 1 is recorded once a file stands there. Nothing when no file can be made: a queue opened on
+    // The path of the account's file, copied from the template when no file stands there (a file
+    // of an id that is no plain name part, named by its bare digest before, is taken over
+    // instead); the version is recorded once a file stands there. Nothing when no file can be made: a queue opened on
     // the path would create an empty database that every later use would take for the template.
     std::optional<std::string> upgradedDatabaseFilePath();
 
 private:
+    static std::string digestOfUserID(const std::string& userID);
+    static std::int64_t versionRecordedFor(const std::string& key);
+    void adoptFileNamedByDigestAlone(std::int64_t version, const std::string& path) const;
+
     std::string userID_;
     std::string databaseFileDirectory_;
 };

@@ -144,9 +144,12 @@ bool KQViewsFeedbackController::textViewShouldChangeTextInRange(ui::TextView& te
     if (replacement == "\n") return true;
     const std::string wouldBe = stringByReplacingRange(textView.text(), {range.location, range.length}, replacement);
     if (lzt_asciiCount(wouldBe) <= kMaximumWeight) return true;
-    textView.setText(textWithoutLastCharacter(wouldBe));
-    // Setting the text tells nobody; a paste would otherwise leave a text far past the limit.
-    suggestionDidChange();
+    const std::string kept = textWithoutLastCharacter(wouldBe);
+    // Told of the whole text (a paste past the limit says so), but only the cut text is set: a
+    // long paste is never laid out whole. Setting the text tells nobody.
+    configTextView(kept);
+    textView.setText(textCutToWeight(kept, kMaximumWeight));
+    checkNextButton();
     return false;
 }
 

@@ -19,6 +19,7 @@ public:
     using ButtonBlock = std::function<void(std::int64_t buttonIndex)>;
     using Block = std::function<void()>;
 
+    // A long title or message shows its start only (shownText).
     LZAlertView(std::optional<std::string> title, std::optional<std::string> message,
                 const ns::Ref<ns::Object>& delegate, std::optional<std::string> cancelButtonTitle,
                 const std::vector<std::string>& otherButtonTitles);

@@ -44,6 +44,9 @@ bool LZProgressHUD::hideHUDForView(const ns::Ref<ui::View>& view, bool animated)
 
 void LZProgressHUD::show(bool animated) {
     viewHidden_ = false;
+    // A hide still waiting for its delay, or fading out, belonged to the showing that ends here.
+    pendingHide_.cancel();
+    ++showings_;
     if (auto target = targetView()) target->addSubview(ns::retained(this));
     HUDView_->setAlpha(1);
     ui::ViewAnimation::animate(animated ? kFadeDuration : 0, [this] { setAlpha(1); });
@@ -52,23 +55,23 @@ void LZProgressHUD::show(bool animated) {
 void LZProgressHUD::hide(bool animated, double delay) {
     if (viewHidden_) return;
     viewHidden_ = true;
-    if (!animated && delay > 0) {
-        // An animation without duration does not wait for its delay: the HUD stays as it is
-        // until the delay has passed, unless it is shown again meanwhile.
-        ui::runAfter(delay, [self = ns::retained(this)] {
-            if (self->viewHidden_) self->fadeOut(0, 0);
-        });
+    const double duration = animated ? kFadeDuration : 0;
+    if (delay > 0) {
+        // Waited for here rather than by the animation, so that showing again can call it off.
+        pendingHide_ = ui::runAfter(delay, [self = ns::retained(this), duration] { self->fadeOut(duration); });
         return;
     }
-    fadeOut(animated ? kFadeDuration : 0, delay);
+    fadeOut(duration);
 }
 
-void LZProgressHUD::fadeOut(double duration, double delay) {
+void LZProgressHUD::fadeOut(double duration) {
     // The animation's blocks hold the HUD until the hide block has returned.
     ns::Ref<LZProgressHUD> self = ns::retained(this);
     ui::ViewAnimation::animate(
-        duration, delay, ui::ViewAnimationOptionAllowUserInteraction, [self] { self->HUDView_->setAlpha(0); },
-        [self](bool) { self->hudDidHide(); });
+        duration, 0, ui::ViewAnimationOptionAllowUserInteraction, [self] { self->HUDView_->setAlpha(0); },
+        [self, showing = showings_](bool) {
+            if (self->showings_ == showing) self->hudDidHide();
+        });
 }
 
 void LZProgressHUD::hudDidHide() {

@@ -12,6 +12,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Scheduler.h"
 #include "ui/LZProgressHUDView.h"
 
 // Which frame the touch button gets.
@@ -39,13 +40,15 @@ public:
     static bool hideHUDForView(const ns::Ref<ui::View>& view, bool animated);
     static double standardHideDelay() { return 1.5; }
 
+    // Calls off a hide still waiting for its delay or fading out.
     void show(bool animated);
     void hide(bool animated) { hide(animated, 0); }
     // Ignored while hidden or hiding.
     void hide(bool animated, double delay);
 
     std::optional<std::string> text() const { return HUDView_->textLabel()->text(); }
-    // Resizes the box to the text, undoing earlier width and height settings.
+    // Resizes the box to the text, undoing earlier width and height settings. A long text shows
+    // its start only (shownText).
     void setText(std::optional<std::string> text);
     ns::Ref<ui::Image> image() const { return HUDView_->imageView()->image(); }
     // Nil brings the activity indicator back.
@@ -88,7 +91,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    void fadeOut(double duration, double delay);
+    void fadeOut(double duration);
     void hudDidHide();
 
     ns::Weak<ui::View> targetView_;
@@ -100,6 +103,9 @@ private:
     cg::Point viewOffset_;
     bool viewHidden_ = true;
     HideBlock didHideBlock_;
+    ui::ScheduledTask pendingHide_;
+    // Counts the showings, so that the end of a fade-out begun before the last one is ignored.
+    std::uint64_t showings_ = 0;
 };
 
 // Keeps the box on the centre of the target view's window.

@@ -23,6 +23,12 @@ RunMode runModeNamed(const std::string& name) {
     return found == modes().end() ? RunMode() : found->second;
 }
 
+std::vector<std::string> runModeNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, mode] : modes()) names.push_back(name);
+    return names;
+}
+
 bool useWebEngine() {
     if (web::WebKitSpareEngines::install()) return true;
     std::fprintf(stderr, "the web engine cannot run here (no display): question stems and pages stay blank\n");

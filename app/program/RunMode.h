@@ -1,7 +1,8 @@
 #pragma once
 
 // The ways the program runs the application. Each mode lives in its own file and registers itself
-// by name; the entry point parses the common options and hands them to the chosen mode.
+// by name; the entry point parses the options, refuses any it does not know, and hands them to
+// the chosen mode.
 
 #include <functional>
 #include <string>
@@ -13,8 +14,6 @@ struct RunOptions {
     ns::DeviceProfile profile;
     // Where a headless mode writes its picture.
     std::string output;
-    // What the mode's own arguments were (those the entry point did not take).
-    std::vector<std::string> arguments;
 };
 
 using RunMode = std::function<int(const RunOptions& options)>;
@@ -23,6 +22,8 @@ using RunMode = std::function<int(const RunOptions& options)>;
 bool registerRunMode(const std::string& name, RunMode mode);
 // The mode of that name; empty when none.
 RunMode runModeNamed(const std::string& name);
+// The names of the registered modes, in order.
+std::vector<std::string> runModeNames();
 
 // Makes every web view from now on lay its pages out in the web engine, when the engine can run
 // here (it needs a display), with engines started ahead so that a question page opened alone

@@ -1,7 +1,8 @@
 // The application's program. With a display it opens in a desktop window; with --headless, or
 // without a display, it launches on the manual clock and writes the screen to the PNG named by
-// the last argument. --mode picks another registered way of running; --help and --version answer
-// on standard output and exit.
+// its one argument. --mode picks another registered way of running; --help and --version answer
+// on standard output and exit. A command line it cannot follow as given (an unknown option, a
+// bad value, a window without a display) gets one line saying what is wrong, and exit status 2.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +17,20 @@ namespace {
 
 constexpr const char* kUsage = "usage: %s [--headless] [--mode NAME] [--device WIDTHxHEIGHT@SCALE] [output]\n";
 
-int usage(const char* program) {
-    std::fprintf(stderr, kUsage, program);
+// What is wrong with the command line, in one line, and the status a wrong command line exits with.
+int refuse(const char* program, const std::string& what) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", program, what.c_str());
     return 2;
+}
+
+std::string modeNames() {
+    std::string names;
+    for (const std::string& name : runModeNames()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+bool displayThere() {
+    return std::getenv("DISPLAY") && host::DesktopWindow::displayAvailable();
 }
 
 int help(const char* program) {
@@ -49,33 +61,47 @@ int version() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* program = argv[0];
     bool headless = false;
     std::string mode;
     RunOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (argument == "--help") {
-            return help(argv[0]);
+            return help(program);
         } else if (argument == "--version") {
             return version();
         } else if (argument == "--headless") {
             headless = true;
-        } else if (argument == "--mode" && i + 1 < argc) {
+        } else if (argument == "--mode") {
+            if (!hasValue) return refuse(program, "--mode needs a name: " + modeNames());
             mode = argv[++i];
-        } else if (argument == "--device" && i + 1 < argc) {
-            if (!options.profile.setScreenFromText(argv[++i])) return usage(argv[0]);
-        } else if (!argument.empty() && argument[0] != '-' && options.output.empty()) {
-            options.output = argument;
+            if (!runModeNamed(mode)) return refuse(program, "no mode \"" + mode + "\": the modes are " + modeNames());
+        } else if (argument == "--device") {
+            if (!hasValue) return refuse(program, "--device needs a screen, WIDTHxHEIGHT@SCALE such as 375x667@2");
+            const std::string screen = argv[++i];
+            if (!options.profile.setScreenFromText(screen)) {
+                return refuse(program, "--device takes WIDTHxHEIGHT@SCALE such as 375x667@2, not \"" + screen + "\"");
+            }
+        } else if (argument.empty() || argument[0] == '-') {
+            return refuse(program, "unknown option \"" + argument + "\"");
+        } else if (!options.output.empty()) {
+            return refuse(program, "one output only: \"" + argument + "\" comes after \"" + options.output + "\"");
         } else {
-            options.arguments.push_back(argument);
+            options.output = argument;
         }
     }
     ns::DeviceProfile::setCurrent(options.profile);
-    if (mode.empty()) {
-        const bool windowed = !headless && std::getenv("DISPLAY") && host::DesktopWindow::displayAvailable();
-        mode = windowed ? "window" : "launch-shot";
+    if (mode == "window") {
+        if (headless) return refuse(program, "--headless and --mode window exclude each other");
+        if (!displayThere()) return refuse(program, "--mode window needs a display, and none can be opened");
+        if (!options.output.empty()) return refuse(program, "--mode window writes nothing: no output is taken");
+    } else if (mode.empty()) {
+        mode = !headless && displayThere() ? "window" : "launch-shot";
     }
-    const RunMode run = runModeNamed(mode);
-    if (!run || (mode != "window" && options.output.empty())) return usage(argv[0]);
-    return run(options);
+    if (mode != "window" && options.output.empty()) {
+        return refuse(program, "nothing to write into: the " + mode + " run needs an output");
+    }
+    return runModeNamed(mode)(options);
 }

@@ -262,10 +262,22 @@ std::string URL::resourceSpecifier() const {
     return absolute_.substr(parts_.scheme.size() + 1);
 }
 
-bool URL::isFileURL() const {
-    std::string scheme = parts_.scheme;
+namespace {
+
+std::string lowercasedScheme(std::string scheme) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "file";
+    return scheme;
+}
+
+}  // namespace
+
+bool URL::isFileURL() const {
+    return lowercasedScheme(parts_.scheme) == "file";
+}
+
+bool URL::isHTTPURL() const {
+    const std::string scheme = lowercasedScheme(parts_.scheme);
+    return scheme == "http" || scheme == "https";
 }
 
 bool URL::isEqual(const Object& other) const {

@@ -49,6 +49,8 @@ public:
     // Everything after "scheme:" (the whole text for a URL without scheme).
     std::string resourceSpecifier() const;
     bool isFileURL() const;
+    // http or https, in any case: a URL that reaches the network.
+    bool isHTTPURL() const;
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override { return std::hash<std::string>{}(absolute_); }

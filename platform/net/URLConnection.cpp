@@ -1,11 +1,12 @@
 #include "platform/net/URLConnection.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 
 #include "platform/net/AsciiLowercase.h"
 #include "platform/net/HTTPCookieStorage.h"
@@ -17,11 +18,6 @@ namespace {
 
 // The platform gives up after this many redirects of one load.
 constexpr int kMaxRedirects = 16;
-
-bool isHTTPScheme(std::string_view scheme) {
-    auto lower = asciiLowercased(scheme);
-    return lower == "http" || lower == "https";
-}
 
 // The port a URL reaches, its scheme's default when it names none.
 int effectivePort(const URL& url) {
@@ -95,6 +91,13 @@ struct FileLoad {
     int error = 0;
 };
 
+int fileRefusal(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return URLErrorFileIsDirectory;
+    if (!S_ISREG(info.st_mode)) return URLErrorUnsupportedURL;
+    if (info.st_size > kMaximumInMemoryBodyLength) return URLErrorDataLengthExceedsMaximum;
+    return 0;
+}
+
 FileLoad loadFileAt(const Ref<URL>& url) {
     FileLoad load;
     std::string path = url->path();
@@ -103,21 +106,39 @@ FileLoad loadFileAt(const Ref<URL>& url) {
         load.error = URLErrorBadURL;
         return load;
     }
+    // Only a regular file has an end to read to: a device or FIFO is refused before it is opened,
+    // since opening one may wait or act. The open file is checked again, in case the name was
+    // replaced meanwhile.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         load.error = URLErrorFileDoesNotExist;
         return load;
     }
-    if (S_ISDIR(info.st_mode)) {
-        load.error = URLErrorFileIsDirectory;
-        return load;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    load.error = fileRefusal(info);
+    if (load.error != 0) return load;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         load.error = URLErrorNoPermissionsToReadFile;
         return load;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    load.error = ::fstat(fd, &info) != 0 ? URLErrorNoPermissionsToReadFile : fileRefusal(info);
+    std::vector<std::uint8_t> bytes;
+    if (load.error == 0) {
+        constexpr auto kBound = static_cast<std::size_t>(kMaximumInMemoryBodyLength);
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t buffer[65536];
+        // A file that grows past the bound while it is read is refused as well.
+        while (bytes.size() <= kBound) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) load.error = URLErrorNoPermissionsToReadFile;
+            if (count <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + count);
+        }
+        if (bytes.size() > kBound) load.error = URLErrorDataLengthExceedsMaximum;
+    }
+    ::close(fd);
+    if (load.error != 0) return load;
     load.response =
         make<URLResponse>(url, mimeTypeForFileName(path), static_cast<std::int64_t>(bytes.size()), std::nullopt);
     load.data = make<Data>(std::move(bytes));
@@ -144,7 +165,7 @@ public:
             if (auto target = URL::withString(*location, url)) {
                 // Only the network may be reached through a redirect: never a local file, nor
                 // another protocol that would write the URL's bytes to some port.
-                if (!isHTTPScheme(target->scheme())) {
+                if (!target->isHTTPURL()) {
                     redirectRefused_ = true;
                     return;
                 }
@@ -270,7 +291,8 @@ void URLConnection::start() {
     } else if (!canHandleRequest(*original_)) {
         fail(URLErrorUnsupportedURL);
     } else if (original_->URL()->isFileURL()) {
-        dispatch::async(detail::NetworkThread::shared().queue(), [self = retained(this)] { self->loadFile(); });
+        // Not on the network thread: a slow disk must not hold up every other request.
+        dispatch::async(dispatch::globalQueue(), [self = retained(this)] { self->loadFile(); });
     } else {
         beginTransfer(original_);
     }
@@ -279,7 +301,7 @@ void URLConnection::start() {
 void URLConnection::beginTransfer(const Ref<URLRequest>& request) {
     int refusal = 0;
     std::optional<std::string> reason;
-    if (!isHTTPScheme(request->URL()->scheme())) {
+    if (!request->URL()->isHTTPURL()) {
         refusal = URLErrorUnsupportedURL;
     } else if (request->URL()->host().empty()) {
         refusal = URLErrorBadURL;

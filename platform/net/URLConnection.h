@@ -43,8 +43,10 @@ public:
 // URLErrorDataLengthExceedsMaximum, so that an endless reply cannot exhaust memory.
 inline constexpr std::int64_t kMaximumInMemoryBodyLength = 64ll * 1024 * 1024;
 
-// One load of a URL request: http and https over the shared network thread, file URLs from
-// disk. The connection keeps itself and its delegate alive until the load ends.
+// One load of a URL request: http and https over the shared network thread, file URLs from disk
+// on a global queue (a regular file of at most kMaximumInMemoryBodyLength bytes; a device, FIFO
+// or socket is refused unopened). The connection keeps itself and its delegate alive until the
+// load ends.
 class URLConnection : public Object {
     NS_OBJECT_NAMED(URLConnection, "NSURLConnection", Object)
 public:

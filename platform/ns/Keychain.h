@@ -1,9 +1,11 @@
 #pragma once
 
 // Generic passwords by service and account, standing in for the platform's keychain: kept in the
-// session's Secret Service when the session bus offers one (SecretServiceStore), otherwise in an
-// owner-only file of the application home (SecretFile). Failures carry the platform's status
-// codes in the OSStatus domain.
+// session's Secret Service when the session bus offers one that needs no prompt
+// (SecretServiceStore), otherwise in an owner-only file of the application home (SecretFile),
+// with the reason logged. A Secret Service that starts asking the user later is given up for the
+// rest of the process, the call that met the prompt answered by the file. Failures carry the
+// platform's status codes in the OSStatus domain.
 
 #include <optional>
 #include <string>

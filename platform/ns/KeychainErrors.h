@@ -13,6 +13,7 @@ inline constexpr const char* kOSStatusErrorDomain = "NSOSStatusErrorDomain";
 inline constexpr std::int64_t kKeychainDuplicateItem = -25299;
 inline constexpr std::int64_t kKeychainItemNotFound = -25300;
 inline constexpr std::int64_t kKeychainIOError = -36;
+inline constexpr std::int64_t kKeychainInteractionNotAllowed = -25308;
 
 inline Ref<Error> passwordItemError(std::int64_t code, const std::string& what) {
     return Error::withDescription(kOSStatusErrorDomain, code, what);

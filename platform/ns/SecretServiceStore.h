@@ -1,7 +1,9 @@
 #pragma once
 
 // Generic passwords by service and account in the session's Secret Service (through libsecret),
-// in its default collection, labelled with the service and account they belong to.
+// in its default collection, labelled with the service and account they belong to. No call waits
+// on the user: one that lasts longer than two seconds (the service is asking for a keyring's
+// password on the display) is given up with kKeychainInteractionNotAllowed.
 
 #include <optional>
 #include <string>
@@ -12,8 +14,9 @@ namespace ns {
 
 class SecretServiceStore {
 public:
-    // Whether the session bus offers a Secret Service; asked once per process.
-    static bool isAvailable();
+    // Whether the session bus offers a Secret Service whose default collection exists and is
+    // unlocked, so that no call needs to ask the user; else, in `whyNot`, why not.
+    static bool isAvailable(std::string* whyNot = nullptr);
 
     static std::optional<std::string> password(const std::string& service, const std::string& account,
                                                Ref<Error>* error = nullptr);

@@ -113,10 +113,20 @@ bool UserDefaults::setObject(const Id& value, std::string_view key) {
         return false;
     }
     std::lock_guard lock(mutex_);
+    Id previous = values_->objectForKey(key);
+    const bool wasDirty = dirty_;
     values_->setObject(std::move(copy), key);
     dirty_ = true;
-    writeLocked();
-    return true;
+    if (writeLocked() != Write::Refused) return true;
+    // A table the file would refuse is never kept: were the change kept, every later write would
+    // carry it and be refused as well.
+    if (previous) {
+        values_->setObject(std::move(previous), key);
+    } else {
+        values_->removeObjectForKey(key);
+    }
+    dirty_ = wasDirty;
+    return false;
 }
 
 void UserDefaults::removeObjectForKey(std::string_view key) {
@@ -186,21 +196,27 @@ Ref<Dictionary> UserDefaults::dictionaryRepresentation() const {
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
-    return !dirty_ || writeLocked();
+    return !dirty_ || writeLocked() == Write::Done;
 }
 
-bool UserDefaults::writeLocked() {
+UserDefaults::Write UserDefaults::writeLocked() {
     Ref<Error> error;
     auto data = PropertyListSerialization::dataWithPropertyList(values_, &error);
+    if (!data || data->length() > kStateFileSizeLimit) {
+        log::error("User defaults refused a change: {}",
+                   data ? std::to_string(data->length()) + " bytes are more than the file may hold"
+                        : error->localizedDescription());
+        return Write::Refused;
+    }
     auto slash = path_.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
-    if (data && FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) &&
+    if (FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) &&
         writeStateFile(*data, path_, &error)) {
         dirty_ = false;
-        return true;
+        return Write::Done;
     }
     log::error("User defaults could not be written to {}: {}", path_, error->localizedDescription());
-    return false;
+    return Write::Failed;
 }
 
 }  // namespace ns

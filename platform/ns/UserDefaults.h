@@ -6,9 +6,11 @@
 //
 // Every change is written at once, replacing the file atomically, so that a reader (another
 // process included) sees the old or the new table, never a part; a change whose write failed
-// stays pending for `synchronize`. A file that cannot be read as a table is moved aside (see
-// moveAsideCorruptFile) with the reason logged, and the store starts empty: nothing is
-// overwritten silently. All members may be called from any thread.
+// stays pending for `synchronize`. A change that would give a table the file cannot hold (more
+// than kStateFileSizeLimit) is dropped instead, so that later changes still reach the file. A
+// file that cannot be read as a table is moved aside (see moveAsideCorruptFile) with the reason
+// logged, and the store starts empty: nothing is overwritten silently. All members may be called
+// from any thread.
 
 #include <cstdint>
 #include <mutex>
@@ -38,8 +40,9 @@ public:
     const std::string& path() const { return path_; }
 
     Id objectForKey(std::string_view key) const;
-    // Stores an immutable copy. A nil value removes the key. A value that is not a property list
-    // is refused: false, with the reason logged, and the store unchanged.
+    // Stores an immutable copy. A nil value removes the key. A value that is not a property list,
+    // or that would make the file larger than it may be, is refused: false, with the reason
+    // logged, and the store unchanged.
     bool setObject(const Id& value, std::string_view key);
     void removeObjectForKey(std::string_view key);
     void setBool(bool value, std::string_view key);
@@ -68,8 +71,10 @@ public:
     bool synchronize();
 
 private:
+    enum class Write { Done, Failed, Refused };
+
     void load();
-    bool writeLocked();
+    Write writeLocked();
 
     std::string path_;
     mutable std::mutex mutex_;

@@ -2,11 +2,14 @@
 
 #include <qrencode.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "platform/cg/Context.h"
 #include "platform/cg/GraphicsContext.h"
+#include "platform/cg/PixelBudget.h"
 #include "platform/ns/DeviceProfile.h"
 #include "ui/ImageSkin.h"
 #include "ui/ImageStretch.h"
@@ -21,12 +24,31 @@ struct SymbolDeleter {
     void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
+struct InputDeleter {
+    void operator()(QRinput* input) const { QRinput_free(input); }
+};
+
+// The text's bytes as given, a NUL among them included; the empty text is a symbol of no data.
+std::unique_ptr<QRcode, SymbolDeleter> encodedSymbol(const std::string& text) {
+    const std::unique_ptr<QRinput, InputDeleter> input(QRinput_new2(kSmallestVersion, QR_ECLEVEL_H));
+    if (!input || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    if (!text.empty() && QRinput_append(input.get(), QR_MODE_8, static_cast<int>(text.size()),
+                                        reinterpret_cast<const unsigned char*>(text.data())) != 0) {
+        return {};
+    }
+    return std::unique_ptr<QRcode, SymbolDeleter>(QRcode_encodeInput(input.get()));
+}
+
 }  // namespace
 
 ns::Ref<ui::Image> QRCodeEncoder::imageWithText(const std::string& text, std::int64_t dimention) {
-    const std::unique_ptr<QRcode, SymbolDeleter> code(
-        QRcode_encodeString8bit(text.c_str(), kSmallestVersion, QR_ECLEVEL_H));
-    if (!code || dimention <= 0) return {};
+    // The size is checked before anything is encoded or allocated for it.
+    if (dimention <= 0 ||
+        !cg::withinPixelBudget(static_cast<std::uint64_t>(dimention), static_cast<std::uint64_t>(dimention))) {
+        return {};
+    }
+    const auto code = encodedSymbol(text);
+    if (!code) return {};
     const int modules = code->width;
     const int side = static_cast<int>(dimention);
     const int modulePixels = side / modules;
@@ -58,12 +80,20 @@ ns::Ref<ui::Image> QRCodeEncoder::imageWithText(const std::string& text, std::in
 ns::Ref<ui::Image> QRCodeEncoder::imageWithText(const std::string& text, std::int64_t dimention, double borderWidth,
                                                 cg::Size embeddedImageSize, const ns::Ref<ui::Image>& embeddedImage,
                                                 bool showEmbeddedImageShadow) {
+    if (!(borderWidth >= 0)) return {};
+    const double side = static_cast<double>(dimention) + 2 * borderWidth;
+    const double scale = ns::DeviceProfile::current().scale;
+    if (!cg::Context::imageContextFits({side, side}, scale)) return {};
     const ns::Ref<ui::Image> symbol = imageWithText(text, dimention);
     if (!symbol) return {};
     const cg::Size symbolSize = symbol->size();
-    const double side = static_cast<double>(dimention) + 2 * borderWidth;
-    cg::beginImageContext({side, side}, true, ns::DeviceProfile::current().scale);
+    cg::beginImageContext({side, side}, true, scale);
     const ns::Ref<cg::Context> context = cg::currentContext();
+    // The bitmap itself may still be refused (no memory for it).
+    if (!context) {
+        cg::endImageContext();
+        return {};
+    }
     context->setFillColor(cg::Color::white());
     context->fillRect({{0, 0}, {side, side}});
     // Modules stay sharp at the screen's scale.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -413,6 +414,28 @@ TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
     runMainFor(1s);
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(cachedOnDisk(server.url("/slow.jpg")));
+}
+
+// A picture address comes from a reply: one naming a local file is refused unread, however good a
+// picture the file holds, and nothing of it is cached.
+TEST_F(LZWebImageManagerTest, LoadsPicturesOverHTTPOnly) {
+    const std::string path = ns::TemporaryDirectory() + "/local-picture.jpg";
+    const fixtures::Bytes picture = fixtures::jpeg(8, 8, false);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    std::vector<Result> results;
+    const std::vector<std::string> urls = {"file://" + path, "FILE://" + path};
+    for (std::size_t i = 0; i < urls.size(); ++i)
+        manager->loadImage(urls[i], recordInto(results, static_cast<int>(i)), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return results.size() == urls.size(); }));
+    for (const Result& result : results) {
+        const std::string& url = urls[static_cast<std::size_t>(result.order)];
+        EXPECT_FALSE(result.image) << url;
+        ASSERT_TRUE(result.error) << url;
+        EXPECT_EQ(result.error->domain(), ns::kURLErrorDomain) << url;
+        EXPECT_EQ(result.error->code(), ns::URLErrorUnsupportedURL) << url;
+        EXPECT_FALSE(cachedOnDisk(url)) << url;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -207,6 +208,47 @@ TEST(AppProgramOptions, HelpAndVersionAnswerAndExitZero) {
     }
     // Without the file for its picture, a headless launch is still refused with status 2.
     EXPECT_EQ(WEXITSTATUS(std::system("'" LZ_APP_PROGRAM "' --headless > /dev/null 2>&1")), 2);
+}
+
+// A command line the program cannot follow as given is refused before anything runs: one line on
+// standard error saying what is wrong, exit status 2, and nothing written.
+TEST(AppProgramOptions, AWrongCommandLineGetsOneLineAndStatusTwo) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("app-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string output = (folder / "shot.png").string();
+    struct Case {
+        std::string arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--headles " + output, "unknown option \"--headles\""},
+        {"--headless --mode journy " + output, "no mode \"journy\""},
+        {"--headless --mode", "--mode needs a name"},
+        {"--headless --device 375x667 " + output, "not \"375x667\""},
+        {"--headless --device 0x0@2 " + output, "not \"0x0@2\""},
+        {"--headless " + output + " " + output + ".2", "one output only"},
+        {"--mode window", "--mode window needs a display"},
+        {"--headless --mode window", "exclude each other"},
+        {"--headless", "nothing to write into"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // Without a display, so that a window cannot open whatever the machine offers.
+        FILE* program =
+            ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY '" LZ_APP_PROGRAM "' " + c.arguments + " 2>&1").c_str(), "r");
+        ASSERT_TRUE(program);
+        std::string said;
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, program)) > 0;) said.append(buffer, read);
+        const int status = ::pclose(program);
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "platform/ns/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DeviceHelpers.h"
+#include "ui/LZShownText.h"
 #include "tests/scan/ScanScreenFixture.h"
 #include "tests/support/TestServer.h"
+#include "tools/sample_service/Fault.h"
 
 namespace {
 
@@ -355,6 +357,33 @@ TEST_F(DecodeResponseActions, TheResponseTimerIsNeverAskedForAndGoesWithAResult)
     screen_->animationDidStop(*ca::BasicAnimation::withKeyPath("position"), true);
     EXPECT_FALSE(screen_->scanImageView()->isHidden());
     EXPECT_FALSE(screen_->scanImageView()->layer()->animationKeys().empty());
+}
+
+// The service's reply names a code of 4 MiB it does not know: the alert shows the code's start
+// and "…", not megabytes laid out on the main thread.
+TEST_F(DecodeResponseActions, AnUnknownCodeOfMegabytesShowsItsStartOnly) {
+    std::string code;
+    while (code.size() < (4u << 20)) code += "kvn-未知-";
+    service_->setFault("POST /customer/qtcode/decode",
+                       sampleservice::Fault::body({{"action", "unknown"}, {"qr", code}}));
+    const Answer answer = decode("kvn-unknown:1");
+    ASSERT_TRUE(answer.response);
+    bool handled = false;
+    screen_->openCodeResponse(answer.response, [&](bool, bool) { handled = true; });
+    host_->runOnce();
+    auto shown = ui::DialogWindow::shown();
+    ASSERT_FALSE(shown.empty());
+    auto alert = ns::cast<ui::AlertView>(shown.back()->dialog());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "未识别的二维码");
+    const std::vector<std::string> characters = {"k", "v", "n", "-", "未", "知", "-"};
+    std::string shownStart;
+    for (std::size_t i = 0; i < LZShownTextLimit; ++i) shownStart += characters[i % characters.size()];
+    // Compared as a truth, so that a failure does not print megabytes.
+    EXPECT_TRUE(alert->message() == shownStart + "…") << alert->message().value_or("").size();
+    ASSERT_TRUE(press("好"));
+    pass(0.5);
+    EXPECT_TRUE(handled);
 }
 
 }  // namespace

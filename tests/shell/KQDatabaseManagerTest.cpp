@@ -9,6 +9,8 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/ReentrantDatabaseQueue.h"
 #include "platform/db/ResultSet.h"
+#include "platform/ns/Digest.h"
+#include "platform/ns/Hex.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
@@ -19,10 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The version recorded for the account, under its id's file-name part; -1 when none is.
 std::int64_t recordedVersion(const std::string& userID) {
     auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey("DatabaseInfo");
     auto databases = lz_dictForKey(info, "UserDatabases");
-    return lz_hasKey(databases, userID) ? lz_integerForKey(databases, userID) : -1;
+    const std::string key = KQDatabaseManager::fileNamePartOfUserID(userID);
+    return lz_hasKey(databases, key) ? lz_integerForKey(databases, key) : -1;
+}
+
+std::string sha256Hex(const std::string& text) {
+    return ns::lowercaseHex(ns::sha256Digest(text));
 }
 
 // Leaves a mark in the database file, so that a later copy over it would show.
@@ -138,13 +146,66 @@ TEST_F(KQDatabaseManagerTest, EveryAccountIdLandsDirectlyInDocuments) {
         if (c.keptAsItIs) {
             EXPECT_EQ(name, "db_1_" + c.userID + ".dat");
         } else {
-            EXPECT_EQ(name.size(), std::string("db_1_.dat").size() + 64);
-            EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 5), 5u + 64);
+            EXPECT_EQ(name, "db_1_sha256=" + sha256Hex(c.userID) + ".dat");
         }
         EXPECT_EQ(recordedVersion(c.userID), 1);
     }
     EXPECT_EQ(home_.documentNames().size(), std::size(cases));
     EXPECT_NE(KQDatabaseManager::fileNamePartOfUserID("../x"), KQDatabaseManager::fileNamePartOfUserID("../y"));
+}
+
+// A digest's name is never an account's id: the account whose id is another id's SHA-256 in hex
+// (a plain id of 64 hex digits) has a file of its own.
+TEST_F(KQDatabaseManagerTest, AnIdThatIsAnotherIdsDigestHasAFileOfItsOwn) {
+    for (const std::string& named : {std::string("名字"), std::string("../x"), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(named.substr(0, 4));
+        auto first = ns::make<KQDatabaseManager>(named)->upgradedDatabaseFilePath();
+        ASSERT_TRUE(first);
+        markFile(*first);
+        auto second = ns::make<KQDatabaseManager>(sha256Hex(named))->upgradedDatabaseFilePath();
+        ASSERT_TRUE(second);
+        EXPECT_NE(*first, *second);
+        EXPECT_FALSE(fileIsMarked(*second));
+        EXPECT_TRUE(fileIsMarked(*first));
+        EXPECT_EQ(recordedVersion(named), 1);
+        EXPECT_EQ(recordedVersion(sha256Hex(named)), 1);
+    }
+}
+
+// A file an id that is no plain name part made under its bare digest, with the id's own record,
+// is the account's still; one an account of the digest's id has recorded stays that account's.
+TEST_F(KQDatabaseManagerTest, AFileNamedByItsBareDigestIsTakenOverOnlyWhenItsOwn) {
+    const std::string named = "名字";
+    const std::string bare = documents() + "/db_1_" + sha256Hex(named) + ".dat";
+    auto recordUnderTheId = [&](const std::vector<std::string>& ids) {
+        auto databases = ns::make<ns::MutableDictionary>();
+        for (const auto& id : ids) databases->setObject(ns::Number::withInt(1), id);
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Dictionary::of({{"UserDatabases", databases}}),
+                                                            "DatabaseInfo");
+    };
+    // As the file was made before: the template at the bare digest's name.
+    auto madeBefore = [&] {
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        fs::copy_file(*KQDatabaseManager::databaseTemplateFilePath(), bare);
+        markFile(bare);
+    };
+
+    madeBefore();
+    recordUnderTheId({named});
+    auto path = ns::make<KQDatabaseManager>(named)->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(fs::path(*path).filename(), "db_1_sha256=" + sha256Hex(named) + ".dat");
+    EXPECT_TRUE(fileIsMarked(*path));
+    EXPECT_FALSE(fs::exists(bare));
+    EXPECT_EQ(recordedVersion(named), 1);
+
+    madeBefore();
+    recordUnderTheId({named, sha256Hex(named)});
+    path = ns::make<KQDatabaseManager>(named)->upgradedDatabaseFilePath();
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(fileIsMarked(*path));
+    EXPECT_TRUE(fileIsMarked(bare));
 }
 
 TEST_F(KQDatabaseManagerTest, WithoutATemplateThereIsNoFileNoVersionAndNoQueue) {

@@ -19,6 +19,7 @@
 #include "ui/LZAlertView.h"
 #include "ui/LZApplicationWindow.h"
 #include "ui/LZCustomCaptchaModalView.h"
+#include "ui/LZShownText.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/ObjectSafeBlock.h"
 #include "network/LZServiceRoots.h"
@@ -188,6 +189,34 @@ TEST_F(NetworkErrorHandlerTest, ErrorHUDLeavesOutMarkedErrorsAndKeepsTheBlocksTe
     EXPECT_EQ(hudsIn(other).size(), 1u);
     EXPECT_EQ(hud->text(), "自己的话");
     EXPECT_FALSE(hud->image());
+}
+
+// A reply's error message of 4 MiB: the HUD and the alert show its first LZShownTextLimit
+// characters and "…", cut between characters, rather than laying out megabytes on the main thread.
+TEST_F(NetworkErrorHandlerTest, AHugeErrorMessageShowsItsStartOnly) {
+    std::string message;
+    while (message.size() < (4u << 20)) message += "余额不足,";
+    const std::string shownStart = [&] {
+        std::string start;
+        for (std::size_t i = 0; i < LZShownTextLimit / 5; ++i) start += "余额不足,";
+        return start + "…";
+    }();
+    auto outcome = fetch(Reply::json(R"({"errno":7,"errmsg":")" + message + R"(","errurl":"http://s.example/v"})"));
+    ASSERT_TRUE(outcome->error);
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message() == shownStart) << alert->message().value_or("").size();
+    alert->tapButtonAtIndex(0);
+    host.runFor(0.3);
+
+    auto hud = LZApplicationNetworkErrorHandler::showError(outcome->error);
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->text() == shownStart) << hud->text().value_or("").size();
+    EXPECT_TRUE(hud->accessibilityLabel() == shownStart);
+    // A text within the bound is shown whole.
+    hud->setText("余额不足");
+    EXPECT_EQ(hud->text(), "余额不足");
+    host.runFor(2.0);
 }
 
 // A screen's request to /r that the service answers with a captcha challenge first, then with

@@ -92,6 +92,38 @@ TEST_F(ProgressHUDTest, DelayedHideWithoutAnimationKeepsTheHUDUnchangedUntilTheD
     EXPECT_EQ(again->superview().get(), screen.get());
 }
 
+// Hidden with a delay, shown again, then hidden with a longer delay: the HUD stays for the whole
+// of the second delay, with or without the fade, and is hidden once.
+TEST_F(ProgressHUDTest, ShowingAgainCallsOffAnEarlierDelayedHide) {
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        int hidden = 0;
+        auto hud = ns::make<LZProgressHUD>(screen);
+        hud->setDidHideBlock([&](const ns::Ref<LZProgressHUD>&) { ++hidden; });
+        hud->show(false);
+        hud->hide(animated, 1.0);
+        host.runFor(0.5);
+        hud->show(false);
+        hud->hide(animated, 3.0);
+        host.runFor(2.5);
+        EXPECT_EQ(hud->superview().get(), screen.get()) << "the first delay has passed";
+        EXPECT_DOUBLE_EQ(presentedOpacity(*hud->HUDView()), 1);
+        EXPECT_EQ(hidden, 0);
+        host.runFor(1.5);
+        EXPECT_FALSE(hud->superview());
+        EXPECT_EQ(hidden, 1);
+    }
+    // Shown again while it fades out, it stays.
+    auto hud = ns::make<LZProgressHUD>(screen);
+    hud->show(false);
+    hud->hide(true, 0);
+    host.runFor(0.2);
+    hud->show(false);
+    host.runFor(1.0);
+    EXPECT_EQ(hud->superview().get(), screen.get());
+    EXPECT_DOUBLE_EQ(presentedOpacity(*hud->HUDView()), 1);
+}
+
 TEST_F(ProgressHUDTest, HideOfAHUDNeverShownDoesNothing) {
     int hidden = 0;
     auto hud = ns::make<LZProgressHUD>(screen);

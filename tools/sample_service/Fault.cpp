@@ -59,6 +59,13 @@ Fault Fault::hugeList(std::vector<std::string> names, std::size_t count) {
     return fault;
 }
 
+Fault Fault::fileURLPicture(std::string url) {
+    Fault fault;
+    fault.kind = Kind::FileURLPicture;
+    fault.members = std::move(url);
+    return fault;
+}
+
 Fault Fault::of(Kind kind) {
     Fault fault;
     fault.kind = kind;

@@ -27,10 +27,12 @@ struct Fault {
         Captcha,            // the captcha challenge as a business error, until a request answers it
         HugeText,           // the right answer with members made texts of a huge size (see hugeText)
         HugeList,           // the right answer with lists grown to a huge length (see hugeList)
+        FileURLPicture,     // the right answer with every picture address naming a local file instead
     };
 
     Kind kind = Kind::ServerError;
-    // The top-level members of a business error, or the "error" object.
+    // The top-level members of a business error, the "error" object, or the address a
+    // FileURLPicture fault puts in place of every picture.
     Json members = Json::object();
     std::chrono::milliseconds delay{0};
     // The members a WrongTypes fault turns.
@@ -64,6 +66,9 @@ struct Fault {
     // The route's answer with every list member of `names`, at any depth, grown to `count`
     // elements by copies of its first one; a copy's "id" is made its own (after the list's ids).
     static Fault hugeList(std::vector<std::string> names, std::size_t count);
+    // The route's answer with, at any depth, every picture address (a member named "pic" or ending
+    // in "img_url") replaced by `url`: "file:///dev/zero", a FIFO, any file of the machine.
+    static Fault fileURLPicture(std::string url = "file:///dev/zero");
     static Fault of(Kind kind);
     static Fault delayed(std::chrono::milliseconds delay);
 

@@ -103,12 +103,38 @@ Json withHugeMembers(const Json& value, const Fault& fault) {
     return changed;
 }
 
+bool isPictureAddress(const std::string& name) {
+    return name == "pic" || name.ends_with("img_url");
+}
+
+Json withPicturesAt(const Json& value, const Json& url) {
+    if (value.is_array()) {
+        Json changed = Json::array();
+        for (const auto& element : value) changed.push_back(withPicturesAt(element, url));
+        return changed;
+    }
+    if (!value.is_object()) return value;
+    Json changed = Json::object();
+    for (const auto& [name, member] : value.items()) {
+        changed[name] = isPictureAddress(name) ? url : withPicturesAt(member, url);
+    }
+    return changed;
+}
+
 }  // namespace
 
 Reply withHugeMembers(Reply reply, const Fault& fault) {
     Json body = Json::parse(reply.body, nullptr, false);
     if (body.is_discarded()) return reply;
     Reply changed = Reply::json(withHugeMembers(body, fault));
+    changed.status = reply.status;
+    return changed;
+}
+
+Reply withFileURLPictures(Reply reply, const Fault& fault) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_discarded()) return reply;
+    Reply changed = Reply::json(withPicturesAt(body, fault.members));
     changed.status = reply.status;
     return changed;
 }
@@ -141,6 +167,7 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::HugeText:
         case Fault::Kind::HugeList:
         case Fault::Kind::Captcha:
+        case Fault::Kind::FileURLPicture:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Delay:

@@ -19,4 +19,8 @@ Reply withWrongTypes(Reply reply, const Fault& fault);
 // answer stays.
 Reply withHugeMembers(Reply reply, const Fault& fault);
 
+// A JSON answer with its picture addresses replaced, as Fault::fileURLPicture says; any other
+// answer stays.
+Reply withFileURLPictures(Reply reply, const Fault& fault);
+
 }  // namespace sampleservice

@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -647,6 +648,57 @@ TEST(FileURLTest, AnEscapedNULInThePathIsRefused) {
     ASSERT_TRUE(recorder->error);
     EXPECT_EQ(recorder->error->code(), ns::URLErrorBadURL);
     EXPECT_TRUE(recorder->body.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// Only a regular file within the in-memory bound is read: a device or FIFO has no end (and a FIFO
+// would wait for a writer), a larger file would be held whole.
+TEST(FileURLTest, OnlyARegularFileWithinTheBoundIsRead) {
+    auto dir = std::filesystem::temp_directory_path() / ("net-kinds-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto oversized = dir / "large.png";
+    std::ofstream(oversized, std::ios::binary).close();
+    std::filesystem::resize_file(oversized, static_cast<std::uintmax_t>(ns::kMaximumInMemoryBodyLength) + 1);
+    const auto fifo = dir / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int code;
+    };
+    for (const Case& c :
+         {Case{oversized.string(), ns::URLErrorDataLengthExceedsMaximum}, Case{"/dev/zero", ns::URLErrorUnsupportedURL},
+          Case{fifo.string(), ns::URLErrorUnsupportedURL}, Case{dir.string(), ns::URLErrorFileIsDirectory}}) {
+        auto request = ns::URLRequest::withURL(ns::URL::fileURLWithPath(c.path));
+        ns::Ref<ns::URLResponse> response;
+        ns::Ref<ns::Error> error;
+        EXPECT_FALSE(ns::URLConnection::sendSynchronousRequest(request, &response, &error)) << c.path;
+        ASSERT_TRUE(error) << c.path;
+        EXPECT_EQ(error->code(), c.code) << c.path;
+        EXPECT_FALSE(response) << c.path;
+
+        auto recorder = load(request);
+        ASSERT_TRUE(recorder->error) << c.path;
+        EXPECT_EQ(recorder->error->code(), c.code) << c.path;
+        EXPECT_EQ(recorder->events, std::vector<std::string>{"fail"}) << c.path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A file is read off the network thread: a load of one is answered while that thread is busy.
+TEST(FileURLTest, AFileLoadDoesNotWaitForTheNetworkThread) {
+    auto dir = std::filesystem::temp_directory_path() / ("net-thread-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "photo.png";
+    std::ofstream(path, std::ios::binary) << "PNGDATA";
+
+    // Shared with the block, which may still be leaving the lock when the test ends.
+    auto gate = std::make_shared<Gate>();
+    dispatch::async(ns::URLConnection::networkThreadQueue(), [gate] { gate->wait(); });
+    auto recorder = ns::make<Recorder>();
+    ns::URLConnection::withRequest(ns::URLRequest::withURL(ns::URL::fileURLWithPath(path.string())), recorder);
+    EXPECT_TRUE(recorder->waitForEnd());
+    gate->open();
+    EXPECT_EQ(recorder->body, "PNGDATA");
     std::filesystem::remove_all(dir);
 }
 

@@ -13,12 +13,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ns/Keychain.h"
+#include "platform/ns/Log.h"
 #include "platform/ns/Paths.h"
 #include "platform/ns/SecretFile.h"
 #include "tests/platform/ns/TemporaryFolder.h"
@@ -98,31 +101,75 @@ std::vector<std::string> filesHolding(const std::string& folder, const std::stri
 
 constexpr const char* kToken = "token-only-the-keyring-may-hold";
 
+// A keyring daemon on the session bus of the test, stopped by its process id whatever the test's
+// outcome. With a password its login collection is made and unlocked from the start, so that no
+// prompt is needed; without one there is no collection at all.
+class KeyringDaemon {
+public:
+    explicit KeyringDaemon(std::optional<std::string> unlockPassword) {
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0) return;
+        std::vector<std::string> command = {"gnome-keyring-daemon", "--foreground", "--components=secrets"};
+        if (unlockPassword) command.emplace_back("--unlock");
+        pid_ = spawn(command, {}, input[0]);
+        ::close(input[0]);
+        if (unlockPassword) {
+            const bool written = ::write(input[1], unlockPassword->data(), unlockPassword->size()) ==
+                                 static_cast<ssize_t>(unlockPassword->size());
+            if (!written) ADD_FAILURE() << "the keyring's password was not handed over";
+        }
+        ::close(input[1]);
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!secretServiceOwned() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    }
+    ~KeyringDaemon() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        waitFor(pid_);
+    }
+    KeyringDaemon(const KeyringDaemon&) = delete;
+    KeyringDaemon& operator=(const KeyringDaemon&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Runs this program's test of the filter on a session bus of its own, with a home of its own and
+// the variables; on a private display too when asked (DISPLAY emptied, so that with_display
+// starts one). Answers the run's exit status.
+int runOnPrivateSessionBus(const std::string& test, const std::vector<std::string>& variables, bool display) {
+    TemporaryFolder home;
+    const std::string runtime = home / "run";
+    if (::mkdir(runtime.c_str(), 0700) != 0) return -1;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> command = {"dbus-run-session", "--", self, "--gtest_filter=" + test};
+    std::vector<std::string> environment = {"HOME=" + home.path(), "XDG_DATA_HOME=" + (home / "data"),
+                                            "XDG_CONFIG_HOME=" + (home / "config"), "XDG_RUNTIME_DIR=" + runtime};
+    if (display) {
+        command.insert(command.begin(), {"bash", std::string(LZ_SOURCE_DIR) + "/scripts/with_display", "--"});
+        environment.emplace_back("DISPLAY=");
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    const pid_t session = spawn(command, environment);
+    return session > 0 ? waitFor(session) : -1;
+}
+
+// The first of the programs that is not installed, if any.
+std::optional<std::string> missingProgram(std::initializer_list<const char*> programs) {
+    for (const char* program : programs) {
+        if (std::system((std::string("command -v ") + program + " >/dev/null").c_str()) != 0) return program;
+    }
+    return std::nullopt;
+}
+
 // The passwords go to a real keyring daemon of a session bus of the test's own: run on one by
 // SecretServiceStoreTest.TheTokenIsKeptInTheSessionsKeyringAndInNoFile.
 TEST(SecretServiceStoreTest, OnAPrivateSessionBus) {
-    const char* keyringHome = std::getenv("LZ_PRIVATE_KEYRING_HOME");
-    if (!keyringHome) GTEST_SKIP() << "run on a private session bus by the test below";
-    int input[2];
-    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-    // An unlocked login collection from the start, so that no prompt is ever needed.
-    const pid_t daemon =
-        spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, {}, input[0]);
-    ::close(input[0]);
-    ASSERT_GT(daemon, 0);
-    // Stopped by its process id whatever the test's outcome.
-    struct Stop {
-        pid_t pid;
-        ~Stop() {
-            ::kill(pid, SIGTERM);
-            waitFor(pid);
-        }
-    } stop{daemon};
-    const std::string password = "test keyring password";
-    ASSERT_EQ(::write(input[1], password.data(), password.size()), static_cast<ssize_t>(password.size()));
-    ::close(input[1]);
-    auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!secretServiceOwned() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    if (!std::getenv("LZ_PRIVATE_KEYRING_HOME")) GTEST_SKIP() << "run on a private session bus by the test below";
+    const KeyringDaemon daemon("test keyring password");
+    ASSERT_TRUE(daemon.started());
 
     TemporaryFolder applicationHome;
     ns::setApplicationHomeDirectory(applicationHome.path());
@@ -151,20 +198,59 @@ TEST(SecretServiceStoreTest, OnAPrivateSessionBus) {
 
 TEST(SecretServiceStoreTest, TheTokenIsKeptInTheSessionsKeyringAndInNoFile) {
     if (std::getenv("LZ_PRIVATE_KEYRING_HOME")) GTEST_SKIP();
-    for (const char* program : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"}) {
-        if (std::system((std::string("command -v ") + program + " >/dev/null").c_str()) != 0)
-            GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    if (auto missing = missingProgram({"dbus-run-session", "gnome-keyring-daemon", "secret-tool"}))
+        GTEST_SKIP() << *missing << " is not installed (scripts/setup installs it)";
+    EXPECT_EQ(
+        runOnPrivateSessionBus("SecretServiceStoreTest.OnAPrivateSessionBus", {"LZ_PRIVATE_KEYRING_HOME=1"}, false), 0);
+}
+
+// A keyring that would ask the user: without a default collection (storing makes one, asking for
+// its password), or with it locked after the first use (unlocking asks). On a display the prompt
+// would wait for good; the store gives the keyring up and keeps the token in the owner-only file,
+// saying why. Run on a private session bus and display by the test below.
+TEST(SecretServiceStoreTest, AKeyringThatWouldAskOnAPrivateSessionBus) {
+    const char* keyring = std::getenv("LZ_PROMPTING_KEYRING");
+    if (!keyring) GTEST_SKIP() << "run on a private session bus by the test below";
+    const bool locksLater = std::string(keyring) == "locked";
+    const KeyringDaemon daemon(locksLater ? std::optional<std::string>("test keyring password") : std::nullopt);
+    ASSERT_TRUE(daemon.started());
+
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    ns::log::Capture log;
+    EXPECT_EQ(ns::Keychain::usesSecretService(), locksLater);
+    if (locksLater) {
+        EXPECT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000000", "first"));
+        EXPECT_NE(
+            output("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
+                   "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\"")
+                .find("collection/login"),
+            std::string::npos);
+    } else {
+        EXPECT_TRUE(log.contains("the Secret Service has no default keyring"))
+            << testing::PrintToString(log.messages());
     }
-    TemporaryFolder home;
-    const std::string runtime = home / "run";
-    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const pid_t session =
-        spawn({"dbus-run-session", "--", self, "--gtest_filter=SecretServiceStoreTest.OnAPrivateSessionBus"},
-              {"LZ_PRIVATE_KEYRING_HOME=" + home.path(), "HOME=" + home.path(), "XDG_DATA_HOME=" + (home / "data"),
-               "XDG_CONFIG_HOME=" + (home / "config"), "XDG_RUNTIME_DIR=" + runtime});
-    ASSERT_GT(session, 0);
-    EXPECT_EQ(waitFor(session), 0);
+
+    EXPECT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000001", kToken));
+    EXPECT_FALSE(ns::Keychain::usesSecretService());
+    EXPECT_EQ(ns::Keychain::password("KQAccountToken", "13800000001"), kToken);
+    EXPECT_EQ(filesHolding(applicationHome.path(), kToken), std::vector<std::string>{ns::SecretFile::path()});
+    if (locksLater) {
+        EXPECT_TRUE(log.contains("it is asking the user")) << testing::PrintToString(log.messages());
+    }
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+TEST(SecretServiceStoreTest, AKeyringThatWouldAskIsNeverWaitedFor) {
+    if (std::getenv("LZ_PROMPTING_KEYRING")) GTEST_SKIP();
+    if (auto missing = missingProgram({"dbus-run-session", "gnome-keyring-daemon", "gdbus", "Xvfb"}))
+        GTEST_SKIP() << *missing << " is not installed (scripts/setup installs it)";
+    for (const char* keyring : {"none", "locked"}) {
+        EXPECT_EQ(runOnPrivateSessionBus("SecretServiceStoreTest.AKeyringThatWouldAskOnAPrivateSessionBus",
+                                         {std::string("LZ_PROMPTING_KEYRING=") + keyring}, true),
+                  0)
+            << keyring;
+    }
 }
 
 // Without a Secret Service on the session bus the items go to the owner-only file.

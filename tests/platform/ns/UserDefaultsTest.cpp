@@ -194,21 +194,33 @@ TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
     EXPECT_EQ(asideFiles().size(), 3u);
 }
 
-// A value that would make the file larger than its own reading takes is not written: the file on
-// disk keeps what it had, and nothing is set aside at the next launch.
-TEST_F(UserDefaultsTest, AWriteTheLoadWouldRefuseLeavesTheFileWhole) {
+// A value that would make the file larger than its own reading takes is refused and dropped: the
+// file keeps what it had, the key its earlier value, and the changes after it reach the file.
+TEST_F(UserDefaultsTest, AWriteTheLoadWouldRefuseIsDroppedAndLaterWritesLand) {
     auto defaults = UserDefaults::standardUserDefaults();
     defaults->setBool(true, "kHasLogin");
+    defaults->setObject(ns::str("Ada"), "name");
     ASSERT_TRUE(defaults->synchronize());
     const std::string path = defaults->path();
     const auto before = ns::dataWithContentsOfFile(path);
 
-    defaults->setObject(ns::str(std::string(ns::kStateFileSizeLimit + 1, 'x')), "name");
-    EXPECT_FALSE(defaults->synchronize());
-    EXPECT_EQ(ns::dataWithContentsOfFile(path)->view(), before->view());
+    const auto oversized = ns::str(std::string(ns::kStateFileSizeLimit + 1, 'x'));
+    for (const char* key : {"name", "history"}) {
+        EXPECT_FALSE(defaults->setObject(oversized, key)) << key;
+        EXPECT_EQ(ns::dataWithContentsOfFile(path)->view(), before->view()) << key;
+        EXPECT_TRUE(defaults->synchronize()) << key;
+    }
+    // Compared as a truth, so that a kept oversized value is not printed whole.
+    EXPECT_TRUE(defaults->stringForKey("name") == "Ada");
+    EXPECT_FALSE(defaults->objectForKey("history"));
 
+    EXPECT_TRUE(defaults->setObject(ns::str("Grace"), "name"));
+    defaults->setBool(false, "kHasLogin");
+    EXPECT_TRUE(defaults->synchronize());
     UserDefaults::resetStandardUserDefaults();
-    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("kHasLogin"));
+    auto reread = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(reread->stringForKey("name"), "Grace");
+    EXPECT_FALSE(reread->boolForKey("kHasLogin"));
     EXPECT_TRUE(asideFiles().empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +146,35 @@ TEST_F(QRImageMaker, TooLittleRoomOrTooMuchTextGivesNoImage) {
     EXPECT_FALSE(QRCodeEncoder::imageWithText("KQ-PRINTER-0042", 40));
     EXPECT_FALSE(QRCodeEncoder::imageWithText(std::string(2000, 'k'), 400));
     EXPECT_FALSE(QRCodeEncoder::imageWithText("KQ-PRINTER-0042", 40, 10));
+}
+
+// The text is encoded byte for byte: a NUL does not end it, and the empty text is a symbol too.
+TEST_F(QRImageMaker, EveryTextEncodesItsBytesAsGiven) {
+    for (const std::string& text : {std::string("KQ\0PRINTER", 10), std::string("\0", 1), std::string()}) {
+        const auto image = QRCodeEncoder::imageWithText(text, 200, 10);
+        ASSERT_TRUE(image) << text.size();
+        const auto result = decoded(*image);
+        ASSERT_TRUE(result) << text.size();
+        EXPECT_EQ(std::string(result->bytes().begin(), result->bytes().end()), text) << text.size();
+    }
+}
+
+// A border or side that no image can have is refused before anything is drawn or allocated.
+TEST_F(QRImageMaker, SizesNoImageCanHaveGiveNoImage) {
+    struct Case {
+        std::int64_t side;
+        double border;
+    };
+    for (const Case& c : {Case{200, -10}, Case{200, -1000}, Case{5000, 0}, Case{200, 1e9}, Case{200, NAN},
+                          Case{200, INFINITY}, Case{0, 10}, Case{-200, 10}}) {
+        EXPECT_FALSE(QRCodeEncoder::imageWithText("KQ-PRINTER-0042", c.side, c.border, redPicture()))
+            << c.side << " " << c.border;
+    }
+    for (const std::int64_t side : {std::int64_t{-1}, std::int64_t{32768}, std::int64_t{8000}, INT64_MAX}) {
+        EXPECT_FALSE(QRCodeEncoder::imageWithText("KQ-PRINTER-0042", side)) << side;
+    }
+    // A large image within the budget at scale 2 is still made.
+    EXPECT_TRUE(QRCodeEncoder::imageWithText("KQ-PRINTER-0042", 3000, 10));
 }
 
 }  // namespace
