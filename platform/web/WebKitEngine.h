@@ -76,8 +76,9 @@ private:
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GCancellable* cancellable_ = nullptr;
-    // Kept while the engine lives: the engine's cookies changed (a page's script set one, say).
+    // Tells the engine, while it lives, that the engine's cookies changed (a page's script set one).
     std::shared_ptr<void> cookieChanges_;
+    // A copy of the page's cookies is under way, and whether another is wanted once it ends.
     bool cookiePull_ = false;
     bool cookiePullAgain_ = false;
     ui::WebEngineClient* client_ = nullptr;
