@@ -58,6 +58,10 @@ public:
     // The screen the context showed (its navigation controller when presented; the store page).
     ns::Ref<ui::ViewController> newestViewController() const { return newestViewController_.lock(); }
     void setNewestViewController(const ns::Ref<ui::ViewController>& controller) { newestViewController_ = controller; }
+    // The screen that handed the link over (the caller's "parentVC"), held as weakly as the base
+    // screen: a queued context keeps no closed browser alive.
+    ns::Ref<ui::ViewController> parentViewController() const { return parentViewController_.lock(); }
+    void setParentViewController(const ns::Ref<ui::ViewController>& controller) { parentViewController_ = controller; }
     const ns::Ref<ns::MutableDictionary>& para() const { return para_; }
     void setPara(ns::Ref<ns::MutableDictionary> para) { para_ = std::move(para); }
 
@@ -73,5 +77,6 @@ private:
     std::int64_t invokeAllowed_ = 0;
     ns::Weak<ui::ViewController> basicViewController_;
     ns::Weak<ui::ViewController> newestViewController_;
+    ns::Weak<ui::ViewController> parentViewController_;
     ns::Ref<ns::MutableDictionary> para_;
 };

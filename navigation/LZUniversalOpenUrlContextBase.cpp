@@ -10,7 +10,12 @@ void LZUniversalOpenUrlContextBase::initWithParaDict(const ns::Ref<ns::Dictionar
     contextData_->setValuesFromPresetData(ns::cast<LZOpenUrlData>(paraDict->objectForKey("presetData")));
     contextData_->setUrl(lz_stringForKey(paraDict, "url"));
     contextData_->setBasicViewController(ns::cast<ui::ViewController>(paraDict->objectForKey("baseVC")));
-    contextData_->setPara(ns::cast<ns::MutableDictionary>(paraDict->objectForKey("para")));
+    const ns::Ref<ns::MutableDictionary> para = ns::cast<ns::MutableDictionary>(paraDict->objectForKey("para"));
+    if (para) {
+        contextData_->setParentViewController(ns::cast<ui::ViewController>(para->objectForKey("parentVC")));
+        para->removeObjectForKey("parentVC");
+    }
+    contextData_->setPara(para);
     if (const ns::Ref<ns::Number> invokeType = lz_numberForKey(paraDict, "invokeType")) {
         contextData_->setInvokeType(invokeType->intValue());
     }

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/ns/Text.h"
@@ -67,6 +68,20 @@ struct Pull {
     std::function<void()> then;
 };
 
+struct CookieObserver {
+    explicit CookieObserver(std::function<void()> onChange) : changed(std::move(onChange)) {
+        handler = g_signal_connect(cookieManager(), "changed", G_CALLBACK(notify), this);
+    }
+    ~CookieObserver() { g_signal_handler_disconnect(cookieManager(), handler); }
+    CookieObserver(const CookieObserver&) = delete;
+    CookieObserver& operator=(const CookieObserver&) = delete;
+
+    static void notify(WebKitCookieManager*, gpointer data) { static_cast<CookieObserver*>(data)->changed(); }
+
+    std::function<void()> changed;
+    gulong handler = 0;
+};
+
 }  // namespace
 
 void WebKitCookies::push(GCancellable* cancellable, std::function<void()> then) {
@@ -123,6 +138,10 @@ void WebKitCookies::pull(const std::string& pageURI, GCancellable* cancellable, 
             pull->then();
         },
         new Pull{pageURI, std::move(then)});
+}
+
+std::shared_ptr<void> WebKitCookies::observeChanges(std::function<void()> changed) {
+    return std::make_shared<CookieObserver>(std::move(changed));
 }
 
 }  // namespace web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 typedef struct _WebKitCookieManager WebKitCookieManager;
@@ -17,6 +18,9 @@ public:
     static void push(GCancellable* cancellable, std::function<void()> then);
     // Copies the cookies the engine holds for the page into the shared storage, then runs `then`.
     static void pull(const std::string& pageURI, GCancellable* cancellable, std::function<void()> then);
+    // Calls `changed` each time the engine's cookies change (a page's script set one, say), for as
+    // long as the answer is held.
+    static std::shared_ptr<void> observeChanges(std::function<void()> changed);
 };
 
 }  // namespace web

@@ -297,6 +297,9 @@ WebKitEngine::WebKitEngine() {
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
+    // A cookie a page's script sets reaches the engine's storage on the engine's own time, after
+    // the load has ended on a busy machine: it is copied over when it lands.
+    cookieChanges_ = WebKitCookies::observeChanges([this] { pullPageCookies(); });
     // Nobody sees the window: the application shows pictures of it. Without composited layers
     // the page process paints the page once, into the view's own copy, which the pictures are
     // taken from; composited, it would be drawn by a compositor (through a software GL rasteriser
@@ -315,13 +318,15 @@ WebKitEngine::WebKitEngine() {
 }
 
 WebKitEngine::~WebKitEngine() {
+    cookieChanges_.reset();
     g_cancellable_cancel(cancellable_);
     g_signal_handlers_disconnect_by_data(view_, this);
-    // A page process works for tens of milliseconds as its view goes, and the views a page turn
-    // drops go just as it makes and loads new ones: the page is silenced and stopped now, and its
-    // window goes a moment later, away from the turn. The main loop keeps turning GLib until then.
-    webkit_web_view_stop_loading(view_);
-    webkit_web_view_set_is_muted(view_, TRUE);
+    // The page process ends now: a page caught in an endless loop would otherwise keep its core
+    // for seconds after its view went, until the engine's own watchdog ended it, and starve the
+    // pages that follow. A page process also works for tens of milliseconds as its view goes, and
+    // the views a page turn drops go just as it makes and loads new ones: the window goes a moment
+    // later, away from the turn. The main loop keeps turning GLib until then.
+    webkit_web_view_terminate_web_process(view_);
     struct Teardown {
         GtkWidget* window;
         std::shared_ptr<void> glib;
@@ -553,6 +558,23 @@ ns::Ref<cg::Image> WebKitEngine::takePicture() {
     auto image = imageOf(surface);
     cairo_surface_destroy(surface);
     return image;
+}
+
+void WebKitEngine::pullPageCookies() {
+    if (cookiePull_) {
+        cookiePullAgain_ = true;
+        return;
+    }
+    const char* uri = webkit_web_view_get_uri(view_);
+    if (!uri || !g_str_has_prefix(uri, "http")) return;
+    cookiePull_ = true;
+    ns::Weak<WebKitEngine> weak(this);
+    WebKitCookies::pull(uri, cancellable_, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->cookiePull_ = false;
+        if (std::exchange(self->cookiePullAgain_, false)) self->pullPageCookies();
+    });
 }
 
 void WebKitEngine::redrawFinished() {

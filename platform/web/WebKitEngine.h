@@ -18,7 +18,7 @@ namespace web {
 // loop's turns. Every engine of the process shares one engine context.
 class WebKitEngine : public ui::WebEngine {
 public:
-    // How long a dropped engine's page process outlives it.
+    // How long a dropped engine's window outlives it (its page process ends with it).
     static constexpr unsigned kTeardownDelayMilliseconds = 1000;
 
     // Nil when the engine cannot run here (no display).
@@ -69,11 +69,18 @@ private:
     void redrawFinished();
     // What the view shows of the page now; nil while it has no whole drawing of the page at its size.
     ns::Ref<cg::Image> takePicture();
+    // Copies the cookies the engine holds for the page shown into the shared storage.
+    void pullPageCookies();
 
     std::shared_ptr<void> glib_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GCancellable* cancellable_ = nullptr;
+    // Tells the engine, while it lives, that the engine's cookies changed (a page's script set one).
+    std::shared_ptr<void> cookieChanges_;
+    // A copy of the page's cookies is under way, and whether another is wanted once it ends.
+    bool cookiePull_ = false;
+    bool cookiePullAgain_ = false;
     ui::WebEngineClient* client_ = nullptr;
     bool failed_ = false;
     // The view is being drawn for a picture, not because the page sent a new drawing.

@@ -14,8 +14,10 @@ namespace web {
 // cost the application more than a bounded wait and a bounded answer.
 class WebKitScripts {
 public:
-    // A page busy in an endless loop answers nothing after this long.
-    static constexpr unsigned kTimeoutMilliseconds = 1000;
+    // A page busy in an endless loop answers nothing after this long. A page of a loaded machine
+    // answers well within it: the browser's title came within 0.75 s beside sixteen pages spinning
+    // on eight cores (four runs at once of bench/navigation/BrowserTitleBench.cpp).
+    static constexpr unsigned kTimeoutMilliseconds = 3000;
     // The longest answer, in bytes of UTF-8; a longer one is cut, in the page already, at a
     // character boundary.
     static constexpr std::size_t kMaximumResultBytes = 64 * 1024;

@@ -26,7 +26,9 @@ bool LZQadixWebViewController::webViewShouldStartLoadWithRequest(ui::WebView& we
                                                                  const ns::Ref<ns::URLRequest>& request,
                                                                  ui::WebViewNavigationType type) {
     const ns::Ref<ns::URL> url = request ? request->URL() : nullptr;
-    if (url) {
+    // Only the user's tap on such a link opens a browser: a page's frames and scripts navigate
+    // without end, and each would push another one.
+    if (url && type == ui::WebViewNavigationType::LinkClicked) {
         const QadixShopSettings settings = QadixShopSettings::load();
         const std::string& address = url->absoluteString();
         if (isCartLink(address, settings) || (systemMainVersion() >= 7 && isMallLink(address, settings))) {

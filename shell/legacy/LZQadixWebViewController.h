@@ -1,8 +1,9 @@
 #pragma once
 
 // The legacy shell's shop web page: the in-app browser that keeps the bottom bar when pushed and
-// hands an outside shopping site's cart links, and from system version 7 its mall's links, to a
-// browser of their own pushed over it. Every other link gets the browser's own decision. The
+// hands an outside shopping site's cart links, and from system version 7 its mall's links, that
+// the user taps to a browser of their own pushed over it. Every other navigation gets the
+// browser's own decision. The
 // navigation bar's left item is a back button only while the page can go back.
 
 #include "navigation/LZWebViewController.h"

@@ -5,6 +5,7 @@
 #include "foundation/Localization.h"
 #include "foundation/URLUtilities.h"
 #include "navigation/LZWebViewController.h"
+#include "navigation/WebScheme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/legacy/LZWeChatManager.h"
@@ -126,10 +127,13 @@ void QadixProductViewController::configResult(const ns::Ref<ns::Array>& productL
 
 void QadixProductViewController::buyButtonPressed(const ns::Id&) {
     if (!productID_) return;
+    // The reply names the product's page: a web page only, never a local file or another
+    // application's link.
+    const ns::Ref<ns::URL> page = ns::URL::withString(*productID_);
+    if (!page || !isWebScheme(page->scheme())) return;
     auto navigation = navigationController();
     if (!navigation) return;
-    auto browser = ns::make<LZWebViewController>()->initWithURL(ns::URL::withString(*productID_),
-                                                                LZWebBrowserModeRequest, nullptr);
+    auto browser = ns::make<LZWebViewController>()->initWithURL(page, LZWebBrowserModeRequest, nullptr);
     navigation->pushViewController(browser, true);
 }
 

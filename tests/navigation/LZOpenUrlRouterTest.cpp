@@ -4,6 +4,7 @@
 
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlStoreKitContext.h"
+#include "navigation/LZWebViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/navigation/OpenUrlFixture.h"
 #include "ui/LZViewController.h"
@@ -156,6 +157,27 @@ TEST_F(LZOpenUrlRouterTest, LinksThatCannotStartPileUpNoContexts) {
         lz_stringForKey(lz_dictForKey(router_->contexts().front()->contextData()->para(), "schemeParaDict"), "id"),
         "199");
     EXPECT_EQ(delegate->logins, 1);
+}
+
+// A browser that hands the router a link which must wait for a sign-in can close meanwhile: the
+// queued context names it only weakly, and forgets it once it has gone.
+TEST_F(LZOpenUrlRouterTest, ABrowserGoesWhileItsLinkWaits) {
+    const auto delegate = ns::make<SigningInDelegate>();
+    router_->setDelegate(delegate);
+    ns::Ref<ui::ViewController> browser = ns::make<LZWebViewController>();
+    const ns::Weak<ui::ViewController> closed(browser.get());
+    // As the browser hands over a link of its page.
+    router_->addContextByString("tolvmivra://appstore?id=1", browser, 1, 1,
+                                ns::MutableDictionary::of({{"parentVC", browser}}));
+    ASSERT_EQ(router_->contexts().size(), 1u);
+    const auto waiting = router_->contexts().front();
+    EXPECT_EQ(waiting->contextData()->parentViewController(), browser);
+    EXPECT_EQ(delegate->logins, 1);
+
+    browser = nullptr;
+    EXPECT_FALSE(closed.lock()) << "the browser went";
+    EXPECT_FALSE(waiting->contextData()->parentViewController());
+    EXPECT_EQ(router_->contexts().size(), 1u) << "the link still waits";
 }
 
 TEST_F(LZOpenUrlRouterTest, ANewExclusiveContextReplacesTheQueuedOne) {

@@ -441,6 +441,12 @@ TEST_F(WebKitEngineTest, PagesShareTheURLLoadingSystemsCookies) {
     auto header = storage->cookieHeaderForURL(*url);
     ASSERT_TRUE(header);
     EXPECT_NE(header->find("visited=page"), std::string::npos) << *header;
+    // A cookie the page's script sets after its load reaches the shared storage when it lands.
+    webView->evaluateJavaScript("document.cookie='late=script; path=/'", nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        auto later = storage->cookieHeaderForURL(*url);
+        return later && later->find("late=script") != std::string::npos;
+    }));
 
     // Cookies the application removes are gone from the pages too.
     storage->deleteCookiesForURL(*url);

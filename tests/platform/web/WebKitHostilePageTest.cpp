@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +81,59 @@ private:
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether a process is on its way out: gone, a zombie, exiting, or sent a kill it has not yet
+// taken (the kernel shows it pending on the process or one of its threads).
+bool processEnding(pid_t pid) {
+    const auto folder = std::filesystem::path("/proc") / std::to_string(pid);
+    const auto ending = [](const std::filesystem::path& task) {
+        const auto stat = contents(task / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) return true;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        long skipped = 0;
+        unsigned long flags = 0;
+        fields >> state;
+        for (int field = 0; field < 5; ++field) fields >> skipped;
+        fields >> flags;
+        constexpr unsigned long kExiting = 0x4;
+        if (state == 'Z' || state == 'X' || (flags & kExiting)) return true;
+        std::istringstream status(contents(task / "status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+            constexpr unsigned long long kKill = 1ull << (SIGKILL - 1);
+            if (std::stoull(line.substr(7), nullptr, 16) & kKill) return true;
+        }
+        return false;
+    };
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(folder / "task", error)) {
+        if (ending(task.path())) return true;
+    }
+    return error || ending(folder);
+}
+
+// The page processes of the engine this process started that are still running.
+std::set<pid_t> runningPageProcesses() {
+    std::set<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto stat = contents(entry.path() / "stat");
+        const auto open = stat.find('(');
+        const auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        const auto command = stat.substr(open + 1, close - open - 1);
+        const pid_t pid = std::stoi(name);
+        if (parent == ::getpid() && command.rfind("WebKitWebProces", 0) == 0 && !processEnding(pid)) found.insert(pid);
+    }
+    return found;
 }
 
 class WebKitHostilePageTest : public ::testing::Test {
@@ -230,6 +288,27 @@ TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
 }
 
+// A page left in an endless loop ends with its view, before the next page starts: left to the
+// engine's own watchdog, it would keep a core for seconds after and starve the pages that follow.
+TEST_F(WebKitHostilePageTest, ASpinningPageEndsWithItsView) {
+    server.route("GET", "/spin",
+                 page("<html><head><title>Spin</title></head><body>"
+                      "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>"));
+    const auto earlier = runningPageProcesses();
+    ASSERT_TRUE(open("/spin"));
+    std::set<pid_t> spinning;
+    for (pid_t pid : runningPageProcesses()) {
+        if (!earlier.count(pid)) spinning.insert(pid);
+    }
+    ASSERT_FALSE(spinning.empty()) << "the page has a process of its own";
+
+    ns::Weak<ui::WebEngine> engine(webView->engine());
+    webView->removeFromSuperview();
+    webView = {};
+    ASSERT_FALSE(engine.lock()) << "the engine went with its view";
+    for (pid_t pid : spinning) EXPECT_TRUE(processEnding(pid)) << "page process " << pid;
+}
+
 // What a page answers is cut to the bound, however long the page makes it; a page's own getter
 // for the title does not reach the application's scripts.
 TEST_F(WebKitHostilePageTest, AnswersAreCutToTheBound) {
@@ -260,7 +339,9 @@ TEST_F(WebKitHostilePageTest, APageForbiddingEvalStillAnswers) {
 }
 
 // A host-only cookie a page sets stays with its host when the engine hands it back: it reaches
-// neither a subdomain of the host nor a request to one.
+// neither a subdomain of the host nor a request to one. The host is a name a cookie may be a
+// domain cookie of ("localhost" alone is a public suffix, whose cookies are host-only anyway),
+// which the engine resolves to loopback as it does every name under "localhost".
 TEST_F(WebKitHostilePageTest, AHostOnlyCookieStaysHostOnly) {
     auto storage = ns::HTTPCookieStorage::sharedHTTPCookieStorage();
     storage->deleteAllCookies();
@@ -271,21 +352,23 @@ TEST_F(WebKitHostilePageTest, AHostOnlyCookieStaysHostOnly) {
     server.route("GET", "/set", setter);
     const std::string port = std::to_string(server.port());
     const int before = loads->finished;
-    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString("http://localhost:" + port + "/set")));
+    webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString("http://app.localhost:" + port + "/set")));
     ASSERT_TRUE(waitFor([&] { return loads->finished > before; }));
-    // The engine hands a cookie a script set back on its own time, after the load on a busy machine.
-    const auto ownURL = ns::URL::withString("http://localhost:" + port + "/");
-    waitFor([&] {
+    // The cookie the script set reaches the engine's storage on the engine's own time, after the
+    // load on a busy machine, and is handed back when it does.
+    const auto ownURL = ns::URL::withString("http://app.localhost:" + port + "/");
+    ASSERT_TRUE(waitFor([&] {
         auto header = storage->cookieHeaderForURL(*ownURL);
         return header && header->find("script=1") != std::string::npos;
-    });
+    }));
 
     auto own = storage->cookieHeaderForURL(*ownURL);
     ASSERT_TRUE(own);
     EXPECT_NE(own->find("header=1"), std::string::npos) << *own;
-    EXPECT_NE(own->find("script=1"), std::string::npos) << *own;
-    EXPECT_FALSE(storage->cookieHeaderForURL(*ns::URL::withString("http://api.localhost:" + port + "/")));
-    for (const auto& cookie : storage->cookies()) EXPECT_EQ(cookie->domain(), "localhost") << cookie->description();
+    for (const char* other : {"http://api.app.localhost:", "http://x.api.app.localhost:"}) {
+        EXPECT_FALSE(storage->cookieHeaderForURL(*ns::URL::withString(other + port + "/"))) << other;
+    }
+    for (const auto& cookie : storage->cookies()) EXPECT_EQ(cookie->domain(), "app.localhost") << cookie->description();
     storage->deleteAllCookies();
 }
 

@@ -41,10 +41,9 @@ protected:
         host_->runFor(0.5);
     }
 
-    bool decide(const std::string& address) {
+    bool decide(const std::string& address, ui::WebViewNavigationType type = ui::WebViewNavigationType::LinkClicked) {
         return shop_->webViewShouldStartLoadWithRequest(*shop_->webView(),
-                                                        ns::URLRequest::withURL(ns::URL::withString(address)),
-                                                        ui::WebViewNavigationType::LinkClicked);
+                                                        ns::URLRequest::withURL(ns::URL::withString(address)), type);
     }
 
     void closePhone() {
@@ -100,6 +99,24 @@ TEST_F(LZQadixWebViewControllerTest, CartAndMallLinksGoToABrowserOfTheirOwn) {
         }
         closePhone();
     }
+}
+
+// A page's frames and scripts, its forms and the history reach cart and mall links without the
+// user's tap: the page gets the browser's own decision, and no browser is pushed.
+TEST_F(LZQadixWebViewControllerTest, OnlyATapOnACartOrMallLinkOpensABrowser) {
+    using Type = ui::WebViewNavigationType;
+    openShop();
+    for (const std::string& address : {std::string(kCartPrefix) + "=7", std::string(kMallRoot) + "item/42"}) {
+        for (Type type : {Type::Other, Type::FormSubmitted, Type::FormResubmitted, Type::BackForward, Type::Reload}) {
+            SCOPED_TRACE(address + " as navigation " + std::to_string(static_cast<int>(type)));
+            EXPECT_TRUE(decide(address, type)) << "the browser's own answer for a web page";
+            host_->runFor(0.5);
+            EXPECT_EQ(topScreen().get(), shop_.get()) << "no browser pushed";
+        }
+    }
+    EXPECT_FALSE(decide(std::string(kCartPrefix) + "=7", Type::LinkClicked));
+    host_->runFor(0.5);
+    EXPECT_NE(topScreen().get(), shop_.get()) << "the tap's browser";
 }
 
 TEST_F(LZQadixWebViewControllerTest, OtherLinksGetTheBrowsersOwnDecision) {

@@ -125,6 +125,52 @@ TEST_F(QadixProductViewControllerTest, ThePictureAndTheBuyItemOpenTheProductPage
     }
 }
 
+// Buying opens the page the reply names only when it is a web page: a local file, a script or
+// another application's link opens nothing, whichever control is tapped.
+TEST_F(QadixProductViewControllerTest, BuyingOpensOnlyAWebPage) {
+    struct Case {
+        const char* name;
+        std::string action;
+        bool opens;
+    };
+    const std::string page = productAddress("1001");
+    const Case cases[] = {
+        {"a local file", "file:///etc/passwd", false},
+        {"a local file in capitals", "FILE:///etc/passwd", false},
+        {"a script", "javascript:alert(1)", false},
+        {"a data page", "data:text/html,<b>x</b>", false},
+        {"a call", "tel:10086", false},
+        {"the application's own link", "tolvmivra://browser/close", false},
+        {"a web page over https in capitals", "HTTPS://shop.example/p/1", true},
+        {"the product's page", page, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->setFault(
+            kProductRoute,
+            Fault::body({{"productlist", sampleservice::Json::array({{{"action", c.action}, {"title", "x"}}})}}));
+        open(std::string("1001"));
+        ASSERT_EQ(page_->productID(), c.action);
+        ui::Application::sharedApplication()->setOpenableSchemes({"tel", "tolvmivra"});
+        const auto opened = ui::Application::sharedApplication()->openedURLs().size();
+        for (const ns::Ref<ui::View>& control : {ns::Ref<ui::View>(page_->contentImageView()), toolbarButton(0)}) {
+            ASSERT_TRUE(control);
+            ASSERT_TRUE(host_->tap(*control));
+            host_->runFor(0.5);
+            auto browser = ns::cast<LZWebViewController>(topScreen());
+            EXPECT_EQ(bool(browser), c.opens);
+            if (browser) {
+                EXPECT_EQ(browser->originalURL()->absoluteString(), c.action);
+                navigation_->popViewControllerAnimated(false);
+                host_->runOnce();
+            }
+        }
+        EXPECT_EQ(ui::Application::sharedApplication()->openedURLs().size(), opened);
+        ui::Application::sharedApplication()->setOpenableSchemes({});
+        closePhone();
+    }
+}
+
 TEST_F(QadixProductViewControllerTest, TheShareSheetOffersTheTwoMessagingScenesTheMicroblogAndCancel) {
     open(std::string("1002"));
     ASSERT_TRUE(tapLaidOut(*toolbarButton(1)));
