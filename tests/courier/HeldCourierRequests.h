@@ -33,8 +33,9 @@ public:
         std::lock_guard lock(mutex_);
         return held_.size();
     }
-    // Sends what is held and every later request at once.
-    void release() {
+    // Sends what is held and every later request at once. Not `release`: that name would hide the
+    // object's own, and a reference to the holder would then never let it go.
+    void letGo() {
         std::vector<ns::Ref<net::HTTPRequestOperation>> held;
         {
             std::lock_guard lock(mutex_);

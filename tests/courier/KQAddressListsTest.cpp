@@ -158,7 +158,7 @@ TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccountAndShowsTheNewAc
     const auto newToken = token_;
     host_->runOnce();
     EXPECT_EQ(namesOf(list->listArray()), "") << "the previous account's rows go at once";
-    held->release();
+    held->letGo();
     // The dropped request may still reach the service: its reply is not taken.
     ASSERT_TRUE(runUntil([&] {
         auto requests = requestsTo("mine/list_sender");

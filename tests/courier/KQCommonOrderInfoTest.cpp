@@ -165,7 +165,7 @@ TEST_F(WaybillResult, ARefreshUnderWayWhenTheAccountChangesEndsAndALaterPullAsks
     logIn("13800000003", "merci789");
     host_->runOnce();
     EXPECT_FALSE(screen->prlmWrapper()->loading());
-    held->release();
+    held->letGo();
     screen->prlmWrapper()->triggerPullRefresh();
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();

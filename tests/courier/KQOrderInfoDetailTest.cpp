@@ -232,7 +232,7 @@ TEST_F(OrderDetail, WithNoOrderKnownTheHeaderShowsEmptyOnceTheServiceHasAnswered
         return held->heldCount() == 1;
     }));
     EXPECT_FALSE(detail->tableView()->tableHeaderView()) << "nothing before the answer";
-    held->release();
+    held->letGo();
     waitForRequest("order/info");
     EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
     EXPECT_FALSE(detail->orderInfo());
@@ -265,7 +265,7 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
     EXPECT_EQ(height(*detail->tableView()), height(*detail->view()));
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
 
-    held->release();
+    held->letGo();
     // The refresh ended at the change; the new account's request is the one to wait for.
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
