@@ -1,11 +1,12 @@
 #pragma once
 
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/sample_service/Json.h"
+#include "tools/sample_service/ReplyHold.h"
 
 namespace sampleservice {
 
@@ -18,7 +19,7 @@ struct Fault {
         NotJSON,            // an HTML page where data were expected
         ServerError,        // HTTP 500
         WrongContentType,   // the right body under "text/plain"
-        Delay,              // the right answer, late
+        Held,               // the right answer, once the test releases its hold
         DropBeforeHeaders,  // the connection closes before any byte of the answer
         DropMidBody,        // the headers promise the whole body, half of it comes
         Body,               // a well-formed JSON body of another shape ([], "ok", {}) in place of the answer
@@ -29,7 +30,8 @@ struct Fault {
     Kind kind = Kind::ServerError;
     // The top-level members of a business error, or the "error" object.
     Json members = Json::object();
-    std::chrono::milliseconds delay{0};
+    // What keeps a Held fault's answers back.
+    std::shared_ptr<ReplyHold> hold;
     // The members a WrongTypes fault turns.
     std::vector<std::string> wrongTypeNames;
     // How many requests it still spoils; none means every request.
@@ -53,7 +55,8 @@ struct Fault {
     // the JSON body); the first request that does runs the route and ends the fault.
     static Fault captcha();
     static Fault of(Kind kind);
-    static Fault delayed(std::chrono::milliseconds delay);
+    // The route runs at once; its answer waits for `hold` to be released.
+    static Fault held(std::shared_ptr<ReplyHold> hold);
 
     Fault& times(int count) {
         remaining = count;
