@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -379,7 +378,8 @@ TEST_F(AddressForm, ServiceFailuresKeepFormAndTable) {
 
 TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {
     NoticeRecorder notices({KQAddUserInfoNotification, KQDefaultSenderDidChangeNotification});
-    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::held(hold));
     auto form = open(true);
     fill("小林", "13800000009", "建国路 88 号");
     chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
@@ -392,8 +392,8 @@ TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {
     form_.reset();
     pass(0.5);
     EXPECT_FALSE(weak.lock());
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(600));
-    host_->runOnce();
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_));
     EXPECT_EQ(KQUser::getAllSenders()->count(), 0u);
     EXPECT_TRUE(notices.names().empty());
 }

@@ -133,16 +133,14 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
 
 TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccount) {
     storeAddress("old", true, "旧寄件人");
-    service_->setFault(kListSenderRoute, sampleservice::Fault::delayed(std::chrono::milliseconds(600)));
+    // The refresh's reply is held until the other account has logged in.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kListSenderRoute, sampleservice::Fault::held(hold));
     auto list = open(ns::make<KQSenderListTableViewController>());
     ASSERT_TRUE(runUntil([&] { return !requestsTo("mine/list_sender").empty(); }));
     logIn("13800000002", "salut2024");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
-    }));
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
-    host_->runOnce();
+    hold->release();
+    ASSERT_TRUE(requestsSettled(*host_));
     EXPECT_EQ(namesOf(list->listArray()), "旧寄件人") << "the rows stay";
     EXPECT_EQ(storedIDs(true), "") << "the new account's table takes none of the old account's senders";
 }

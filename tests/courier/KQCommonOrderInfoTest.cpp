@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,8 @@ protected:
 };
 
 TEST_F(WaybillResult, ShowsTheOpenersGuessUntilTheServiceAnswersThenItsRecordAndKeepsIt) {
-    service_->setFault(kRoute, Fault::delayed(std::chrono::milliseconds(1500)).times(1));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kRoute, Fault::held(hold));
     auto screen = open("sf", "顺丰速运", "SF1234567890");
     auto header = screen->headerView();
     EXPECT_EQ(header->nameLabel()->text(), "顺丰速运");
@@ -62,6 +62,7 @@ TEST_F(WaybillResult, ShowsTheOpenersGuessUntilTheServiceAnswersThenItsRecordAnd
     EXPECT_EQ(screen->tableView()->tableHeaderView(), header);
     EXPECT_EQ(screen->title(), "订单详情");
 
+    hold->release();
     auto request = waitForRequest("mine/search_express");
     EXPECT_EQ(request.query, "") << "the waybill query carries no token";
     auto params = paramsOf(request);

@@ -99,6 +99,14 @@ TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
 }
 
 TestServer::~TestServer() {
+    std::vector<std::shared_ptr<sampleservice::ReplyHold>> holds;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        holds.swap(holds_);
+    }
+    // A held answer keeps its worker, and the stop waits for the workers.
+    for (const auto& hold : holds) hold->release();
     server_->stop();
     thread_.join();
     if (!certificatePath_.empty()) std::filesystem::remove(certificatePath_);
@@ -153,6 +161,17 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
     arrived_.notify_all();
     Reply reply = handler ? handler(recorded) : Reply::text("not found", 404);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    if (reply.hold) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                reply.hold->release();
+            } else {
+                holds_.push_back(reply.hold);
+            }
+        }
+        reply.hold->keep();
+    }
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
     if (reply.chunked) {
