@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "LZImage/LZImage.h"
@@ -32,10 +33,10 @@ std::string asText(const fixtures::Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-Reply imageReply(const fixtures::Bytes& bytes, std::chrono::milliseconds delay = 0ms) {
+Reply imageReply(const fixtures::Bytes& bytes, std::shared_ptr<sampleservice::ReplyHold> hold = nullptr) {
     Reply reply = Reply::text(asText(bytes));
     reply.contentType = "image/jpeg";
-    reply.delay = delay;
+    reply.hold = std::move(hold);
     return reply;
 }
 
@@ -99,13 +100,16 @@ protected:
 };
 
 TEST_F(LZWebImageManagerTest, OwnersOfOneUrlShareOneDownloadAndHearBackInOrder) {
-    server.route("GET", "/shared.jpg", imageReply(fixtures::jpeg(32, 16, false), 300ms));
+    // Held until both owners have asked.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/shared.jpg", imageReply(fixtures::jpeg(32, 16, false), hold));
     const std::string url = server.url("/shared.jpg");
     auto first = ns::make<Owner>(), second = ns::make<Owner>();
     std::vector<Result> results;
     const auto a = manager->loadImage(url, first, recordInto(results, 1), nullptr);
     const auto b = manager->loadImage(url, second, recordInto(results, 2), nullptr);
     EXPECT_EQ(manager->operationForURL(url), manager->operationForURL(url));
+    hold->release();
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(results[0].order, 1);
@@ -312,8 +316,10 @@ TEST_F(LZWebImageManagerTest, RequestsArrivingWhileADownloadCompletesAreAllAnswe
 }
 
 TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
-    server.route("GET", "/slow.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
-    server.route("GET", "/other.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
+    // Held until every request has been cancelled.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/slow.jpg", imageReply(fixtures::jpeg(8, 8, false), hold));
+    server.route("GET", "/other.jpg", imageReply(fixtures::jpeg(8, 8, false), hold));
     auto owner = ns::make<Owner>();
     std::vector<Result> results;
     manager->loadImage(server.url("/slow.jpg"), recordInto(results, 1), nullptr);
@@ -322,6 +328,7 @@ TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
     manager->cancelRequestForUrl(server.url("/slow.jpg"));
     manager->cancelRequestForDelegate(owner.get());
     EXPECT_EQ(owned->error()->code(), 7001);
+    hold->release();
     runMainFor(1s);
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(cachedOnDisk(server.url("/slow.jpg")));
