@@ -185,7 +185,11 @@ TEST_F(LZWebImageManagerTest, WebpDecodesAndIsCachedAsJpeg) {
 
 TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
     const fixtures::Bytes bytes = fixtures::jpeg(256, 256, false, 100);
-    server.route("GET", "/early.jpg", pacedReply(bytes, 60ms));
+    // After its first piece the body is held until the owner has gone.
+    Reply early = pacedReply(bytes, 60ms);
+    early.hold = std::make_shared<sampleservice::ReplyHold>();
+    early.heldAfter = early.chunkSize;
+    server.route("GET", "/early.jpg", early);
     const std::string url = server.url("/early.jpg");
     ns::Ref<Owner> owner = ns::make<Owner>();
     std::vector<Result> results;
@@ -197,7 +201,8 @@ TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
                        });
     ASSERT_TRUE(runMainUntil([&] { return !owner; }));
     EXPECT_LT(lastProgress, 0.8f);
-    runMainFor(1s);  // longer than the whole reply would take
+    early.hold->release();
+    runMainFor(1s);  // longer than the rest of the reply would take
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(manager->operationForURL(url));
     EXPECT_FALSE(cachedOnDisk(url));

@@ -49,6 +49,8 @@ struct Reply {
     std::chrono::milliseconds delay{0};
     // Keeps the answer back until the hold is released; the server lets it go when it stops.
     std::shared_ptr<sampleservice::ReplyHold> hold;
+    // With a hold, the body's first this many bytes go out before it keeps the rest back.
+    std::size_t heldAfter = 0;
     // Sends the body in chunks of this size (chunked transfer encoding) with a pause between them.
     bool chunked = false;
     std::size_t chunkSize = 1024;
