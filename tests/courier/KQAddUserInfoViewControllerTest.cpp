@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,8 +206,12 @@ TEST_F(AddressForm, AddingASenderGoesToTheServiceThenTheTable) {
     typeInto(*form->addressTextFiled(), "建国路 88 号");
     chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
     EXPECT_TRUE(form->nextButton()->isEnabled());
+    // The reply is held until the HUD under way has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::held(hold));
     save();
     EXPECT_EQ(shownHUDText(form->view()), "正在添加");
+    hold->release();
 
     auto request = waitForRequest("mine/add_sender");
     EXPECT_EQ(request.query, "token=" + token_);
@@ -243,8 +248,11 @@ TEST_F(AddressForm, EditingASenderKeepsItsStoredRegion) {
     auto form = open(true, user);
     EXPECT_EQ(form->code(), "420000-420100-420111");
     form->nameTextFiled()->setText("小林（公司）");
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/edit_sender", sampleservice::Fault::held(hold));
     save();
     EXPECT_EQ(shownHUDText(form->view()), "正在修改");
+    hold->release();
     auto params = paramsOf(waitForRequest("mine/edit_sender"));
     EXPECT_EQ(text(params, "id"), id);
     EXPECT_EQ(text(params, "is_default"), "0");
@@ -278,10 +286,13 @@ TEST_F(AddressForm, DeletingASenderAsksFirst) {
     pass(0.5);
     EXPECT_TRUE(requestsTo("mine/del_sender").empty());
 
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/del_sender", sampleservice::Fault::held(hold));
     form->deleteAction(nullptr);
     shownAlert()->tapButtonAtIndex(1);
     host_->runOnce();
     EXPECT_EQ(shownHUDText(form->view()), "正在删除...");
+    hold->release();
     auto params = paramsOf(waitForRequest("mine/del_sender"));
     EXPECT_EQ(text(params, "id"), id);
     EXPECT_EQ(params->count(), 1u);

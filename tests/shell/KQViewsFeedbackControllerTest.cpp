@@ -1,5 +1,7 @@
 #include "shell/KQViewsFeedbackController.h"
 
+#include <memory>
+
 #include "shell/KQSettingViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
 #include "tools/sample_service/Fault.h"
@@ -129,9 +131,13 @@ TEST_F(KQViewsFeedbackControllerTest, SubmitNeedsAVisibleCharacterInBothTexts) {
 TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceItsMessageHasGone) {
     typeSuggestion("", " 听力题太少了 ");
     typeContact("lea@example.fr");
+    // The reply is held until the screen under way has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /api/feedback", Fault::held(hold));
     ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
     EXPECT_EQ(shownHUDText(screen_->view()), "正在加载...");
     EXPECT_FALSE(screen_->nextButton()->isEnabled()) << "one request at a time";
+    hold->release();
 
     const auto request = waitForRequest("feedback");
     EXPECT_EQ(request.method, "POST");
