@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,13 @@ protected:
 };
 
 TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
+    // The first page is held until the screen has been looked at while it loads.
+    auto firstPage = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(firstPage));
     auto list = open();
     EXPECT_EQ(list->title(), "我的快递");
     EXPECT_TRUE(emptyTextShown()) << "the empty text shows while the first page loads";
+    firstPage->release();
 
     auto params = paramsOf(waitForRequest("order/list"));
     EXPECT_EQ(text(params, "last_id"), "-1");
