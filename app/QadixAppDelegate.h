@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "courier/model/KQCourierLogout.h"
 #include "navigation/LZOpenUrlApplicationDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
@@ -22,8 +21,7 @@ inline constexpr const char* QadixHideTrialButtonKey = "hide_trial_button";
 class QadixAppDelegate : public ui::Responder,
                          public ui::ApplicationDelegate,
                          public LZOpenUrlApplicationDelegate,
-                         public KQLoginGate,
-                         public KQCourierApplicationDelegate {
+                         public KQLoginGate {
     NS_OBJECT(QadixAppDelegate, ui::Responder)
 public:
     static constexpr double kSplashDuration = 1.5;

@@ -8,7 +8,7 @@
 set(LZ_LAYERS
   platform/geometry platform/ns platform/dispatch platform/cg platform/ca platform/av platform/db platform/cl
   platform/net platform/ui platform/kits platform/web platform/host
-  foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core courier/model scan
+  foundation network LZImage attachments ui shell exam navigation shell/legacy scan/core scan courier/model
   courier app tools)
 
 # The layer of a folder: the longest entry of LZ_LAYERS that is the folder or one of its parents.
@@ -61,6 +61,22 @@ function(lz_check_layers)
   endforeach()
   if(faults)
     message(FATAL_ERROR "Libraries link against the layer order of cmake/Targets.cmake:${faults}")
+  endif()
+endfunction()
+
+# Fails the configure when two files define a type of one qualified name (scripts/one_definition):
+# the linker would keep one copy of the two definitions' inline code for both.
+function(lz_check_one_definition)
+  # Universal Ctags (Debian's universal-ctags): it names the scope of what it finds.
+  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${CMAKE_SOURCE_DIR}/scripts/one_definition
+            ${CMAKE_SOURCE_DIR}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${output}")
   endif()
 endfunction()
 

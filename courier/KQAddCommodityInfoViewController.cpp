@@ -4,7 +4,7 @@
 
 #include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
-#include "courier/model/KQCourierHUD.h"
+#include "shell/KQCourierHUD.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/StringUtils.h"

@@ -2,8 +2,8 @@
 
 #include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectSafeBlock.h"
@@ -96,7 +96,7 @@ void KQAddUserInfoViewController::viewDidLoad() {
     getPlace();
     buildViews();
     configPlaceButtonTitle();
-    nextButton_->setEnabled(isModify_);
+    setNextButtonEnabled(isModify_);
     if (isModify_) hasLocation_ = true;
     configTextView();
 }
@@ -309,8 +309,13 @@ void KQAddUserInfoViewController::configTextView() {
 void KQAddUserInfoViewController::checkNextButton() {
     const std::string& name = nameTextFiled_->text();
     const std::string& address = addressTextFiled_->text();
-    nextButton_->setEnabled(textDisplayLength(name) <= kNameSavingLimit &&
-                            textDisplayLength(address) <= kAddressSavingLimit && !address.empty() && !name.empty());
+    setNextButtonEnabled(textDisplayLength(name) <= kNameSavingLimit &&
+                         textDisplayLength(address) <= kAddressSavingLimit && !address.empty() && !name.empty());
+}
+
+void KQAddUserInfoViewController::setNextButtonEnabled(bool enabled) {
+    nextButtonAllowed_ = enabled;
+    nextButton_->setEnabled(enabled && !saving_);
 }
 
 void KQAddUserInfoViewController::clearAction(const ns::Id&) {
@@ -330,6 +335,7 @@ void KQAddUserInfoViewController::resignInputs() {
 // Saving.
 
 void KQAddUserInfoViewController::loginAction(const ns::Id&) {
+    if (saving_) return;
     const std::string& phone = phoneTextFiled_->text();
     std::optional<std::string> problem;
     if (textDisplayLength(nameTextFiled_->text()) > kNameSavingLimit) {
@@ -355,8 +361,27 @@ void KQAddUserInfoViewController::loginAction(const ns::Id&) {
 ns::Ref<LZProgressHUD> KQAddUserInfoViewController::progressHUD(const std::string& text) {
     auto hud = ns::make<LZProgressHUD>(view());
     hud->setText(text);
+    // A request dropped on an account change never answers; its HUD hides all the same.
+    const ns::Weak<KQAddUserInfoViewController> weak(ns::retained(this));
+    hud->setDidHideBlock([weak](const auto&) {
+        if (auto self = weak.lock()) self->endSaving();
+    });
     hud->show(true);
     return hud;
+}
+
+bool KQAddUserInfoViewController::beginSaving() {
+    if (saving_) return false;
+    saving_ = true;
+    nextButton_->setEnabled(false);
+    if (deleteBackgroundView_) deleteBackgroundView_->setEnabled(false);
+    return true;
+}
+
+void KQAddUserInfoViewController::endSaving() {
+    saving_ = false;
+    nextButton_->setEnabled(nextButtonAllowed_);
+    if (deleteBackgroundView_) deleteBackgroundView_->setEnabled(true);
 }
 
 void KQAddUserInfoViewController::finishWithSuccess(const ns::Ref<LZProgressHUD>& hud, const std::string& text,
@@ -365,16 +390,34 @@ void KQAddUserInfoViewController::finishWithSuccess(const ns::Ref<LZProgressHUD>
     hud->setDidHideBlock([weak](const auto&) {
         auto self = weak.lock();
         if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+        // Whatever stands on top now is not the form's to close: a pop already under way, or a
+        // screen above it.
+        auto navigation = self->navigationController();
+        if (navigation && navigation->topViewController() == self) navigation->popViewControllerAnimated(true);
     });
     showCourierSuccess(*hud, text, seconds);
 }
 
 void KQAddUserInfoViewController::showSaveFailure(const std::string& text) {
+    endSaving();
     showLimitMessage(text, KQCourierFailureSeconds);
 }
 
+void KQAddUserInfoViewController::failSave(LZProgressHUD& hud, const KQCourierReply& reply) {
+    // The save has ended here: the HUD's later hide must not end a save tapped meanwhile.
+    hud.setDidHideBlock({});
+    endSaving();
+    showCourierFailure(hud, reply);
+}
+
+void KQAddUserInfoViewController::failSave(LZProgressHUD& hud, const std::string& text) {
+    hud.setDidHideBlock({});
+    endSaving();
+    showCourierFailure(hud, text);
+}
+
 void KQAddUserInfoViewController::addUserInfo() {
+    if (!beginSaving()) return;
     resignInputs();
     const AddressEntry entry = currentEntry(*this);
     auto hud = progressHUD("正在添加");
@@ -384,9 +427,9 @@ void KQAddUserInfoViewController::addUserInfo() {
         [weak, hud, entry](const KQCourierReply& reply) {
             auto self = weak.lock();
             if (!self) return;
-            if (reply.failed()) return showCourierFailure(*hud, reply);
+            if (reply.failed()) return self->failSave(*hud, reply);
             const auto userID = lz_stringForKey(reply.result, "id");
-            if (!userID || userID->empty()) return showCourierFailure(*hud, KQCourierServerDataErrorText);
+            if (!userID || userID->empty()) return self->failSave(*hud, KQCourierServerDataErrorText);
             auto user = ns::make<KQUser>();
             user->setUserID(userID);
             entry.applyTo(*user, true);
@@ -399,6 +442,7 @@ void KQAddUserInfoViewController::addUserInfo() {
 }
 
 void KQAddUserInfoViewController::modifySender() {
+    if (!beginSaving()) return;
     resignInputs();
     const AddressEntry entry = currentEntry(*this);
     auto parameters = entry.senderParameters();
@@ -411,9 +455,9 @@ void KQAddUserInfoViewController::modifySender() {
         [weak, hud, entry](const KQCourierReply& reply) {
             auto self = weak.lock();
             if (!self) return;
-            if (reply.failed()) return showCourierFailure(*hud, reply);
+            if (reply.failed()) return self->failSave(*hud, reply);
             const auto result = lz_stringForKey(reply.result, "result");
-            if (!result || result->empty()) return showCourierFailure(*hud, KQCourierServerDataErrorText);
+            if (!result || result->empty()) return self->failSave(*hud, KQCourierServerDataErrorText);
             if (self->user_) {
                 entry.applyTo(*self->user_, true);
                 self->user_->saveToDatabase();
@@ -425,6 +469,7 @@ void KQAddUserInfoViewController::modifySender() {
 }
 
 void KQAddUserInfoViewController::addReceiveUserInfo() {
+    if (!beginSaving()) return;
     auto user = ns::make<KQUser>();
     user->setUserID("zvq" + stringWithNewUUID());
     currentEntry(*this).applyTo(*user, false);
@@ -434,7 +479,7 @@ void KQAddUserInfoViewController::addReceiveUserInfo() {
 }
 
 void KQAddUserInfoViewController::modifyReceiveUserInfo() {
-    if (!user_) return;
+    if (!user_ || !beginSaving()) return;
     // The opener's record changes only once the table holds the change.
     const AddressEntry entry = currentEntry(*this);
     auto edited = ns::cast<KQUser>(user_->copy());
@@ -448,6 +493,7 @@ void KQAddUserInfoViewController::modifyReceiveUserInfo() {
 // Deleting.
 
 void KQAddUserInfoViewController::deleteAction(const ns::Id&) {
+    if (saving_) return;
     const ns::Weak<KQAddUserInfoViewController> weak(ns::retained(this));
     LZAlertView::alertWithTitle(
         std::string("提示"), std::string("确定要删除该地址？删除后将无法恢复。"), std::string("取消"),
@@ -460,6 +506,7 @@ void KQAddUserInfoViewController::deleteAction(const ns::Id&) {
 }
 
 void KQAddUserInfoViewController::deleteUser() {
+    if (!beginSaving()) return;
     resignInputs();
     auto parameters = ns::make<ns::MutableDictionary>();
     if (user_ && user_->userID()) setSafeObject(*parameters, ns::str(*user_->userID()), "id");
@@ -470,9 +517,9 @@ void KQAddUserInfoViewController::deleteUser() {
         [weak, hud](const KQCourierReply& reply) {
             auto self = weak.lock();
             if (!self) return;
-            if (reply.failed()) return showCourierFailure(*hud, reply);
+            if (reply.failed()) return self->failSave(*hud, reply);
             const auto result = lz_stringForKey(reply.result, "result");
-            if (!result || result->empty()) return showCourierFailure(*hud, KQCourierServerDataErrorText);
+            if (!result || result->empty()) return self->failSave(*hud, KQCourierServerDataErrorText);
             if (self->user_) self->user_->deleteUser();
             self->finishWithSuccess(hud, "删除成功", kDeleteSuccessSeconds);
             postAddressChange();
@@ -481,6 +528,7 @@ void KQAddUserInfoViewController::deleteUser() {
 }
 
 void KQAddUserInfoViewController::deleteReceive() {
+    if (!beginSaving()) return;
     if (!user_ || !user_->deleteUser()) return showSaveFailure("保存失败");
     finishWithSuccess(ns::make<LZProgressHUD>(view()), "删除成功", kDeleteSuccessSeconds);
     postAddressChange();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/KQCourierReply.h"
 #include "courier/model/KQUser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -114,11 +115,23 @@ private:
     void modifyReceiveUserInfo();
     void deleteUser();
     void deleteReceive();
-    // A new HUD over the view showing the progress text.
+    // A new HUD over the view showing the progress text; the save or delete under way ends when
+    // it hides, unless it succeeded.
     ns::Ref<LZProgressHUD> progressHUD(const std::string& text);
-    // Reports the success and pops the form once the HUD has hidden.
+    // Starts a save or a delete: NO while one runs or has succeeded. Until it ends the save button
+    // and the delete row take no tap, so that a second tap cannot store or delete again.
+    bool beginSaving();
+    // The save or delete failed: the buttons take taps again.
+    void endSaving();
+    // The save button as the inputs allow it, off while a save or delete runs.
+    void setNextButtonEnabled(bool enabled);
+    // Reports the success and pops the form, and only the form, once the HUD has hidden.
     void finishWithSuccess(const ns::Ref<LZProgressHUD>& hud, const std::string& text, double seconds);
     void showSaveFailure(const std::string& text);
+    // A failed service reply or a success without its data, shown in the HUD; the form takes
+    // taps again.
+    void failSave(LZProgressHUD& hud, const KQCourierReply& reply);
+    void failSave(LZProgressHUD& hud, const std::string& text);
 
     // The region (in KQAddUserInfoViewControllerRegion.cpp).
     void getPlace();
@@ -136,6 +149,9 @@ private:
     std::string code_;
     std::string placeName_;
     bool hasLocation_ = false;
+    // A save or delete is under way, or has succeeded and the form is about to leave.
+    bool saving_ = false;
+    bool nextButtonAllowed_ = false;
     ns::Ref<ns::Array> placeData_;
     ns::Ref<LZProvinceListPickerView> provinceListPickerView_;
 

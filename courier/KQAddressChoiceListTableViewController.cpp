@@ -24,6 +24,9 @@ KQAddressChoiceListTableViewController::KQAddressChoiceListTableViewController(b
                         [this](const ns::Ref<ns::Notification>& notice) { defaultDidChange(notice->userInfo()); });
     center->addObserver(this, KQAddUserInfoNotification, nullptr,
                         [this](const ns::Ref<ns::Notification>&) { reloadFromLocal(); });
+    center->addObserver(this, KQAccountDidChangeNotification, nullptr, [this](const ns::Ref<ns::Notification>&) {
+        if (isViewLoaded()) accountDidChange();
+    });
 }
 
 KQAddressChoiceListTableViewController::~KQAddressChoiceListTableViewController() {

@@ -3,7 +3,8 @@
 // What the sender and receiver choice lists share: the stored addresses of one kind as rows, the
 // bottom add button, "管理", and a row that marks its address as the default of its kind and
 // closes the list. The list follows its kind's default mark (the marked address is appended to
-// its rows) and the address form's notice (it reloads its rows its own way).
+// its rows) and the address form's notice (it reloads its rows its own way); another account
+// brings its own rows.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,7 @@ protected:
     void openAddressForm();
     // The rows again from the stored addresses of the kind.
     virtual void reloadFromLocal() = 0;
+    virtual void accountDidChange() { reloadFromLocal(); }
 
 private:
     void defaultDidChange(const ns::Ref<ns::Dictionary>& userInfo);

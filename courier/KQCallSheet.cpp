@@ -1,5 +1,6 @@
 #include "courier/KQCallSheet.h"
 
+#include "foundation/Localization.h"
 #include "platform/ui/Application.h"
 #include "ui/LZCustomActionSheet.h"
 
@@ -8,7 +9,7 @@ void offerCourierCall(const std::string& number) {
     sheet->addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(
         LZCustomActionSheetItemTypeText, "拨打：" + number,
         [number] { ui::Application::sharedApplication()->openURL("tel://" + number); }));
-    sheet->addActionSheetItem(
-        LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeCancel, std::string("取消"), [] {}));
+    sheet->addActionSheetItem(LZCustomActionSheetItem::itemWithItemType(LZCustomActionSheetItemTypeCancel,
+                                                                        localizedString("取消", ""), [] {}));
     sheet->show();
 }

@@ -1,18 +1,12 @@
 #include "courier/KQCommonOrderInfoTableViewController.h"
 
 #include "courier/KQCallSheet.h"
-#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "courier/KQRouteMessage.h"
 #include "courier/KQWaybillQuery.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
-#include "platform/ui/NavigationController.h"
 #include "shell/KQAccountManager.h"
-#include "ui/ColorSkin.h"
-#include "ui/ViewSizes.h"
 
 namespace {
 
@@ -27,47 +21,25 @@ ns::Ref<ns::MutableDictionary> queryParameters(const ns::Ref<ns::Dictionary>& re
 
 }  // namespace
 
-KQCommonOrderInfoTableViewController::KQCommonOrderInfoTableViewController() {
-    setHidesBottomBarWhenPushed(true);
-}
-
-KQCommonOrderInfoTableViewController::~KQCommonOrderInfoTableViewController() {
-    if (prlmWrapper_) prlmWrapper_->destroy();
+void KQCommonOrderInfoTableViewController::pushOnto(ui::NavigationController& navigation,
+                                                    ns::Ref<ns::MutableDictionary> record) {
+    auto result = ns::make<KQCommonOrderInfoTableViewController>();
+    result->setOrderInfo(std::move(record));
+    navigation.pushViewController(result, true);
 }
 
 void KQCommonOrderInfoTableViewController::viewDidLoad() {
-    LZTableViewController::viewDidLoad();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
-    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
-    setTitle(std::string("订单详情"));
-    addDefaultBackBarButtonItem();
-    prlmWrapper_ = attachCourierPullRefresh(*this);
-    prlmWrapper_->triggerPullRefresh();
-    headerView_ = ns::make<KQCommonOrderDetailHeaderView>(
-        cg::makeRect(0, 0, width(*view()), KQCommonOrderDetailHeaderView::kHeight));
-    headerView_->callButton()->addTarget(ns::retained(this), &KQCommonOrderInfoTableViewController::callAction,
-                                         ui::ControlEventTouchUpInside);
+    KQRouteDetailTableViewController::viewDidLoad();
+    headerView_ = makeHeaderView<KQCommonOrderDetailHeaderView>();
     headerView_->setOrderInfo(orderInfo_);
     tableView()->setTableHeaderView(headerView_);
 }
 
 void KQCommonOrderInfoTableViewController::loadOrderInfo() {
-    auto hud = ns::make<LZProgressHUD>(view());
-    const ns::Weak<KQCommonOrderInfoTableViewController> weak(ns::retained(this));
-    KQCourierRequest::send(
-        *this, KQCourierPath::SearchExpress, queryParameters(orderInfo_),
-        [weak, hud](const KQCourierReply& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (reply.failed()) {
-                showCourierFailure(*hud, reply);
-            } else if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) {
-                self->orderInfo_ = first->mutableCopy();
-            }
-            if (self->prlmWrapper_) self->prlmWrapper_->didFinishPullRefreshingOrLoadingMore();
-            self->finishLoadingData();
-        },
-        hud);
+    // The answer comes only while the screen lives: `this` is the screen then.
+    sendRefresh(KQCourierPath::SearchExpress, queryParameters(orderInfo_), [this](const KQCourierReply& reply) {
+        if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) orderInfo_ = first->mutableCopy();
+    });
 }
 
 void KQCommonOrderInfoTableViewController::finishLoadingData() {
@@ -81,18 +53,6 @@ void KQCommonOrderInfoTableViewController::finishLoadingData() {
 void KQCommonOrderInfoTableViewController::callAction(const ns::Id&) {
     const auto phone = lz_stringForKey(orderInfo_, "com_phone");
     if (phone && isDialablePhoneNumber(*phone)) offerCourierCall(*phone);
-}
-
-void KQCommonOrderInfoTableViewController::didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {
-    loadOrderInfo();
-}
-
-void KQCommonOrderInfoTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    if (prlmWrapper_) prlmWrapper_->scrollViewDidScroll(scrollView);
-}
-
-void KQCommonOrderInfoTableViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-    if (prlmWrapper_) prlmWrapper_->scrollViewDidEndDragging(scrollView);
 }
 
 ns::Ref<ns::Array> KQCommonOrderInfoTableViewController::routeNodes() const {

@@ -9,33 +9,29 @@
 #include <cstdint>
 
 #include "courier/KQCommonOrderDetailHeaderView.h"
+#include "courier/KQRouteDetailTableViewController.h"
 #include "platform/ns/Dictionary.h"
-#include "ui/LZPRLMTableViewWrapper.h"
-#include "ui/LZTableViewController.h"
+#include "platform/ui/NavigationController.h"
 
-class KQCommonOrderInfoTableViewController final : public LZTableViewController, public PRLMTableViewWrapperDelegate {
-    NS_OBJECT(KQCommonOrderInfoTableViewController, LZTableViewController)
+class KQCommonOrderInfoTableViewController final : public KQRouteDetailTableViewController {
+    NS_OBJECT(KQCommonOrderInfoTableViewController, KQRouteDetailTableViewController)
 public:
-    KQCommonOrderInfoTableViewController();
-    ~KQCommonOrderInfoTableViewController() override;
+    // The result of the record pushed on the navigation stack, as every waybill search screen
+    // opens it.
+    static void pushOnto(ui::NavigationController& navigation, ns::Ref<ns::MutableDictionary> record);
 
     // The waybill query record: set by the opener before the view loads with at least "com_code"
     // and "mail_num"; replaced by the service's record when it answers.
     const ns::Ref<ns::MutableDictionary>& orderInfo() const { return orderInfo_; }
     void setOrderInfo(ns::Ref<ns::MutableDictionary> orderInfo) { orderInfo_ = std::move(orderInfo); }
     const ns::Ref<KQCommonOrderDetailHeaderView>& headerView() const { return headerView_; }
-    const ns::Ref<LZPRLMTableViewWrapper>& prlmWrapper() const { return prlmWrapper_; }
 
     void viewDidLoad() override;
 
-    void loadOrderInfo();
-    void finishLoadingData();
+    void loadOrderInfo() override;
+    void finishLoadingData() override;
     // With a dialable company number, the call sheet; otherwise nothing.
-    void callAction(const ns::Id& sender);
-
-    void didTriggerPullRefreshInWrapper(PRLMTableViewWrapper& wrapper) override;
-    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void callAction(const ns::Id& sender) override;
 
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
     ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
@@ -48,5 +44,4 @@ private:
 
     ns::Ref<ns::MutableDictionary> orderInfo_;
     ns::Ref<KQCommonOrderDetailHeaderView> headerView_;
-    ns::Ref<LZPRLMTableViewWrapper> prlmWrapper_;
 };

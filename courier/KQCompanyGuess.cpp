@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "platform/ns/Text.h"
+
 namespace {
 
 constexpr KQGuessedCompany kDbkd{"dbkd", "德邦快递"};
@@ -62,25 +64,16 @@ bool isDigit(char c) {
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 template <class Test>
 bool all(const Head& head, std::size_t count, Test test) {
     return std::all_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(count), test);
 }
 
-// The first three characters read as an integer: leading blanks, a sign, the digits up to the
-// first other character; 0 without digits.
-int readInteger(const Head& head) {
-    std::size_t i = 0;
-    while (i < head.size() && isSpace(head[i])) ++i;
-    bool negative = false;
-    if (i < head.size() && (head[i] == '-' || head[i] == '+')) negative = head[i++] == '-';
-    int value = 0;
-    for (; i < head.size() && isDigit(head[i]); ++i) value = value * 10 + (head[i] - '0');
-    return negative ? -value : value;
+// The first three characters read as the platform reads an integer: leading white space of any
+// kind (an ideographic or a no-break space too), a sign, the digits up to the first other
+// character; 0 without digits.
+int readInteger(std::string_view number) {
+    return ns::intValue(ns::substringToIndex(number, 3));
 }
 
 KQCompanyGuess guessOf(std::initializer_list<const KQGuessedCompany*> companies) {
@@ -134,7 +127,7 @@ KQCompanyGuess guessCompanies(std::string_view number) {
     const Measured measured = measure(number);
     const std::size_t length = measured.length;
     const Head& head = measured.head;
-    const int n = length >= 3 ? readInteger(head) : -1;
+    const int n = length >= 3 ? readInteger(number) : -1;
     const bool headDigits = length >= 3 && all(head, 3, isDigit);
     if (length <= 7) return {};
     if (length <= 9) return guessOf({&kDbkd});

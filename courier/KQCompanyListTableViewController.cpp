@@ -139,7 +139,5 @@ void KQCompanyListTableViewController::tableViewDidSelectRowAtIndexPath(ui::Tabl
     KQAccountManager::sharedManager()->saveCompanyHistory(company);
     auto info = company->mutableCopy();
     info->setObject(ns::str(mailNum_), "mail_num");
-    auto result = ns::make<KQCommonOrderInfoTableViewController>();
-    result->setOrderInfo(info);
-    navigation->pushViewController(result, true);
+    KQCommonOrderInfoTableViewController::pushOnto(*navigation, info);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ KQCompanyPanel KQCompanyPanel::make(double width) {
 }
 
 void KQCompanyPanel::showCompany(const std::string& name, const std::string& number) {
-    nameLabel->setText(name);
+    nameLabel->setText(shownText(name));
     nameLabel->sizeToFit();
     setOrigin(*nameLabel, {right(*avatarImageView) + kPanelGap, kNameTop});
-    numberLabel->setText("运单号：" + number);
+    numberLabel->setText("运单号：" + shownText(number));
     numberLabel->sizeToFit();
     setOrigin(*numberLabel, {left(*nameLabel), bottom(*nameLabel) + kNumberGap});
 }

@@ -2,6 +2,7 @@
 
 #include "courier/KQCourierNotifications.h"
 #include "platform/ns/NotificationCenter.h"
+#include "shell/KQAccountManager.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
 #include "ui/ColorSkin.h"
@@ -34,8 +35,11 @@ KQManageAllUserListTableViewController::KQManageAllUserListTableViewController()
       senderList_(ns::make<ns::MutableArray>()),
       receiverList_(ns::make<ns::MutableArray>()) {
     setHidesBottomBarWhenPushed(true);
-    ns::NotificationCenter::defaultCenter()->addObserver(
-        this, KQAddUserInfoNotification, nullptr, [this](const ns::Ref<ns::Notification>&) { addressesDidChange(); });
+    auto center = ns::NotificationCenter::defaultCenter();
+    center->addObserver(this, KQAddUserInfoNotification, nullptr,
+                        [this](const ns::Ref<ns::Notification>&) { addressesDidChange(); });
+    center->addObserver(this, KQAccountDidChangeNotification, nullptr,
+                        [this](const ns::Ref<ns::Notification>&) { accountDidChange(); });
 }
 
 KQManageAllUserListTableViewController::~KQManageAllUserListTableViewController() {
@@ -115,6 +119,14 @@ void KQManageAllUserListTableViewController::openSenderInfo(const ns::Id&) {
 void KQManageAllUserListTableViewController::addressesDidChange() {
     if (!isViewLoaded()) return;
     (showsSenders() ? senderList_ : receiverList_) = storedAddresses(showsSenders());
+    tableView()->reloadData();
+    configEmptyLabel();
+}
+
+void KQManageAllUserListTableViewController::accountDidChange() {
+    if (!isViewLoaded()) return;
+    senderList_ = storedAddresses(true);
+    receiverList_ = storedAddresses(false);
     tableView()->reloadData();
     configEmptyLabel();
 }

@@ -2,7 +2,8 @@
 
 // The address book: the stored senders and receivers under two tabs in the navigation bar
 // ("寄件人", "收件人"), each row opening the address form to edit it, a text when the tab's list is
-// empty and an add button for the tab's kind. The address form's notice reloads the tab shown.
+// empty and an add button for the tab's kind. The address form's notice reloads the tab shown;
+// another account reloads both.
 // A host that offers address management pushes it; it needs nothing set.
 
 #include <cstdint>
@@ -49,6 +50,8 @@ private:
     void configEmptyLabel();
     void selectTab(Tab tab);
     void addressesDidChange();
+    // Both tabs from the new account's table.
+    void accountDidChange();
     bool showsSenders() const { return selectedIndex_ == SenderTab; }
     const ns::Ref<ns::MutableArray>& currentList() const { return showsSenders() ? senderList_ : receiverList_; }
 

@@ -3,12 +3,16 @@
 #include "courier/KQAddressListChrome.h"
 #include "courier/KQCourierNotifications.h"
 #include "platform/ns/NotificationCenter.h"
+#include "shell/KQAccountManager.h"
 
 KQManageUserListTableViewController::KQManageUserListTableViewController()
     : LZTableViewController(ui::TableViewStyle::Plain), listArray_(ns::make<ns::MutableArray>()) {
     setHidesBottomBarWhenPushed(true);
-    ns::NotificationCenter::defaultCenter()->addObserver(this, KQAddUserInfoNotification, nullptr,
-                                                         [this](const ns::Ref<ns::Notification>&) { reloadList(); });
+    auto center = ns::NotificationCenter::defaultCenter();
+    center->addObserver(this, KQAddUserInfoNotification, nullptr,
+                        [this](const ns::Ref<ns::Notification>&) { reloadList(); });
+    center->addObserver(this, KQAccountDidChangeNotification, nullptr,
+                        [this](const ns::Ref<ns::Notification>&) { reloadList(); });
 }
 
 KQManageUserListTableViewController::~KQManageUserListTableViewController() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // "常用寄件人管理" or "常用收件人管理": the stored addresses of one kind, each row opening the
-// address form to edit it. The rows follow the address form's notice.
+// address form to edit it. The rows follow the address form's notice and the account.
 
 #include <cstdint>
 

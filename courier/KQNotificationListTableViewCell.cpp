@@ -6,6 +6,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ constexpr const char* kReadColor = "KQSkinColorKeyNotificationListHasReadTextCol
 
 double messageHeight(const ns::Ref<KQNotification>& notification) {
     const double width = ui::Application::sharedApplication()->screenSize().width - 2 * kNotificationMargin;
-    return orderTextHeight(notification ? notification->message().value_or("") : "", kMessageFontSize, width);
+    return orderTextHeight(notification ? shownText(notification->message().value_or("")) : "", kMessageFontSize,
+                           width);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void KQNotificationListTableViewCell::setRouteInfo(ns::Ref<KQNotification> notif
     icon_->setImage(
         skinImageNamed(routeInfo_->identity() == KQOrderIdentitySender ? "send_icon.png" : "receive_icon.png"));
     icon_->sizeToFit();
-    titleLabel_->setText(routeInfo_->message());
+    titleLabel_->setText(shownText(routeInfo_->message().value_or("")));
     titleLabel_->sizeToFit();
     timeLabel_->setText(routeInfo_->company());
     timeLabel_->sizeToFit();

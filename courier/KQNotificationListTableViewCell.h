@@ -22,6 +22,9 @@ public:
     void setRouteInfo(ns::Ref<KQNotification> notification);
     // The read or unread look of the notification shown.
     void configUI();
+    // A flag of the row's own, apart from the notification's: the look follows the notification.
+    bool hasRead() const { return hasRead_; }
+    void setHasRead(bool hasRead) { hasRead_ = hasRead; }
 
     // The message's measured height + 58.
     static double heightForRouteInfo(const ns::Ref<KQNotification>& notification);
@@ -39,4 +42,5 @@ private:
     ns::Ref<ui::Label> titleLabel_;
     ns::Ref<ui::Label> timeLabel_;
     ns::Ref<ui::ImageView> seperatorLine_;
+    bool hasRead_ = false;
 };

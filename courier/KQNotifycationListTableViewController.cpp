@@ -2,9 +2,10 @@
 
 #include "courier/KQNotificationListTableViewCell.h"
 #include "courier/KQOrderInfoDetailTableViewController.h"
-#include "courier/model/KQCourierDatabase.h"
 #include "courier/model/KQNotification.h"
+#include "platform/ns/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQAccountManager.h"
 #include "ui/ColorSkin.h"
 
 namespace {
@@ -17,6 +18,13 @@ ns::Ref<KQNotification> notificationAt(const ns::Ref<ns::MutableArray>& list, st
 
 KQNotifycationListTableViewController::KQNotifycationListTableViewController() {
     setHidesBottomBarWhenPushed(true);
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        this, KQAccountDidChangeNotification, nullptr,
+        [this](const ns::Ref<ns::Notification>& notification) { accountDidChange(notification); });
+}
+
+KQNotifycationListTableViewController::~KQNotifycationListTableViewController() {
+    ns::NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
 void KQNotifycationListTableViewController::viewDidLoad() {
@@ -31,6 +39,8 @@ void KQNotifycationListTableViewController::viewDidLoad() {
 }
 
 void KQNotifycationListTableViewController::loadList() {
+    listArray_.reset();
+    listDatabase_ = KQAccountManager::sharedManager()->currentDatabaseQueue();
     auto stored = KQNotification::getAllNotifications();
     if (stored->count() > 0) {
         listArray_ = ns::make<ns::MutableArray>();
@@ -46,14 +56,21 @@ void KQNotifycationListTableViewController::viewWillDisappear(bool animated) {
 }
 
 void KQNotifycationListTableViewController::markListRead() {
-    if (!listArray_) return;
+    if (!listArray_ || !listDatabase_) return;
     for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->setHasRead(true);
     // One transaction for the whole list: the screen goes without waiting on a write per row.
-    inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+    listDatabase_->inDatabase([&](const ns::Ref<db::Database>& db) {
+        if (!db) return;
         const bool began = db->beginTransaction();
         for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->saveToDB(db);
         if (began) db->commit();
     });
+}
+
+void KQNotifycationListTableViewController::accountDidChange(const ns::Ref<ns::Notification>&) {
+    if (!isViewLoaded()) return;
+    markListRead();
+    loadList();
 }
 
 std::int64_t KQNotifycationListTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) {

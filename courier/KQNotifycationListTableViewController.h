@@ -2,17 +2,21 @@
 
 // The notification centre ("通知中心"): the courier notifications stored for the account, the
 // last the table yields first. Unread ones stand out; every one listed counts as read once the
-// screen goes (also under the order detail a row opens).
+// screen goes (also under the order detail a row opens), in the table of the account they were
+// read from; another account brings its own list.
 
 #include <cstdint>
 
+#include "foundation/ReentrantDatabaseQueue.h"
 #include "platform/ns/Array.h"
+#include "platform/ns/Notification.h"
 #include "ui/LZTableViewController.h"
 
 class KQNotifycationListTableViewController final : public LZTableViewController {
     NS_OBJECT(KQNotifycationListTableViewController, LZTableViewController)
 public:
     KQNotifycationListTableViewController();
+    ~KQNotifycationListTableViewController() override;
 
     // The rows; nil when there are none.
     const ns::Ref<ns::MutableArray>& listArray() const { return listArray_; }
@@ -30,6 +34,10 @@ private:
     void loadList();
     // Every row listed, seen or not, saved as read.
     void markListRead();
+    // The rows shown so far count as read in their own account; the new account's rows follow.
+    void accountDidChange(const ns::Ref<ns::Notification>& notification);
 
     ns::Ref<ns::MutableArray> listArray_;
+    // The database of the account the rows were read from.
+    ns::Ref<ReentrantDatabaseQueue> listDatabase_;
 };

@@ -1,13 +1,12 @@
 #include "courier/KQOrderInfoDetailTableViewController.h"
 
 #include "courier/KQCallSheet.h"
-#include "courier/KQCourierPullRefresh.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "courier/KQRouteMessage.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
@@ -50,27 +49,11 @@ ns::Ref<ns::MutableDictionary> orderParameters(const std::optional<std::string>&
 
 }  // namespace
 
-KQOrderInfoDetailTableViewController::KQOrderInfoDetailTableViewController() {
-    setHidesBottomBarWhenPushed(true);
-}
-
-KQOrderInfoDetailTableViewController::~KQOrderInfoDetailTableViewController() {
-    if (prlmWrapper_) prlmWrapper_->destroy();
-}
-
 void KQOrderInfoDetailTableViewController::viewDidLoad() {
-    LZTableViewController::viewDidLoad();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
-    view()->setBackgroundColor(skinColorForKey("CommonViewBackgroundColor"));
-    setTitle(std::string("订单详情"));
+    KQRouteDetailTableViewController::viewDidLoad();
     configRightBarButtom();
-    addDefaultBackBarButtonItem();
-    prlmWrapper_ = attachCourierPullRefresh(*this);
-    prlmWrapper_->triggerPullRefresh();
-    headerView_ = ns::make<KQDetailHeaderView>(cg::makeRect(0, 0, width(*view()), KQDetailHeaderView::kHeight));
+    headerView_ = makeHeaderView<KQDetailHeaderView>();
     headerView_->setIsShowCallButton(false);
-    headerView_->callButton()->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::callAction,
-                                         ui::ControlEventTouchUpInside);
     getOrderInfoFromLocal();
     configButtonsIfNeed();
 }
@@ -88,26 +71,16 @@ void KQOrderInfoDetailTableViewController::showHeader() {
 }
 
 void KQOrderInfoDetailTableViewController::loadOrderInfo() {
-    auto hud = ns::make<LZProgressHUD>(view());
-    const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
-    KQCourierRequest::send(
-        *this, KQCourierPath::OrderInfo, orderParameters(orderID_),
-        [weak, hud](const KQCourierReply& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (reply.failed()) {
-                showCourierFailure(*hud, reply);
-            } else if (auto info = lz_dictForKey(reply.result, "order_info"); info && info->count() > 0) {
-                if (auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(info)) {
-                    self->orderInfo_ = order;
-                    self->saveOrderInfo();
-                    self->configButtonsIfNeed();
-                }
-            }
-            if (self->prlmWrapper_) self->prlmWrapper_->didFinishPullRefreshingOrLoadingMore();
-            self->finishLoadingData();
-        },
-        hud);
+    // The answer comes only while the screen lives: `this` is the screen then.
+    sendRefresh(KQCourierPath::OrderInfo, orderParameters(orderID_), [this](const KQCourierReply& reply) {
+        auto info = lz_dictForKey(reply.result, "order_info");
+        if (!info || info->count() == 0) return;
+        if (auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(info)) {
+            orderInfo_ = order;
+            saveOrderInfo();
+            configButtonsIfNeed();
+        }
+    });
 }
 
 void KQOrderInfoDetailTableViewController::saveOrderInfo() {
@@ -122,13 +95,22 @@ void KQOrderInfoDetailTableViewController::saveOrderInfo() {
     postOrderChange(orderInfo_, false);
 }
 
+// Without an order the header still shows, empty: the company, "运单号：" and "共0件".
 void KQOrderInfoDetailTableViewController::finishLoadingData() {
     configRightBarButtom();
-    if (orderInfo_) {
-        if (routeCount() == 0) orderInfo_->setRouteInfo(placeholderRoute());
-        showHeader();
-    }
+    if (orderInfo_ && routeCount() == 0) orderInfo_->setRouteInfo(placeholderRoute());
+    showHeader();
     tableView()->reloadData();
+}
+
+void KQOrderInfoDetailTableViewController::accountDidChange() {
+    orderInfo_.reset();
+    tableView()->setTableHeaderView(nullptr);
+    getOrderInfoFromLocal();
+    configRightBarButtom();
+    configButtonsIfNeed();
+    tableView()->reloadData();
+    prlmWrapper()->triggerPullRefresh();
 }
 
 bool KQOrderInfoDetailTableViewController::allowsActions() const {
@@ -234,18 +216,6 @@ void KQOrderInfoDetailTableViewController::printAction(const ns::Id&) {
 void KQOrderInfoDetailTableViewController::callAction(const ns::Id&) {
     const auto phone = lz_stringForKey(orderInfo_ ? orderInfo_->postmanInfo() : nullptr, "phone");
     if (phone && isDialablePhoneNumber(*phone)) offerCourierCall(*phone);
-}
-
-void KQOrderInfoDetailTableViewController::didTriggerPullRefreshInWrapper(PRLMTableViewWrapper&) {
-    loadOrderInfo();
-}
-
-void KQOrderInfoDetailTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    if (prlmWrapper_) prlmWrapper_->scrollViewDidScroll(scrollView);
-}
-
-void KQOrderInfoDetailTableViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-    if (prlmWrapper_) prlmWrapper_->scrollViewDidEndDragging(scrollView);
 }
 
 std::size_t KQOrderInfoDetailTableViewController::routeCount() const {

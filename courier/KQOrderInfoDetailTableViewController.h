@@ -4,27 +4,24 @@
 // courier service by pulling the table down and saved as it arrives, laid out as a header over a
 // time line of the receiver, the route steps (current first) and the sender. An order the account
 // sent that still waits to be picked up can be cancelled ("取消订单") and printed on a cloud
-// printer ("自助打印", through the scan screen); a step's telephone link offers a call. Signed and cancelled orders are
-// announced to the order list.
+// printer ("自助打印", through the scan screen); a step's telephone link offers a call. Signed and
+// cancelled orders are announced to the order list. After an account change the screen shows the
+// order as the new account has it stored, and asks for it again.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "courier/KQDetailHeaderView.h"
+#include "courier/KQRouteDetailTableViewController.h"
 #include "courier/model/KQOrderInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "ui/LZPRLMTableViewWrapper.h"
-#include "ui/LZTableViewController.h"
 
-class KQOrderInfoDetailTableViewController final : public LZTableViewController, public PRLMTableViewWrapperDelegate {
-    NS_OBJECT(KQOrderInfoDetailTableViewController, LZTableViewController)
+class KQOrderInfoDetailTableViewController final : public KQRouteDetailTableViewController {
+    NS_OBJECT(KQOrderInfoDetailTableViewController, KQRouteDetailTableViewController)
 public:
     static constexpr double kBottomBarHeight = 49;
-
-    KQOrderInfoDetailTableViewController();
-    ~KQOrderInfoDetailTableViewController() override;
 
     // Set by the opener before the view loads.
     const std::optional<std::string>& orderID() const { return orderID_; }
@@ -34,14 +31,15 @@ public:
     // The print bar and its button; nil while the order may not be printed.
     const ns::Ref<ui::View>& bottomBackGround() const { return bottomBackGround_; }
     const ns::Ref<ui::Button>& loginButton() const { return loginButton_; }
-    const ns::Ref<LZPRLMTableViewWrapper>& prlmWrapper() const { return prlmWrapper_; }
+    // The line along the top of the print bar; nil with the bar.
+    const ns::Ref<ui::ImageView>& lineView() const { return lineView_; }
 
     void viewDidLoad() override;
 
     void getOrderInfoFromLocal();
-    void loadOrderInfo();
+    void loadOrderInfo() override;
     void saveOrderInfo();
-    void finishLoadingData();
+    void finishLoadingData() override;
     void configRightBarButtom();
     void configButtonsIfNeed();
     void cancelOrderAction(const ns::Id& sender);
@@ -50,17 +48,17 @@ public:
     // With a rear camera: the scan screen in QR mode with the order's id, which sends the print
     // order itself; without one, nothing.
     void printAction(const ns::Id& sender);
-    void callAction(const ns::Id& sender);
-
-    void didTriggerPullRefreshInWrapper(PRLMTableViewWrapper& wrapper) override;
-    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void callAction(const ns::Id& sender) override;
 
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
     ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                               const ui::IndexPathRef& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
+
+protected:
+    // The order shown is the new account's own (or none), asked for again.
+    void accountDidChange() override;
 
 private:
     // What a row of the time line stands for: a person, or the route step of the index.
@@ -81,5 +79,4 @@ private:
     ns::Ref<ui::View> bottomBackGround_;
     ns::Ref<ui::Button> loginButton_;
     ns::Ref<ui::ImageView> lineView_;
-    ns::Ref<LZPRLMTableViewWrapper> prlmWrapper_;
 };

@@ -7,8 +7,8 @@
 #include "courier/KQOrderListTableViewCell.h"
 #include "courier/KQOrderViewParts.h"
 #include "courier/model/KQCourierDatabase.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "courier/model/KQOrderInfo.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
@@ -28,6 +28,19 @@ constexpr double kOrderTabWidth = 97;
 constexpr double kOrderTabHeight = 30;
 constexpr std::int64_t kFirstPageLastID = -1;
 constexpr std::int64_t kNoFurtherPage = 1;
+// The most orders taken from one page: the service's pages are far shorter, and a page of any
+// length would be built, stored and laid out on the main thread. The orders after them come with
+// the next page, asked for after the last one kept.
+constexpr std::size_t kOrderPageLimit = 100;
+
+// The page's first kOrderPageLimit entries.
+ns::Ref<ns::Array> boundedPage(const ns::Ref<ns::Array>& page) {
+    if (page->count() <= kOrderPageLimit) return page;
+    auto kept = ns::make<ns::MutableArray>();
+    kept->reserve(kOrderPageLimit);
+    for (std::size_t index = 0; index < kOrderPageLimit; ++index) kept->addObject(page->objectAtIndex(index));
+    return kept;
+}
 
 ns::Ref<ui::Button> tabButton(const std::string& title, double left) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -154,15 +167,15 @@ void KQOrderListTableViewController::openUnReceiveOrderList(const ns::Id&) {
 }
 
 void KQOrderListTableViewController::loadAllOrderList(bool firstPage) {
-    loadOrderList(ListType::All, firstPage);
+    loadOrderList(KQOrderListType::All, firstPage);
 }
 
 void KQOrderListTableViewController::loadUnReceivedOrderList(bool firstPage) {
-    loadOrderList(ListType::NotReceived, firstPage);
+    loadOrderList(KQOrderListType::NotReceived, firstPage);
 }
 
-void KQOrderListTableViewController::loadOrderList(ListType type, bool firstPage) {
-    const auto& list = type == ListType::All ? allOrderList_ : unreceivedOrderList_;
+void KQOrderListTableViewController::loadOrderList(KQOrderListType type, bool firstPage) {
+    const auto& list = type == KQOrderListType::All ? allOrderList_ : unreceivedOrderList_;
     auto parameters = ns::make<ns::MutableDictionary>();
     // Without an order to follow, a later page asks with no "last_id".
     if (ns::Id lastID = firstPage ? ns::Number::withInt(kFirstPageLastID) : lastOrderID(list))
@@ -187,29 +200,35 @@ void KQOrderListTableViewController::loadOrderList(ListType type, bool firstPage
         hud);
 }
 
-void KQOrderListTableViewController::pageDidArrive(ListType type, bool firstPage, const ns::Ref<ns::Array>& page,
+void KQOrderListTableViewController::pageDidArrive(KQOrderListType type, bool firstPage, const ns::Ref<ns::Array>& page,
                                                    std::int64_t end) {
     if (!page || page->count() == 0) return;
-    const bool all = type == ListType::All;
-    auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(page)
-                      : LZModelObject::objectsWithArray<KQUnReceivedOrderInfo>(page);
+    const bool all = type == KQOrderListType::All;
+    const bool cut = page->count() > kOrderPageLimit;
+    auto kept = boundedPage(page);
+    auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(kept)
+                      : LZModelObject::objectsWithArray<KQUnReceivedOrderInfo>(kept);
     // A page whose entries are no orders at all is an empty page: the cache stays.
     if (orders->count() == 0) return;
     auto& list = all ? allOrderList_ : unreceivedOrderList_;
     if (firstPage) {
         list = orders;
+        // One transaction for the page: a write per order would wait on the disk for each.
         inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+            if (!db) return;
+            const bool began = db->beginTransaction();
             if (all) {
                 KQOrderInfo::deleteAllOrderInfosFromDB(db);
             } else {
                 KQUnReceivedOrderInfo::deleteAllOrderInfosFromDB(db);
             }
             for (const auto& order : *orders) ns::cast<KQOrderInfo>(order)->saveToDB(db);
+            if (began) db->commit();
         });
     } else {
         list->addObjectsFromArray(*orders);
     }
-    (all ? allEnd_ : unreceiveEnd_) = end;
+    (all ? allEnd_ : unreceiveEnd_) = cut ? 0 : end;
 }
 
 void KQOrderListTableViewController::finishLoadingData() {

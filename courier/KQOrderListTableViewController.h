@@ -15,6 +15,9 @@
 #include "ui/LZPRLMTableViewWrapper.h"
 #include "ui/LZTableViewController.h"
 
+// The lists the service pages: every order of the account, or those not yet signed for.
+enum class KQOrderListType : std::int64_t { All = 1, NotReceived = 2 };
+
 class KQOrderListTableViewController final : public LZTableViewController, public PRLMTableViewWrapperDelegate {
     NS_OBJECT(KQOrderListTableViewController, LZTableViewController)
 public:
@@ -62,14 +65,11 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPathRef& indexPath) override;
 
 private:
-    // The service's list types: 1 all orders, 2 orders not signed.
-    enum class ListType : std::int64_t { All = 1, NotReceived = 2 };
-
     void loadTitleView();
     // The account's avatar in the left bar.
     void configAvatarItem();
-    void loadOrderList(ListType type, bool firstPage);
-    void pageDidArrive(ListType type, bool firstPage, const ns::Ref<ns::Array>& orders, std::int64_t end);
+    void loadOrderList(KQOrderListType type, bool firstPage);
+    void pageDidArrive(KQOrderListType type, bool firstPage, const ns::Ref<ns::Array>& orders, std::int64_t end);
     const ns::Ref<ns::MutableArray>& shownList() const;
 
     std::int64_t selectedIndex_ = 0;

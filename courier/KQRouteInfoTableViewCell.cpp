@@ -5,6 +5,7 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -18,8 +19,9 @@ constexpr double kMessageFontSize = 15;
 constexpr double kLineOverlap = 3;
 constexpr double kRowPadding = 50;
 
+// As much of the service's message as a row shows, measured and drawn.
 std::string messageOf(const ns::Ref<ns::Dictionary>& routeInfo) {
-    return lz_stringForKey(routeInfo, "message").value_or("");
+    return shownText(lz_stringForKey(routeInfo, "message").value_or(""));
 }
 
 double measuredMessageHeight(const ns::Ref<ns::Dictionary>& routeInfo) {

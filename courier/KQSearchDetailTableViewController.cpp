@@ -142,7 +142,7 @@ ns::Ref<ui::TableViewCell> KQSearchDetailTableViewController::tableViewCellForRo
     cell->setIsShowIcon(false);
     cell->setIsNeedMiddle(last);
     cell->setIsRedColor(last || row == 0);
-    cell->textLabel()->setText(last ? value : value + "：" + searchWord_.value_or(""));
+    cell->textLabel()->setText(last ? value : KQSearchTableViewCell::waybillText(value, searchWord_.value_or("")));
     cell->setNeedsLayout();
     return cell;
 }
@@ -164,10 +164,9 @@ void KQSearchDetailTableViewController::tableViewDidSelectRowAtIndexPath(ui::Tab
         return;
     }
     const auto [code, name] = entryOf(item);
-    auto result = ns::make<KQCommonOrderInfoTableViewController>();
-    result->setOrderInfo(
+    KQCommonOrderInfoTableViewController::pushOnto(
+        *navigation,
         ns::Dictionary::of(
             {{"com_name", ns::str(name)}, {"com_code", ns::str(code)}, {"mail_num", ns::str(searchWord_.value_or(""))}})
             ->mutableCopy());
-    navigation->pushViewController(result, true);
 }

@@ -15,6 +15,11 @@ class KQSearchTableViewCell final : public LZTableViewCell {
 public:
     static constexpr double kRowHeight = 55;
 
+    // A waybill as the rows name it: "<company>：<number>", with the full-width colon.
+    static std::string waybillText(const std::string& company, const std::string& number) {
+        return company + "：" + number;
+    }
+
     KQSearchTableViewCell(ui::TableViewCellStyle style, std::optional<std::string> reuseIdentifier,
                           const ns::Id& userInfo = {});
 

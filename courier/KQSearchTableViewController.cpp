@@ -5,6 +5,7 @@
 #include "courier/KQSearchDetailTableViewController.h"
 #include "courier/KQOrderViewParts.h"
 #include "courier/KQSearchTableViewCell.h"
+#include "courier/KQWaybillQuery.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "scan/QRCodeReaderViewController.h"
 #include "shell/KQAccountManager.h"
 #include "ui/ColorSkin.h"
+#include "ui/DeviceHelpers.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
 
@@ -26,8 +28,13 @@ constexpr double kSearchBoxHeight = 30;
 constexpr double kBandTop = 64;
 constexpr double kBandTitleLeft = 15;
 
-// The search box's title starts after the magnifier at the box's left end.
-constexpr double kSearchBoxTitleLeft = 24;
+// The search box's title is centred in the box with its left inset negative: the centre moves
+// towards the magnifier at the box's left end, by a little more on the larger phones.
+double searchBoxTitleLeftInset(double boxWidth) {
+    const std::string plat = getStandardPlat();
+    const double a = plat == "iphone6" ? 0 : plat == "iphone6 plus" ? 20 : -10;
+    return -(a + boxWidth / 2);
+}
 
 }  // namespace
 
@@ -67,11 +74,11 @@ void KQSearchTableViewController::viewDidLoad() {
     loginButton_->setTitle(std::string("请输入快递单号"), ui::ControlStateNormal);
     loginButton_->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
     loginButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-    loginButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
+    loginButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
     loginButton_->addTarget(ns::retained(this), &KQSearchTableViewController::openSearch,
                             ui::ControlEventTouchUpInside);
     setSize(*loginButton_, {viewWidth - kSearchBoxInset, kSearchBoxHeight});
-    loginButton_->setTitleEdgeInsets({0, kSearchBoxTitleLeft, 0, 0});
+    loginButton_->setTitleEdgeInsets({0, searchBoxTitleLeftInset(width(*loginButton_)), 0, 0});
     navigationItem()->setTitleView(loginButton_);
 
     scanButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -116,9 +123,17 @@ void KQSearchTableViewController::viewWillAppear(bool animated) {
     configAvatarItem();
 }
 
+// A history saved before it was bounded may hold more and larger records: the screen takes the
+// newest records as the history keeps them now.
 void KQSearchTableViewController::loadHistory() {
     listArray_ = ns::make<ns::MutableArray>();
-    if (auto records = KQAccountManager::sharedManager()->getQueryHistory()) listArray_->addObjectsFromArray(*records);
+    if (auto records = KQAccountManager::sharedManager()->getQueryHistory()) {
+        const std::size_t count = records->count();
+        const std::size_t first = count > KQQueryHistoryLimit ? count - KQQueryHistoryLimit : 0;
+        for (std::size_t index = first; index < count; ++index) {
+            if (auto record = lz_dictAtIndex(records, index)) listArray_->addObject(waybillRecordForHistory(record));
+        }
+    }
     tableView()->reloadData();
 }
 
@@ -171,8 +186,8 @@ ns::Ref<ui::TableViewCell> KQSearchTableViewController::tableViewCellForRowAtInd
     auto cell = LZTableViewCell::reusableCellOfTableView<KQSearchTableViewCell>(tableView);
     auto record = lz_dictAtIndex(listArray_, static_cast<std::size_t>(indexPath->row()));
     cell->setIsShowIcon(true);
-    cell->textLabel()->setText(lz_stringForKey(record, "com_name").value_or("") + "：" +
-                               lz_stringForKey(record, "mail_num").value_or(""));
+    cell->textLabel()->setText(KQSearchTableViewCell::waybillText(lz_stringForKey(record, "com_name").value_or(""),
+                                                                  lz_stringForKey(record, "mail_num").value_or("")));
     cell->icon()->setImageUrl(lz_stringForKey(record, "com_img_url"));
     cell->setNeedsLayout();
     return cell;
@@ -188,7 +203,5 @@ void KQSearchTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     auto record = lz_dictAtIndex(listArray_, static_cast<std::size_t>(indexPath->row()));
     auto navigation = navigationController();
     if (!record || !navigation) return;
-    auto result = ns::make<KQCommonOrderInfoTableViewController>();
-    result->setOrderInfo(record->mutableCopy());
-    navigation->pushViewController(result, true);
+    KQCommonOrderInfoTableViewController::pushOnto(*navigation, record->mutableCopy());
 }

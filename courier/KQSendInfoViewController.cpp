@@ -9,9 +9,9 @@
 #include "courier/KQReceiverListTableViewController.h"
 #include "courier/KQSendInfoEmptyTableViewCell.h"
 #include "courier/KQSenderListTableViewController.h"
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierLogout.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierLogout.h"
+#include "shell/KQCourierRequest.h"
 #include "courier/model/KQSenderMirror.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -277,6 +277,9 @@ void KQSendInfoViewController::finishLoadingData(const ns::Ref<ns::Array>& list)
 
 // Placing the order.
 
+void KQSendInfoViewController::openMapView(const ns::Ref<ns::Array>&, const std::string&,
+                                           const ns::Ref<ns::Dictionary>&) {}
+
 void KQSendInfoViewController::sendAction(const ns::Id&) {
     sendButton_->setEnabled(false);
     auto parameters = ns::make<ns::MutableDictionary>();
@@ -322,7 +325,13 @@ void KQSendInfoViewController::sendAction(const ns::Id&) {
                 return showCourierFailure(*hud, KQCourierServerDataErrorText);
             }
             // Placed: the button stays off until the sender, receiver or goods change.
-            afterHiding(*hud, false);
+            hud->setDidHideBlock([weak, postmen = lz_arrayForKey(reply.result, "postman_list"), id = *orderID,
+                                  location = lz_dictForKey(reply.result, "location")](const ns::Ref<LZProgressHUD>&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->openMapView(postmen, id, location);
+                self->sendButton_->setEnabled(false);
+            });
             showCourierSuccess(*hud, "下单成功", kOrderPlacedSeconds);
         },
         hud);

@@ -51,6 +51,11 @@ public:
     // The avatar's action. No host of the form has a side panel to open: the tap is taken and
     // nothing follows.
     void openLeftPanel(const ns::Id& sender);
+    // Runs once a placed order's message has gone, with the couriers near the sender, the order's
+    // id and where the sender is, as the service answered them. No map is part of the courier
+    // screens: nothing follows.
+    void openMapView(const ns::Ref<ns::Array>& postmen, const std::string& orderID,
+                     const ns::Ref<ns::Dictionary>& location);
 
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView& tableView, std::int64_t section) override;
     ns::Ref<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,

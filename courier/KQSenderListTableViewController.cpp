@@ -1,7 +1,7 @@
 #include "courier/KQSenderListTableViewController.h"
 
-#include "courier/model/KQCourierLogout.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierLogout.h"
+#include "shell/KQCourierRequest.h"
 #include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ui/NavigationController.h"
@@ -19,6 +19,12 @@ void KQSenderListTableViewController::viewDidLoad() {
 
 void KQSenderListTableViewController::getSenderListFromLocal() {
     setListArray(KQUser::getAllSenders());
+}
+
+void KQSenderListTableViewController::accountDidChange() {
+    KQCourierRequest::dropRequestsOfOwner(*this);
+    getSenderListFromLocal();
+    getSenderList();
 }
 
 void KQSenderListTableViewController::openSenderInfo(const ns::Id&) {

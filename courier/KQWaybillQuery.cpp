@@ -1,34 +1,29 @@
 #include "courier/KQWaybillQuery.h"
 
-#include "platform/ns/Array.h"
-#include "platform/ns/Null.h"
+#include "platform/ns/Number.h"
+#include "platform/ns/String.h"
+#include "platform/ns/Text.h"
 
 namespace {
 
-ns::Id withoutNulls(const ns::Id& value) {
-    if (auto dictionary = ns::cast<ns::Dictionary>(value)) {
-        auto kept = ns::make<ns::MutableDictionary>();
-        auto keys = dictionary->allKeys();
-        for (std::size_t i = 0; i < keys->count(); ++i) {
-            const ns::Id key = keys->objectAtIndex(i);
-            const ns::Id member = dictionary->objectForKey(key);
-            if (!ns::isNull(member)) kept->setObject(withoutNulls(member), key);
-        }
-        return kept;
-    }
-    if (auto array = ns::cast<ns::Array>(value)) {
-        auto kept = ns::make<ns::MutableArray>();
-        for (std::size_t i = 0; i < array->count(); ++i) {
-            const ns::Id element = array->objectAtIndex(i);
-            if (!ns::isNull(element)) kept->addObject(withoutNulls(element));
-        }
-        return kept;
-    }
-    return value;
-}
+constexpr const char* kWaybillHistoryMembers[] = {"com_code", "com_name", "mail_num", "com_img_url", "com_phone"};
 
 }  // namespace
 
 ns::Ref<ns::Dictionary> waybillRecordForHistory(const ns::Ref<ns::Dictionary>& record) {
-    return ns::cast<ns::Dictionary>(withoutNulls(record));
+    auto kept = ns::make<ns::MutableDictionary>();
+    if (!record) return kept;
+    for (const char* key : kWaybillHistoryMembers) {
+        const ns::Id value = record->objectForKey(key);
+        if (auto text = ns::cast<ns::String>(value)) {
+            const std::string& whole = text->str();
+            kept->setObject(ns::utf16Length(whole) > KQWaybillHistoryTextLimit
+                                ? ns::str(ns::substringToIndex(whole, KQWaybillHistoryTextLimit))
+                                : value,
+                            key);
+        } else if (ns::cast<ns::Number>(value)) {
+            kept->setObject(value, key);
+        }
+    }
+    return kept;
 }

@@ -42,6 +42,10 @@ void KVNAllTestViewController::setupData(const ns::Ref<ns::Dictionary>& reply) {
     KVNPracticeSetPages built = practiceSetFromReply(reply, basicType_);
     realAnswerDict_ = built.sectionAnswers;
     setTestDataArray(built.pages);
+    configData();
+}
+
+void KVNAllTestViewController::configData() {
     loadDataView();
     answersArray()->removeAllObjects();
     for (std::size_t i = 0; i < pageCount(); ++i) {

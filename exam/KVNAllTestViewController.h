@@ -28,6 +28,9 @@ public:
     void loadData() override;
     // Builds the pages and the section answers from the reply (nil: no pages) and shows page 0.
     void setupData(const ns::Ref<ns::Dictionary>& reply);
+    // Shows the first page and starts every page unanswered: its result the placeholder, its
+    // mark empty.
+    void configData() override;
     void openSheetAction() override;
     void favAction(const ns::Id& sender) override;
 

@@ -56,13 +56,15 @@ void KVNExamNotifycationListTableViewController::listDidArrive(LZProgressHUD& hu
         showExamHUDOutcome(hud, error->localizedDescription(), KVNExamHUDIcon::Failed);
         return;
     }
-    // The list is an array; a refusal comes as a dictionary whose message is shown instead.
-    if (const auto message = examReplyFailureMessage(reply)) {
+    // The list is an array; a refusal comes as a dictionary whose message is shown instead, and
+    // a reply that is neither fails as one that does not parse.
+    const ns::Ref<ns::Array> list = ns::cast<ns::Array>(reply);
+    if (const auto message = list ? std::nullopt : examReplyFailureMessage(reply)) {
         showExamHUDOutcome(hud, message, KVNExamHUDIcon::Failed);
         return;
     }
     hud.hide(true);
-    if (const ns::Ref<ns::Array> list = ns::cast<ns::Array>(reply)) notifyList_ = list;
+    if (list) notifyList_ = list;
     tableView()->reloadData();
 }
 

@@ -1,6 +1,7 @@
 #include "exam/KVNExamServiceClient.h"
 
 #include "foundation/DictionaryTypeCast.h"
+#include "network/LZNetworkErrorHandler.h"
 #include "network/LZServiceRoots.h"
 #include "shell/KQAccountManager.h"
 
@@ -12,5 +13,7 @@ ns::Ref<LZNetworkClient> makeExamServiceClient() {
 }
 
 std::optional<std::string> examReplyFailureMessage(const ns::Id& reply) {
-    return lz_stringForKey(lz_dictForKey(ns::cast<ns::Dictionary>(reply), "error"), "message");
+    const ns::Ref<ns::Dictionary> data = ns::cast<ns::Dictionary>(reply);
+    if (!data) return LZNetworkErrorHandler::parsingError()->localizedDescription();
+    return lz_stringForKey(lz_dictForKey(data, "error"), "message");
 }

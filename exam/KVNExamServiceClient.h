@@ -11,5 +11,6 @@
 ns::Ref<LZNetworkClient> makeExamServiceClient();
 
 // The message of a reply that the exam service marks as failed ("error"."message", an empty
-// text included); nothing for a reply taken as a success.
+// text included), or the parse error's text for a reply that is not an object ([], "ok", null),
+// which carries none of the data a screen reads; nothing for a reply taken as a success.
 std::optional<std::string> examReplyFailureMessage(const ns::Id& reply);

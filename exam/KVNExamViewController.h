@@ -69,7 +69,8 @@ public:
     virtual void loadData();
     // Builds the pages and their results from the reply's questions (nil: no pages).
     void setupData(const ns::Ref<ns::Array>& questions);
-    void configData();
+    // Shows the first page and gives every page its empty mark.
+    virtual void configData();
     void loadDataView();
     virtual void openSheetAction();
     void openAnswerSheetAction(const ns::Id& sender);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "courier/model/KQCourierHUD.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/BundleSound.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectSafeBlock.h"
@@ -37,6 +37,7 @@ constexpr double kScanLinePassSeconds = 2.0;
 constexpr double kScanLineStart = -150;
 constexpr double kFooterHeight = 80;
 constexpr double kTipFourInchDrop = 40;
+constexpr double kResponseTimerSeconds = 3.0;
 
 // The design is made for a 320 × 568 screen: other widths scale it, x and widths by the width,
 // y and heights by the height.
@@ -102,13 +103,16 @@ QRCodeReaderViewController::QRCodeReaderViewController() {
     });
     if (systemMainVersion() > 6) {
         setAutomaticallyAdjustsScrollViewInsets(false);
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
         setExtendedLayoutIncludesOpaqueBars(false);
     }
 }
 
 QRCodeReaderViewController::~QRCodeReaderViewController() {
     ns::NotificationCenter::defaultCenter()->removeObserver(this);
+    if (codeReaderEngine_) codeReaderEngine_->cancelAllRequests();
     releaseCamera();
+    invalidateTimer();
 }
 
 bool QRCodeReaderViewController::isCameraAvailable() {
@@ -328,6 +332,7 @@ void QRCodeReaderViewController::setReaderState(std::uint64_t state) {
             break;
         case QRCodeReaderStateStopped:
         case QRCodeReaderStateResultTaken:
+            invalidateTimer();
             borderImageView_->setHidden(false);
             scanImageView_->setHidden(true);
             tipLabel_->setHidden(true);
@@ -453,6 +458,56 @@ void QRCodeReaderViewController::qrCodeViewDidDecode(QRCodeView&, const std::opt
     } else {
         handleBarCode(*result);
     }
+}
+
+void QRCodeReaderViewController::qrCodeViewDidFailToDecode(QRCodeView&, const ns::Ref<ns::Error>&) {
+    if (!isScanStaticImage_) return;
+    isScanStaticImage_ = false;
+    const bool qr = qrcodeButton_ && qrcodeButton_->isSelected();
+    auto alert = ns::make<LZAlertView>(qr ? "未发现二维码" : "未发现条形码", std::nullopt, nullptr, "好",
+                                       std::vector<std::string>{});
+    alert->setSafeBlockObjectIdentifier(safeBlockIdentifier(*this));
+    const ns::Weak<QRCodeReaderViewController> weak(this);
+    alert->setDidDismissWithButtonBlock([weak](std::int64_t) {
+        if (auto self = weak.lock()) self->setReaderState(QRCodeReaderStateScanning);
+    });
+    alert->show();
+    if (progressHUD_) progressHUD_->hide(true);
+}
+
+void QRCodeReaderViewController::animationDidStop(ca::Animation&, bool) {
+    resetScanAnimation();
+}
+
+void QRCodeReaderViewController::startTimer() {
+    invalidateTimer();
+    const ns::Weak<QRCodeReaderViewController> weak(this);
+    timer_ = ns::Timer::scheduled(kResponseTimerSeconds, false, [weak](ns::Timer&) {
+        if (auto self = weak.lock()) self->openCodeResponse(ns::Ref<QRCodeResponse>());
+    });
+}
+
+void QRCodeReaderViewController::invalidateTimer() {
+    if (!timer_) return;
+    timer_->invalidate();
+    timer_.reset();
+}
+
+ns::Ref<ui::BarButtonItem> QRCodeReaderViewController::itemForLightSwitcher(bool on) {
+    const ns::Weak<QRCodeReaderViewController> weak(this);
+    return ui::BarButtonItem::withTitle(on ? "关闭" : "打开", ui::BarButtonItemStyle::Plain, {},
+                                        [weak](const ns::Id& sender) {
+                                            if (auto self = weak.lock()) self->toggleLedLight(sender);
+                                        });
+}
+
+void QRCodeReaderViewController::turnLedLightTo(bool on) {
+    ::turnLedLightTo(on);
+    navigationItem()->setRightBarButtonItem(itemForLightSwitcher(on));
+}
+
+void QRCodeReaderViewController::toggleLedLight(const ns::Id&) {
+    turnLedLightTo(!isLedLightOn());
 }
 
 void QRCodeReaderViewController::handleQRCode(const std::string& text) {

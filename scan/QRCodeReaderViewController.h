@@ -13,9 +13,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ca/Animation.h"
 #include "platform/ca/ShapeLayer.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "scan/QRCodeReaderEngine.h"
 #include "scan/QRCodeReaderState.h"
 #include "scan/QRCodeResponse.h"
 #include "scan/QRCodeView.h"
@@ -28,7 +31,9 @@
 inline constexpr const char* KQBarCodeDidChangeNotification = "KQBarCodeDidChangeNotification";
 inline constexpr const char* KQBarCodeResultKey = "BarCodeResult";
 
-class QRCodeReaderViewController final : public LZViewController, public QRCodeViewDelegate {
+class QRCodeReaderViewController final : public LZViewController,
+                                         public QRCodeViewDelegate,
+                                         public ca::AnimationDelegate {
     NS_OBJECT(QRCodeReaderViewController, LZViewController)
 public:
     QRCodeReaderViewController();
@@ -72,6 +77,32 @@ public:
     // taken. Failures of single frames are not the screen's business.
     void qrCodeViewDidDecode(QRCodeView& view, const std::optional<std::string>& result,
                              std::int64_t resultType) override;
+    // Only a still image being read is answered: "未发现二维码" (or "未发现条形码"), after which
+    // scanning resumes.
+    void qrCodeViewDidFailToDecode(QRCodeView& view, const ns::Ref<ns::Error>& error) override;
+    // Whether a still image is being read (nothing in the application reads one).
+    bool isScanStaticImage() const { return isScanStaticImage_; }
+    void setIsScanStaticImage(bool value) { isScanStaticImage_ = value; }
+
+    // A scan line's pass that ended starts the next.
+    void animationDidStop(ca::Animation& animation, bool finished) override;
+
+    // The timer after a result, which would act on the response: never started, the screen
+    // answering no to needSetupTimer().
+    bool needSetupTimer() const { return false; }
+    void startTimer();
+    void invalidateTimer();
+    const ns::Ref<ns::Timer>& timer() const { return timer_; }
+
+    // The torch: a bar item titled "关闭" while it is on, "打开" while off, which switches it.
+    ns::Ref<ui::BarButtonItem> itemForLightSwitcher(bool on);
+    // Switches the torch and shows the item for its new state on the right of the bar.
+    void turnLedLightTo(bool on);
+    void toggleLedLight(const ns::Id& sender);
+
+    // The decode service's client, whose requests go with the screen (none is set).
+    const ns::Ref<QRCodeReaderEngine>& codeReaderEngine() const { return codeReaderEngine_; }
+    void setCodeReaderEngine(ns::Ref<QRCodeReaderEngine> engine) { codeReaderEngine_ = std::move(engine); }
 
     // The two ways a result is used: the print order (QR mode) and the announcement (barcode mode).
     void handleQRCode(const std::string& text);
@@ -135,4 +166,7 @@ private:
     bool isSelfShown_ = false;
     bool isApplicationWillOpenThirdApp_ = false;
     bool isBlockScanResult_ = false;
+    bool isScanStaticImage_ = false;
+    ns::Ref<ns::Timer> timer_;
+    ns::Ref<QRCodeReaderEngine> codeReaderEngine_;
 };

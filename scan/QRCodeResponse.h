@@ -35,10 +35,14 @@ public:
     bool shouldDisplayConfirmMessage() const { return shouldDisplayConfirmMessage_; }
     // A web page: an http or https link of a valid response.
     bool isWebpage() const;
+    // A second link to fall back on; no reply carries one.
+    const ns::Ref<ns::URL>& backupUrl() const { return backupUrl_; }
+    void setBackupUrl(ns::Ref<ns::URL> url) { backupUrl_ = std::move(url); }
 
 private:
     std::int64_t type_ = QRCodeResponseTypeInvalid;
     ns::Ref<ns::URL> url_;
     std::optional<std::string> content_;
     bool shouldDisplayConfirmMessage_ = true;
+    ns::Ref<ns::URL> backupUrl_;
 };

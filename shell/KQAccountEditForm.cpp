@@ -29,7 +29,7 @@ void confirmAccountEdit(LZViewController& screen, std::function<void()> send) {
 }
 
 bool accountEditSucceeded(const KQCourierReply& reply) {
-    return !reply.error && lz_boolForKey(lz_dictForKey(reply.data, "result"), "result");
+    return !reply.failed() && lz_boolForKey(reply.result, "result");
 }
 
 void showAccountEditSuccess(LZViewController& screen, const std::string& text) {

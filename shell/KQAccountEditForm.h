@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ui/Button.h"
-#include "shell/KQCourierRequest.h"
+#include "shell/KQCourierReply.h"
 #include "ui/LZViewController.h"
 
 // The success messages of the forms stay 1.0 s, their failures 1.5 s.
@@ -18,7 +18,7 @@ inline constexpr double kAccountEditSuccessDelay = 1.0;
 ns::Ref<ui::Button> installAccountEditSaveButton(LZViewController& screen);
 // "提示" / "确定要修改么？" with "取消" (nothing) and "确定" (`send`, while the screen lives).
 void confirmAccountEdit(LZViewController& screen, std::function<void()> send);
-// Whether a courier reply says "result"."result" true.
+// Whether a courier reply says "result"."result" true (a reply with an "error" object never does).
 bool accountEditSucceeded(const KQCourierReply& reply);
 // The success message; once it has gone, the screen leaves its stack, if it still lives.
 void showAccountEditSuccess(LZViewController& screen, const std::string& text);

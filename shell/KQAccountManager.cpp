@@ -176,7 +176,7 @@ std::optional<std::string> KQAccountManager::getDefaultReceiver() const {
 }
 
 void KQAccountManager::appendToHistory(const char* defaultsKey, std::string_view keyPrefix, const char* matchKey,
-                                       const ns::Ref<ns::Dictionary>& record) {
+                                       const ns::Ref<ns::Dictionary>& record, std::optional<std::size_t> limit) {
     auto store = defaults();
     std::string key = accountKey(keyPrefix);
     auto all = store->dictionaryForKey(defaultsKey);
@@ -188,6 +188,7 @@ void KQAccountManager::appendToHistory(const char* defaultsKey, std::string_view
         if (wanted && lz_stringForKey(entry, matchKey) == wanted) present = stop = true;
     });
     if (!present && record) list->addObject(record);
+    while (limit && list->count() > *limit) list->removeObjectAtIndex(0);
     auto allCopy = all ? all->mutableCopy() : ns::make<ns::MutableDictionary>();
     allCopy->setObject(list, key);
     store->setObject(allCopy, defaultsKey);
@@ -199,7 +200,7 @@ ns::Ref<ns::Array> KQAccountManager::history(const char* defaultsKey, std::strin
 }
 
 void KQAccountManager::saveQueryHistory(const ns::Ref<ns::Dictionary>& record) {
-    appendToHistory(KQCurrentAccountQueryHistoryKey, "DefaultUserID_", "mail_num", record);
+    appendToHistory(KQCurrentAccountQueryHistoryKey, "DefaultUserID_", "mail_num", record, KQQueryHistoryLimit);
 }
 
 ns::Ref<ns::Array> KQAccountManager::getQueryHistory() const {

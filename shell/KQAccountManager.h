@@ -5,6 +5,7 @@
 // groups the courier screens offer. Everything lives in the user defaults, the keychain (the
 // tokens) and the per-account database file. Used on the main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ inline constexpr const char* KQCurrentAccountIdentifierKey = "KQCurrentAccountId
 inline constexpr const char* KQHasLoginKey = "kHasLogin";
 inline constexpr const char* KQCurrentAccountQueryHistoryKey = "KQCurrentAccountQueryHistory";
 inline constexpr const char* KQCurrentAccountCompanyHistoryKey = "KQCurrentAccountCompanyHistory";
+// The most waybill query records an account's history keeps.
+inline constexpr std::size_t KQQueryHistoryLimit = 50;
 
 // The member of a saved account (a login or registration reply with its "phone") that holds the
 // token. The store keeps it in the keychain and merges it back into what it hands out.
@@ -79,6 +82,8 @@ public:
     std::optional<std::string> getDefaultSender() const;
     std::optional<std::string> getDefaultReceiver() const;
     // Appends a waybill query record unless one with the same "mail_num" is kept; oldest first.
+    // A record beyond KQQueryHistoryLimit drops the oldest ones: the history lives in the user
+    // defaults, which are written whole at every change.
     void saveQueryHistory(const ns::Ref<ns::Dictionary>& record);
     ns::Ref<ns::Array> getQueryHistory() const;
     // Appends a company unless one with the same "com_code" is kept, then reloadCompany.
@@ -98,8 +103,9 @@ private:
     // "<prefix><account id>", with "(null)" standing for a missing account or id.
     std::string accountKey(std::string_view prefix) const;
     void postDefaultChange(const char* notification, const char* userInfoKey, const std::string& userID);
+    // `limit`: the most records kept, the oldest dropped first.
     void appendToHistory(const char* defaultsKey, std::string_view keyPrefix, const char* matchKey,
-                         const ns::Ref<ns::Dictionary>& record);
+                         const ns::Ref<ns::Dictionary>& record, std::optional<std::size_t> limit = std::nullopt);
     ns::Ref<ns::Array> history(const char* defaultsKey, std::string_view keyPrefix) const;
 
     ns::Ref<KQAccount> currentAccount_;

@@ -1,26 +1,61 @@
 #pragma once
 
-// One request of the profile screens to the courier service: a POST on the shared courier client
-// with the body {"params": {...}} and the current account's token in the query ("?token="). The
-// token is escaped as a query value and added after the client has escaped the path, so that it
-// reaches the service as it stands and can never be read as more of the query. The reply comes
-// back on the main queue, and only while its owner lives.
+// One request to the courier service, the way every courier screen sends it: a POST through the
+// shared client of {"params": {…}} (an empty object without parameters; nil members are left out
+// by whoever fills the parameters), the token of the account current when it is built in the
+// path, and one completion on the main queue.
+//
+// The request belongs to its owner (a screen): it is cancelled when the owner goes, and the
+// owner can drop all of its requests at once. It remembers its account: a reply that arrives
+// after another account became current is dropped. A dropped request never calls back and hides
+// the HUD it was given.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "shell/KQCourierPath.h"
+#include "shell/KQCourierReply.h"
+#include "network/RVHTTPRequestOperationWrapper.h"
 #include "platform/ns/Dictionary.h"
-#include "platform/ns/Error.h"
+#include "platform/ns/Object.h"
+#include "ui/LZProgressHUD.h"
 
-struct KQCourierReply {
-    // A transport failure, a reply that does not parse, or a business error of the client.
-    ns::Ref<ns::Error> error;
-    // The reply when it is a dictionary; nil otherwise.
-    ns::Ref<ns::Dictionary> data;
+// The body of every courier request: {"params": parameters}, {"params": {}} for nil.
+ns::Ref<ns::MutableDictionary> KQCourierRequestBody(const ns::Ref<ns::Dictionary>& parameters);
+
+class KQCourierRequest final : public ns::Object {
+    NS_OBJECT(KQCourierRequest, ns::Object)
+    struct Private {};
+
+public:
+    using Completion = std::function<void(const KQCourierReply& reply)>;
+
+    KQCourierRequest(Private, ns::Weak<ns::Object> owner, std::optional<std::string> accountID,
+                     ns::Ref<LZProgressHUD> hud);
+
+    // Sends the request for the owner; `hud` (may be nil) is the one the owner reports through.
+    static ns::Ref<KQCourierRequest> send(ns::Object& owner, KQCourierPath path,
+                                          const ns::Ref<ns::Dictionary>& parameters, Completion completion,
+                                          ns::Ref<LZProgressHUD> hud = nullptr);
+    // Drops every request the owner has under way.
+    static void dropRequestsOfOwner(ns::Object& owner);
+    // How many requests the owner has under way.
+    static std::size_t requestCountOfOwner(ns::Object& owner);
+
+    // The id (phone number) of the account the request was built with.
+    const std::optional<std::string>& accountID() const { return accountID_; }
+    const ns::Ref<LZProgressHUD>& hud() const { return hud_; }
+    // Cancels the request and hides its HUD; nothing is called back.
+    void drop();
+
+private:
+    void finish(const ns::Id& reply, const ns::Ref<ns::Error>& error);
+    void forget();
+
+    ns::Weak<ns::Object> owner_;
+    std::optional<std::string> accountID_;
+    ns::Ref<LZProgressHUD> hud_;
+    ns::Ref<RVHTTPRequestOperationWrapper> wrapper_;
+    Completion completion_;
 };
-
-using KQCourierReplyBlock = std::function<void(const KQCourierReply& reply)>;
-
-// `path` is relative to the courier root and carries no query; `parameters` may be nil.
-void sendCourierRequest(ns::Object& owner, const std::string& path, const ns::Ref<ns::Dictionary>& parameters,
-                        KQCourierReplyBlock completion);

@@ -3,7 +3,6 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/StringUtils.h"
-#include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAccountForm.h"
@@ -18,28 +17,10 @@ constexpr double kCodeButtonWidth = 124;
 
 }  // namespace
 
-KQForgetPasswordDetailViewController::KQForgetPasswordDetailViewController() {
-    ns::NotificationCenter::defaultCenter()->addObserver(
-        this, ui::TextFieldTextDidChangeNotification, nullptr,
-        [this](const ns::Ref<ns::Notification>&) { textFieldChanged(); });
-}
-
-KQForgetPasswordDetailViewController::~KQForgetPasswordDetailViewController() {
-    ns::NotificationCenter::defaultCenter()->removeObserver(this);
-    if (currentVerifyTimer_) currentVerifyTimer_->invalidate();
-}
-
 void KQForgetPasswordDetailViewController::viewDidLoad() {
-    LZViewController::viewDidLoad();
-    setTitle(std::string("忘记密码"));
-    addDefaultBackBarButtonItem();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
-    view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
+    KQVerifyCodeForm::viewDidLoad();
+    configFormView("忘记密码");
     const double viewWidth = width(*view());
-
-    scrollView_ = accountFormScrollView(*view());
-    scrollView_->setDelegate(ns::retained(this));
-    view()->addSubview(scrollView_);
 
     descLabel_ = ns::make<ui::Label>();
     descLabel_->setText(std::string("我们已将验证码发送到您的手机："));
@@ -48,7 +29,7 @@ void KQForgetPasswordDetailViewController::viewDidLoad() {
     descLabel_->sizeToFit();
     setCenterX(*descLabel_, viewWidth / 2);
     setTop(*descLabel_, 89);
-    scrollView_->addSubview(descLabel_);
+    scrollView()->addSubview(descLabel_);
 
     phoneLabel_ = ns::make<ui::Label>();
     phoneLabel_->setText(phoneNumber_);
@@ -57,11 +38,11 @@ void KQForgetPasswordDetailViewController::viewDidLoad() {
     phoneLabel_->sizeToFit();
     setCenterX(*phoneLabel_, viewWidth / 2);
     setTop(*phoneLabel_, bottom(*descLabel_) + 10);
-    scrollView_->addSubview(phoneLabel_);
+    scrollView()->addSubview(phoneLabel_);
 
     commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, bottom(*phoneLabel_) + 15, viewWidth, 91));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
-    scrollView_->addSubview(commonBackgroundView_);
+    scrollView()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
     verificationTextFiled_ = accountFormTextField(cg::makeRect(15, 1, viewWidth - 155, 44), "请输入验证码");
     lineView2_ = accountFormHorizontalLine(cg::makeRect(15, 45, viewWidth, 1));
@@ -78,13 +59,12 @@ void KQForgetPasswordDetailViewController::viewDidLoad() {
                                                   passwordTextFiled_, lineView3_, verificationButton_}) {
         commonBackgroundView_->addSubview(part);
     }
-    verificationTextFiled_->setDelegate(ns::retained(this));
-    passwordTextFiled_->setDelegate(ns::retained(this));
+    setFormFields({verificationTextFiled_, passwordTextFiled_});
 
     confirmButton_ = accountFormMainButton("登陆", viewWidth, bottom(*commonBackgroundView_) + 30);
     confirmButton_->addTarget(ns::retained(this), &KQForgetPasswordDetailViewController::loginAction,
                               ui::ControlEventTouchUpInside);
-    scrollView_->addSubview(confirmButton_);
+    scrollView()->addSubview(confirmButton_);
 }
 
 void KQForgetPasswordDetailViewController::textFieldChanged() {
@@ -106,37 +86,6 @@ bool KQForgetPasswordDetailViewController::textFieldShouldChangeCharactersInRang
     return false;
 }
 
-bool KQForgetPasswordDetailViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == verificationTextFiled_.get()) {
-        passwordTextFiled_->becomeFirstResponder();
-    } else if (&field == passwordTextFiled_.get()) {
-        if (!verificationTextFiled_->text().empty()) {
-            loginAction(nullptr);
-        } else {
-            verificationTextFiled_->becomeFirstResponder();
-        }
-    }
-    return true;
-}
-
-bool KQForgetPasswordDetailViewController::textFieldShouldClear(ui::TextField& field) {
-    field.setText("");
-    return true;
-}
-
-void KQForgetPasswordDetailViewController::resignFields() {
-    verificationTextFiled_->resignFirstResponder();
-    passwordTextFiled_->resignFirstResponder();
-}
-
-void KQForgetPasswordDetailViewController::textFieldDidEndEditing(ui::TextField&) {
-    resignFields();
-}
-
-void KQForgetPasswordDetailViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    resignFields();
-}
-
 void KQForgetPasswordDetailViewController::loginAction(const ns::Id&) {
     if (characterCount(verificationTextFiled_->text()) != 4) {
         showAccountFormMessage(view(), "验证码长度不正确");
@@ -149,8 +98,7 @@ void KQForgetPasswordDetailViewController::loginAction(const ns::Id&) {
 
 void KQForgetPasswordDetailViewController::verifyAction(const ns::Id&) {
     sendVerifyRequest();
-    currentTime_ = kVerifyCodeCountdownSeconds;
-    startTimerWithTime();
+    startCountdown();
 }
 
 void KQForgetPasswordDetailViewController::sendVerifyRequest() {
@@ -163,22 +111,6 @@ void KQForgetPasswordDetailViewController::sendVerifyRequest() {
         if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
         showAccountFormMessage(self->view(), reply.message.value_or("验证码已发送到您的手机，请查收"));
     });
-}
-
-void KQForgetPasswordDetailViewController::startTimerWithTime() {
-    currentVerifyTimer_ = scheduleVerifyCodeTick(*this);
-}
-
-void KQForgetPasswordDetailViewController::stopFetchingCurrentTimer() {
-    if (currentVerifyTimer_) currentVerifyTimer_->invalidate();
-    currentVerifyTimer_.reset();
-}
-
-void KQForgetPasswordDetailViewController::currentVerifyTimerTriggered(ns::Timer&) {
-    --currentTime_;
-    stopFetchingCurrentTimer();
-    showVerifyCodeCountdown(*verificationButton_, currentTime_);
-    if (currentTime_ >= 1) startTimerWithTime();
 }
 
 void KQForgetPasswordDetailViewController::sendLoginRequest() {

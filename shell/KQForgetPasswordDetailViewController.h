@@ -7,14 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/dispatch/Timer.h"
 #include "platform/ns/WeakProtocol.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "shell/KQVerifyCodeForm.h"
 #include "ui/LZTextField.h"
-#include "ui/LZViewController.h"
 
 class KQForgetPasswordDetailViewController;
 
@@ -25,17 +23,12 @@ public:
     virtual void didFinishFindPassword(KQForgetPasswordDetailViewController& detail) = 0;
 };
 
-class KQForgetPasswordDetailViewController : public LZViewController,
-                                             public ui::TextFieldDelegate,
-                                             public ui::ScrollViewDelegate {
-    NS_OBJECT(KQForgetPasswordDetailViewController, LZViewController)
+class KQForgetPasswordDetailViewController final : public KQVerifyCodeForm {
+    NS_OBJECT(KQForgetPasswordDetailViewController, KQVerifyCodeForm)
 public:
     // Weighted lengths (ASCII 1, others 2) that a field refuses.
     static constexpr std::int32_t kPasswordRefusedWeight = 21;
     static constexpr std::int32_t kCodeRefusedWeight = 5;
-
-    KQForgetPasswordDetailViewController();
-    ~KQForgetPasswordDetailViewController() override;
 
     const std::optional<std::string>& phoneNumber() const { return phoneNumber_; }
     void setPhoneNumber(std::optional<std::string> phoneNumber) { phoneNumber_ = std::move(phoneNumber); }
@@ -46,40 +39,25 @@ public:
 
     void viewDidLoad() override;
 
-    void textFieldChanged();
+    void textFieldChanged() override;
     bool textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                 const std::string& replacement) override;
-    bool textFieldShouldReturn(ui::TextField& field) override;
-    bool textFieldShouldClear(ui::TextField& field) override;
-    void textFieldDidEndEditing(ui::TextField& field) override;
-    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
     // The "登陆" button: checks the code and the password, then sendLoginRequest.
-    void loginAction(const ns::Id& sender);
+    void loginAction(const ns::Id& sender) override;
     // The resend button: another code and a new countdown.
     void verifyAction(const ns::Id& sender);
     void sendVerifyRequest();
     void sendLoginRequest();
-    void startTimerWithTime();
-    void stopFetchingCurrentTimer();
-    void currentVerifyTimerTriggered(ns::Timer& timer);
 
-    std::int64_t currentTime() const { return currentTime_; }
-    const ns::Ref<ns::Timer>& currentVerifyTimer() const { return currentVerifyTimer_; }
     const ns::Ref<LZTextField>& verificationTextFiled() const { return verificationTextFiled_; }
     const ns::Ref<LZTextField>& passwordTextFiled() const { return passwordTextFiled_; }
-    const ns::Ref<ui::Button>& verificationButton() const { return verificationButton_; }
     const ns::Ref<ui::Button>& confirmButton() const { return confirmButton_; }
     const ns::Ref<ui::Label>& phoneLabel() const { return phoneLabel_; }
 
 private:
-    void resignFields();
-
     std::optional<std::string> phoneNumber_;
     ns::WeakProtocol<KQForgetPasswordDetailViewControllerDelegate> delegate_;
-    std::int64_t currentTime_ = 0;
-    ns::Ref<ns::Timer> currentVerifyTimer_;
-    ns::Ref<ui::ScrollView> scrollView_;
     ns::Ref<ui::Label> descLabel_;
     ns::Ref<ui::Label> phoneLabel_;
     ns::Ref<ui::View> commonBackgroundView_;
@@ -89,6 +67,5 @@ private:
     ns::Ref<ui::ImageView> verticalLineView_;
     ns::Ref<LZTextField> verificationTextFiled_;
     ns::Ref<LZTextField> passwordTextFiled_;
-    ns::Ref<ui::Button> verificationButton_;
     ns::Ref<ui::Button> confirmButton_;
 };

@@ -19,6 +19,9 @@ public:
     void loginAction(const ns::Id& sender);
     // Pushes the registration screen on this screen's stack; nothing outside a stack.
     void registerAction(const ns::Id& sender);
+    // The trial's entry, kept with the others; the screen offers no trial, so no button leads
+    // here and it does nothing.
+    void tryAction(const ns::Id&) {}
 
     const ns::Ref<ui::ImageView>& logoImageView() const { return logoImageView_; }
     const ns::Ref<ui::Button>& loginButton() const { return loginButton_; }

@@ -2,6 +2,8 @@
 
 #include "platform/ns/Log.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "shell/KQAccountManager.h"
 
 void openLoginVCOfApplication() {
     const ns::Id delegate = ui::Application::sharedApplication()->delegate();
@@ -10,4 +12,10 @@ void openLoginVCOfApplication() {
         return;
     }
     ns::log::warn("the application's delegate cannot show the login screen");
+}
+
+void logOutToLoginScreen(ui::ViewController& screen) {
+    KQAccountManager::sharedManager()->markAsIfLogin(false);
+    screen.dismissViewControllerAnimated(false);
+    openLoginVCOfApplication();
 }

@@ -30,51 +30,38 @@ constexpr const char* kHideTrialButtonKey = "hide_trial_button";
 }  // namespace
 
 KQLoginViewController::KQLoginViewController() {
-    const auto center = ns::NotificationCenter::defaultCenter();
-    center->addObserver(this, ui::TextFieldTextDidChangeNotification, nullptr,
-                        [this](const ns::Ref<ns::Notification>&) { textFieldChanged(); });
-    center->addObserver(this, KVNSSOLoginNotification, nullptr,
-                        [this](const ns::Ref<ns::Notification>& n) { p_accountDidChangeNotification(n); });
-}
-
-KQLoginViewController::~KQLoginViewController() {
-    ns::NotificationCenter::defaultCenter()->removeObserver(this);
+    // The base's destructor stops every observation of the screen.
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        this, KVNSSOLoginNotification, nullptr,
+        [this](const ns::Ref<ns::Notification>& n) { p_accountDidChangeNotification(n); });
 }
 
 void KQLoginViewController::viewDidLoad() {
-    LZViewController::viewDidLoad();
-    setTitle(std::string("登陆"));
-    addDefaultBackBarButtonItem();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
-    view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
+    KQAccountFieldsForm::viewDidLoad();
+    configFormView("登陆");
     const double viewWidth = width(*view());
-
-    scrollView_ = accountFormScrollView(*view());
-    scrollView_->setDelegate(ns::retained(this));
-    view()->addSubview(scrollView_);
 
     commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kLoginCardHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
-    scrollView_->addSubview(commonBackgroundView_);
+    scrollView()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView1_);
     loginNameTextFiled_ = accountFormTextField(
         cg::makeRect(kAccountFieldInset, 1, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "您的手机号");
-    loginNameTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(loginNameTextFiled_);
     lineView2_ = accountFormHorizontalLine(cg::makeRect(kAccountFieldInset, 45, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView2_);
     passwordTextFiled_ = accountFormTextField(
         cg::makeRect(kAccountFieldInset, 46, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "请输入密码");
     makePasswordField(*passwordTextFiled_);
-    passwordTextFiled_->setDelegate(ns::retained(this));
     commonBackgroundView_->addSubview(passwordTextFiled_);
+    setFormFields({loginNameTextFiled_, passwordTextFiled_});
     lineView3_ = accountFormHorizontalLine(cg::makeRect(0, 90, viewWidth, 1));
     commonBackgroundView_->addSubview(lineView3_);
 
     loginButton_ = accountFormMainButton("登陆", viewWidth, bottom(*commonBackgroundView_) + 30);
     loginButton_->addTarget(ns::retained(this), &KQLoginViewController::loginAction, ui::ControlEventTouchUpInside);
-    scrollView_->addSubview(loginButton_);
+    scrollView()->addSubview(loginButton_);
 
     registerButton_ = linkButton("新用户", 60, &KQLoginViewController::registerAction);
     setLeft(*registerButton_, 20);
@@ -99,7 +86,7 @@ ns::Ref<ui::Button> KQLoginViewController::linkButton(const char* title, double 
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
     button->setFrame(cg::makeRect(0, bottom(*loginButton_) + kLinksGap, buttonWidth, 20));
     button->addTarget(ns::retained(this), action, ui::ControlEventTouchUpInside);
-    scrollView_->addSubview(button);
+    scrollView()->addSubview(button);
     return button;
 }
 
@@ -117,7 +104,7 @@ void KQLoginViewController::buildTrialAndMessagingButtons() {
         setCenterX(*tryButton_, viewWidth / 2);
         setBottom(*tryButton_, viewHeight - 74);
         tryButton_->addTarget(ns::retained(this), &KQLoginViewController::tryAction, ui::ControlEventTouchUpInside);
-        scrollView_->addSubview(tryButton_);
+        scrollView()->addSubview(tryButton_);
     }
     if (!installed) return;
     wechatButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -130,40 +117,12 @@ void KQLoginViewController::buildTrialAndMessagingButtons() {
         setTop(*wechatButton_, bottom(*forgetPasswordButton_) + 10);
     }
     wechatButton_->addTarget(ns::retained(this), &KQLoginViewController::wechatLogin, ui::ControlEventTouchUpInside);
-    scrollView_->addSubview(wechatButton_);
+    scrollView()->addSubview(wechatButton_);
 }
 
 void KQLoginViewController::textFieldChanged() {
     if (!loginButton_) return;
     loginButton_->setEnabled(!loginNameTextFiled_->text().empty() && !passwordTextFiled_->text().empty());
-}
-
-bool KQLoginViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == loginNameTextFiled_.get()) {
-        passwordTextFiled_->becomeFirstResponder();
-    } else if (&field == passwordTextFiled_.get()) {
-        if (!loginNameTextFiled_->text().empty()) {
-            loginAction(nullptr);
-        } else {
-            loginNameTextFiled_->becomeFirstResponder();
-        }
-    }
-    return true;
-}
-
-bool KQLoginViewController::textFieldShouldClear(ui::TextField& field) {
-    field.setText("");
-    return true;
-}
-
-void KQLoginViewController::textFieldDidEndEditing(ui::TextField&) {
-    loginNameTextFiled_->resignFirstResponder();
-    passwordTextFiled_->resignFirstResponder();
-}
-
-void KQLoginViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    loginNameTextFiled_->resignFirstResponder();
-    passwordTextFiled_->resignFirstResponder();
 }
 
 void KQLoginViewController::loginAction(const ns::Id&) {

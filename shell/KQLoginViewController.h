@@ -7,30 +7,23 @@
 
 #include "platform/ns/Notification.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
+#include "shell/KQAccountFieldsForm.h"
 #include "ui/LZProgressHUD.h"
 #include "ui/LZTextField.h"
-#include "ui/LZViewController.h"
 
-class KQLoginViewController : public LZViewController, public ui::TextFieldDelegate, public ui::ScrollViewDelegate {
-    NS_OBJECT(KQLoginViewController, LZViewController)
+class KQLoginViewController : public KQAccountFieldsForm {
+    NS_OBJECT(KQLoginViewController, KQAccountFieldsForm)
 public:
     KQLoginViewController();
-    ~KQLoginViewController() override;
 
     bool isNeedLeftButton() const { return isNeedLeftButton_; }
     void setIsNeedLeftButton(bool needed) { isNeedLeftButton_ = needed; }
 
     void viewDidLoad() override;
 
-    void textFieldChanged();
-    bool textFieldShouldReturn(ui::TextField& field) override;
-    bool textFieldShouldClear(ui::TextField& field) override;
-    void textFieldDidEndEditing(ui::TextField& field) override;
-    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void textFieldChanged() override;
 
-    void loginAction(const ns::Id& sender);
+    void loginAction(const ns::Id& sender) override;
     void forgetAction(const ns::Id& sender);
     void registerAction(const ns::Id& sender);
     void tryAction(const ns::Id& sender);
@@ -51,7 +44,6 @@ public:
     // The guest and messaging-app buttons; nil when the screen offers none.
     const ns::Ref<ui::Button>& tryButton() const { return tryButton_; }
     const ns::Ref<ui::Button>& wechatButton() const { return wechatButton_; }
-    const ns::Ref<ui::ScrollView>& scrollView() const { return scrollView_; }
 
 private:
     ns::Ref<ui::Button> linkButton(const char* title, double width,
@@ -73,5 +65,4 @@ private:
     ns::Ref<ui::Button> registerButton_;
     ns::Ref<ui::Button> tryButton_;
     ns::Ref<ui::Button> wechatButton_;
-    ns::Ref<ui::ScrollView> scrollView_;
 };

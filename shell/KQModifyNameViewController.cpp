@@ -117,7 +117,7 @@ void KQModifyNameViewController::checkPhoneNumber() {
     auto parameters = ns::make<ns::MutableDictionary>();
     setSafeObject(*parameters, ns::str(name), "name");
     const ns::Weak<KQModifyNameViewController> weak(ns::retained(this));
-    sendCourierRequest(*this, "mine/edit_name", parameters, [weak, name](const KQCourierReply& reply) {
+    KQCourierRequest::send(*this, KQCourierPath::EditName, parameters, [weak, name](const KQCourierReply& reply) {
         auto self = weak.lock();
         if (!self) return;
         if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));

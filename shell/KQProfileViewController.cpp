@@ -12,6 +12,7 @@
 #include "shell/KQAccountEditForm.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierHUD.h"
 #include "shell/KQCourierRequest.h"
 #include "shell/KQLoginGate.h"
 #include "shell/KQMenuRow.h"
@@ -32,9 +33,6 @@ constexpr double kAvatarRightInset = 45;
 constexpr double kAccountRightInset = 15;
 constexpr double kNameRightInset = 40;
 constexpr double kJPEGQuality = 0.5;
-constexpr double kFailureHideDelay = 1.5;
-// The courier service's code for a token it no longer takes.
-constexpr const char* kInvalidTokenCode = "-32702";
 
 }  // namespace
 
@@ -192,46 +190,38 @@ void KQProfileViewController::updateAvatar(const std::string& base64) {
     parameters->setObject(ns::str("png"), "img_format");
     auto hud = ns::make<LZProgressHUD>(view());
     const ns::Weak<KQProfileViewController> weak(ns::retained(this));
-    sendCourierRequest(*this, "mine/upload_head_img", parameters, [weak, hud](const KQCourierReply& reply) {
+    auto completion = [weak, hud](const KQCourierReply& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (reply.error) {
-            hud->setText(reply.error->localizedDescription());
-            hud->setImage(skinImageNamed("alert_failed_icon.png"));
-            hud->show(true);
-            hud->hide(true, kFailureHideDelay);
+        if (reply.isLogout()) {
+            LZAlertView::alertWithTitle("提示", reply.failureText(), std::nullopt, "确定", {}, [weak] {
+                if (auto screen = weak.lock()) screen->leaveForLogin();
+            });
             return;
         }
-        if (const auto error = lz_dictForKey(reply.data, "error")) {
-            const auto message = lz_stringForKey(error, "message");
-            if (lz_stringForKey(error, "code") == kInvalidTokenCode) {
-                LZAlertView::alertWithTitle("提示", message, std::nullopt, "确定", {}, [weak] {
-                    auto screen = weak.lock();
-                    if (!screen) return;
-                    if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(false);
-                    screen->cleanAndLogout();
-                });
-                return;
-            }
-            hud->setText(message);
-            hud->setImage(skinImageNamed("alert_failed_icon.png"));
-            hud->show(true);
-            hud->hide(true, kFailureHideDelay);
-            return;
-        }
-        const auto url = lz_stringForKey(lz_dictForKey(reply.data, "result"), "url");
+        if (reply.failed()) return showCourierFailure(*hud, reply);
+        const auto url = lz_stringForKey(reply.result, "url");
         if (!url) return;
-        hud->setText(std::string("修改头像成功！"));
-        hud->setImage(skinImageNamed("alert_success_icon.png"));
-        hud->show(true);
-        hud->hide(true, kAccountEditSuccessDelay);
+        showCourierSuccess(*hud, "修改头像成功！", kAccountEditSuccessDelay);
         self->avatarImageView_->setImageUrl(*url);
         self->saveHeadUrl(*url);
-    });
+    };
+    KQCourierRequest::send(*this, KQCourierPath::UploadHeadImage, parameters, std::move(completion), hud);
 }
 
 void KQProfileViewController::saveHeadUrl(const std::string& url) {
     saveCurrentAccountMember(KQAccountMember::HeadURL, url);
+}
+
+void KQProfileViewController::leaveForLogin() {
+    ns::Ref<KQProfileViewController> keep = ns::retained(this);
+    if (auto navigation = navigationController()) {
+        navigation->popViewControllerAnimated(false);
+        // The login screen is presented from the window's root, which presents one stack at a
+        // time: a profile in a presented stack takes that stack (and what it presents) down first.
+        if (auto presenter = navigation->presentingViewController()) presenter->dismissViewControllerAnimated(false);
+    }
+    cleanAndLogout();
 }
 
 void KQProfileViewController::cleanAndLogout() {

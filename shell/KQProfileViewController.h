@@ -56,6 +56,9 @@ public:
     const ns::Ref<ui::Label>& nameLabel() const { return nameLabel_; }
 
 private:
+    // After the service refused the token: leaves the stack (taking a presented stack down) and
+    // logs out.
+    void leaveForLogin();
     void presentPicker(ui::ImagePickerControllerSourceType source);
     ns::Ref<ui::Label> rowLabel(const std::optional<std::string>& text, const ui::Button& row, double rightEdge);
 

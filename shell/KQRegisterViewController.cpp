@@ -2,15 +2,12 @@
 
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
-#include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
-#include "platform/ui/NavigationController.h"
 #include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
 #include "shell/KQVerifyCodeCountdown.h"
-#include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -20,32 +17,14 @@ constexpr double kCodeButtonWidth = 124;
 
 }  // namespace
 
-KQRegisterViewController::KQRegisterViewController() {
-    ns::NotificationCenter::defaultCenter()->addObserver(
-        this, ui::TextFieldTextDidChangeNotification, nullptr,
-        [this](const ns::Ref<ns::Notification>&) { textFieldChanged(); });
-}
-
-KQRegisterViewController::~KQRegisterViewController() {
-    ns::NotificationCenter::defaultCenter()->removeObserver(this);
-    if (currentVerifyTimer_) currentVerifyTimer_->invalidate();
-}
-
 void KQRegisterViewController::viewDidLoad() {
-    LZViewController::viewDidLoad();
-    setTitle(std::string("新用户"));
-    addDefaultBackBarButtonItem();
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
-    view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
+    KQVerifyCodeForm::viewDidLoad();
+    configFormView("新用户");
     const double viewWidth = width(*view());
-
-    scrollView_ = accountFormScrollView(*view());
-    scrollView_->setDelegate(ns::retained(this));
-    view()->addSubview(scrollView_);
 
     commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kRegisterCardHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
-    scrollView_->addSubview(commonBackgroundView_);
+    scrollView()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
     loginNameTextFiled_ = accountFormTextField(
         cg::makeRect(kAccountFieldInset, 1, viewWidth - 2 * kAccountFieldInset, kAccountRowHeight), "您的手机号");
@@ -63,14 +42,12 @@ void KQRegisterViewController::viewDidLoad() {
                                                   verificationTextFiled_, lineView3_, passwordTextFiled_, lineView4_}) {
         commonBackgroundView_->addSubview(part);
     }
-    for (const auto& field : {loginNameTextFiled_, verificationTextFiled_, passwordTextFiled_}) {
-        field->setDelegate(ns::retained(this));
-    }
+    setFormFields({loginNameTextFiled_, verificationTextFiled_, passwordTextFiled_});
 
     confirmButton_ = accountFormMainButton("登陆", viewWidth, bottom(*commonBackgroundView_) + 30);
     confirmButton_->addTarget(ns::retained(this), &KQRegisterViewController::loginAction,
                               ui::ControlEventTouchUpInside);
-    scrollView_->addSubview(confirmButton_);
+    scrollView()->addSubview(confirmButton_);
 
     verificationButton_ = verificationCodeButton(cg::makeRect(
         viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, kAccountRowHeight));
@@ -87,41 +64,7 @@ void KQRegisterViewController::textFieldChanged() {
     const bool hasPhone = !loginNameTextFiled_->text().empty();
     confirmButton_->setEnabled(hasPhone && !verificationTextFiled_->text().empty() &&
                                !passwordTextFiled_->text().empty());
-    verificationButton_->setEnabled(hasPhone && !currentVerifyTimer_);
-}
-
-bool KQRegisterViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == loginNameTextFiled_.get()) {
-        verificationTextFiled_->becomeFirstResponder();
-    } else if (&field == verificationTextFiled_.get()) {
-        passwordTextFiled_->becomeFirstResponder();
-    } else if (&field == passwordTextFiled_.get()) {
-        if (!loginNameTextFiled_->text().empty() && !verificationTextFiled_->text().empty()) {
-            loginAction(nullptr);
-        } else {
-            loginNameTextFiled_->becomeFirstResponder();
-        }
-    }
-    return true;
-}
-
-bool KQRegisterViewController::textFieldShouldClear(ui::TextField& field) {
-    field.setText("");
-    return true;
-}
-
-void KQRegisterViewController::resignFields() {
-    loginNameTextFiled_->resignFirstResponder();
-    verificationTextFiled_->resignFirstResponder();
-    passwordTextFiled_->resignFirstResponder();
-}
-
-void KQRegisterViewController::textFieldDidEndEditing(ui::TextField&) {
-    resignFields();
-}
-
-void KQRegisterViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    resignFields();
+    verificationButton_->setEnabled(hasPhone && !currentVerifyTimer());
 }
 
 void KQRegisterViewController::loginAction(const ns::Id&) {
@@ -146,8 +89,7 @@ void KQRegisterViewController::verifyAction(const ns::Id&) {
         showAccountFormMessage(view(), "您输入的手机号有误");
         return;
     }
-    currentTime_ = kVerifyCodeCountdownSeconds;
-    startTimerWithTime();
+    startCountdown();
     auto parameters = ns::make<ns::MutableDictionary>();
     setSafeObject(*parameters, ns::str(phone), "phone_number");
     const ns::Weak<KQRegisterViewController> weak(ns::retained(this));
@@ -170,28 +112,6 @@ void KQRegisterViewController::verifyAction(const ns::Id&) {
         self->cancelCountdown();
     });
     verificationButton_->setEnabled(false);
-}
-
-void KQRegisterViewController::cancelCountdown() {
-    stopFetchingCurrentTimer();
-    currentTime_ = 0;
-    showVerifyCodeCountdown(*verificationButton_, currentTime_);
-}
-
-void KQRegisterViewController::startTimerWithTime() {
-    currentVerifyTimer_ = scheduleVerifyCodeTick(*this);
-}
-
-void KQRegisterViewController::stopFetchingCurrentTimer() {
-    if (currentVerifyTimer_) currentVerifyTimer_->invalidate();
-    currentVerifyTimer_.reset();
-}
-
-void KQRegisterViewController::currentVerifyTimerTriggered(ns::Timer&) {
-    --currentTime_;
-    stopFetchingCurrentTimer();
-    showVerifyCodeCountdown(*verificationButton_, currentTime_);
-    if (currentTime_ >= 1) startTimerWithTime();
 }
 
 void KQRegisterViewController::sendLoginRequest() {

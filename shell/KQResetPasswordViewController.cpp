@@ -103,7 +103,7 @@ void KQResetPasswordViewController::checkPhoneNumber() {
     setSafeObject(*parameters, ns::str(loginNameTextFiled_->text()), "old_pwd");
     setSafeObject(*parameters, ns::str(newloginNameTextFiled_->text()), "new_pwd");
     const ns::Weak<KQResetPasswordViewController> weak(ns::retained(this));
-    sendCourierRequest(*this, "mine/edit_pwd", parameters, [weak](const KQCourierReply& reply) {
+    KQCourierRequest::send(*this, KQCourierPath::EditPassword, parameters, [weak](const KQCourierReply& reply) {
         auto self = weak.lock();
         if (!self) return;
         if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));

@@ -1,9 +1,9 @@
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQSettingViewController.h"
 
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAboutViewController.h"
 #include "shell/KQAccountForm.h"
-#include "shell/KQAccountManager.h"
 #include "shell/KQLoginGate.h"
 #include "shell/KQMenuRow.h"
 #include "shell/KQViewsFeedbackController.h"
@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr double kPanelTop = 94;
 constexpr double kSettingRowHeight = 44;
-constexpr double kPanelGap = 30;
 constexpr double kTitleInsetFromWidth = 90;
 
 }  // namespace
@@ -42,7 +40,7 @@ void KQSettingViewController::viewDidLoad() {
         return button;
     };
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kPanelTop, viewWidth, 90));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, 90));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
@@ -56,7 +54,7 @@ void KQSettingViewController::viewDidLoad() {
     }
 
     commonBackgroundView1_ =
-        ns::make<ui::View>(cg::makeRect(0, bottom(*commonBackgroundView_) + kPanelGap, viewWidth, 46));
+        ns::make<ui::View>(cg::makeRect(0, bottom(*commonBackgroundView_) + kAccountCardGap, viewWidth, 46));
     commonBackgroundView1_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView1_);
     lineView5_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
@@ -89,9 +87,7 @@ void KQSettingViewController::logoutAction(const ns::Id&) {
 }
 
 void KQSettingViewController::cleanAndLogout() {
-    KQAccountManager::sharedManager()->markAsIfLogin(false);
-    dismissViewControllerAnimated(false);
-    openLoginVCOfApplication();
+    logOutToLoginScreen(*this);
 }
 
 void KQSettingViewController::checkAction(const ns::Id&) {

@@ -1,3 +1,4 @@
+#include "shell/KQAccountCardLayout.h"
 #include "shell/KQViewsFeedbackController.h"
 
 #include "foundation/MutableDictionarySetValue.h"
@@ -13,6 +14,7 @@
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQAccountRequest.h"
+#include "shell/KQLoginGate.h"
 #include "shell/KQTextLimit.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
@@ -20,10 +22,8 @@
 
 namespace {
 
-constexpr double kPanelTop = 94;
 constexpr double kSuggestionHeight = 130;
 constexpr double kContactHeight = 44;
-constexpr double kPanelGap = 30;
 constexpr double kFeedbackFieldInset = 15;
 constexpr double kFontSize = 15;
 constexpr double kMessageHideDelay = 1.5;
@@ -48,7 +48,7 @@ void KQViewsFeedbackController::viewDidLoad() {
     view()->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     const double viewWidth = width(*view());
 
-    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kPanelTop, viewWidth, kSuggestionHeight));
+    commonBackgroundView_ = ns::make<ui::View>(cg::makeRect(0, kAccountCardTop, viewWidth, kSuggestionHeight));
     commonBackgroundView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView_);
     lineView1_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
@@ -88,8 +88,8 @@ void KQViewsFeedbackController::viewDidLoad() {
     clearButton_->setHidden(true);
     commonBackgroundView_->addSubview(clearButton_);
 
-    commonBackgroundView1_ =
-        ns::make<ui::View>(cg::makeRect(0, bottom(*commonBackgroundView_) + kPanelGap, viewWidth, kContactHeight));
+    commonBackgroundView1_ = ns::make<ui::View>(
+        cg::makeRect(0, bottom(*commonBackgroundView_) + kAccountCardGap, viewWidth, kContactHeight));
     commonBackgroundView1_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commonBackgroundView1_);
     lineView3_ = accountFormHorizontalLine(cg::makeRect(0, -1, viewWidth, 1));
@@ -120,7 +120,7 @@ void KQViewsFeedbackController::textFieldChanged() {
 
 void KQViewsFeedbackController::checkNextButton() {
     if (!nextButton_) return;
-    nextButton_->setEnabled(textDisplayLength(phoneTextFiled_->text()) >= 1 &&
+    nextButton_->setEnabled(!sending_ && textDisplayLength(phoneTextFiled_->text()) >= 1 &&
                             textDisplayLength(addressTextFiled_->text()) >= 1);
 }
 
@@ -178,14 +178,15 @@ void KQViewsFeedbackController::textFieldDidEndEditing(ui::TextField&) {
 }
 
 void KQViewsFeedbackController::commitAction(const ns::Id&) {
+    if (sending_) return;
     auto parameters = ns::make<ns::MutableDictionary>();
     setSafeObject(*parameters, ns::str(addressTextFiled_->text()), "content");
     setSafeObject(*parameters, ns::str(phoneTextFiled_->text()), "phone");
     auto hud = ns::make<LZProgressHUD>(view());
     hud->setText(std::string("正在加载..."));
     hud->show(true);
-    // One request at a time: a second press would send the same suggestion twice.
-    nextButton_->setEnabled(false);
+    sending_ = true;
+    checkNextButton();
     KQAccountRequestOptions options;
     if (const auto& account = KQAccountManager::sharedManager()->currentAccount()) {
         options.authorizationToken = account->token();
@@ -195,7 +196,11 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
     sendAccountRequest(*this, "feedback", parameters, options, [weak, hud, identifier](const KQAccountReply& reply) {
         auto self = weak.lock();
         if (!self) return;
+        // The screen closes after a success, so "提交" stays off; a failure gives it back. A reply
+        // that is not an object is no acceptance: it fails as "服务器数据异常！" rather than
+        // reading "已提交".
         if (reply.failed()) {
+            self->sending_ = false;
             hud->setText(reply.error ? reply.error->localizedDescription() : reply.message.value_or(""));
             hud->setImage(skinImageNamed("alert_failed_icon.png"));
             hud->hide(true, kMessageHideDelay);
@@ -212,4 +217,8 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
         });
         hud->hide(true, kMessageHideDelay);
     });
+}
+
+void KQViewsFeedbackController::cleanAndLogout() {
+    logOutToLoginScreen(*this);
 }

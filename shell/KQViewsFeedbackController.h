@@ -27,9 +27,13 @@ public:
     void viewDidLoad() override;
 
     void textFieldChanged();
-    // "提交" is enabled when both texts show at least one character that is not a blank.
+    // "提交" is enabled when both texts show at least one character that is not a blank and no
+    // suggestion is being sent.
     void checkNextButton();
     void commitAction(const ns::Id& sender);
+    // Lowers the login flag, closes the settings stack and shows the login screen; nothing on the
+    // screen calls it.
+    void cleanAndLogout();
     void clearAction(const ns::Id& sender);
     // The placeholder, the clear button and the length message follow the suggestion.
     void configTextView(const std::string& text);
@@ -52,6 +56,8 @@ private:
     // the cut to the limit, the button.
     void suggestionDidChange();
 
+    // From "提交" until the reply: a second suggestion would be the same one again.
+    bool sending_ = false;
     ns::Ref<ui::TextView> addressTextFiled_;
     ns::Ref<ui::Label> textViewPlaceholderLabel_;
     ns::Ref<ui::Button> clearButton_;

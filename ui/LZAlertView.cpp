@@ -2,11 +2,14 @@
 
 #include "foundation/Localization.h"
 #include "foundation/SafeBlockObjectHandler.h"
+#include "ui/LZShownText.h"
 
 LZAlertView::LZAlertView(std::optional<std::string> title, std::optional<std::string> message,
                          const ns::Ref<ns::Object>& delegate, std::optional<std::string> cancelButtonTitle,
                          const std::vector<std::string>& otherButtonTitles)
-    : ui::AlertView(std::move(title), std::move(message), std::move(cancelButtonTitle), otherButtonTitles) {
+    : ui::AlertView(title ? std::optional<std::string>(shownText(*title)) : std::nullopt,
+                    message ? std::optional<std::string>(shownText(*message)) : std::nullopt,
+                    std::move(cancelButtonTitle), otherButtonTitles) {
     setDelegate(delegate);
 }
 

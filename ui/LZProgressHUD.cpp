@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "ui/GeometryFunctions.h"
 #include "ui/ViewSizes.h"
+#include "ui/LZShownText.h"
 
 LZProgressHUD::LZProgressHUD(const cg::Rect& frame) : ui::View(frame) {
     setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
@@ -77,6 +78,7 @@ void LZProgressHUD::hudDidHide() {
 }
 
 void LZProgressHUD::setText(std::optional<std::string> text) {
+    if (text) text = shownText(*text);
     setAccessibilityLabel(text);
     HUDView_->textLabel()->setText(std::move(text));
     HUDView_->sizeToFit();

@@ -146,21 +146,22 @@ void useCustomBackgroundImageForPicker(ui::NavigationBar& bar) {
     useBackground(bar, LZNavigationBarBackgroundTypePicker, skinImageNamed("navigationbar_photos_background"), true);
 }
 
-void drawNavigationBarBackground(ui::NavigationBar& bar, const cg::Rect&) {
-    const cg::Size size = bar.frame().size;
+void drawNavigationBarBackground(ui::NavigationBar& bar, const cg::Rect& rect) {
     switch (backgroundType(bar)) {
         case LZNavigationBarBackgroundTypeBlackTranslucent:
             clearBackgroundColor(bar);
-            drawSkinImage("userinfo_navigationbar_background.png", {{0, 0}, size});
+            drawSkinImage("userinfo_navigationbar_background.png", rect);
             return;
         case LZNavigationBarBackgroundTypePicker:
             clearBackgroundColor(bar);
-            drawSkinImage("navigationbar_photos_background.png", {{0, 0}, size});
+            drawSkinImage("navigationbar_photos_background.png", rect);
             return;
         default:
+            // At its own height below the status bar: a taller bar's lower part is left alone.
             if (const ns::Ref<ui::Image> image =
                     skinImageNamed(orientationRelatedImageName("navigationbar_background"))) {
-                image->drawInRect({{0, 0}, {size.width, image->size().height}});
+                const double strip = bar.statusBarBackgroundHeight();
+                image->drawInRect({rect.origin, {rect.size.width, strip + image->size().height}});
             }
     }
 }

@@ -56,5 +56,5 @@ void useBlackTranslucentBackgroundImage(ui::NavigationBar& bar);
 void useCustomBackgroundImageForPicker(ui::NavigationBar& bar);
 
 // The drawing of every navigation bar of the application (installed by installApplicationChrome):
-// the skin image of the bar's background type.
+// the skin image of the bar's background type over the whole background, status bar strip included.
 void drawNavigationBarBackground(ui::NavigationBar& bar, const cg::Rect& rect);

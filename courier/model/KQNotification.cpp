@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string statement(std::string_view format) {
+std::string notificationStatement(std::string_view format) {
     return courierStatement(format, KQNotification::dbTableName());
 }
 
@@ -36,7 +36,8 @@ bool KQNotification::updateWithDictionary(const ns::Id& dictionary) {
 bool KQNotification::insertIntoDB(const ns::Ref<db::Database>& db) {
     return runCourierUpdate(
         db,
-        statement("INSERT INTO %@ (orderID, company, identity, mail_num, hasRead, message) VALUES (?, ?, ?, ?, ?, ?)"),
+        notificationStatement(
+            "INSERT INTO %@ (orderID, company, identity, mail_num, hasRead, message) VALUES (?, ?, ?, ?, ?, ?)"),
         dbTableName(),
         {courierText(orderID_), courierText(company_), courierText(identity_), courierText(mailNum_),
          ns::Number::withBool(hasRead_), courierText(message_)});
@@ -45,19 +46,21 @@ bool KQNotification::insertIntoDB(const ns::Ref<db::Database>& db) {
 bool KQNotification::updateDB(const ns::Ref<db::Database>& db) {
     return runCourierUpdate(
         db,
-        statement("UPDATE %@ SET company = ?, identity = ?, mail_num = ?, hasRead = ?, message = ?WHERE orderID = ?"),
+        notificationStatement(
+            "UPDATE %@ SET company = ?, identity = ?, mail_num = ?, hasRead = ?, message = ?WHERE orderID = ?"),
         dbTableName(),
         {courierText(company_), courierText(identity_), courierText(mailNum_), ns::Number::withBool(hasRead_),
          courierText(message_), courierText(orderID_)});
 }
 
 bool KQNotification::mergeFromDB(const ns::Ref<db::Database>& db) {
-    return courierRowExists(db, statement("SELECT * FROM %@ WHERE orderID = ?"), {courierText(orderID_)});
+    return courierRowExists(db, notificationStatement("SELECT * FROM %@ WHERE orderID = ?"), {courierText(orderID_)});
 }
 
 bool KQNotification::deleteFromDB(const ns::Ref<db::Database>& db) {
     if (!orderID_) return false;
-    return runCourierUpdate(db, statement("DELETE FROM %@ WHERE orderID = ?"), dbTableName(), {courierText(orderID_)});
+    return runCourierUpdate(db, notificationStatement("DELETE FROM %@ WHERE orderID = ?"), dbTableName(),
+                            {courierText(orderID_)});
 }
 
 void KQNotification::loadFromRS(const ns::Ref<db::ResultSet>& rows, const ns::Ref<db::Database>&) {
@@ -78,7 +81,7 @@ bool KQNotification::saveToDatabase() {
 ns::Ref<ns::MutableArray> KQNotification::getAllNotifications() {
     auto notifications = ns::make<ns::MutableArray>();
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows = db ? db->executeQuery(statement("SELECT * FROM %@ ")) : nullptr;
+        auto rows = db ? db->executeQuery(notificationStatement("SELECT * FROM %@ ")) : nullptr;
         if (!rows) return;
         while (rows->next()) {
             auto notification = ns::make<KQNotification>();
@@ -91,5 +94,5 @@ ns::Ref<ns::MutableArray> KQNotification::getAllNotifications() {
 }
 
 bool KQNotification::deleteAllNotificationsFromDB(const ns::Ref<db::Database>& db) {
-    return runCourierUpdate(db, statement("DELETE FROM %@"), dbTableName());
+    return runCourierUpdate(db, notificationStatement("DELETE FROM %@"), dbTableName());
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string statement(std::string_view format) {
+std::string userStatement(std::string_view format) {
     return courierStatement(format, KQUser::dbTableName());
 }
 
@@ -40,8 +40,8 @@ bool KQUser::updateWithDictionary(const ns::Id& dictionary) {
 bool KQUser::insertIntoDB(const ns::Ref<db::Database>& db) {
     return runCourierUpdate(
         db,
-        statement("INSERT INTO %@ (userID, name, phoneNumber, address, code, city, is_sender, "
-                  "head_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        userStatement("INSERT INTO %@ (userID, name, phoneNumber, address, code, city, is_sender, "
+                      "head_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         dbTableName(),
         {courierText(userID_), courierText(name_), courierText(phoneNumber_), courierText(address_), courierText(code_),
          courierText(city_), ns::Number::withBool(isSender_), courierText(headURL_)});
@@ -50,20 +50,21 @@ bool KQUser::insertIntoDB(const ns::Ref<db::Database>& db) {
 bool KQUser::updateDB(const ns::Ref<db::Database>& db) {
     return runCourierUpdate(
         db,
-        statement("UPDATE %@ SET name = ?, phoneNumber = ?, address = ?, code = ?, city = ?, "
-                  "is_sender = ?, head_url = ?WHERE userID = ?"),
+        userStatement("UPDATE %@ SET name = ?, phoneNumber = ?, address = ?, code = ?, city = ?, "
+                      "is_sender = ?, head_url = ?WHERE userID = ?"),
         dbTableName(),
         {courierText(name_), courierText(phoneNumber_), courierText(address_), courierText(code_), courierText(city_),
          ns::Number::withBool(isSender_), courierText(headURL_), courierText(userID_)});
 }
 
 bool KQUser::mergeFromDB(const ns::Ref<db::Database>& db) {
-    return courierRowExists(db, statement("SELECT * FROM %@ WHERE userID = ?"), {courierText(userID_)});
+    return courierRowExists(db, userStatement("SELECT * FROM %@ WHERE userID = ?"), {courierText(userID_)});
 }
 
 bool KQUser::deleteFromDB(const ns::Ref<db::Database>& db) {
     if (!userID_) return false;
-    return runCourierUpdate(db, statement("DELETE FROM %@ WHERE userID = ?"), dbTableName(), {courierText(userID_)});
+    return runCourierUpdate(db, userStatement("DELETE FROM %@ WHERE userID = ?"), dbTableName(),
+                            {courierText(userID_)});
 }
 
 void KQUser::loadFromRS(const ns::Ref<db::ResultSet>& rows, const ns::Ref<db::Database>&) {
@@ -92,8 +93,9 @@ bool KQUser::deleteUser() {
 ns::Ref<KQUser> KQUser::contactByUserID(const std::optional<std::string>& userID) {
     ns::Ref<KQUser> found;
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows = db ? db->executeQuery(statement("SELECT * FROM %@ WHERE userID = ? LIMIT 1"), {courierText(userID)})
-                       : nullptr;
+        auto rows =
+            db ? db->executeQuery(userStatement("SELECT * FROM %@ WHERE userID = ? LIMIT 1"), {courierText(userID)})
+               : nullptr;
         if (!rows) return;
         if (rows->next()) {
             found = ns::make<KQUser>();
@@ -107,9 +109,9 @@ ns::Ref<KQUser> KQUser::contactByUserID(const std::optional<std::string>& userID
 ns::Ref<ns::MutableArray> KQUser::usersWithSenderFlag(bool isSender) {
     auto users = ns::make<ns::MutableArray>();
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows =
-            db ? db->executeQuery(statement("SELECT * FROM %@ WHERE is_sender = ?"), {ns::Number::withBool(isSender)})
-               : nullptr;
+        auto rows = db ? db->executeQuery(userStatement("SELECT * FROM %@ WHERE is_sender = ?"),
+                                          {ns::Number::withBool(isSender)})
+                       : nullptr;
         if (!rows) return;
         while (rows->next()) {
             auto user = ns::make<KQUser>();
@@ -130,10 +132,10 @@ ns::Ref<ns::MutableArray> KQUser::getAllReceivers() {
 }
 
 bool KQUser::deleteAllSendersFromDB(const ns::Ref<db::Database>& db) {
-    return runCourierUpdate(db, statement("DELETE FROM %@ WHERE is_sender = ?"), dbTableName(),
+    return runCourierUpdate(db, userStatement("DELETE FROM %@ WHERE is_sender = ?"), dbTableName(),
                             {ns::Number::withBool(true)});
 }
 
 bool KQUser::deleteAllUsersFromDB(const ns::Ref<db::Database>& db) {
-    return runCourierUpdate(db, statement("DELETE FROM %@"), dbTableName());
+    return runCourierUpdate(db, userStatement("DELETE FROM %@"), dbTableName());
 }

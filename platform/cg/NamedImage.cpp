@@ -37,13 +37,7 @@ ns::Ref<Image> Image::imageNamed(const std::string& name) {
         std::lock_guard lock(cache.mutex);
         if (auto found = cache.images.find(key); found != cache.images.end()) return found->second;
     }
-    ns::Ref<Image> image;
-    if (screenScale >= 2) {
-        if (ns::Ref<Image> doubled = withContentsOfFile(folder + "/" + stem + "@2x" + extension)) {
-            image = withCGImage(doubled->cgImage(), 2, doubled->imageOrientation());
-        }
-    }
-    if (!image) image = withContentsOfFile(folder + "/" + stem + extension);
+    const ns::Ref<Image> image = withContentsOfFile(folder + "/" + stem + extension);
     if (!image) return {};
     std::lock_guard lock(cache.mutex);
     return cache.images.try_emplace(key, image).first->second;

@@ -1,11 +1,13 @@
 #include "platform/cg/UIImage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/cg/GraphicsContext.h"
 #include "platform/cg/ImageSource.h"
+#include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Number.h"
 
 namespace ui {
@@ -64,11 +66,28 @@ ns::Ref<Image> Image::withData(const ns::Data& data, double scale) {
     return withCGImage(first, scale, orientationFromExif(source->exifOrientation(0)));
 }
 
-ns::Ref<Image> Image::withContentsOfFile(const std::string& path) {
+namespace {
+
+ns::Ref<Image> imageOfFile(const std::string& path, double scale) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return withData(ns::Data(std::move(bytes)));
+    return Image::withData(ns::Data(std::move(bytes)), scale);
+}
+
+}  // namespace
+
+ns::Ref<Image> Image::withContentsOfFile(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string stem = file.stem().string();
+    constexpr std::string_view kDoubled = "@2x";
+    if (stem.ends_with(kDoubled)) return imageOfFile(path, 2);
+    if (ns::DeviceProfile::current().scale >= 2) {
+        const std::filesystem::path doubled =
+            file.parent_path() / (stem + std::string(kDoubled) + file.extension().string());
+        if (ns::Ref<Image> image = imageOfFile(doubled.string(), 2)) return image;
+    }
+    return imageOfFile(path, 1);
 }
 
 ns::Ref<Image> Image::animated(std::vector<Frame> frames, std::uint64_t loopCount, double scale) {

@@ -47,9 +47,11 @@ public:
     // Decodes PNG, JPEG (EXIF orientation honoured), GIF or WebP; of an animation, the first frame
     // only, as the platform does (ImageSource reads the others). Empty on failure.
     static ns::Ref<Image> withData(const ns::Data& data, double scale = 1);
+    // As on the phone: on a screen of scale 2 or more the file's "@2x" sibling ("a@2x.png" beside
+    // "a.png"), at scale 2, comes first; a file named "…@2x" is at scale 2 wherever it is read.
     static ns::Ref<Image> withContentsOfFile(const std::string& path);
     // The image of the file `name` in the main bundle's resource folder ("png" taken when the name
-    // has no extension); on a screen of scale 2 or more its "@2x" file, at scale 2, comes first.
+    // has no extension), read as withContentsOfFile reads it.
     // Images are kept in one process-wide cache, so a name answers the same image every time.
     static ns::Ref<Image> imageNamed(const std::string& name);
     // An animated image of the frames; the image itself shows the first one. Loop count 0 plays for ever.

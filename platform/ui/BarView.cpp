@@ -17,17 +17,17 @@ ns::Ref<Image> BarView::backgroundImageAt(BarPosition position, BarMetrics metri
     return {};
 }
 
-void BarView::drawBackground(const cg::Color& fill, double hairlineY) {
+void BarView::drawBackground(const cg::Color& fill, const cg::Rect& rect, double hairlineY) {
     if (auto image = backgroundImageAt(BarPosition::Any, BarMetrics::Default)) {
-        image->drawInRect(bounds());
+        image->drawInRect(rect);
         return;
     }
     auto context = cg::currentContext();
     if (!context) return;
     context->setFillColor(barTintColor_ ? barTintColor_->cgColor() : fill);
-    context->fillRect(bounds());
+    context->fillRect(rect);
     context->setFillColor(cg::Color::white(0.7, 1));
-    context->fillRect({{0, hairlineY}, {bounds().size.width, 0.5}});
+    context->fillRect({{cg::minX(rect), hairlineY}, {rect.size.width, 0.5}});
 }
 
 }  // namespace ui

@@ -44,8 +44,9 @@ protected:
     ns::Ref<Image> backgroundImageAt(BarPosition position, BarMetrics metrics) const;
     // A grey of the given white, which translucent bars let a little through.
     cg::Color untintedFill(double white) const { return cg::Color::white(white, translucent_ ? 0.9 : 1); }
-    // The background image for any position, or else the tint (or `fill`) with a hairline at `hairlineY`.
-    void drawBackground(const cg::Color& fill, double hairlineY);
+    // The background image for any position in `rect`, or else the tint (or `fill`) with a hairline
+    // at `hairlineY`.
+    void drawBackground(const cg::Color& fill, const cg::Rect& rect, double hairlineY);
 
 private:
     BarStyle barStyle_ = BarStyle::Default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cg/GraphicsContext.h"
 #include "platform/ui/BarItemView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -15,6 +16,26 @@ NavigationBar::DrawHook& drawHook() {
 }
 constexpr double kMargin = 16;
 constexpr double kSpacing = 8;
+
+// The bar's background above the bar: outside the bar's bounds, so it takes no touches.
+class StatusBarBackgroundView final : public View {
+public:
+    explicit StatusBarBackgroundView(NavigationBar* bar) : View(cg::rectZero), bar_(bar) {
+        setUserInteractionEnabled(false);
+        setBackgroundColor(Color::clearColor());
+    }
+    void drawRect(const cg::Rect&) override {
+        auto bar = bar_.lock();
+        auto context = cg::currentContext();
+        if (!bar || !context) return;
+        // The strip shows its part of the bar's one drawing.
+        context->translateCTM(0, bounds().size.height);
+        bar->drawBarBackground();
+    }
+
+private:
+    ns::Weak<NavigationBar> bar_;
+};
 }  // namespace
 
 void NavigationBar::setDrawHook(DrawHook hook) {
@@ -53,6 +74,39 @@ ns::Ref<NavigationItem> NavigationBar::popNavigationItemAnimated(bool) {
     itemViewsDirty_ = true;
     setNeedsLayout();
     return item;
+}
+
+void NavigationBar::setStatusBarBackgroundHeight(double height) {
+    height = std::max(0.0, height);
+    const bool changed = height != statusBarBackgroundHeight_;
+    statusBarBackgroundHeight_ = height;
+    if (height == 0) {
+        if (statusBarBackground_) statusBarBackground_->removeFromSuperview();
+        statusBarBackground_.reset();
+    } else {
+        if (!statusBarBackground_) {
+            statusBarBackground_ = ns::make<StatusBarBackgroundView>(this);
+            statusBarBackground_->setAutoresizingMask(ViewAutoresizingFlexibleWidth);
+            insertSubviewAtIndex(statusBarBackground_, 0);
+        }
+        statusBarBackground_->setFrame({{0, -height}, {bounds().size.width, height}});
+    }
+    // The one drawing spans both, so the bar's own part changes too.
+    if (changed) setNeedsDisplay();
+}
+
+cg::Rect NavigationBar::backgroundRect() const {
+    return {{0, -statusBarBackgroundHeight_}, {bounds().size.width, bounds().size.height + statusBarBackgroundHeight_}};
+}
+
+void NavigationBar::drawBarBackground() {
+    const cg::Rect rect = backgroundRect();
+    if (auto& hook = drawHook()) {
+        auto copy = hook;
+        copy(*this, rect);
+        return;
+    }
+    drawBackground(untintedFill(barStyle() == BarStyle::Black ? 0.1 : 0.97), rect, cg::maxY(rect) - 0.5);
 }
 
 void NavigationBar::itemDidChange(NavigationItem&) {
@@ -165,13 +219,13 @@ void NavigationBar::layoutSubviews() {
     }
 }
 
-void NavigationBar::drawRect(const cg::Rect& rect) {
-    if (auto& hook = drawHook()) {
-        auto copy = hook;
-        copy(*this, rect);
-        return;
-    }
-    drawBackground(untintedFill(barStyle() == BarStyle::Black ? 0.1 : 0.97), bounds().size.height - 0.5);
+void NavigationBar::setNeedsDisplay() {
+    BarView::setNeedsDisplay();
+    if (statusBarBackground_) statusBarBackground_->setNeedsDisplay();
+}
+
+void NavigationBar::drawRect(const cg::Rect&) {
+    drawBarBackground();
 }
 
 }  // namespace ui

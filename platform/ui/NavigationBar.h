@@ -13,7 +13,8 @@ namespace ui {
 class NavigationBar : public BarView {
     NS_OBJECT_NAMED(NavigationBar, "UINavigationBar", View)
 public:
-    // Replaces the drawing of every navigation bar in the application.
+    // Replaces the drawing of every navigation bar's background in the application; `rect` is the
+    // background's rectangle (backgroundRect()).
     using DrawHook = std::function<void(NavigationBar& bar, const cg::Rect& rect)>;
     static void setDrawHook(DrawHook hook);
 
@@ -55,11 +56,26 @@ public:
     const std::vector<ns::Ref<View>>& rightItemViews() const { return rightViews_; }
     const ns::Ref<View>& titleItemView() const { return titleView_; }
 
+    // How far the bar's background reaches up above the bar, behind the status bar, when the bar
+    // is attached to the top of the screen (0: not at all), as on the phone: the background is
+    // drawn once over the bar and the strip together, and the strip takes no touches.
+    double statusBarBackgroundHeight() const { return statusBarBackgroundHeight_; }
+    void setStatusBarBackgroundHeight(double height);
+    // The strip's view while there is one.
+    const ns::Ref<View>& statusBarBackgroundView() const { return statusBarBackground_; }
+    // Where the background is drawn, in the bar's coordinates: the bar and the strip above it.
+    cg::Rect backgroundRect() const;
+    // Draws the whole background (through the draw hook when one is set) into the current
+    // context, in the bar's coordinates.
+    void drawBarBackground();
+
     // Told by an item when it changed.
     void itemDidChange(NavigationItem& item);
 
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;
+    // The strip above the bar is drawn again with the bar.
+    void setNeedsDisplay() override;
 
 private:
     void rebuildItemViews();
@@ -73,6 +89,8 @@ private:
     std::vector<ns::Ref<View>> leftViews_;
     std::vector<ns::Ref<View>> rightViews_;
     ns::Ref<View> titleView_;
+    double statusBarBackgroundHeight_ = 0;
+    ns::Ref<View> statusBarBackground_;
 };
 
 }  // namespace ui

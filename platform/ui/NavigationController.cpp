@@ -95,18 +95,22 @@ void NavigationController::layoutContent() {
     auto view = this->view();
     const auto& b = view->bounds();
     double statusBar = Application::sharedApplication()->statusBarFrame().size.height;
+    auto controller = topViewController();
+    const unsigned edges = controller ? controller->edgesForExtendedLayout() : RectEdgeAll;
     double top = 0;
     if (!navigationBarHidden_) {
         navigationBar_->setFrame({{0, statusBar}, {b.size.width, NavigationBar::kHeight}});
-        if (!navigationBar_->isTranslucent()) top = statusBar + NavigationBar::kHeight;
+        // As on the phone, the bar's background goes on behind the status bar, which has none.
+        navigationBar_->setStatusBarBackgroundHeight(statusBar);
+        if (!navigationBar_->isTranslucent() || !(edges & RectEdgeTop)) top = statusBar + NavigationBar::kHeight;
     }
     double bottom = b.size.height;
     if (!toolbarHidden_) {
         toolbar_->setFrame({{0, b.size.height - Toolbar::kHeight}, {b.size.width, Toolbar::kHeight}});
-        if (!toolbar_->isTranslucent()) bottom -= Toolbar::kHeight;
+        if (!toolbar_->isTranslucent() || !(edges & RectEdgeBottom)) bottom -= Toolbar::kHeight;
     }
-    if (auto controller = topViewController(); controller && controller->isViewLoaded()) {
-        if (controller->extendedLayoutIncludesOpaqueBars()) top = 0;
+    if (controller && controller->isViewLoaded()) {
+        if (controller->extendedLayoutIncludesOpaqueBars() && (edges & RectEdgeTop)) top = 0;
         controller->view()->setFrame({{0, top}, {b.size.width, bottom - top}});
         adjustScrollViewInsets(*controller, navigationBarHidden_ ? 0 : statusBar + NavigationBar::kHeight - top);
     }

@@ -360,6 +360,44 @@ void TableView::layoutSubviews() {
     if (contentSize().width != bounds().size.width) setContentSize({bounds().size.width, contentSize().height});
     layoutTableHeaderAndFooter();
     tileCells();
+    layoutSectionIndex();
+}
+
+void TableView::layoutSectionIndex() {
+    if (indexTitles_.empty()) {
+        if (sectionIndex_) sectionIndex_->removeFromSuperview();
+        sectionIndex_.reset();
+        return;
+    }
+    if (!sectionIndex_) {
+        sectionIndex_ = ns::make<TableSectionIndex>();
+        ns::Weak<TableView> weak(this);
+        sectionIndex_->setPicked([weak](std::size_t index) {
+            if (auto self = weak.lock()) self->selectSectionIndexTitle(index);
+        });
+    }
+    sectionIndex_->setTitles(indexTitles_);
+    sectionIndex_->setColors(sectionIndexColor_, sectionIndexBackgroundColor(), sectionIndexTrackingBackgroundColor_);
+    placeSectionIndex();
+    if (sectionIndex_->superview().get() != this) {
+        addSubview(sectionIndex_);
+    } else {
+        bringSubviewToFront(sectionIndex_.get());
+    }
+}
+
+void TableView::placeSectionIndex() {
+    if (!sectionIndex_) return;
+    // It stays over the rows in view whatever the offset, below the bars that cover the table.
+    const auto& b = bounds();
+    const cg::EdgeInsets insets = contentInset();
+    sectionIndex_->setFrame({{cg::maxX(b) - TableSectionIndex::kWidth, b.origin.y + insets.top},
+                             {TableSectionIndex::kWidth, std::max(0.0, b.size.height - insets.top - insets.bottom)}});
+}
+
+void TableView::setContentOffset(const cg::Point& offset) {
+    ScrollView::setContentOffset(offset);
+    placeSectionIndex();
 }
 
 void TableView::tileCells() {

@@ -9,6 +9,7 @@
 
 #include "platform/ns/IndexPath.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableSectionIndex.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace ui {
@@ -138,6 +139,9 @@ public:
     const std::vector<std::string>& sectionIndexTitles() const { return indexTitles_; }
     // What tapping an index title does: scrolls to the section the data source names.
     void selectSectionIndexTitle(std::size_t index);
+    // The strip of index titles along the right edge of what is in view; nil while the data source
+    // gives no titles.
+    const ns::Ref<TableSectionIndex>& sectionIndexView() const { return sectionIndex_; }
 
     const ns::Ref<View>& tableHeaderView() const { return tableHeaderView_; }
     virtual void setTableHeaderView(ns::Ref<View> view);
@@ -207,6 +211,9 @@ public:
     void scrollToRowAtIndexPath(const IndexPathRef& indexPath, TableViewScrollPosition position, bool animated);
     void scrollToNearestSelectedRow(TableViewScrollPosition position, bool animated);
 
+    using ScrollView::setContentOffset;
+    // The index strip moves with the offset at once: a finger on it is followed in its place.
+    void setContentOffset(const cg::Point& offset) override;
     void layoutSubviews() override;
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
@@ -236,6 +243,8 @@ private:
     void tileCells();
     void tileSupplementaryViews(const cg::Rect& visible);
     void layoutTableHeaderAndFooter();
+    void layoutSectionIndex();
+    void placeSectionIndex();
     bool multipleSelectionActive() const;
 
     TableViewStyle style_ = TableViewStyle::Plain;
@@ -251,6 +260,7 @@ private:
     ns::Ref<Color> sectionIndexBackgroundColor_;
     ns::Ref<Color> sectionIndexTrackingBackgroundColor_;
     std::vector<std::string> indexTitles_;
+    ns::Ref<TableSectionIndex> sectionIndex_;
     ns::Ref<View> tableHeaderView_;
     ns::Ref<View> tableFooterView_;
     ns::Ref<View> backgroundView_;

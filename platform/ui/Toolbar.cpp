@@ -82,7 +82,7 @@ void Toolbar::drawRect(const cg::Rect& rect) {
         copy(*this, rect);
         return;
     }
-    drawBackground(untintedFill(0.97), 0);
+    drawBackground(untintedFill(0.97), bounds(), 0);
 }
 
 }  // namespace ui

@@ -26,6 +26,16 @@ enum InterfaceOrientationMask : unsigned {
     InterfaceOrientationMaskAllButUpsideDown = 26,
 };
 
+// The edges of the screen along which a controller's view reaches under translucent bars.
+enum RectEdge : unsigned {
+    RectEdgeNone = 0,
+    RectEdgeTop = 1,
+    RectEdgeLeft = 2,
+    RectEdgeBottom = 4,
+    RectEdgeRight = 8,
+    RectEdgeAll = 15,
+};
+
 // Manages one screen's view: loads it lazily, receives the appearance calls as the view comes
 // and goes, and takes part in containment (navigation stacks, tabs) and presentation.
 //
@@ -83,6 +93,10 @@ public:
     void setWantsFullScreenLayout(bool value) { wantsFullScreenLayout_ = value; }
     bool automaticallyAdjustsScrollViewInsets() const { return automaticallyAdjustsScrollViewInsets_; }
     void setAutomaticallyAdjustsScrollViewInsets(bool value) { automaticallyAdjustsScrollViewInsets_ = value; }
+    // A navigation stack lays a view out under its translucent bars only along these edges; below
+    // and above them otherwise.
+    unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
+    void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }
     bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
     void setExtendedLayoutIncludesOpaqueBars(bool value) { extendedLayoutIncludesOpaqueBars_ = value; }
 
@@ -155,6 +169,7 @@ private:
     bool wantsFullScreenLayout_ = false;
     bool automaticallyAdjustsScrollViewInsets_ = true;
     bool extendedLayoutIncludesOpaqueBars_ = false;
+    unsigned edgesForExtendedLayout_ = RectEdgeAll;
     ns::Weak<ViewController> parent_;
     std::vector<ns::Ref<ViewController>> children_;
     ns::Ref<ViewController> presented_;

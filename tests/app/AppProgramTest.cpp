@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cg/Codecs.h"
+#include "tests/app/StatusBarClock.h"
 #include "tests/support/ReferenceImage.h"
 
 extern char** environ;
@@ -151,7 +153,14 @@ TEST_F(AppProgram, AnInterruptLeavesNoProcessOfTheRunBehind) {
 TEST_F(AppProgram, TheLaunchShotIsTheLoginOverTheRoot) {
     const auto shot = folder_ / "launch.png";
     ASSERT_EQ(run("'" + shot.string() + "'"), 0);
-    EXPECT_TRUE(testsupport::pictureMatchesReference(shot, "shell/login_first_launch.png"));
+    EXPECT_TRUE(testsupport::pictureMatchesReference(shot, "app/launch.png"));
+    // The whole screen, status bar with its clock included.
+    std::ifstream file(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto picture = cg::codec::decodePng(bytes, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_GT(apptest::clockInkPixels(*picture, 2), 150);
 }
 
 TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {

@@ -4,12 +4,14 @@
 
 #include "app/QadixAppDelegate.h"
 #include "exam/KVNLeftPanelViewController.h"
+#include "platform/cg/Context.h"
 #include "platform/ns/TimeZone.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KQLoginViewController.h"
 #include "tests/app/LaunchFixture.h"
+#include "tests/app/StatusBarClock.h"
 #include "tests/support/ReferenceImage.h"
 #include "ui/LZAlertView.h"
 
@@ -65,6 +67,28 @@ protected:
         ASSERT_FALSE(drawer->presentedViewController());
     }
 };
+
+TEST_F(AppScreenTest, TheStatusBarsClockShowsOverTheBarOfAPresentedScreenAsOnTheHome) {
+    auto drawer = launchToLogin();
+    ASSERT_TRUE(drawer);
+    auto presented = ns::cast<ui::NavigationController>(drawer->presentedViewController());
+    ASSERT_TRUE(presented && ns::cast<KQLoginViewController>(presented->topViewController()));
+    EXPECT_EQ(host_->application()->statusBarStyle(), ui::StatusBarStyle::LightContent);
+    auto screen = [&] {
+        auto context = cg::Context::createImageContext(host_->application()->screenSize(), true, 2);
+        host_->drawScreen(*context);
+        return context->makeImage();
+    };
+    // The light clock over the bar's own background, which reaches up behind the status bar.
+    const int loginInk = apptest::clockInkPixels(*screen(), 2);
+    EXPECT_GT(loginInk, 150) << "the clock's digits stand out from the strip behind them";
+    EXPECT_TRUE(testsupport::screenMatchesReference(*host_, "app/login_over_launch.png"));
+
+    enterAsGuest(drawer);
+    const int homeInk = apptest::clockInkPixels(*screen(), 2);
+    EXPECT_GT(homeInk, 150);
+    EXPECT_NEAR(loginInk, homeInk, homeInk / 4) << "the same clock, as plain on either screen";
+}
 
 TEST_F(AppScreenTest, AGuestsProfileAlertShowsOverTheHomeAndItsButtonAnswersATap) {
     auto drawer = launchToLogin();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierLogout.h"
+#include "shell/KQLoginGate.h"
 #include "network/LZNetworkClient.h"
 #include "network/LZServiceRoots.h"
 #include "platform/host/Host.h"
@@ -35,9 +35,7 @@
 
 // Stands in for the application's delegate: the login screen in its own navigation stack over the
 // window's root, as the application presents it.
-class CourierTestApplicationDelegate final : public ns::Object,
-                                             public ui::ApplicationDelegate,
-                                             public KQCourierApplicationDelegate {
+class CourierTestApplicationDelegate final : public ns::Object, public ui::ApplicationDelegate, public KQLoginGate {
 public:
     explicit CourierTestApplicationDelegate(ns::Ref<ui::Window> window) : window_(std::move(window)) {}
     void openLoginVC() override {

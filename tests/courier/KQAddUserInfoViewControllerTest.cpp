@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "courier/KQCourierNotifications.h"
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "shell/KQAccountManager.h"
 #include "tests/courier/AddressFormFixture.h"
 #include "tests/courier/NoticeRecorder.h"
+#include "tests/support/HeldReply.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestServer.h"
 
@@ -66,6 +68,33 @@ protected:
     }
 
     bool formIsUp() const { return navigation_->topViewController() == form_; }
+
+    // The id of the one stored sender, or how many there are.
+    static std::string onlySenderID() {
+        auto senders = KQUser::getAllSenders();
+        if (senders->count() != 1) return std::to_string(senders->count()) + " senders";
+        return ns::cast<KQUser>(senders->objectAtIndex(0))->userID().value_or("(none)");
+    }
+
+    // Taps the bar's "添加" or "保存" as a finger would, once the bar has placed it.
+    void tapSave() {
+        window_->layoutIfNeeded();
+        host_->tap(*form_->nextButton());
+        host_->runOnce();
+    }
+
+    // The form pushed over a screen standing for the send form, over the opener.
+    ns::Ref<ui::ViewController> openOverASendForm(bool isSender) {
+        auto sendForm = ns::make<LZViewController>();
+        push(sendForm);
+        open(isSender);
+        typeInto(*form_->nameTextFiled(), "小林");
+        typeInto(*form_->phoneTextFiled(), "13800000009");
+        typeInto(*form_->addressTextFiled(), "建国路 88 号");
+        form_->addressTextFiled()->resignFirstResponder();
+        chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
+        return sendForm;
+    }
 };
 
 TEST_F(AddressForm, EachModeHasItsTexts) {
@@ -385,6 +414,116 @@ TEST_F(AddressForm, ServiceFailuresKeepFormAndTable) {
     EXPECT_FALSE(shownHUDText(form->view())) << "the progress HUD does not stay up";
     EXPECT_TRUE(formIsUp());
     EXPECT_EQ(KQUser::getAllSenders()->count(), 0u);
+}
+
+TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormCloses) {
+    NoticeRecorder notices({KQAddUserInfoNotification});
+    testsupport::TestServer server;
+    testsupport::HeldReply held;
+    server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "77"}})"));
+    LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
+    auto sendForm = openOverASendForm(true);
+    ASSERT_EQ(navigation_->viewControllers().size(), 3u);
+    ASSERT_TRUE(form_->nextButton()->isEnabled());
+
+    tapSave();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_FALSE(form_->nextButton()->isEnabled()) << "off while the save runs";
+    // Typing while the save runs does not bring it back.
+    form_->nameTextFiled()->setText("小林林");
+    form_->textFieldChanged();
+    EXPECT_FALSE(form_->nextButton()->isEnabled());
+    tapSave();
+    form_->deleteAction(nullptr);
+    EXPECT_FALSE(shownAlert());
+
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return shownHUDText(form_->view()) == "添加成功";
+    }));
+    pass(2.5);
+    EXPECT_EQ(server.requestCount(), 1u) << "the second tap sent nothing";
+    EXPECT_EQ(onlySenderID(), "77");
+    EXPECT_EQ(notices.names(), std::vector<std::string>{KQAddUserInfoNotification});
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation_->topViewController(), sendForm) << "the screen beneath stays";
+}
+
+TEST_F(AddressForm, ASecondTapOnASavedReceiverStoresNothingAndOnlyTheFormCloses) {
+    auto sendForm = openOverASendForm(false);
+    tapSave();
+    EXPECT_EQ(shownHUDText(form_->view()), "添加成功");
+    EXPECT_FALSE(form_->nextButton()->isEnabled()) << "the form is leaving";
+    tapSave();
+    pass(2.5);
+    EXPECT_EQ(KQUser::getAllReceivers()->count(), 1u);
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation_->topViewController(), sendForm);
+
+    // A screen that came above the form while its HUD showed is not the form's to close.
+    openOverASendForm(false);
+    tapSave();
+    auto above = ns::make<LZViewController>();
+    push(above);
+    pass(2.5);
+    EXPECT_EQ(navigation_->topViewController(), above);
+}
+
+TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
+    std::atomic<int> replies{0};
+    testsupport::TestServer server;
+    testsupport::HeldReply held;
+    // The first save fails at once; the second waits.
+    server.route(
+        "POST", "/customer/mine/add_sender",
+        [&replies, second = held.handler(R"({"result": {"id": "78"}})")](const testsupport::RecordedRequest& request) {
+            if (replies++ == 0) {
+                return testsupport::Reply::json(R"({"error": {"code": -32000, "message": "服务暂不可用"}})");
+            }
+            return second(request);
+        });
+    LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
+    openOverASendForm(true);
+    const auto& form = form_;
+    tapSave();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return shownHUDText(form->view()) == "服务暂不可用";
+    }));
+    EXPECT_TRUE(form->nextButton()->isEnabled()) << "a failure gives the button back at once";
+    EXPECT_EQ(onlySenderID(), "0 senders");
+
+    // Tapped again before the failure's HUD has hidden: that hiding does not end the new save.
+    tapSave();
+    ASSERT_TRUE(server.waitForRequests(2));
+    pass(2.0);
+    EXPECT_FALSE(form->nextButton()->isEnabled()) << "the second save still runs";
+    tapSave();
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return onlySenderID() == "78";
+    }));
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(AddressForm, ASaveDroppedOnAnAccountChangeGivesTheButtonBack) {
+    testsupport::TestServer server;
+    testsupport::HeldReply held;
+    server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "79"}})"));
+    LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
+    openOverASendForm(true);
+    tapSave();
+    ASSERT_TRUE(server.waitForRequests(1));
+    logIn("13800000002", "salut2024");
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runFor(0.1);
+        return form_->nextButton()->isEnabled();
+    })) << "the reply is dropped and its HUD hides";
+    EXPECT_EQ(onlySenderID(), "0 senders");
+    EXPECT_TRUE(formIsUp());
 }
 
 TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {

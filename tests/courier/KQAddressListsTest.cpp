@@ -17,10 +17,12 @@
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/NavigationItem.h"
 #include "tests/courier/CourierScreenFixture.h"
+#include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/Fault.h"
 #include "ui/LZProvinceListPickerView.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -43,6 +45,11 @@ std::string defaultsText(const std::string& key) {
 
 class AddressLists : public CourierScreenFixture {
 protected:
+    void TearDown() override {
+        HeldCourierRequests::remove();
+        CourierScreenFixture::TearDown();
+    }
+
     // Fills the address form pushed on top and saves it.
     ns::Ref<KQAddUserInfoViewController> saveAddressForm(const std::string& name) {
         auto form = ns::cast<KQAddUserInfoViewController>(topScreen());
@@ -136,18 +143,71 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
     EXPECT_EQ(delegate_->loginsPresented, 1);
 }
 
-TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccount) {
+TEST_F(AddressLists, AHugeLogoutMessageIsShownInPart) {
+    service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", std::string(4 << 20, 'x')));
+    open(ns::make<KQSenderListTableViewController>());
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return static_cast<bool>(shownAlert());
+    }));
+    EXPECT_EQ(shownAlert()->message()->size(), LZShownTextLimit + std::string("…").size());
+    EXPECT_EQ(shownAlert()->bodyLabel()->text(), shownAlert()->message());
+}
+
+TEST_F(AddressLists, SenderListDropsARefreshOfThePreviousAccountAndShowsTheNewAccountsSenders) {
     storeAddress("old", true, "旧寄件人");
-    // The refresh's reply is held until the other account has logged in.
-    auto hold = std::make_shared<sampleservice::ReplyHold>();
-    service_->setFault(kListSenderRoute, sampleservice::Fault::held(hold));
+    auto held = HeldCourierRequests::install();
     auto list = open(ns::make<KQSenderListTableViewController>());
-    ASSERT_TRUE(runUntil([&] { return !requestsTo("mine/list_sender").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return held->heldCount() == 1; }));
     logIn("13800000002", "salut2024");
-    hold->release();
-    ASSERT_TRUE(requestsSettled(*host_));
-    EXPECT_EQ(namesOf(list->listArray()), "旧寄件人") << "the rows stay";
+    const auto newToken = token_;
+    host_->runOnce();
+    EXPECT_EQ(namesOf(list->listArray()), "") << "the previous account's rows go at once";
+    held->release();
+    // The dropped request may still reach the service: its reply is not taken.
+    ASSERT_TRUE(runUntil([&] {
+        auto requests = requestsTo("mine/list_sender");
+        return !requests.empty() && requests.back().query == "token=" + newToken;
+    })) << "the new account's senders are asked for";
+    waitForSenderRefresh(requestsTo("mine/list_sender").size());
+    EXPECT_EQ(namesOf(list->listArray()), "");
     EXPECT_EQ(storedIDs(true), "") << "the new account's table takes none of the old account's senders";
+}
+
+// A list whose account changed shows the new account's rows: a tap then acts on the new account's
+// own address, never on one of the previous account.
+TEST_F(AddressLists, EveryAddressListShowsTheNewAccountsRowsAfterAChange) {
+    service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32000", "暂不可用").always());
+    logIn("13800000002", "salut2024");
+    storeAddress("s9", true, "新寄件人");
+    storeAddress("r9", false, "新收件人");
+    signIn();
+    storeAddress("s1", true, "寄一");
+    storeAddress("r1", false, "收一");
+
+    auto receivers = open(ns::make<KQReceiverListTableViewController>());
+    auto senders = open(ns::make<KQSenderListTableViewController>());
+    auto manageSenders = ns::make<KQManageUserListTableViewController>();
+    manageSenders->setIsSender(true);
+    open(manageSenders);
+    auto book = open(ns::make<KQManageAllUserListTableViewController>());
+    ASSERT_EQ(namesOf(receivers->listArray()), "收一");
+    ASSERT_EQ(namesOf(book->senderList()), "寄一");
+
+    logIn("13800000002", "salut2024");
+    host_->runOnce();
+    EXPECT_EQ(namesOf(receivers->listArray()), "新收件人");
+    EXPECT_EQ(namesOf(senders->listArray()), "新寄件人");
+    EXPECT_EQ(namesOf(manageSenders->listArray()), "新寄件人");
+    EXPECT_EQ(namesOf(book->senderList()), "新寄件人");
+    EXPECT_EQ(namesOf(book->receiverList()), "新收件人");
+    EXPECT_EQ(book->tableView()->numberOfRowsInSection(0), 1);
+
+    navigation_->popToViewController(receivers, false);
+    host_->runOnce();
+    tapRow(*receivers->tableView(), 0);
+    EXPECT_EQ(defaultsText("DefaultReceiveUserID_13800000002"), "r9");
+    EXPECT_EQ(defaultsText("DefaultReceiveUserID_13800000001"), "(none)");
 }
 
 TEST_F(AddressLists, ChoosingARowMarksItsDefaultAndCloses) {

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "courier/KQRouteInfoTableViewCell.h"
+#include "courier/KQWaybillQuery.h"
 #include "platform/ns/Null.h"
+#include "platform/ns/Text.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/WaybillSearchFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -21,8 +27,22 @@ using waybilltest::searchCell;
 using sampleservice::Fault;
 constexpr const char* kRoute = "POST /customer/mine/search_express";
 
+// The keys of the record, sorted.
+std::vector<std::string> membersOf(const ns::Ref<ns::Dictionary>& record) {
+    std::vector<std::string> keys;
+    auto all = record->allKeys();
+    for (std::size_t i = 0; i < all->count(); ++i) keys.push_back(all->objectAtIndex(i)->description());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 class WaybillResult : public WaybillSearchFixture {
 protected:
+    void TearDown() override {
+        HeldCourierRequests::remove();
+        WaybillSearchFixture::TearDown();
+    }
+
     ns::Ref<KQCommonOrderInfoTableViewController> open(const char* code, const char* name, const char* number) {
         auto screen = ns::make<KQCommonOrderInfoTableViewController>();
         screen->setOrderInfo(
@@ -134,6 +154,55 @@ TEST_F(WaybillResult, AFailureShowsItsMessageAndKeepsTheRecordUntilAPullTriesAga
     EXPECT_EQ(historyNumbers(), (std::vector<std::string>{"SF1234567890"}));
 }
 
+// The request frame drops a reply that comes after an account change and never calls back.
+TEST_F(WaybillResult, ARefreshUnderWayWhenTheAccountChangesEndsAndALaterPullAsksAgain) {
+    auto held = HeldCourierRequests::install();
+    auto screen = open("sf", "顺丰速运", "SF1234567890");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return held->heldCount() == 1;
+    }));
+    ASSERT_TRUE(screen->prlmWrapper()->loading());
+
+    logIn("13800000003", "merci789");
+    host_->runOnce();
+    EXPECT_FALSE(screen->prlmWrapper()->loading());
+    held->release();
+    screen->prlmWrapper()->triggerPullRefresh();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return !screen->prlmWrapper()->loading() && screen->tableView()->numberOfRowsInSection(0) == 3;
+    })) << "a later pull asks again and ends";
+    EXPECT_EQ(historyNumbers(), (std::vector<std::string>{"SF1234567890"})) << "in the new account's history";
+}
+
+// A record of any size: the screen shows a bounded part of its texts and the history keeps only
+// the members it shows, each bounded; the route waits for the next answer.
+TEST_F(WaybillResult, AHugeAnswerIsShownAndKeptWithinBounds) {
+    constexpr std::size_t kHuge = 4 << 20;
+    service_->setFault(kRoute, Fault::hugeText({"com_name", "com_img_url", "message", "remark"}, kHuge));
+    auto screen = open("sf", "顺丰速运", "SF1234567890");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading();
+    }));
+    const auto name = screen->headerView()->nameLabel()->text().value_or("");
+    EXPECT_EQ(ns::utf16Length(name), LZShownTextLimit + 1);
+    EXPECT_TRUE(name.ends_with("…"));
+    auto first = routeRow(*screen, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ns::utf16Length(first->titleLabel()->text().value_or("")), LZShownTextLimit + 1);
+
+    auto history = KQAccountManager::sharedManager()->getQueryHistory();
+    ASSERT_EQ(history ? history->count() : 0, 1u);
+    auto saved = lz_dictAtIndex(history, 0);
+    EXPECT_EQ(membersOf(saved),
+              (std::vector<std::string>{"com_code", "com_img_url", "com_name", "com_phone", "mail_num"}));
+    EXPECT_EQ(ns::utf16Length(lz_stringForKey(saved, "com_name").value_or("")), KQWaybillHistoryTextLimit);
+    EXPECT_EQ(ns::utf16Length(lz_stringForKey(saved, "com_img_url").value_or("")), KQWaybillHistoryTextLimit);
+    EXPECT_EQ(lz_stringForKey(saved, "mail_num"), "SF1234567890");
+}
+
 TEST_F(WaybillResult, AJSONNullIsLeftOutOfTheSavedRecord) {
     auto screen = openAnswered("post", "中国邮政", "1800000000001");
     ASSERT_TRUE(ns::isNull(screen->orderInfo()->objectForKey("com_phone"))) << "the fixture holds a null";
@@ -142,10 +211,8 @@ TEST_F(WaybillResult, AJSONNullIsLeftOutOfTheSavedRecord) {
     ASSERT_EQ(history ? history->count() : 0, 1u) << "the user defaults refuse nulls: the record must still be kept";
     auto saved = lz_dictAtIndex(history, 0);
     EXPECT_FALSE(saved->objectForKey("com_phone"));
-    auto nodes = lz_arrayForKey(saved, "result");
-    ASSERT_EQ(nodes ? nodes->count() : 0, 3u);
-    EXPECT_FALSE(lz_dictAtIndex(nodes, 1)->objectForKey("time")) << "nulls go at every depth";
-    EXPECT_EQ(lz_stringForKey(lz_dictAtIndex(nodes, 1), "message"), "快件已到达北京朝阳营业点");
+    EXPECT_EQ(lz_stringForKey(saved, "mail_num"), "1800000000001");
+    EXPECT_FALSE(saved->objectForKey("result")) << "the route, nulls and all, is left to the next answer";
 }
 
 TEST_F(WaybillResult, CallsAreOfferedOnlyForCheckedNumbers) {

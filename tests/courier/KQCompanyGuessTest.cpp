@@ -30,6 +30,11 @@ TEST(CompanyGuess, GuessesByLengthAndFirstCharacters) {
         {"1234567890", {"yto", "zjs", "gto"}},
         {"-1a4567890", {"yto"}},
         {" -1a456789", {"yto"}},  // blanks before the sign are skipped
+        // White space of any kind, as the platform's integer reading skips it.
+        {"\u3000-1a456789", {"yto"}},  // ideographic space
+        {"\u00A0-1a456789", {"yto"}},  // no-break space
+        {"\u2003-1a456789", {"yto"}},  // em space
+        {"\u3000-a4567890", {"yto", "zjs", "gto"}},
         {"abc4567890", {"yto", "zjs", "gto"}},
         {"12345678901", {"ups"}},
         {"268456789012", {"sto"}},

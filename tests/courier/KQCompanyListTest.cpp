@@ -130,6 +130,36 @@ TEST_F(CompanyList, IndexTitlesShowTheirOwnGroups) {
     }
 }
 
+TEST_F(CompanyList, TheLetterIndexStandsAtTheRightAndATapOrADragAlongItShowsTheLettersGroup) {
+    auto screen = open("");
+    auto& table = *screen->tableView();
+    window_->layoutIfNeeded();
+    const ns::Ref<ui::TableSectionIndex> strip = table.sectionIndexView();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->titles(), screen->titleList());
+    const cg::Rect stripOnScreen = strip->convertRectToView(strip->bounds(), nullptr);
+    EXPECT_EQ(cg::maxX(stripOnScreen), 375);
+    EXPECT_EQ(cg::minY(stripOnScreen), 64) << "below the bars";
+    auto titleOnScreen = [&](std::size_t index) {
+        const cg::Rect slot = strip->rectForTitleAtIndex(index);
+        return strip->convertPointToView({cg::midX(slot), cg::midY(slot)}, nullptr);
+    };
+    auto offsetOfGroup = [&](std::int64_t section) {
+        return std::min(table.rectForSection(section).origin.y - table.contentInset().top,
+                        table.maximumContentOffset().y);
+    };
+
+    ASSERT_TRUE(host_->tapOnScreen(titleOnScreen(kLetterS + 1)));
+    EXPECT_EQ(table.contentOffset().y, offsetOfGroup(kLetterS)) << "S";
+    EXPECT_EQ(topScreen<KQCompanyListTableViewController>(), screen) << "a tap on the index picks no company";
+    // From "B" down to "E": the list follows the finger, and does not scroll under it.
+    ASSERT_TRUE(host_->dragOnScreen(titleOnScreen(2), titleOnScreen(5), 6));
+    EXPECT_EQ(table.contentOffset().y, offsetOfGroup(4)) << "E";
+    EXPECT_EQ(topScreen<KQCompanyListTableViewController>(), screen);
+    ASSERT_TRUE(host_->tapOnScreen(titleOnScreen(0)));
+    EXPECT_EQ(table.contentOffset().y, offsetOfGroup(0)) << "*";
+}
+
 TEST_F(CompanyList, APickOpensTheRouteWithTheCompanyAndTheNumberAndLeadsTheListAfterwards) {
     auto screen = open("SF1234567890");
     auto result = pick(*screen, kLetterS, "SF");

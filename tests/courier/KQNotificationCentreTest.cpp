@@ -118,6 +118,28 @@ TEST_F(NotificationCentre, LeavingMarksEveryRowRead) {
         row(0)->timeLabel()->textColor()->isEqual(*skinColorForKey("KQSkinColorKeyNotificationListHasReadTextColor")));
 }
 
+// Each account's rows are marked read in its own table, whichever account is current when the
+// screen goes.
+TEST_F(NotificationCentre, AnotherAccountBringsItsOwnRowsAndEachListIsMarkedReadInItsAccount) {
+    logIn("13800000002", "salut2024");
+    storeNotification("21", "SENDER", "中通快递", "您的快件已发出", false);
+    signIn();
+    storeThree();
+    auto centre = open();
+    ASSERT_EQ(centre->listArray()->count(), 3u);
+
+    logIn("13800000002", "salut2024");
+    host_->runOnce();
+    EXPECT_EQ(centre->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(ns::cast<KQNotification>(centre->listArray()->objectAtIndex(0))->orderID(), "21");
+    navigation_->popViewControllerAnimated(false);
+    host_->runOnce();
+    EXPECT_EQ(storedReadFlags(), (std::vector<bool>{true})) << "the second account's table holds its own row alone";
+
+    signIn();
+    EXPECT_EQ(storedReadFlags(), (std::vector<bool>{true, true, true})) << "the first account's rows were seen";
+}
+
 TEST_F(NotificationCentre, ARowOpensTheDetailOfItsOrderAndMarksTheListReadOnTheWay) {
     storeThree();
     auto centre = open();

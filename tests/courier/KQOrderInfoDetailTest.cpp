@@ -10,13 +10,17 @@
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "platform/av/CaptureDevice.h"
 #include "platform/ns/Number.h"
+#include "platform/ns/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "scan/QRCodeReaderViewController.h"
+#include "shell/KQAccountManager.h"
+#include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/courier/OrderScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "ui/LZShownText.h"
 #include "ui/ImageSkin.h"
 
 namespace {
@@ -26,6 +30,7 @@ using sampleservice::Json;
 class OrderDetail : public OrderScreenFixture {
 protected:
     void TearDown() override {
+        HeldCourierRequests::remove();
         detail_.reset();
         OrderScreenFixture::TearDown();
     }
@@ -216,6 +221,74 @@ TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
     EXPECT_TRUE(inAllOrders("10"));
     pass(2);
     EXPECT_TRUE(detailIsUp());
+}
+
+TEST_F(OrderDetail, WithNoOrderKnownTheHeaderShowsEmptyOnceTheServiceHasAnswered) {
+    auto detail = open("404");
+    EXPECT_FALSE(detail->tableView()->tableHeaderView()) << "nothing before the answer";
+    waitForRequest("order/info");
+    EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
+    EXPECT_FALSE(detail->orderInfo());
+    ASSERT_EQ(detail->tableView()->tableHeaderView(), detail->headerView());
+    EXPECT_EQ(detail->headerView()->nameLabel()->text(), "顺丰速运");
+    EXPECT_EQ(detail->headerView()->numberLabel()->text(), "运单号：");
+    EXPECT_EQ(detail->headerView()->numLabel()->text(), "共0件");
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
+}
+
+// The refresh under way is the previous account's: the frame drops its reply without a word, so
+// the screen ends it, and shows and asks for the order as the new account has it.
+TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsOrder) {
+    storeOrder("7", true);
+    auto held = HeldCourierRequests::install();
+    auto detail = open("7");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return held->heldCount() == 1;
+    }));
+    ASSERT_TRUE(detail->prlmWrapper()->loading());
+    ASSERT_TRUE(detail->bottomBackGround()) << "the stored order may be printed";
+
+    logIn("13800000003", "merci789");
+    const auto newToken = token_;
+    host_->runOnce();
+    EXPECT_FALSE(detail->orderInfo()) << "the new account has no such order stored";
+    EXPECT_FALSE(detail->bottomBackGround());
+    EXPECT_EQ(cancelButtonTitle(), "(none)");
+    EXPECT_EQ(height(*detail->tableView()), height(*detail->view()));
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
+
+    held->release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return !detail->prlmWrapper()->loading();
+    }));
+    auto requests = requestsTo("order/info");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().query, "token=" + newToken) << "the order is asked for anew, for the new account";
+    service_->log().clear();
+    EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
+    EXPECT_FALSE(detail->orderInfo());
+    EXPECT_FALSE(inAllOrders("7")) << "nothing of the previous account reached the new one's tables";
+
+    detail->prlmWrapper()->triggerPullRefresh();
+    waitForRequest("order/info");
+    EXPECT_FALSE(detail->prlmWrapper()->loading()) << "a later pull asks again and ends";
+}
+
+TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
+    service_->setFault("POST /customer/order/info", sampleservice::Fault::hugeText({"message"}, 4 << 20));
+    auto detail = open("5");
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return detail->orderInfo() && !detail->prlmWrapper()->loading();
+    }));
+    const auto shown = routeRow(1)->titleLabel()->text().value_or("");
+    EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1);
+    EXPECT_TRUE(shown.ends_with("…"));
+    EXPECT_LT(KQRouteInfoTableViewCell::heightForRouteInfo(
+                  ns::cast<ns::Dictionary>(detail->orderInfo()->routeInfo()->objectAtIndex(0))),
+              2000);
 }
 
 TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {

@@ -17,6 +17,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "ui/ColorSkin.h"
 #include "ui/LZContentImageView.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -210,6 +211,48 @@ TEST_F(OrderList, AFailureShowsItsMessageAndKeepsTheList) {
     EXPECT_EQ(list->allOrderList()->count(), 10u);
     EXPECT_EQ(list->allEnd(), 0);
     EXPECT_FALSE(list->prlmWrapper()->loading());
+}
+
+// A page of any length: its first hundred orders are shown and stored, the rest come with the
+// next page; a message of any size is shown in part.
+TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::hugeList({"order_list"}, 20000));
+    auto list = open();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading();
+    }));
+    EXPECT_EQ(list->allOrderList()->count(), 100u);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 100);
+    EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 100u);
+    EXPECT_EQ(list->allEnd(), 0) << "the orders left out come with the next page";
+    EXPECT_TRUE(list->prlmWrapper()->enableLoadMore());
+    list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+    auto params = paramsOf(waitForRequest("order/list", 2));
+    EXPECT_EQ(text(params, "last_id"), "\"" + ids(list->allOrderList())[99] + "\"");
+
+    service_->setFault("POST /customer/order/list",
+                       sampleservice::Fault::errorObject(-32000, std::string(4 << 20, 'x')));
+    list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return shownHUDText(list->view()).has_value();
+    }));
+    EXPECT_EQ(shownHUDText(list->view())->size(), LZShownTextLimit + std::string("…").size());
+}
+
+TEST_F(OrderList, AReplyThatIsNoObjectIsAFailure) {
+    auto list = openLoaded();
+    std::size_t pages = 1;
+    for (const Json& body : {Json::array(), Json("ok"), Json(nullptr)}) {
+        service_->setFault("POST /customer/order/list", sampleservice::Fault::body(body));
+        list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
+        waitForRequest("order/list", ++pages);
+        EXPECT_EQ(shownHUDText(list->view()), "服务器数据异常！") << body.dump();
+        EXPECT_EQ(list->allOrderList()->count(), 10u) << body.dump();
+        EXPECT_FALSE(list->prlmWrapper()->loading()) << body.dump();
+        pass(2);
+    }
 }
 
 TEST_F(OrderList, ARowShowsTheOrderAndOpensItsDetail) {

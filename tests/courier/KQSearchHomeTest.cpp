@@ -125,6 +125,26 @@ TEST_F(SearchHome, SwitchingToAnAccountWithoutHistoryEmptiesTheList) {
     EXPECT_EQ(rowTexts(*home->tableView()), (Texts{"顺丰速运：SF1234567890"}));
 }
 
+// The title is centred in the box with a negative left inset of the phone's own amount and half
+// the box's width, which brings it to the box's left part, inside the box on every phone.
+TEST_F(SearchHome, TheSearchBoxTitleInsetFollowsThePhone) {
+    struct Case {
+        const char* model;
+        double a;
+    };
+    for (const Case& c : {Case{"iPhone7,2", 0}, Case{"iPhone7,1", 20}, Case{"iPhone6,2", -10}}) {
+        auto profile = ns::DeviceProfile::current();
+        profile.modelIdentifier = c.model;
+        ns::DeviceProfile::setCurrent(profile);
+        auto box = open()->loginButton();
+        EXPECT_EQ(box->titleEdgeInsets().left, -(c.a + width(*box) / 2)) << c.model;
+        box->layoutIfNeeded();
+        const auto title = box->titleLabel()->frame();
+        EXPECT_GT(title.origin.x, 0) << c.model;
+        EXPECT_LT(title.origin.x + title.size.width / 2, width(*box) / 2) << c.model << ": left of the centre";
+    }
+}
+
 TEST_F(SearchHome, TheSearchBoxOpensAnEmptyNumberSearchAndComingBackShowsTheBarAndNewRecords) {
     auto home = open();
     ASSERT_TRUE(host_->tap(*home->loginButton()));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 #include "courier/model/KQOrderInfo.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/IndexPath.h"

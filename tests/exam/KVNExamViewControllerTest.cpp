@@ -215,6 +215,32 @@ TEST_F(KVNExamViewControllerTest, AMessageBesideTheQuestionsStillShowsThem) {
     EXPECT_TRUE(hudTexts(*exam->view()).empty()) << "hidden at once";
 }
 
+TEST_F(KVNExamViewControllerTest, RepliesThatAreNotObjectsAreFailures) {
+    showTEFHome();
+    // A favourite: not added.
+    auto exam = openPictureExercise();
+    ASSERT_TRUE(exam);
+    service_->setFault("POST /api/q/{id}/fav", Fault::body("ok"));
+    ASSERT_TRUE(tapBarButton(*exam->favButton()));
+    ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
+    host_->runOnce();
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"收藏失败！"});
+    EXPECT_TRUE(showsSkinImage(exam->favButton()->imageForState(ui::ControlStateNormal), "btn_collect_nav_normal.png"));
+    navigation()->popToRootViewControllerAnimated(false);
+    host_->runFor(2.0);
+
+    // The questions: no pages, and the HUD says why.
+    service_->setFault(kExerciseRoute, Fault::body(sampleservice::Json::array()));
+    auto row = cellAt({0, 0, 1});
+    ASSERT_TRUE(row && host_->tap(*row->editButton()));
+    ASSERT_TRUE(waitBriefly([&] {
+        exam = ns::cast<KVNExamViewController>(topScreen());
+        return exam && !exam->isLoading();
+    }));
+    EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"服务器数据异常！"});
+    EXPECT_EQ(exam->testDataArray()->count(), 0u);
+}
+
 TEST_F(KVNExamViewControllerTest, ADroppedLoadLeavesNoPagesAndTheSheetSubmitsNone) {
     showTEFHome();
     service_->setFault(kExerciseRoute, Fault::of(Fault::Kind::DropBeforeHeaders).always());

@@ -171,6 +171,9 @@ TEST_F(KVNGuidanceAndGrammar, GuidanceRepliesThatHoldNoArticles) {
         {"an empty list", "13800000003", "merci789", std::nullopt, std::nullopt},
         {"a refusal with a message", kPhone, kPassword, Fault::errorObject(500, "服务器繁忙"), "服务器繁忙"},
         {"a transport failure", kPhone, kPassword, Fault::of(Fault::Kind::DropBeforeHeaders).always(), ""},
+        // Neither a list nor a refusal.
+        {"a text", kPhone, kPassword, Fault::body("guidance"), "服务器数据异常！"},
+        {"null", kPhone, kPassword, Fault::body(nullptr), "服务器数据异常！"},
     };
     launchOnPhone(375, 667);
     for (const Case& c : cases) {
@@ -213,7 +216,6 @@ TEST_F(KVNGuidanceAndGrammar, RepliesOtherThanAListOfArticlesShowNothingOfThem) 
         std::vector<std::string> rows;
     } cases[] = {
         {"a dictionary", R"({"title": "TCF", "url": "http://127.0.0.1/a.html"})", {}},
-        {"a text", R"("guidance")", {}},
         {"entries of other kinds",
          R"(["TCF", 5, null, {"title": 7}, {"url": "http://127.0.0.1/b.html"}])",
          {"", "", "", "7", ""}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,15 +167,31 @@ TEST_F(KVNPracticeSetScreensTest, AFailedSubmissionKeepsTheSheetAndEveryAnswer) 
     ASSERT_TRUE(sheet);
     const std::string answers = json(sheet->realAnswerDict());
     const std::string marks = json(sheet->answerIndexsArray());
-    // A dropped request is sent again once; both are dropped.
-    for (Fault fault :
-         {Fault::errorObject(2, "交卷失败，请重试"), Fault::of(Fault::Kind::DropBeforeHeaders).always()}) {
-        service_->setFault(kSetSubmitRoute, fault);
+    const struct {
+        const char* name;
+        Fault fault;
+        // Nothing where the text is the transport's own.
+        std::optional<std::string> shown;
+    } cases[] = {
+        {"refused", Fault::errorObject(2, "交卷失败，请重试"), "交卷失败，请重试"},
+        // A dropped request is sent again once; both are dropped.
+        {"dropped", Fault::of(Fault::Kind::DropBeforeHeaders).always(), std::nullopt},
+        // No report can be read from a reply that is not an object.
+        {"an array", Fault::body(sampleservice::Json::array()), "服务器数据异常！"},
+        {"a text", Fault::body("ok"), "服务器数据异常！"},
+        {"null", Fault::body(nullptr), "服务器数据异常！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->setFault(kSetSubmitRoute, c.fault);
         ASSERT_TRUE(host_->tap(*sheet->submitButton()));
         ASSERT_TRUE(waitBriefly([&] { return sheet->submitButton()->isEnabled(); }));
         const auto shown = hudTexts(*sheet->view());
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_FALSE(shown[0].empty());
+        if (c.shown) {
+            EXPECT_EQ(shown[0], *c.shown);
+        }
         host_->runFor(1.0);
         EXPECT_EQ(topScreen(), sheet);
         EXPECT_EQ(json(sheet->realAnswerDict()), answers);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "platform/ns/Json.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/DeviceHelpers.h"
 #include "tests/scan/ScanScreenFixture.h"
 #include "tests/support/TestServer.h"
 
@@ -261,6 +264,97 @@ TEST_F(DecodeResponseActions, AnAlertOfAScreenThatIsGoneCallsNothing) {
     ASSERT_TRUE(press("升级"));
     pass(0.5);
     EXPECT_FALSE(called);
+}
+
+TEST_F(DecodeResponseActions, TheEnginesRequestGoesWithTheScreen) {
+    // The service holds its reply until the screen is gone.
+    std::promise<void> screenGone;
+    std::shared_future<void> gone = screenGone.get_future().share();
+    testsupport::TestServer held;
+    held.route("POST", "/customer/qtcode/decode", [gone](const testsupport::RecordedRequest&) {
+        gone.wait();
+        return testsupport::Reply::json(R"({"action": "open", "url": "http://kvn.example/"})");
+    });
+    LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(held.url("/customer/")));
+    auto engine = ns::make<QRCodeReaderEngine>();
+    bool called = false;
+    engine->parseQRCode("kvn-open:1", nullptr, [&](const auto&, const auto&) { called = true; });
+    ASSERT_TRUE(held.waitForRequests(1));
+    screen_->setCodeReaderEngine(engine);
+    screen_->dismissViewControllerAnimated(false);
+    host_->runOnce();
+    screen_.reset();
+    EXPECT_FALSE(engine->fetchRequestOperationWrapper()) << "the screen's end cancelled its engine's request";
+    screenGone.set_value();
+    pass(2);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(DecodeResponseActions, AStillImageWithoutACodeIsAnsweredOnceAndScanningResumes) {
+    pass(0.5);
+    screen_->setReaderState(QRCodeReaderStateStopped);
+    // A frame of the live picture that holds no code is no news.
+    screen_->qrCodeViewDidFailToDecode(*screen_->qrCodeView(), nullptr);
+    host_->runOnce();
+    EXPECT_TRUE(ui::DialogWindow::shown().empty());
+
+    screen_->setIsScanStaticImage(true);
+    screen_->qrCodeViewDidFailToDecode(*screen_->qrCodeView(), nullptr);
+    host_->runOnce();
+    EXPECT_FALSE(screen_->isScanStaticImage());
+    auto shown = ui::DialogWindow::shown();
+    ASSERT_EQ(shown.size(), 1u);
+    auto alert = ns::cast<ui::AlertView>(shown.back()->dialog());
+    ASSERT_TRUE(alert);
+    // The title follows the footer's selected button, which only the barcode mode selects.
+    EXPECT_EQ(alert->title(), "未发现条形码");
+    EXPECT_FALSE(alert->message());
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(screen_->readerState(), QRCodeReaderStateStopped) << "scanning waits for the alert";
+    screen_->qrCodeViewDidFailToDecode(*screen_->qrCodeView(), nullptr);
+    host_->runOnce();
+    EXPECT_EQ(ui::DialogWindow::shown().size(), 1u) << "one alert per still image";
+
+    ASSERT_TRUE(press("好"));
+    host_->runOnce();
+    EXPECT_EQ(screen_->readerState(), QRCodeReaderStateScanning);
+    EXPECT_FALSE(screen_->scanImageView()->isHidden());
+}
+
+TEST_F(DecodeResponseActions, TheTorchItemSwitchesTheTorchAndSaysWhatItWillDo) {
+    EXPECT_FALSE(isLedLightOn());
+    screen_->turnLedLightTo(true);
+    EXPECT_TRUE(isLedLightOn());
+    auto item = screen_->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title(), "关闭");
+    item->sendAction();
+    EXPECT_FALSE(isLedLightOn());
+    item = screen_->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title(), "打开");
+    screen_->toggleLedLight(nullptr);
+    EXPECT_TRUE(isLedLightOn());
+    screen_->turnLedLightTo(false);
+}
+
+TEST_F(DecodeResponseActions, TheResponseTimerIsNeverAskedForAndGoesWithAResult) {
+    EXPECT_FALSE(screen_->needSetupTimer());
+    EXPECT_FALSE(screen_->timer());
+    screen_->startTimer();
+    auto timer = screen_->timer();
+    ASSERT_TRUE(timer && timer->isValid());
+    screen_->setReaderState(QRCodeReaderStateResultTaken);
+    EXPECT_FALSE(screen_->timer());
+    EXPECT_FALSE(timer->isValid());
+
+    // A scan line's pass that stops runs the next one.
+    screen_->setReaderState(QRCodeReaderStateScanning);
+    screen_->scanImageView()->layer()->removeAllAnimations();
+    screen_->scanImageView()->setHidden(true);
+    screen_->animationDidStop(*ca::BasicAnimation::withKeyPath("position"), true);
+    EXPECT_FALSE(screen_->scanImageView()->isHidden());
+    EXPECT_FALSE(screen_->scanImageView()->layer()->animationKeys().empty());
 }
 
 }  // namespace

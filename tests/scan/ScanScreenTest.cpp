@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "courier/model/KQCourierRequest.h"
+#include "shell/KQCourierRequest.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalWebViewController.h"
@@ -66,6 +66,13 @@ TEST_F(ScanScreen, TheWindowsAreTheDesignsOnEveryScreen) {
         expectNear(windowOf(*screen->shapeLayer()), c.qrWindow, size + " QR window");
         expectNear(screen->borderImageView()->frame(), c.border, size + " border");
         expectNear(screen->centerView()->frame(), c.clip, size + " scan line's clip");
+        // The view starts below the see-through bar, so the design's rectangles lie 64 points
+        // down the screen, under the bars' 20 and 44.
+        EXPECT_EQ(screen->view()->frame().origin.y, 64) << size;
+        const auto border = screen->borderImageView();
+        expectNear(border->convertRectToView(border->bounds(), border->window().get()), cg::offset(c.border, 0, 64),
+                   size + " border on the screen");
+        EXPECT_TRUE(screen->navigationController()->navigationBar()->isTranslucent());
         EXPECT_EQ(screen->tipLabel()->text(), "请将取景框对准云打印机的二维码");
         EXPECT_NEAR(screen->tipLabel()->center().x, c.width / 2, 0.01) << size;
         screen_->dismissViewControllerAnimated(false);

@@ -341,6 +341,20 @@ TEST_F(KQAccountManagerTest, QueryHistoryKeepsEachWaybillOnceOldestFirst) {
     EXPECT_FALSE(store->getQueryHistory());
 }
 
+TEST_F(KQAccountManagerTest, QueryHistoryKeepsTheNewestRecordsWithinItsLimit) {
+    auto store = KQAccountManager::sharedManager();
+    store->saveAccountDict(accountDict("13800000001"));
+    std::vector<std::string> expected;
+    for (std::size_t index = 0; index < KQQueryHistoryLimit + 10; ++index) {
+        const std::string number = "SF" + std::to_string(1000 + index);
+        store->saveQueryHistory(ns::Dictionary::of({{"mail_num", ns::str(number)}}));
+        if (index >= 10) expected.push_back(number);
+    }
+    EXPECT_EQ(membersOf(store->getQueryHistory(), "mail_num"), expected) << "the oldest go first";
+    store->saveQueryHistory(ns::Dictionary::of({{"mail_num", ns::str("SF1059")}}));
+    EXPECT_EQ(membersOf(store->getQueryHistory(), "mail_num"), expected) << "a kept number changes nothing";
+}
+
 TEST_F(KQAccountManagerTest, TheFirstSavedCompanyHeadsTheGroupsAndLaterOnesNeverAddAGroup) {
     auto store = KQAccountManager::sharedManager();
     store->saveAccountDict(accountDict("13800000001"));

@@ -1,7 +1,10 @@
 #include "shell/KQModifyNameViewController.h"
 
+#include <future>
+
 #include "network/LZNetworkClient.h"
 #include "platform/ui/NavigationItem.h"
+#include "shell/KQCourierRequest.h"
 #include "shell/KQProfileViewController.h"
 #include "shell/KQResetPasswordViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
@@ -13,7 +16,7 @@ namespace {
 constexpr const char* kNamePath = "/customer/mine/edit_name";
 constexpr const char* kPasswordPath = "/customer/mine/edit_pwd";
 
-std::string repeated(const std::string& piece, int times) {
+std::string repeatedPiece(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
     return text;
@@ -76,11 +79,11 @@ TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
         bool refused;
     };
     const Case cases[] = {
-        {"16th ASCII unit", repeated("a", 15), "b", repeated("a", 15) + "b", false},
-        {"17th ASCII unit", repeated("a", 16), "b", repeated("a", 16), true},
-        {"8th Chinese character", repeated("法", 7), "语", repeated("法", 7) + "语", false},
-        {"9th Chinese character", repeated("法", 8), "语", repeated("法", 8), true},
-        {"a face past the limit", repeated("法", 7), "😀", repeated("法", 7), true},
+        {"16th ASCII unit", repeatedPiece("a", 15), "b", repeatedPiece("a", 15) + "b", false},
+        {"17th ASCII unit", repeatedPiece("a", 16), "b", repeatedPiece("a", 16), true},
+        {"8th Chinese character", repeatedPiece("法", 7), "语", repeatedPiece("法", 7) + "语", false},
+        {"9th Chinese character", repeatedPiece("法", 8), "语", repeatedPiece("法", 8), true},
+        {"a face past the limit", repeatedPiece("法", 7), "😀", repeatedPiece("法", 7), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +101,8 @@ TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
     // A pasted name arrives in one change and is cut to whole characters.
     screen->loginNameTextFiled()->becomeFirstResponder();
     screen->loginNameTextFiled()->setText("");
-    screen->loginNameTextFiled()->insertText(repeated("😀", 5));
-    EXPECT_EQ(screen->loginNameTextFiled()->text(), repeated("😀", 4));
+    screen->loginNameTextFiled()->insertText(repeatedPiece("😀", 5));
+    EXPECT_EQ(screen->loginNameTextFiled()->text(), repeatedPiece("😀", 4));
     EXPECT_EQ(shownHUDText(screen->view()), "昵称输入不能超过8个字，请重新输入");
 }
 
@@ -112,11 +115,27 @@ TEST_F(AccountEditFormsTest, TheSaveButtonFollowsTheNickname) {
     screen->loginNameTextFiled()->becomeFirstResponder();
     while (!screen->loginNameTextFiled()->text().empty()) screen->loginNameTextFiled()->deleteBackward();
     EXPECT_FALSE(screen->nextButton()->isEnabled());
+    // Return on the empty field does nothing at all: no message, no confirmation, no request.
     host_->pressReturn();
+    EXPECT_FALSE(shownHUDText(screen->view()));
+    EXPECT_FALSE(shownAlert());
+    host_->runFor(2.0);
+    EXPECT_TRUE(requestsTo(kNamePath).empty());
+    // "保存" itself (disabled, so called as its action) says why it does not send.
     screen->loginAction(nullptr);
     EXPECT_EQ(shownHUDText(screen->view()), "您输入的昵称无效，请重新输入");
     EXPECT_FALSE(shownAlert());
     host_->runFor(2.0);
+    EXPECT_TRUE(requestsTo(kNamePath).empty());
+
+    // On a name, return is "保存": it asks first.
+    host_->type("Léa");
+    host_->pressReturn();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "确定要修改么？");
+    alert->tapButtonAtIndex(0);
+    host_->runOnce();
     EXPECT_TRUE(requestsTo(kNamePath).empty());
 }
 
@@ -163,6 +182,59 @@ TEST_F(AccountEditFormsTest, ARefusedNicknameChangesNothing) {
     EXPECT_EQ(accountName(), before);
     host_->runFor(2.5);
     EXPECT_EQ(topScreen(), screen);
+}
+
+// A nickname or avatar reply that comes once another account is current is the first account's:
+// neither account takes it, and the form stays as it was.
+TEST_F(AccountEditFormsTest, RepliesThatComeAfterAnAccountSwitchChangeNoAccount) {
+    testsupport::TestServer server;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const auto held = [released](std::string body) {
+        return [released, body](const testsupport::RecordedRequest&) {
+            released.wait();
+            return testsupport::Reply::json(body);
+        };
+    };
+    server.route("POST", "/customer/mine/edit_name", held(R"({"result":{"result":true}})"));
+    server.route("POST", "/customer/mine/upload_head_img", held(R"({"result":{"url":"http://127.0.0.1/a.png"}})"));
+    pointCourierClientAt(server.url("/customer/"));
+    constexpr const char* kSecondPhone = "13800000002";
+    const auto savedOf = [](const char* phone, const char* key) {
+        return lz_stringForKey(KQAccountManager::sharedManager()->savedAccountDict(phone), key);
+    };
+    const auto firstName = savedMember("name");
+    const auto firstAvatar = savedMember("head_img_url");
+
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    typeInto(screen->loginNameTextFiled(), "", "Léa");
+    saveAndAnswer(screen->nextButton(), 1);
+    profile_->updateAvatar("/9j/4AAQ");
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u);
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*profile_), 1u);
+
+    logIn(kSecondPhone, "salut2024");
+    const auto secondName = savedOf(kSecondPhone, "name");
+    const auto secondAvatar = savedOf(kSecondPhone, "head_img_url");
+    release.set_value();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return KQCourierRequest::requestCountOfOwner(*screen) == 0 &&
+               KQCourierRequest::requestCountOfOwner(*profile_) == 0;
+    }));
+    host_->runFor(2.5);
+
+    EXPECT_EQ(KQAccountManager::sharedManager()->currentAccount()->phoneNumber(), kSecondPhone);
+    EXPECT_EQ(accountName(), secondName);
+    EXPECT_EQ(savedOf(kSecondPhone, "name"), secondName);
+    EXPECT_EQ(savedOf(kSecondPhone, "head_img_url"), secondAvatar);
+    EXPECT_EQ(savedMember("name"), firstName);
+    EXPECT_EQ(savedMember("head_img_url"), firstAvatar);
+    EXPECT_EQ(topScreen(), screen) << "no success, so the form stays";
+    EXPECT_FALSE(shownHUDText(screen->view()));
+    EXPECT_FALSE(shownHUDText(profile_->view()));
 }
 
 TEST_F(AccountEditFormsTest, PasswordsNeedSixCharactersAndTheRightOldOne) {

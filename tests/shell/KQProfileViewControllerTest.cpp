@@ -168,7 +168,7 @@ TEST_F(KQProfileViewControllerTest, ARejectedTokenAlertsThenLogsOut) {
     host_->runOnce();
     EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "the profile has left its stack";
     EXPECT_FALSE(KQAccountManager::sharedManager()->hasLogin());
-    EXPECT_TRUE(root_->presentedViewController());
+    EXPECT_TRUE(presentedLogin()) << "the presented stack made way for the login screen";
     EXPECT_EQ(savedMember("head_img_url"), before);
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/KQSettingViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
+#include "tests/support/HeldReply.h"
 #include "tools/sample_service/Fault.h"
 
 namespace {
@@ -156,6 +157,37 @@ TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceIts
     EXPECT_EQ(topScreen(), settings_);
 }
 
+TEST_F(KQViewsFeedbackControllerTest, SubmitStaysOffWhileTheSuggestionIsSentWhateverIsTyped) {
+    testsupport::TestServer server;
+    testsupport::HeldReply held;
+    server.route("POST", "/api/feedback", held.handler("{}"));
+    setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
+    typeSuggestion("", "建议");
+    typeContact("13800000001");
+    ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
+    ASSERT_TRUE(server.waitForRequests(1));
+    typeContact("lea@example.fr");
+    typeSuggestion("建议", "，谢谢");
+    EXPECT_FALSE(screen_->nextButton()->isEnabled());
+    tapLaidOut(*screen_->nextButton());
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return shownHUDText(screen_->view()) == "已提交";
+    }));
+    EXPECT_EQ(server.requestCount(), 1u) << "the second tap sent nothing";
+    EXPECT_FALSE(screen_->nextButton()->isEnabled()) << "the screen is closing";
+    host_->runFor(2.0);
+    EXPECT_EQ(topScreen(), settings_);
+}
+
+TEST_F(KQViewsFeedbackControllerTest, ALogoutFromTheScreenShowsTheLoginScreen) {
+    screen_->cleanAndLogout();
+    host_->runOnce();
+    EXPECT_FALSE(KQAccountManager::sharedManager()->hasLogin());
+    EXPECT_TRUE(presentedLogin()) << "over the root, once the settings stack has gone";
+}
+
 TEST_F(KQViewsFeedbackControllerTest, AScreenThatLeftBeforeTheMessageWentStaysGone) {
     typeSuggestion("", "建议");
     typeContact("13800000001");
@@ -182,6 +214,8 @@ TEST_F(KQViewsFeedbackControllerTest, FailuresKeepTheTextsAndTheScreen) {
     const Case cases[] = {
         {"transport", Fault::of(Fault::Kind::DropBeforeHeaders).always(), std::nullopt},
         {"refused", Fault::errorObject(429, "提交太频繁，请稍后再试"), "提交太频繁，请稍后再试"},
+        // Not an acceptance, though no error: it is not the object the service answers.
+        {"an array", Fault::body(sampleservice::Json::array()), "服务器数据异常！"},
     };
     typeSuggestion("", "建议");
     typeContact("13800000001");

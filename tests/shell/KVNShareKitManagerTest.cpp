@@ -79,7 +79,9 @@ TEST_F(KVNShareKitManagerTest, TheSharedContentCarriesTheImageAsJPEGAndTheTexts)
     EXPECT_NE(shared->image->view(), ui::jpegRepresentation(*image, 0.9)->view());
     const auto decoded = ui::Image::withData(*shared->image);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), image->size());
+    // Every pixel of the picture, whatever its scale (the bundle's double-size file here).
+    EXPECT_EQ(decoded->cgImage()->width(), image->cgImage()->width());
+    EXPECT_EQ(decoded->cgImage()->height(), image->cgImage()->height());
 }
 
 TEST_F(KVNShareKitManagerTest, KeysComeFromTheSettingsInTheirFormsAndNeverReachTheLog) {

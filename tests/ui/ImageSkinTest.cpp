@@ -58,9 +58,9 @@ TEST_F(ImageSkinTest, ResolverPrefersTheFlatVariantFromSystemSevenOnly) {
         {"8.0", {{"tab_os7.png", 11}}, "tab.png", false, 0},
         {"8.0", {{"icon.jpg", 13}, {"icon_os7.jpg", 14}}, "icon.jpg", true, 14},
         {"8.0", {}, "missing.png", true, 0},
-        // A file read directly from the resource folder wins over the platform's search, which
-        // would have found the double-size flat variant.
-        {"8.0", {{"tab.png", 10}, {"tab_os7@2x.png", 30}}, "tab.png", true, 10},
+        // A file is read as the phone reads it, its double-size file first on a screen of
+        // scale 2: the flat variant's, before the plain one.
+        {"8.0", {{"tab.png", 10}, {"tab_os7@2x.png", 30}}, "tab.png", true, 15},
         {"8.0", {{"tab_os7@2x.png", 30}}, "tab.png", true, 15},
     };
     for (const Case& c : cases) {

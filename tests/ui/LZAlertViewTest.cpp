@@ -9,6 +9,7 @@
 #include "platform/host/Host.h"
 #include "platform/ui/DialogWindow.h"
 #include "tests/ui/ScreenQueries.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -26,6 +27,33 @@ class AlertViewTest : public ::testing::Test {
 protected:
     host::Host host;
 };
+
+// What an alert or a HUD shows of a text from a service (ui/LZShownText.h).
+TEST(ShownText, CutsALongTextBetweenCharactersAndMarksTheCut) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t limit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", "快件已签收", 5, "快件已签收"},
+        {"ASCII", "abcdef", 4, "abcd…"},
+        {"three-byte characters", "快件已签收", 3, "快件已…"},
+        // A character outside the basic plane counts two and is never split.
+        {"surrogate pair at the limit", "ab😀cd", 3, "ab…"},
+        {"surrogate pair within", "ab😀cd", 4, "ab😀…"},
+        {"many bytes, few characters", "快件", 5, "快件"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownText(c.text, c.limit), c.shown) << c.name;
+}
+
+TEST_F(AlertViewTest, AHugeMessageShowsItsFirstCharacters) {
+    auto alert = ns::make<LZAlertView>(std::string(8 << 20, 't'), std::string(8 << 20, 'm'), nullptr,
+                                       std::string("确定"), std::vector<std::string>{});
+    EXPECT_EQ(*alert->title(), std::string(LZShownTextLimit, 't') + "…");
+    EXPECT_EQ(*alert->message(), std::string(LZShownTextLimit, 'm') + "…");
+}
 
 TEST_F(AlertViewTest, ClassMethodRunsTheBlockOfTheTappedButtonOnce) {
     struct Case {

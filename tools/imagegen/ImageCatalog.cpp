@@ -25,10 +25,17 @@ std::vector<CatalogImage> catalog() {
     return images;
 }
 
-ns::Ref<ui::Image> drawImage(const CatalogImage& entry) {
-    const ns::Ref<cg::Context> context = cg::Context::createImageContext(entry.size, false, 1);
+std::string fileNameAtScale(const std::string& name, int scale) {
+    if (scale == 1) return name;
+    const std::size_t dot = name.rfind('.');
+    const std::string suffix = "@" + std::to_string(scale) + "x";
+    return dot == std::string::npos ? name + suffix : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+ns::Ref<ui::Image> drawImage(const CatalogImage& entry, int scale) {
+    const ns::Ref<cg::Context> context = cg::Context::createImageContext(entry.size, false, scale);
     entry.draw(*context, entry.size);
-    return ui::Image::withCGImage(context->makeImage());
+    return ui::Image::withCGImage(context->makeImage(), scale);
 }
 
 }  // namespace imagegen

@@ -2,7 +2,8 @@
 
 // The catalogue of the bundle's artwork. Each drawing file adds its images at start-up with
 //     const bool registered = imagegen::addImages({{"name.png", {width, height}, drawFunction}, ...});
-// Images are drawn at one pixel per point into a clear canvas whose origin is the top left.
+// Images are drawn into a clear canvas whose origin is the top left, once at one pixel per point
+// ("name.png") and once at two ("name@2x.png"), which a screen of scale 2 takes.
 
 #include <functional>
 #include <string>
@@ -22,7 +23,10 @@ struct CatalogImage {
 bool addImages(std::vector<CatalogImage> images);
 // Every image added, in the order of their names.
 std::vector<CatalogImage> catalog();
-// The image as the generator writes it: drawn once at one pixel per point.
-ns::Ref<ui::Image> drawImage(const CatalogImage& entry);
+// The scales every image is written at, and the file of each ("name.png", "name@2x.png").
+inline constexpr int kCatalogScales[] = {1, 2};
+std::string fileNameAtScale(const std::string& name, int scale);
+// The image as the generator writes it: drawn at `scale` pixels per point.
+ns::Ref<ui::Image> drawImage(const CatalogImage& entry, int scale = 1);
 
 }  // namespace imagegen

@@ -1,6 +1,7 @@
-// Writes the artwork of the catalogue as PNG files: imagegen <folder> [name ...]
-// Without names every image is written. imagegen --sheet <file.png> draws every image four times
-// enlarged on a grey ground into one picture, for looking at the artwork before committing it.
+// Writes the artwork of the catalogue as PNG files, each at scale 1 and 2 ("name@2x.png"):
+// imagegen <folder> [name ...]. Without names every image is written. imagegen --sheet <file.png>
+// draws every image four times enlarged (from its drawing at scale 2) on a grey ground into one
+// picture, for looking at the artwork before committing it.
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +45,7 @@ int writeSheet(const std::string& path) {
     sheet->setFillColor(cg::Color::white(0.78));
     sheet->fillRect({{0, 0}, sheetSize});
     sheet->setInterpolationQuality(cg::InterpolationQuality::None);
-    for (std::size_t i = 0; i < images.size(); ++i) imagegen::drawImage(images[i])->drawInRect(places[i], *sheet);
+    for (std::size_t i = 0; i < images.size(); ++i) imagegen::drawImage(images[i], 2)->drawInRect(places[i], *sheet);
     if (!writePng(*ui::Image::withCGImage(sheet->makeImage()), path)) {
         std::fprintf(stderr, "%s: not written\n", path.c_str());
         return 1;
@@ -65,13 +66,16 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const imagegen::CatalogImage& entry : imagegen::catalog()) {
         if (!wanted.empty() && !wanted.contains(entry.name)) continue;
-        const ns::Ref<ui::Image> image = imagegen::drawImage(entry);
-        if (!image || !writePng(*image, folder + "/" + entry.name)) {
-            std::fprintf(stderr, "%s: not written\n", entry.name.c_str());
-            ++failures;
-            continue;
+        for (const int scale : imagegen::kCatalogScales) {
+            const std::string file = imagegen::fileNameAtScale(entry.name, scale);
+            const ns::Ref<ui::Image> image = imagegen::drawImage(entry, scale);
+            if (!image || !writePng(*image, folder + "/" + file)) {
+                std::fprintf(stderr, "%s: not written\n", file.c_str());
+                ++failures;
+                continue;
+            }
+            std::printf("%s\n", file.c_str());
         }
-        std::printf("%s\n", entry.name.c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -45,6 +45,20 @@ Fault Fault::captcha() {
     return fault;
 }
 
+Fault Fault::hugeText(std::vector<std::string> names, std::size_t bytes) {
+    Fault fault;
+    fault.kind = Kind::HugeText;
+    fault.hugeNames = std::move(names);
+    fault.hugeSize = bytes;
+    return fault;
+}
+
+Fault Fault::hugeList(std::vector<std::string> names, std::size_t count) {
+    Fault fault = hugeText(std::move(names), count);
+    fault.kind = Kind::HugeList;
+    return fault;
+}
+
 Fault Fault::of(Kind kind) {
     Fault fault;
     fault.kind = kind;

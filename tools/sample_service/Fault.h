@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct Fault {
         Body,               // a well-formed JSON body of another shape ([], "ok", {}) in place of the answer
         WrongTypes,         // the right answer with members of the wrong type (see wrongTypes)
         Captcha,            // the captcha challenge as a business error, until a request answers it
+        HugeText,           // the right answer with members made texts of a huge size (see hugeText)
+        HugeList,           // the right answer with lists grown to a huge length (see hugeList)
     };
 
     Kind kind = Kind::ServerError;
@@ -34,6 +37,9 @@ struct Fault {
     std::shared_ptr<ReplyHold> hold;
     // The members a WrongTypes fault turns.
     std::vector<std::string> wrongTypeNames;
+    // The members a HugeText or HugeList fault grows, and to how many bytes or elements.
+    std::vector<std::string> hugeNames;
+    std::size_t hugeSize = 0;
     // How many requests it still spoils; none means every request.
     std::optional<int> remaining = 1;
 
@@ -54,6 +60,12 @@ struct Fault {
     // request that does not carry a "cptcode" reading the picture of its "cpt" (in the query or
     // the JSON body); the first request that does runs the route and ends the fault.
     static Fault captcha();
+    // The route's answer with every member of `names`, at any depth, a text of `bytes` bytes
+    // (a repeated Chinese phrase, cut at a character).
+    static Fault hugeText(std::vector<std::string> names, std::size_t bytes);
+    // The route's answer with every list member of `names`, at any depth, grown to `count`
+    // elements by copies of its first one; a copy's "id" is made its own (after the list's ids).
+    static Fault hugeList(std::vector<std::string> names, std::size_t count);
     static Fault of(Kind kind);
     // The route runs at once; its answer waits for `hold` to be released.
     static Fault held(std::shared_ptr<ReplyHold> hold);

@@ -56,7 +56,62 @@ Json withWrongTypes(const Json& value, const std::vector<std::string>& names) {
     return changed;
 }
 
+// A text of the size in bytes, of whole characters.
+std::string hugeText(std::size_t bytes) {
+    static const std::string phrase = "快件正在运输途中，请耐心等待。";
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() + phrase.size() <= bytes) text += phrase;
+    for (std::size_t i = 0; text.size() < bytes && i < phrase.size(); ++i) text += 'x';
+    return text;
+}
+
+// The list grown to the count by copies of its first element, each copy's "id" its own.
+Json grownList(const Json& list, std::size_t count) {
+    if (list.empty() || list.size() >= count) return list;
+    Json grown = list;
+    const Json& first = list.front();
+    for (std::size_t index = list.size(); index < count; ++index) {
+        Json copy = first;
+        if (copy.is_object() && copy.contains("id")) {
+            const std::string id = std::to_string(1000000 + index);
+            copy["id"] = copy["id"].is_string() ? Json(id) : Json(1000000 + index);
+        }
+        grown.push_back(std::move(copy));
+    }
+    return grown;
+}
+
+Json withHugeMembers(const Json& value, const Fault& fault) {
+    if (value.is_array()) {
+        Json changed = Json::array();
+        for (const auto& element : value) changed.push_back(withHugeMembers(element, fault));
+        return changed;
+    }
+    if (!value.is_object()) return value;
+    Json changed = Json::object();
+    for (const auto& [name, member] : value.items()) {
+        const bool named = std::find(fault.hugeNames.begin(), fault.hugeNames.end(), name) != fault.hugeNames.end();
+        if (named && fault.kind == Fault::Kind::HugeText) {
+            changed[name] = hugeText(fault.hugeSize);
+        } else if (named && member.is_array()) {
+            changed[name] = grownList(withHugeMembers(member, fault), fault.hugeSize);
+        } else {
+            changed[name] = withHugeMembers(member, fault);
+        }
+    }
+    return changed;
+}
+
 }  // namespace
+
+Reply withHugeMembers(Reply reply, const Fault& fault) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_discarded()) return reply;
+    Reply changed = Reply::json(withHugeMembers(body, fault));
+    changed.status = reply.status;
+    return changed;
+}
 
 Reply withWrongTypes(Reply reply, const Fault& fault) {
     Json body = Json::parse(reply.body, nullptr, false);
@@ -83,6 +138,8 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::Body:
         case Fault::Kind::DropBeforeHeaders: return true;
         case Fault::Kind::WrongTypes:
+        case Fault::Kind::HugeText:
+        case Fault::Kind::HugeList:
         case Fault::Kind::Captcha:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:

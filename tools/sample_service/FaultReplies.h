@@ -15,5 +15,8 @@ Reply faultReply(const Fault& fault, bool xml);
 // A JSON answer with its members turned to the wrong types, as Fault::wrongTypes says; any other
 // answer stays.
 Reply withWrongTypes(Reply reply, const Fault& fault);
+// A JSON answer with its members grown as Fault::hugeText or Fault::hugeList says; any other
+// answer stays.
+Reply withHugeMembers(Reply reply, const Fault& fault);
 
 }  // namespace sampleservice

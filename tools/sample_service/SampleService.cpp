@@ -203,6 +203,8 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
     if (fault && fault->kind == Fault::Kind::ErrorBesideAnswer)
         reply = withErrorBeside(std::move(reply), fault->members);
     if (fault && fault->kind == Fault::Kind::WrongTypes) reply = withWrongTypes(std::move(reply), *fault);
+    if (fault && (fault->kind == Fault::Kind::HugeText || fault->kind == Fault::Kind::HugeList))
+        reply = withHugeMembers(std::move(reply), *fault);
     logged.status = reply.status;
     log.append(std::move(logged));
     if (fault && fault->kind == Fault::Kind::Held && fault->hold) fault->hold->keep();

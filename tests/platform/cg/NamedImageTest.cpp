@@ -53,6 +53,34 @@ TEST_F(NamedImageTest, FindsTheFileByNameAndPrefersTheDoubleSizeOneOnARetinaScre
     }
 }
 
+TEST_F(NamedImageTest, AFileIsReadAsThePhoneReadsItWithItsDoubleSizeFileFirstOnARetinaScreen) {
+    writePngFile(resources_ / "tab.png", 10, 10);
+    writePngFile(resources_ / "tab@2x.png", 24, 24);
+    writePngFile(resources_ / "plain.png", 6, 6);
+    struct Case {
+        double scale;
+        const char* file;
+        double points;
+        double imageScale;
+    };
+    const Case cases[] = {
+        {2, "tab.png", 12, 2},
+        {1, "tab.png", 10, 1},
+        {2, "plain.png", 6, 1},
+        // A double-size file named as such is one wherever it is read.
+        {1, "tab@2x.png", 12, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " @" << c.scale);
+        screenScale(c.scale);
+        const ns::Ref<ui::Image> image = ui::Image::withContentsOfFile(resources_ / c.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size().width, c.points);
+        EXPECT_EQ(image->scale(), c.imageScale);
+    }
+    EXPECT_FALSE(ui::Image::withContentsOfFile(resources_ / "missing.png"));
+}
+
 TEST_F(NamedImageTest, KeepsWhatItReadInItsCache) {
     writePngFile(resources_ / "tab.png", 10, 10);
     const ns::Ref<ui::Image> first = ui::Image::imageNamed("tab.png");

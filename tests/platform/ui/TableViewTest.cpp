@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/host/Host.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewRendering.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -176,6 +178,101 @@ TEST(TableView, ScrollToRowPlacesItAtTheAskedPosition) {
     EXPECT_EQ(f.table->contentOffset().y, 2244 - 440);
     f.table->scrollToRowAtIndexPath(ns::IndexPath::indexPathForRow(99, 0), ui::TableViewScrollPosition::Top, false);
     EXPECT_EQ(f.table->contentOffset().y, 4400 - 440);  // clamped to the end
+}
+
+// Twenty-six sections of five rows, titled and indexed A to Z.
+class Lettered : public Rows {
+public:
+    Lettered() : Rows(std::vector<std::int64_t>(26, 5)) { titled = true; }
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override {
+        std::vector<std::string> titles;
+        if (!indexed) return titles;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) titles.emplace_back(1, letter);
+        return titles;
+    }
+    bool indexed = true;
+};
+
+struct IndexedTable : TableFixture {
+    IndexedTable() : TableFixture({}) {
+        table->setDataSource(lettered);
+        table->setDelegate(lettered);
+        reloadAndLayout();
+    }
+    // The centre of a title of the strip, in the window.
+    cg::Point titleCentre(std::size_t index) const {
+        const auto& strip = table->sectionIndexView();
+        const cg::Rect slot = strip->rectForTitleAtIndex(index);
+        return strip->convertPointToView({cg::midX(slot), cg::midY(slot)}, window.get());
+    }
+    double offsetOfSection(std::int64_t section) const {
+        return std::min(table->rectForSection(section).origin.y, table->maximumContentOffset().y);
+    }
+    Ref<Lettered> lettered = make<Lettered>();
+};
+
+TEST(TableViewSectionIndex, TheTitlesStandAlongTheRightEdgeOfWhatIsInViewAndATapShowsTheirSection) {
+    IndexedTable f;
+    const ns::Ref<ui::TableSectionIndex> strip = f.table->sectionIndexView();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->titles().size(), 26u);
+    EXPECT_EQ(strip->superview().get(), f.table.get());
+    EXPECT_EQ(strip->frame(), cg::makeRect(375 - ui::TableSectionIndex::kWidth, 0, ui::TableSectionIndex::kWidth, 440));
+    // The titles one under the other, centred in the strip's height.
+    const cg::Rect first = strip->rectForTitleAtIndex(0), last = strip->rectForTitleAtIndex(25);
+    EXPECT_NEAR(cg::minY(first), 440 - cg::maxY(last), 0.001);
+    EXPECT_GT(cg::minY(first), 0);
+
+    // The strip is drawn: ink in its column, over the rows' white.
+    auto context = cg::Context::createImageContext({375, 440}, true, 1);
+    context->setFillColor(cg::Color::white());
+    context->fillRect({{0, 0}, {375, 440}});
+    ui::renderViewTree(*f.table, *context);
+    auto picture = context->makeImage();
+    int inked = 0;
+    for (int y = 0; y < 440; ++y) {
+        for (int x = 375 - 15; x < 375; ++x) {
+            const cg::Color color = picture->colorAt(x, y);
+            inked += color.blue > 0.5 && color.red < 0.5;
+        }
+    }
+    EXPECT_GT(inked, 26 * 4) << "every title leaves some of the tint's blue";
+
+    ASSERT_TRUE(f.host.tapAt(f.window, f.titleCentre(12)));
+    EXPECT_EQ(f.table->contentOffset().y, f.offsetOfSection(12)) << "M";
+    EXPECT_TRUE(f.lettered->log.empty()) << "the row under the strip is not selected";
+    // Scrolled, the strip goes along with what is in view.
+    f.table->layoutIfNeeded();
+    EXPECT_EQ(strip->frame().origin.y, f.table->contentOffset().y);
+    ASSERT_TRUE(f.host.tapAt(f.window, f.titleCentre(0)));
+    EXPECT_EQ(f.table->contentOffset().y, 0) << "A";
+
+    f.lettered->indexed = false;
+    f.reloadAndLayout();
+    EXPECT_FALSE(f.table->sectionIndexView());
+    EXPECT_EQ(strip->superview(), nullptr);
+}
+
+TEST(TableViewSectionIndex, AFingerDraggedAlongTheStripShowsEachSectionItCrossesAndTheTableDoesNotScroll) {
+    IndexedTable f;
+    f.host.touchDown(f.window, f.titleCentre(1));
+    EXPECT_EQ(f.table->contentOffset().y, f.offsetOfSection(1)) << "B, as the finger lands";
+    EXPECT_TRUE(f.table->sectionIndexView()->isTracking());
+    for (std::size_t index : {3u, 6u, 9u}) {
+        // The strip goes along with the table while the finger moves on it.
+        f.host.touchMove(f.titleCentre(index));
+        EXPECT_EQ(f.table->contentOffset().y, f.offsetOfSection(static_cast<std::int64_t>(index))) << index;
+        EXPECT_FALSE(f.table->isDragging());
+    }
+    // Past the last title the finger stays on it.
+    cg::Point below = f.titleCentre(25);
+    below.y += 40;
+    f.host.touchMove(below);
+    f.host.touchUp(below);
+    EXPECT_EQ(f.table->contentOffset().y, f.offsetOfSection(25));
+    EXPECT_FALSE(f.table->sectionIndexView()->isTracking());
+    EXPECT_FALSE(f.table->isDragging());
+    EXPECT_TRUE(f.lettered->log.empty());
 }
 
 }  // namespace

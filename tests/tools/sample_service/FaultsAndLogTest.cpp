@@ -158,6 +158,28 @@ TEST_F(FaultsAndLog, WrongTypesAndOtherBodiesKeepTheReplyWellFormed) {
     EXPECT_EQ(exercise().at("questions").size(), 6u) << "each spoils one request";
 }
 
+TEST_F(FaultsAndLog, HugeMembersGrowTheRightAnswer) {
+    std::string token = login();
+    const std::string route = "GET /api/q/{code}/exercise";
+    const auto exercise = [&] { return send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json(); };
+
+    service->setFault(route, Fault::hugeText({"original_text"}, 100001));
+    const Json long_ = exercise();
+    ASSERT_EQ(long_.at("questions").size(), 6u);
+    for (const Json& question : long_.at("questions")) {
+        const auto text = question.at("content_data").at("original_text").get<std::string>();
+        EXPECT_EQ(text.size(), 100001u);
+        EXPECT_EQ(text.substr(0, 6), "快件") << "whole characters, at any depth";
+    }
+
+    service->setFault(route, Fault::hugeList({"questions"}, 5000));
+    const Json many = exercise();
+    ASSERT_EQ(many.at("questions").size(), 5000u);
+    EXPECT_EQ(many.at("questions").at(4999).at("content_data"), many.at("questions").at(0).at("content_data"));
+    EXPECT_NE(many.at("questions").at(4999).at("id"), many.at("questions").at(6).at("id")) << "ids of their own";
+    EXPECT_EQ(exercise().at("questions").size(), 6u) << "each spoils one request";
+}
+
 TEST_F(FaultsAndLog, ACaptchaStaysUntilARequestReadsItsPicture) {
     const std::string route = "POST /api/user/login";
     service->setFault(route, Fault::captcha());
