@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,12 @@ TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
 }
 
 TEST_F(OrderDetail, WithNoOrderKnownTheHeaderShowsEmptyOnceTheServiceHasAnswered) {
+    // The answer is held until the screen has been looked at without it.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/info", sampleservice::Fault::held(hold));
     auto detail = open("404");
     EXPECT_FALSE(detail->tableView()->tableHeaderView()) << "nothing before the answer";
+    hold->release();
     waitForRequest("order/info");
     EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
     EXPECT_FALSE(detail->orderInfo());
