@@ -182,10 +182,9 @@ TEST_F(WaybillResult, AHugeAnswerIsShownAndKeptWithinBounds) {
     constexpr std::size_t kHuge = 4 << 20;
     service_->setFault(kRoute, Fault::hugeText({"com_name", "com_img_url", "message", "remark"}, kHuge));
     auto screen = open("sf", "顺丰速运", "SF1234567890");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge record takes to read.
+    waitForRequest("mine/search_express");
+    ASSERT_TRUE(screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading());
     const auto name = screen->headerView()->nameLabel()->text().value_or("");
     EXPECT_EQ(ns::utf16Length(name), LZShownTextLimit + 1);
     EXPECT_TRUE(name.ends_with("…"));

@@ -284,10 +284,9 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
 TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
     service_->setFault("POST /customer/order/info", sampleservice::Fault::hugeText({"message"}, 4 << 20));
     auto detail = open("5");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return detail->orderInfo() && !detail->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge message takes to read.
+    waitForRequest("order/info");
+    ASSERT_TRUE(detail->orderInfo() && !detail->prlmWrapper()->loading());
     const auto shown = routeRow(1)->titleLabel()->text().value_or("");
     EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1);
     EXPECT_TRUE(shown.ends_with("…"));

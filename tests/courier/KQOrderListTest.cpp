@@ -218,10 +218,9 @@ TEST_F(OrderList, AFailureShowsItsMessageAndKeepsTheList) {
 TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
     service_->setFault("POST /customer/order/list", sampleservice::Fault::hugeList({"order_list"}, 20000));
     auto list = open();
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge page takes to read.
+    waitForRequest("order/list");
+    ASSERT_TRUE(list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading());
     EXPECT_EQ(list->allOrderList()->count(), 100u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 100);
     EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 100u);
