@@ -90,8 +90,10 @@ protected:
 
     static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
 
+    // The limit is only reached by a fault: a sanitized run on a busy machine has taken more than
+    // ten seconds over a huge reply.
     static bool runUntil(const std::function<bool()>& done) {
-        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
+        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(60));
     }
 
     std::string token_;

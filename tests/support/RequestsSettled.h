@@ -23,7 +23,7 @@ inline bool requestsSettled(host::Host& host) {
             host.runOnce();
             return activity->activityCount() == 0;
         },
-        std::chrono::seconds(10));
+        std::chrono::seconds(60));
     dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
     dispatch::sync(net::JSONRequestOperation::processingQueue(), [] {});
     host.runOnce();
