@@ -36,10 +36,10 @@ std::string asText(const fixtures::Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-Reply imageReply(const fixtures::Bytes& bytes, std::chrono::milliseconds delay = 0ms) {
+Reply imageReply(const fixtures::Bytes& bytes, std::shared_ptr<sampleservice::ReplyHold> hold = nullptr) {
     Reply reply = Reply::text(asText(bytes));
     reply.contentType = "image/jpeg";
-    reply.delay = delay;
+    reply.hold = std::move(hold);
     return reply;
 }
 
@@ -103,13 +103,16 @@ protected:
 };
 
 TEST_F(LZWebImageManagerTest, OwnersOfOneUrlShareOneDownloadAndHearBackInOrder) {
-    server.route("GET", "/shared.jpg", imageReply(fixtures::jpeg(32, 16, false), 300ms));
+    // Held until both owners have asked.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/shared.jpg", imageReply(fixtures::jpeg(32, 16, false), hold));
     const std::string url = server.url("/shared.jpg");
     auto first = ns::make<Owner>(), second = ns::make<Owner>();
     std::vector<Result> results;
     const auto a = manager->loadImage(url, first, recordInto(results, 1), nullptr);
     const auto b = manager->loadImage(url, second, recordInto(results, 2), nullptr);
     EXPECT_EQ(manager->operationForURL(url), manager->operationForURL(url));
+    hold->release();
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(results[0].order, 1);
@@ -185,7 +188,11 @@ TEST_F(LZWebImageManagerTest, WebpDecodesAndIsCachedAsJpeg) {
 
 TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
     const fixtures::Bytes bytes = fixtures::jpeg(256, 256, false, 100);
-    server.route("GET", "/early.jpg", pacedReply(bytes, 60ms));
+    // After its first piece the body is held until the owner has gone.
+    Reply early = pacedReply(bytes, 60ms);
+    early.hold = std::make_shared<sampleservice::ReplyHold>();
+    early.heldAfter = early.chunkSize;
+    server.route("GET", "/early.jpg", early);
     const std::string url = server.url("/early.jpg");
     ns::Ref<Owner> owner = ns::make<Owner>();
     std::vector<Result> results;
@@ -197,7 +204,8 @@ TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
                        });
     ASSERT_TRUE(runMainUntil([&] { return !owner; }));
     EXPECT_LT(lastProgress, 0.8f);
-    runMainFor(1s);  // longer than the whole reply would take
+    early.hold->release();
+    runMainFor(1s);  // longer than the rest of the reply would take
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(manager->operationForURL(url));
     EXPECT_FALSE(cachedOnDisk(url));
@@ -401,8 +409,10 @@ TEST_F(LZWebImageManagerTest, RequestsArrivingWhileADownloadCompletesAreAllAnswe
 }
 
 TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
-    server.route("GET", "/slow.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
-    server.route("GET", "/other.jpg", imageReply(fixtures::jpeg(8, 8, false), 400ms));
+    // Held until every request has been cancelled.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/slow.jpg", imageReply(fixtures::jpeg(8, 8, false), hold));
+    server.route("GET", "/other.jpg", imageReply(fixtures::jpeg(8, 8, false), hold));
     auto owner = ns::make<Owner>();
     std::vector<Result> results;
     manager->loadImage(server.url("/slow.jpg"), recordInto(results, 1), nullptr);
@@ -411,6 +421,7 @@ TEST_F(LZWebImageManagerTest, CancellingByUrlOrOwnerSilencesEveryRequest) {
     manager->cancelRequestForUrl(server.url("/slow.jpg"));
     manager->cancelRequestForDelegate(owner.get());
     EXPECT_EQ(owned->error()->code(), 7001);
+    hold->release();
     runMainFor(1s);
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(cachedOnDisk(server.url("/slow.jpg")));

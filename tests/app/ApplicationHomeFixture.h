@@ -19,6 +19,7 @@
 #include "network/LZServiceRoots.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/String.h"
@@ -40,6 +41,8 @@ protected:
         ns::Bundle::setMainResourcePath(resources_.path());
         ns::UserDefaults::resetStandardUserDefaults();
         KQAccountManager::resetSharedManager();
+        // Counts the requests under way from here on, so that a test can wait for their end.
+        net::NetworkActivityIndicatorManager::sharedManager();
         service_ = std::make_unique<sampleservice::SampleService>(
             sampleservice::SampleService::Options{.database = home_ / "service.sqlite"});
         setenv(rootVariable().c_str(), service_->roots().exam.c_str(), 1);
@@ -87,8 +90,10 @@ protected:
 
     static std::string rootVariable() { return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KVNService; }
 
+    // The limit is only reached by a fault: a sanitized run on a busy machine has taken more than
+    // ten seconds over a huge reply.
     static bool runUntil(const std::function<bool()>& done) {
-        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(10));
+        return ns::RunLoop::main()->runUntil(done, std::chrono::seconds(60));
     }
 
     std::string token_;

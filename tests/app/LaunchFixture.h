@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +15,12 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/kits/KitCallLog.h"
-#include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Json.h"
 #include "platform/ui/DialogWindow.h"
 #include "shell/KQAccountManager.h"
 #include "tests/app/ApplicationHomeFixture.h"
+#include "tests/support/RequestsSettled.h"
 #include "tools/sample_service/SampleService.h"
 #include "ui/LZApplicationWindow.h"
 #include "ui/LZProgressHUD.h"
@@ -31,8 +30,6 @@ protected:
     void SetUp() override {
         ApplicationHomeFixture::SetUp();
         kits::resetKitsForTesting();
-        // Counts the requests under way from here on, so that a test can wait for their end.
-        net::NetworkActivityIndicatorManager::sharedManager();
     }
 
     void TearDown() override {
@@ -75,13 +72,8 @@ protected:
 
     // Waits for the n-th request to the path and for every reply to be handled on the main loop.
     sampleservice::LoggedRequest waitForRequest(const std::string& path, std::size_t count = 1) {
-        EXPECT_TRUE(runUntil([&] {
-            return requestsTo(path).size() >= count &&
-                   net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
-        })) << path;
-        host_->runOnce();
-        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
-        host_->runOnce();
+        EXPECT_TRUE(runUntil([&] { return requestsTo(path).size() >= count; })) << path;
+        EXPECT_TRUE(requestsSettled(*host_)) << path;
         auto found = requestsTo(path);
         return found.size() >= count ? found[count - 1] : sampleservice::LoggedRequest{};
     }

@@ -235,6 +235,8 @@ TEST_F(QadixAppDelegateTest, TheLaunchedApplicationHandsFailuresToItsErrorHandle
         service_->setFault(route, c.fault);
         host_->tap(*login->tryButton());
         waitForRequest("user/trial", ++sent);
+        // A dropped connection's request is sent again: both attempts count.
+        sent = requestsTo("user/trial").size();
         EXPECT_EQ(shownHUDText(login->view()), c.shown);
         EXPECT_FALSE(KQAccountManager::sharedManager()->currentAccount());
         service_->clearFaults();

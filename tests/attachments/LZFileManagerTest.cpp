@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "attachments/DirectoryPaths.h"
 #include "platform/dispatch/RunLoop.h"
@@ -124,11 +125,13 @@ TEST_F(LZFileManagerTest, ACachedKeyIsServedAtOnceAndAttachmentIdsNeverDownload)
 TEST_F(LZFileManagerTest, AskersOfOneURLShareOneDownloadAndTheLaterHearsFirst) {
     Reply reply = Reply::text("attachment body");
     reply.contentType = "application/pdf";
-    reply.delay = 300ms;
+    // Held until both have asked.
+    reply.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/doc", reply);
     auto first = recorder("first"), second = recorder("second");
     manager->downloadWithURL(server.url("/doc"), "doc.pdf", first);
     manager->downloadWithURL(server.url("/doc"), "doc.pdf", second);
+    reply.hold->release();
     ASSERT_TRUE(waitFor("finish", 2));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(events[0].who, "second");

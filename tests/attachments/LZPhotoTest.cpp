@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "LZImage/LZImage.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
@@ -202,7 +204,8 @@ TEST_F(LZPhotoTest, AURLLoadsThroughTheImageLoaderWithProgress) {
 TEST_F(LZPhotoTest, APhotoThatGoesStopsItsLoadAndNobodyHears) {
     Reply slow = Reply::text(asText(fixtures::jpeg(8, 8, false)));
     slow.contentType = "image/jpeg";
-    slow.delay = 400ms;
+    // Never answered (until the server goes), so that the load is surely under way as the photo goes.
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow.jpg", slow);
     auto recorder = ns::make<PhotoRecorder>();
     {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -17,7 +16,6 @@
 #include "network/LZNetworkClient.h"
 #include "network/LZServiceRoots.h"
 #include "platform/host/Host.h"
-#include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Json.h"
 #include "platform/ui/Application.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/ApplicationHomeFixture.h"
+#include "tests/support/RequestsSettled.h"
 #include "shell/KQLoginViewController.h"
 #include "ui/ApplicationChrome.h"
 #include "ui/ColorSkin.h"
@@ -55,8 +54,6 @@ protected:
     void SetUp() override {
         ApplicationHomeFixture::SetUp();
         installApplicationChrome();
-        // Counts the requests under way from here on, so that a test can wait for their end.
-        net::NetworkActivityIndicatorManager::sharedManager();
         setenv(courierRootVariable().c_str(), service_->roots().courier.c_str(), 1);
         // The shared client is made once per process: it follows this test's service.
         LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(service_->roots().courier));
@@ -118,13 +115,7 @@ protected:
     // Waits for the n-th request to the path and for its reply to be handled on the main loop.
     sampleservice::LoggedRequest waitForRequest(const std::string& path, std::size_t count = 1) {
         EXPECT_TRUE(runUntil([&] { return requestsTo(path).size() >= count; })) << path;
-        EXPECT_TRUE(runUntil([&] {
-            host_->runOnce();
-            return net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
-        }));
-        // The reply reaches the main queue a moment after the request has ended.
-        ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
-        host_->runOnce();
+        EXPECT_TRUE(requestsSettled(*host_));
         auto found = requestsTo(path);
         return found.size() >= count ? found[count - 1] : sampleservice::LoggedRequest{};
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +18,6 @@
 #include "shell/KQAccountManager.h"
 #include "tests/courier/AddressFormFixture.h"
 #include "tests/courier/NoticeRecorder.h"
-#include "tests/support/HeldReply.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestServer.h"
 
@@ -235,8 +234,12 @@ TEST_F(AddressForm, AddingASenderGoesToTheServiceThenTheTable) {
     typeInto(*form->addressTextFiled(), "建国路 88 号");
     chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
     EXPECT_TRUE(form->nextButton()->isEnabled());
+    // The reply is held until the HUD under way has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::held(hold));
     save();
     EXPECT_EQ(shownHUDText(form->view()), "正在添加");
+    hold->release();
 
     auto request = waitForRequest("mine/add_sender");
     EXPECT_EQ(request.query, "token=" + token_);
@@ -273,8 +276,11 @@ TEST_F(AddressForm, EditingASenderKeepsItsStoredRegion) {
     auto form = open(true, user);
     EXPECT_EQ(form->code(), "420000-420100-420111");
     form->nameTextFiled()->setText("小林（公司）");
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/edit_sender", sampleservice::Fault::held(hold));
     save();
     EXPECT_EQ(shownHUDText(form->view()), "正在修改");
+    hold->release();
     auto params = paramsOf(waitForRequest("mine/edit_sender"));
     EXPECT_EQ(text(params, "id"), id);
     EXPECT_EQ(text(params, "is_default"), "0");
@@ -308,10 +314,13 @@ TEST_F(AddressForm, DeletingASenderAsksFirst) {
     pass(0.5);
     EXPECT_TRUE(requestsTo("mine/del_sender").empty());
 
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/del_sender", sampleservice::Fault::held(hold));
     form->deleteAction(nullptr);
     shownAlert()->tapButtonAtIndex(1);
     host_->runOnce();
     EXPECT_EQ(shownHUDText(form->view()), "正在删除...");
+    hold->release();
     auto params = paramsOf(waitForRequest("mine/del_sender"));
     EXPECT_EQ(text(params, "id"), id);
     EXPECT_EQ(params->count(), 1u);
@@ -409,8 +418,8 @@ TEST_F(AddressForm, ServiceFailuresKeepFormAndTable) {
 TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormCloses) {
     NoticeRecorder notices({KQAddUserInfoNotification});
     testsupport::TestServer server;
-    testsupport::HeldReply held;
-    server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "77"}})"));
+    auto held = std::make_shared<sampleservice::ReplyHold>();
+    server.route("POST", "/customer/mine/add_sender", testsupport::heldJSON(held, R"({"result": {"id": "77"}})"));
     LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
     auto sendForm = openOverASendForm(true);
     ASSERT_EQ(navigation_->viewControllers().size(), 3u);
@@ -427,7 +436,7 @@ TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormClose
     form_->deleteAction(nullptr);
     EXPECT_FALSE(shownAlert());
 
-    held.release();
+    held->release();
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
         return shownHUDText(form_->view()) == "添加成功";
@@ -463,16 +472,16 @@ TEST_F(AddressForm, ASecondTapOnASavedReceiverStoresNothingAndOnlyTheFormCloses)
 TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
     std::atomic<int> replies{0};
     testsupport::TestServer server;
-    testsupport::HeldReply held;
+    auto held = std::make_shared<sampleservice::ReplyHold>();
     // The first save fails at once; the second waits.
-    server.route(
-        "POST", "/customer/mine/add_sender",
-        [&replies, second = held.handler(R"({"result": {"id": "78"}})")](const testsupport::RecordedRequest& request) {
-            if (replies++ == 0) {
-                return testsupport::Reply::json(R"({"error": {"code": -32000, "message": "服务暂不可用"}})");
-            }
-            return second(request);
-        });
+    server.route("POST", "/customer/mine/add_sender",
+                 [&replies, second = testsupport::heldJSON(held, R"({"result": {"id": "78"}})")](
+                     const testsupport::RecordedRequest& request) {
+                     if (replies++ == 0) {
+                         return testsupport::Reply::json(R"({"error": {"code": -32000, "message": "服务暂不可用"}})");
+                     }
+                     return second(request);
+                 });
     LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
     openOverASendForm(true);
     const auto& form = form_;
@@ -490,7 +499,7 @@ TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
     pass(2.0);
     EXPECT_FALSE(form->nextButton()->isEnabled()) << "the second save still runs";
     tapSave();
-    held.release();
+    held->release();
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
         return onlySenderID() == "78";
@@ -500,14 +509,14 @@ TEST_F(AddressForm, AFailedSaveTakesTheNextTap) {
 
 TEST_F(AddressForm, ASaveDroppedOnAnAccountChangeGivesTheButtonBack) {
     testsupport::TestServer server;
-    testsupport::HeldReply held;
-    server.route("POST", "/customer/mine/add_sender", held.handler(R"({"result": {"id": "79"}})"));
+    auto held = std::make_shared<sampleservice::ReplyHold>();
+    server.route("POST", "/customer/mine/add_sender", testsupport::heldJSON(held, R"({"result": {"id": "79"}})"));
     LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(server.url("/customer/")));
     openOverASendForm(true);
     tapSave();
     ASSERT_TRUE(server.waitForRequests(1));
     logIn("13800000002", "salut2024");
-    held.release();
+    held->release();
     ASSERT_TRUE(runUntil([&] {
         host_->runFor(0.1);
         return form_->nextButton()->isEnabled();
@@ -518,7 +527,8 @@ TEST_F(AddressForm, ASaveDroppedOnAnAccountChangeGivesTheButtonBack) {
 
 TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {
     NoticeRecorder notices({KQAddUserInfoNotification, KQDefaultSenderDidChangeNotification});
-    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/add_sender", sampleservice::Fault::held(hold));
     auto form = open(true);
     fill("小林", "13800000009", "建国路 88 号");
     chooseRegion("110000-110100-110105", "北京市 北京市 朝阳区");
@@ -531,8 +541,8 @@ TEST_F(AddressForm, AFormGoneBeforeTheReplyGetsNothing) {
     form_.reset();
     pass(0.5);
     EXPECT_FALSE(weak.lock());
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(600));
-    host_->runOnce();
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_));
     EXPECT_EQ(KQUser::getAllSenders()->count(), 0u);
     EXPECT_TRUE(notices.names().empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,16 @@ protected:
 TEST_F(AddressLists, SenderListShowsTheStoredSendersThenTheServices) {
     storeAddress("old", true, "旧寄件人");
     storeAddress("zvq1", false, "王芳");
+    // The refresh's reply is held until the stored rows have been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kListSenderRoute, sampleservice::Fault::held(hold));
     auto list = open(ns::make<KQSenderListTableViewController>());
     EXPECT_EQ(list->title(), "选择寄件人地址");
     EXPECT_EQ(list->loginButton()->titleForState(ui::ControlStateNormal), "添加寄件人地址");
     EXPECT_EQ(list->manageButton()->titleForState(ui::ControlStateNormal), "管理");
     EXPECT_EQ(namesOf(list->listArray()), "旧寄件人") << "at once";
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
+    hold->release();
 
     auto request = waitForRequest("mine/list_sender");
     EXPECT_EQ(request.query, "token=" + token_);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,8 @@ protected:
 };
 
 TEST_F(WaybillResult, ShowsTheOpenersGuessUntilTheServiceAnswersThenItsRecordAndKeepsIt) {
-    service_->setFault(kRoute, Fault::delayed(std::chrono::milliseconds(1500)).times(1));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kRoute, Fault::held(hold));
     auto screen = open("sf", "顺丰速运", "SF1234567890");
     auto header = screen->headerView();
     EXPECT_EQ(header->nameLabel()->text(), "顺丰速运");
@@ -81,6 +82,7 @@ TEST_F(WaybillResult, ShowsTheOpenersGuessUntilTheServiceAnswersThenItsRecordAnd
     EXPECT_EQ(screen->tableView()->tableHeaderView(), header);
     EXPECT_EQ(screen->title(), "订单详情");
 
+    hold->release();
     auto request = waitForRequest("mine/search_express");
     EXPECT_EQ(request.query, "") << "the waybill query carries no token";
     auto params = paramsOf(request);
@@ -180,10 +182,9 @@ TEST_F(WaybillResult, AHugeAnswerIsShownAndKeptWithinBounds) {
     constexpr std::size_t kHuge = 4 << 20;
     service_->setFault(kRoute, Fault::hugeText({"com_name", "com_img_url", "message", "remark"}, kHuge));
     auto screen = open("sf", "顺丰速运", "SF1234567890");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge record takes to read.
+    waitForRequest("mine/search_express");
+    ASSERT_TRUE(screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading());
     const auto name = screen->headerView()->nameLabel()->text().value_or("");
     EXPECT_EQ(ns::utf16Length(name), LZShownTextLimit + 1);
     EXPECT_TRUE(name.ends_with("…"));

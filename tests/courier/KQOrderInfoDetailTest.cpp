@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,14 +226,12 @@ TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {
 }
 
 TEST_F(OrderDetail, WithNoOrderKnownTheHeaderShowsEmptyOnceTheServiceHasAnswered) {
-    auto held = HeldCourierRequests::install();
+    // The answer is held until the screen has been looked at without it.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/info", sampleservice::Fault::held(hold));
     auto detail = open("404");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return held->heldCount() == 1;
-    }));
     EXPECT_FALSE(detail->tableView()->tableHeaderView()) << "nothing before the answer";
-    held->letGo();
+    hold->release();
     waitForRequest("order/info");
     EXPECT_EQ(shownHUDText(detail->view()), "订单不存在");
     EXPECT_FALSE(detail->orderInfo());
@@ -289,10 +288,9 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
 TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
     service_->setFault("POST /customer/order/info", sampleservice::Fault::hugeText({"message"}, 4 << 20));
     auto detail = open("5");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return detail->orderInfo() && !detail->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge message takes to read.
+    waitForRequest("order/info");
+    ASSERT_TRUE(detail->orderInfo() && !detail->prlmWrapper()->loading());
     const auto shown = routeRow(1)->titleLabel()->text().value_or("");
     EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1);
     EXPECT_TRUE(shown.ends_with("…"));

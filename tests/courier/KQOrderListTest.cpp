@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,9 +70,13 @@ protected:
 };
 
 TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
+    // The first page is held until the screen has been looked at while it loads.
+    auto firstPage = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(firstPage));
     auto list = open();
     EXPECT_EQ(list->title(), "我的快递");
     EXPECT_TRUE(emptyTextShown()) << "the empty text shows while the first page loads";
+    firstPage->release();
 
     auto params = paramsOf(waitForRequest("order/list"));
     EXPECT_EQ(text(params, "last_id"), "-1");
@@ -111,11 +115,13 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
 
     // A new screen starts from the stored first page.
     navigation_->popToRootViewControllerAnimated(false);
-    service_->setFault("POST /customer/order/list", sampleservice::Fault::delayed(std::chrono::milliseconds(500)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(hold));
     list = open();
     EXPECT_EQ(list->allOrderList()->count(), 10u);
     EXPECT_FALSE(emptyTextShown());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
+    hold->release();
     waitForRequest("order/list", ++sent);
 }
 
@@ -170,7 +176,9 @@ TEST_F(OrderList, OrderNoticesTakeTheOrderOutOfTheirLists) {
 
 TEST_F(OrderList, AnotherAccountEmptiesTheListsAndNoPageOfTheFormerOneReachesIt) {
     storeOrder("7", true);
-    service_->setFault("POST /customer/order/list", sampleservice::Fault::delayed(std::chrono::milliseconds(800)));
+    // The former account's first page is held until the other account has logged in.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(hold));
     auto list = open();
     ASSERT_TRUE(runUntil([&] { return requestsTo("order/list").size() == 1; }));
     ASSERT_TRUE(list->prlmWrapper()->loading());
@@ -181,12 +189,12 @@ TEST_F(OrderList, AnotherAccountEmptiesTheListsAndNoPageOfTheFormerOneReachesIt)
     EXPECT_TRUE(list->unreceivedOrderList()->empty());
     EXPECT_TRUE(emptyTextShown());
     EXPECT_FALSE(list->hasLoadUnreceive());
-    // The former account's page never arrives; the new account's first page is asked for.
+    // The former account's page comes now and is not shown; the new account's first page is
+    // asked for.
+    hold->release();
     auto params = paramsOf(waitForRequest("order/list"));
     EXPECT_EQ(text(params, "last_id"), "-1");
     pass(1);
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(900));
-    host_->runOnce();
     EXPECT_TRUE(KQOrderInfo::getAllOrders()->empty());
     EXPECT_TRUE(list->allOrderList()->empty());
     EXPECT_TRUE(emptyTextShown());
@@ -210,10 +218,9 @@ TEST_F(OrderList, AFailureShowsItsMessageAndKeepsTheList) {
 TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
     service_->setFault("POST /customer/order/list", sampleservice::Fault::hugeList({"order_list"}, 20000));
     auto list = open();
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading();
-    }));
+    // Waits for the reply's end, however long the huge page takes to read.
+    waitForRequest("order/list");
+    ASSERT_TRUE(list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading());
     EXPECT_EQ(list->allOrderList()->count(), 100u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 100);
     EXPECT_EQ(KQOrderInfo::getAllOrders()->count(), 100u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,9 @@ TEST_F(NumberSearch, TheBarTakesTheTitleColourAndCancelLeavesTheScreen) {
 
 TEST_F(NumberSearch, AGuessOpensTheRouteOfThatCompanyAndTheLastRowTheCompanyListWithTheNumber) {
     auto screen = open(std::string("012456789012"));
+    // The service's record is held until the guess the result opens with has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/search_express", sampleservice::Fault::held(hold));
     screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), ns::IndexPath::indexPathForRow(0, 0));
     host_->runFor(0.5);
     auto result = topScreen<KQCommonOrderInfoTableViewController>();
@@ -136,6 +140,7 @@ TEST_F(NumberSearch, AGuessOpensTheRouteOfThatCompanyAndTheLastRowTheCompanyList
     EXPECT_EQ(lz_stringForKey(result->orderInfo(), "com_code"), "sf");
     EXPECT_EQ(lz_stringForKey(result->orderInfo(), "mail_num"), "012456789012");
     EXPECT_TRUE(navigationBarShown()) << "the result shows the bar again";
+    hold->release();
     waitForRequest("mine/search_express");
 
     navigation_->popViewControllerAnimated(false);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,11 +222,12 @@ TEST_F(SendForm, EmptySenderRowMirrorsTheServicesSenders) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::str("gone"), "DefaultSendUserID_13800000001");
     auto form = openForm();
     EXPECT_EQ(rowText(0), "添加寄件人地址");
-    // The reply is held back so that the loading HUD is surely still up when it is looked at,
-    // however long the tap's animation takes on a busy machine.
-    service_->setFault(kListSenderRoute, sampleservice::Fault::delayed(std::chrono::milliseconds(1500)));
+    // The reply is held back until the loading HUD has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kListSenderRoute, sampleservice::Fault::held(hold));
     tapRow(table(), 0);
     EXPECT_EQ(shownHUDText(form->view()), "正在加载...");
+    hold->release();
     auto request = waitForRequest("mine/list_sender");
     EXPECT_EQ(request.query, "token=" + token_);
     EXPECT_EQ(request.body, R"({"params":{}})");
@@ -413,16 +413,15 @@ TEST_F(SendForm, FollowsTheAccount) {
 }
 
 TEST_F(SendForm, ASenderListAnsweredForTheOldAccountWritesNothing) {
-    service_->setFault(kListSenderRoute, sampleservice::Fault::delayed(std::chrono::milliseconds(600)));
+    // The reply is held until the other account has logged in.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kListSenderRoute, sampleservice::Fault::held(hold));
     auto form = openForm();
     tapRow(table(), 0);
     ASSERT_TRUE(runUntil([&] { return !requestsTo("mine/list_sender").empty(); }));
     logIn("13800000002", "salut2024");
-    ASSERT_TRUE(runUntil([&] {
-        host_->runOnce();
-        return net::NetworkActivityIndicatorManager::sharedManager()->activityCount() == 0;
-    }));
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
+    hold->release();
+    ASSERT_TRUE(requestsSettled(*host_));
     pass(0.6);
     EXPECT_EQ(storedIDs(true), "") << "the new account's table holds none of the old account's senders";
     EXPECT_EQ(topScreen(), form) << "nothing pushed";

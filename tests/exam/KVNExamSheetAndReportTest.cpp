@@ -115,11 +115,13 @@ TEST_F(KVNExamSheetAndReportTest, TheSheetSubmitsTheRecordedAnswersAndTheReportS
     EXPECT_EQ(json(exerciseSubmission(exam->answersArray())), kSubmittedBody);
 
     service_->log().clear();
-    service_->setFault(kSubmitRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kSubmitRoute, Fault::held(hold));
     ASSERT_TRUE(host_->tap(*sheet->submitButton()));
     EXPECT_FALSE(sheet->submitButton()->isEnabled()) << "until the reply";
     host_->tap(*sheet->submitButton());
     EXPECT_EQ(hudTexts(*sheet->view()), std::vector<std::string>{"正在加载..."});
+    hold->release();
     ASSERT_TRUE(runUntil([&] { return !sheet->isSubmitting(); }));
     host_->runFor(1.0);
 

@@ -4,6 +4,7 @@
 #include "exam/KVNQuestionRecords.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "tests/exam/ExerciseFixture.h"
+#include "tests/support/RequestsSettled.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ protected:
 
 TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet) {
     showTEFHome();
-    service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kExerciseRoute, Fault::held(hold));
     auto row = cellAt({0, 0, 1});
     ASSERT_TRUE(row && host_->tap(*row->editButton()));
     host_->runFor(0.6);
@@ -35,6 +37,7 @@ TEST_F(KVNExamViewControllerTest, EachAnswerMovesOnAtOnceAndTheLastOpensTheSheet
     ASSERT_TRUE(exam);
     EXPECT_EQ(exam->title(), "图片题");
     EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"正在加载..."});
+    hold->release();
     ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
     host_->runFor(0.5);
     EXPECT_TRUE(hudTexts(*exam->view()).empty());
@@ -124,9 +127,11 @@ TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest)
 
     KQAccountManager::sharedManager()->markAsIfLogin(true);
     ASSERT_TRUE(answer(*exam, 1));
-    service_->setFault("POST /api/q/{id}/fav", Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /api/q/{id}/fav", Fault::held(hold));
     ASSERT_TRUE(tapBarButton(*exam->favButton()));
     EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"正在收藏..."});
+    hold->release();
     ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
     host_->runOnce();
     const auto adds = requestsTo("POST /api/q/{id}/fav");
@@ -255,7 +260,8 @@ TEST_F(KVNExamViewControllerTest, ADroppedLoadLeavesNoPagesAndTheSheetSubmitsNon
 
 TEST_F(KVNExamViewControllerTest, AReplyAfterTheScreenLeftRunsNothing) {
     showTEFHome();
-    service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(400)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kExerciseRoute, Fault::held(hold));
     auto row = cellAt({0, 0, 1});
     ASSERT_TRUE(row && host_->tap(*row->editButton()));
     host_->runFor(0.6);
@@ -265,6 +271,8 @@ TEST_F(KVNExamViewControllerTest, AReplyAfterTheScreenLeftRunsNothing) {
     navigation()->popViewControllerAnimated(false);
     host_->runFor(0.1);
     EXPECT_FALSE(gone.lock()) << "nothing keeps the screen";
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_)) << "the reply came after the screen had gone";
     host_->runFor(1.0);
     EXPECT_EQ(topScreen(), home_screen_);
     EXPECT_TRUE(hudTexts(*home_screen_->view()).empty());
@@ -356,14 +364,16 @@ TEST_F(KVNExamViewControllerTest, MembersOfTheWrongTypeLeaveScreensEmptyButStand
 
 TEST_F(KVNExamViewControllerTest, ThePageBesideTheShownOneLoadsItsStemOnceTheShownStemHasLoaded) {
     showTEFHome();
-    // The shown page's stem comes late, so that the page beside it is made while it loads.
-    service_->setFault("GET /static/stems/{name}.html", Fault::delayed(std::chrono::milliseconds(2000)).times(1));
+    // The shown page's stem is held back, so that the page beside it is made while it loads.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("GET /static/stems/{name}.html", Fault::held(hold).times(1));
     auto exam = openPictureExercise();
     ASSERT_TRUE(exam);
     const auto stem = [&](std::int64_t page) { return exam->pageView(page)->headerView()->webView(); };
     ASSERT_TRUE(exam->pageView(0) && exam->pageView(1));
     ASSERT_TRUE(stem(0)->isLoading());
     EXPECT_FALSE(stem(1)->request()) << "the page beside it waits";
+    hold->release();
 
     ASSERT_TRUE(runUntil([&] { return !stem(0)->isLoading() && stem(1)->request() && !stem(1)->isLoading(); }));
     EXPECT_FALSE(stem(1)->stringByEvaluatingJavaScriptFromString("document.title").empty());

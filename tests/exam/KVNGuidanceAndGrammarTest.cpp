@@ -6,6 +6,7 @@
 #include "exam/KVNWebViewController.h"
 #include "tests/exam/ExerciseFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RequestsSettled.h"
 #include "tests/support/TestServer.h"
 #include "ui/DrawerNavigationController.h"
 
@@ -235,7 +236,8 @@ TEST_F(KVNGuidanceAndGrammar, RepliesOtherThanAListOfArticlesShowNothingOfThem) 
 
 TEST_F(KVNGuidanceAndGrammar, LeavingTheGuidanceBeforeItsReplyRunsNothing) {
     showHomeAs(kPhone, kPassword);
-    service_->setFault(kGuidanceRoute, Fault::delayed(std::chrono::milliseconds(500)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kGuidanceRoute, Fault::held(hold));
     ns::Weak<KVNExamNotifycationListTableViewController> weak;
     {
         auto list = pressGuide();
@@ -247,16 +249,17 @@ TEST_F(KVNGuidanceAndGrammar, LeavingTheGuidanceBeforeItsReplyRunsNothing) {
     host_->runFor(0.6);
     EXPECT_FALSE(home_screen_->presentedViewController());
     EXPECT_FALSE(weak.lock()) << "the list went with its stack";
-    host_->runFor(1.0);
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(800));
-    host_->runFor(0.5);
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_)) << "the reply, if it still came, came after the list had gone";
+    host_->runFor(1.5);
     EXPECT_TRUE(hudTexts(*home_screen_->view()).empty());
     EXPECT_TRUE(ui::DialogWindow::shown().empty());
 }
 
 TEST_F(KVNGuidanceAndGrammar, TheGrammarListCountsTheQuestionsOfItsPath) {
     showHomeAs(kPhone, kPassword);
-    service_->setFault(kExerciseRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kExerciseRoute, Fault::held(hold));
     auto grammar = pushGrammarList("q/E/G/9/exercise");
     EXPECT_EQ(grammar->title(), "普通语法题");
     grammar->tableView()->layoutIfNeeded();
@@ -269,6 +272,7 @@ TEST_F(KVNGuidanceAndGrammar, TheGrammarListCountsTheQuestionsOfItsPath) {
     EXPECT_EQ(headerTexts(*grammar), "[][1/0]") << "before the reply";
     EXPECT_EQ(hudTexts(*grammar->view()), std::vector<std::string>{"正在加载..."});
 
+    hold->release();
     ASSERT_TRUE(runUntil([&] { return !grammar->isLoading(); }));
     host_->runOnce();
     const auto loads = requestsTo(kExerciseRoute);

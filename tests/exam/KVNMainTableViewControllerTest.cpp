@@ -70,11 +70,13 @@ protected:
 
 TEST_F(KVNMainTableViewControllerTest, LoadsTheStatusWithTheTokenAndShowsItsFigures) {
     logIn(kFixedStatusPhone, kFixedStatusPassword);
-    service_->setFault(kStatusRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kStatusRoute, Fault::held(hold));
     launchHome();
     EXPECT_EQ(home_screen_->title(), "TCF");
     EXPECT_TRUE(home_screen_->isLoadingStatus());
     EXPECT_FALSE(showsHUD());
+    hold->release();
     waitForStatus();
 
     const auto requests = statusRequests();
@@ -140,14 +142,16 @@ TEST_F(KVNMainTableViewControllerTest, TheDrawerSwitchesTheExamAtOnceAndClosesIt
     EXPECT_EQ(width(*panel_->view()) > 0, true);
     EXPECT_EQ(drawer_->maximumLeftDrawerWidth(), 276);
 
-    // Late enough that the TCF counts can be seen on the TEF rows first.
-    service_->setFault(kStatusRoute, Fault::delayed(std::chrono::milliseconds(1500)));
+    // Held back, so that the TCF counts can be seen on the TEF rows first.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kStatusRoute, Fault::held(hold));
     openDrawerAndTap(panel_->tefButton());
     EXPECT_EQ(home_screen_->basicType(), 1u);
     EXPECT_EQ(home_screen_->title(), "TEF");
     EXPECT_EQ(titleAt({0, 1}), "语法");
     EXPECT_TRUE(home_screen_->topicsData()->isEqual(*catalogForExamType(1)));
     EXPECT_EQ(countsAt({0, 1}), "20 30/120") << "the TCF status until the TEF one arrives";
+    hold->release();
     waitForStatus();
     host_->runFor(0.5);
     EXPECT_EQ(drawer_->openSide(), ui::DrawerSide::None);

@@ -123,10 +123,12 @@ TEST_F(KVNPracticeSetScreensTest, SubmittingSendsEverySectionOnceAndTheReportSta
     auto sheet = answeredTEFSheet();
     ASSERT_TRUE(sheet);
     service_->log().clear();
-    service_->setFault(kSetSubmitRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kSetSubmitRoute, Fault::held(hold));
     ASSERT_TRUE(host_->tap(*sheet->submitButton()));
     EXPECT_FALSE(sheet->submitButton()->isEnabled());
     host_->tap(*sheet->submitButton());
+    hold->release();
     ASSERT_TRUE(runUntil([&] { return !sheet->isSubmitting(); }));
     host_->runFor(1.0);
 
@@ -300,7 +302,9 @@ TEST_F(KVNPracticeSetScreensTest, ADroppedLoadGivesNoPagesAndASheetOfTitlesOnly)
 
 TEST_F(KVNPracticeSetScreensTest, ASheetOpenedBeforeTheReplyShowsTitlesAndSubmitsOnlyTheUser) {
     showExamHome(1);
-    service_->setFault(kSetRoute, Fault::delayed(std::chrono::milliseconds(800)));
+    // The set's reply is held until the sheet has been submitted.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kSetRoute, Fault::held(hold));
     home_screen_->openMoreAction(nullptr);
     host_->runFor(0.35);
     ASSERT_TRUE(host_->tap(*home_screen_->homeMenuButtonView()->zhentiButton()));
@@ -319,6 +323,9 @@ TEST_F(KVNPracticeSetScreensTest, ASheetOpenedBeforeTheReplyShowsTitlesAndSubmit
     EXPECT_EQ(submissions[0].body, R"({"user_id":"123"})");
     host_->runFor(1.0);
     EXPECT_EQ(topScreen(), sheet) << "the service refuses a body without sections";
+    EXPECT_TRUE(set->isLoading());
+    hold->release();
+    ASSERT_TRUE(runUntil([&] { return !set->isLoading(); }));
 }
 
 }  // namespace

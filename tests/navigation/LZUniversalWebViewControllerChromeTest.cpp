@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,8 @@ TEST_F(LZBrowserChromeTest, SwitchingToTheFullPageRemembersTheModeAndReloadsInAN
 TEST_F(LZBrowserChromeTest, RefreshAndStopTradePlacesWhileAPageLoadsOrTheDeviceIsLocated) {
     auto slow = testsupport::Reply::text(browsertest::page("Slow"));
     slow.contentType = "text/html";
-    slow.delay = 300ms;
+    // Held until the load has been stopped.
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow", slow);
     auto browser = browserOn("/a");
     show(browser);
@@ -118,6 +120,7 @@ TEST_F(LZBrowserChromeTest, RefreshAndStopTradePlacesWhileAPageLoadsOrTheDeviceI
     EXPECT_TRUE(inToolbar(browser, browser->stopButtonItem()));
     EXPECT_FALSE(inToolbar(browser, browser->refreshButtonItem()));
     browser->stopButtonItem()->button()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    slow.hold->release();
     EXPECT_FALSE(browser->webView()->isLoading());
     EXPECT_TRUE(inToolbar(browser, browser->refreshButtonItem()));
     EXPECT_FALSE(inToolbar(browser, browser->stopButtonItem()));

@@ -233,14 +233,16 @@ TEST_F(RVImageRequestOperationTest, KeysTheCacheByTheConfiguredPathOrTheRequestU
 }
 
 TEST_F(RVImageRequestOperationTest, ACancelledLoadCallsNothingAndStoresNothing) {
+    // Held until the load has been cancelled.
     Reply slow = imageReply(pngBytes(2, 2));
-    slow.delay = 300ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/img/slow.png", slow);
     auto load = std::make_shared<Load>();
     auto wrapper =
         client->loadImageWithPath(std::string("slow.png"), true, successInto(load, "slow.png"), failureInto(load));
     ASSERT_TRUE(server.waitForRequests(1));
     wrapper->cancel();
+    slow.hold->release();
     runMainLoopFor(600ms);
     drainDisk();
     EXPECT_EQ(load->successes + load->failures, 0);

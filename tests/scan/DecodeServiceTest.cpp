@@ -90,7 +90,7 @@ TEST_F(DecodeService, FailuresReachTheHandlerAndACancelledRequestNever) {
     engine->parseQRCode("kvn-upgrade:2", nullptr, [&](const auto&, const auto&) { called = true; });
     engine->cancelAllRequests();
     EXPECT_FALSE(engine->fetchRequestOperationWrapper());
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(requestsSettled(*host_));
     pass(2);
     EXPECT_FALSE(called);
 

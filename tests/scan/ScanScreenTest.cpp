@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -212,10 +211,9 @@ TEST_F(ScanScreenAtWork, AFailedPrintShowsWhyForASecondAndCloses) {
 }
 
 TEST_F(ScanScreenAtWork, ClosingDuringThePrintCallsNothingBack) {
-    // The reply is held back so that the order has surely reached the service, and is still
-    // unanswered, when "关闭" is tapped, however busy the machine.
-    service_->setFault("POST /customer/order/cloud_print",
-                       sampleservice::Fault::delayed(std::chrono::milliseconds(1500)).times(1));
+    // The reply is held back until "关闭" has been tapped and the screen has gone.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/cloud_print", sampleservice::Fault::held(hold));
     auto screen = present(true, "1");
     screen->qrCodeViewDidDecode(*screen->qrCodeView(), "KQ-PRINTER-0042", 0);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u);
@@ -230,6 +228,7 @@ TEST_F(ScanScreenAtWork, ClosingDuringThePrintCallsNothingBack) {
     const ns::Weak<QRCodeReaderViewController> gone(screen);
     screen.reset();
     screen_.reset();
+    hold->release();
     waitForRequest("order/cloud_print");
     pass(3);
     EXPECT_TRUE(gone.expired());

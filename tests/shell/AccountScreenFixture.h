@@ -33,6 +33,9 @@ protected:
     }
 
     void TearDown() override {
+        // Lets the screens' animations and delayed hides end, so that a screen on its way out goes
+        // with its test instead of answering the next test's sign-in.
+        if (host_) host_->runFor(2.0);
         login_.reset();
         navigation_.reset();
         root_.reset();

@@ -121,8 +121,10 @@ public:
 
     // The detail screen, reached with a good code reply.
     ns::Ref<KQForgetPasswordDetailViewController> openRecoveryDetail() {
-        openRecovery()->loginAction(nullptr);
-        waitForRequest("user/verify_code", requestsTo("user/verify_code").size());
+        auto first = openRecovery();
+        const std::size_t sent = requestsTo("user/verify_code").size();
+        first->loginAction(nullptr);
+        waitForRequest("user/verify_code", sent + 1);
         host_->runFor(2.0);
         return ns::cast<KQForgetPasswordDetailViewController>(navigation_->topViewController());
     }

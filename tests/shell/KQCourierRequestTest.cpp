@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,23 +163,27 @@ TEST_F(CourierRequestFrame, TheLogoutAlertLogsOutAndPresentsLogin) {
 TEST_F(CourierRequestFrame, AReplyForAnotherAccountIsDroppedWithItsHUD) {
     auto hud = ns::make<LZProgressHUD>(owner_->view());
     hud->show(false);
-    service_->setFault("POST /customer/mine/list_sender",
-                       sampleservice::Fault::delayed(std::chrono::milliseconds(500)));
+    // The reply is held until the other account has logged in.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/list_sender", sampleservice::Fault::held(hold));
     auto request = owner_->send(KQCourierPath::ListSender, nullptr, hud);
     EXPECT_EQ(request->accountID(), "13800000001");
     logIn("13800000002", "salut2024");
-    runUntil([&] {
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*owner_), 1u);
+    hold->release();
+    ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
         return KQCourierRequest::requestCountOfOwner(*owner_) == 0;
-    });
+    })) << "the reply came and ended the request";
     pass(0.5);
     EXPECT_TRUE(owner_->replies.empty());
     EXPECT_TRUE(huds(owner_->view()).empty());
 }
 
 TEST_F(CourierRequestFrame, DroppedRequestsNeverCallBack) {
-    service_->setFault("POST /customer/mine/list_sender",
-                       sampleservice::Fault::delayed(std::chrono::milliseconds(200)).always());
+    // The replies are held until every request has been dropped.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/mine/list_sender", sampleservice::Fault::held(hold).always());
     int calls = 0;
     const auto count = [&](const KQCourierReply&) { ++calls; };
     auto hud = ns::make<LZProgressHUD>(owner_->view());
@@ -197,8 +201,9 @@ TEST_F(CourierRequestFrame, DroppedRequestsNeverCallBack) {
         auto gone = ns::make<Owner>();
         KQCourierRequest::send(*gone, KQCourierPath::ListSender, nullptr, count);
     }
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(800));
-    host_->runOnce();
+    // Whatever reached the service is answered now; every request ends, and nothing calls back.
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_));
     EXPECT_EQ(calls, 0);
 }
 

@@ -185,6 +185,7 @@ TEST_F(KQLoginViewControllerTest, ARefusedSignInShowsTheServiceMessage) {
     presentLogin();
     KVNShareKitManager::sharedShareManager()->configSSOData(kits::ShareKitUser{"", "Camille", ""}, 22);
     waitForRequest("user/wechat/login");
+    EXPECT_EQ(requestsTo("user/wechat/login").size(), 1u) << "the screen of an earlier test still signs in";
     EXPECT_EQ(shownHUDText(login_->view()), "微信登录失败");
     EXPECT_FALSE(KQAccountManager::sharedManager()->hasLogin());
     EXPECT_TRUE(loginIsUp());

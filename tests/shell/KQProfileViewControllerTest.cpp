@@ -1,7 +1,5 @@
 #include "shell/KQProfileViewController.h"
 
-#include <chrono>
-
 #include "network/NSData+RVNetworkingBase64.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/NavigationItem.h"
@@ -201,7 +199,8 @@ TEST_F(KQProfileViewControllerTest, OtherRefusalsShowTheirMessageAndChangeNothin
 }
 
 TEST_F(KQProfileViewControllerTest, LeavingBeforeTheReplyDropsIt) {
-    service_->setFault(kUploadRoute, Fault::delayed(std::chrono::milliseconds(300)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kUploadRoute, Fault::held(hold));
     const auto before = savedMember("head_img_url");
     pickPicture();
     const ns::Weak<KQProfileViewController> weak(profile_);
@@ -209,7 +208,8 @@ TEST_F(KQProfileViewControllerTest, LeavingBeforeTheReplyDropsIt) {
     profile_.reset();
     host_->runFor(0.5);
     EXPECT_FALSE(weak.lock());
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(600));
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_));
     host_->runFor(0.5);
     EXPECT_EQ(savedMember("head_img_url"), before);
     EXPECT_EQ(accountChanges_, 0);

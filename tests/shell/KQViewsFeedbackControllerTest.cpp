@@ -1,8 +1,9 @@
 #include "shell/KQViewsFeedbackController.h"
 
+#include <memory>
+
 #include "shell/KQSettingViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
-#include "tests/support/HeldReply.h"
 #include "tools/sample_service/Fault.h"
 
 namespace {
@@ -130,9 +131,13 @@ TEST_F(KQViewsFeedbackControllerTest, SubmitNeedsAVisibleCharacterInBothTexts) {
 TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceItsMessageHasGone) {
     typeSuggestion("", " 听力题太少了 ");
     typeContact("lea@example.fr");
+    // The reply is held until the screen under way has been looked at.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /api/feedback", Fault::held(hold));
     ASSERT_TRUE(tapLaidOut(*screen_->nextButton()));
     EXPECT_EQ(shownHUDText(screen_->view()), "正在加载...");
     EXPECT_FALSE(screen_->nextButton()->isEnabled()) << "one request at a time";
+    hold->release();
 
     const auto request = waitForRequest("feedback");
     EXPECT_EQ(request.method, "POST");
@@ -153,8 +158,8 @@ TEST_F(KQViewsFeedbackControllerTest, ASubmittedSuggestionClosesTheScreenOnceIts
 
 TEST_F(KQViewsFeedbackControllerTest, SubmitStaysOffWhileTheSuggestionIsSentWhateverIsTyped) {
     testsupport::TestServer server;
-    testsupport::HeldReply held;
-    server.route("POST", "/api/feedback", held.handler("{}"));
+    auto held = std::make_shared<sampleservice::ReplyHold>();
+    server.route("POST", "/api/feedback", testsupport::heldJSON(held, "{}"));
     setenv(rootVariable().c_str(), server.url("/api/").c_str(), 1);
     typeSuggestion("", "建议");
     typeContact("13800000001");
@@ -164,7 +169,7 @@ TEST_F(KQViewsFeedbackControllerTest, SubmitStaysOffWhileTheSuggestionIsSentWhat
     typeSuggestion("建议", "，谢谢");
     EXPECT_FALSE(screen_->nextButton()->isEnabled());
     tapLaidOut(*screen_->nextButton());
-    held.release();
+    held->release();
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
         return shownHUDText(screen_->view()) == "已提交";

@@ -35,14 +35,16 @@ std::string writeTemporaryFile(const std::string& contents) {
     return path.string();
 }
 
-// Writes the body (or its first `limit` bytes) in pieces of `chunkSize`, pausing between them;
-// false once the limit cut it short, which makes the server drop the connection.
-bool writeBody(const std::string& body, std::size_t offset, std::size_t chunkSize, std::chrono::milliseconds pause,
-               std::optional<std::size_t> limit, httplib::DataSink& sink) {
-    std::size_t end = std::min(body.size(), limit.value_or(body.size()));
+// Writes the reply's body (or its first `dropAfter` bytes) in pieces of `chunkSize`, pausing
+// between them and keeping the pieces from `heldAfter` on back until its hold is released; false
+// once the limit cut it short, which makes the server drop the connection.
+bool writeBody(const Reply& reply, std::size_t offset, httplib::DataSink& sink) {
+    const std::string& body = reply.body;
+    std::size_t end = std::min(body.size(), reply.dropAfter.value_or(body.size()));
     if (offset >= end) return false;
-    std::size_t size = std::min(chunkSize, end - offset);
-    if (offset > 0 && pause.count() > 0) std::this_thread::sleep_for(pause);
+    std::size_t size = std::min(reply.chunkSize, end - offset);
+    if (offset > 0 && reply.chunkDelay.count() > 0) std::this_thread::sleep_for(reply.chunkDelay);
+    if (reply.hold && reply.heldAfter > 0 && offset >= reply.heldAfter) reply.hold->keep();
     sink.write(body.data() + offset, size);
     return true;
 }
@@ -99,6 +101,14 @@ TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
 }
 
 TestServer::~TestServer() {
+    std::vector<std::shared_ptr<sampleservice::ReplyHold>> holds;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        holds.swap(holds_);
+    }
+    // A held answer keeps its worker, and the stop waits for the workers.
+    for (const auto& hold : holds) hold->release();
     server_->stop();
     thread_.join();
     if (!certificatePath_.empty()) std::filesystem::remove(certificatePath_);
@@ -153,6 +163,17 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
     arrived_.notify_all();
     Reply reply = handler ? handler(recorded) : Reply::text("not found", 404);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    if (reply.hold) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                reply.hold->release();
+            } else {
+                holds_.push_back(reply.hold);
+            }
+        }
+        if (reply.heldAfter == 0) reply.hold->keep();
+    }
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
     if (reply.chunked) {
@@ -162,16 +183,16 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
                 sink.done();
                 return true;
             }
-            if (!writeBody(reply.body, *offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink)) return false;
+            if (!writeBody(reply, *offset, sink)) return false;
             *offset += std::min(reply.chunkSize, reply.body.size() - *offset);
             return true;
         });
     } else if (!reply.body.empty()) {
         // Written through a provider so that the body goes out as scripted, never compressed.
-        response.set_content_provider(
-            reply.body.size(), reply.contentType, [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                return writeBody(reply.body, offset, reply.chunkSize, reply.chunkDelay, reply.dropAfter, sink);
-            });
+        response.set_content_provider(reply.body.size(), reply.contentType,
+                                      [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return writeBody(reply, offset, sink);
+                                      });
     }
     if (reply.contentType.empty()) response.set_header(kNoContentType, "1");
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/sample_service/ReplyHold.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -45,6 +47,10 @@ struct Reply {
     std::string contentType = "text/plain";
     // Waits this long before answering.
     std::chrono::milliseconds delay{0};
+    // Keeps the answer back until the hold is released; the server lets it go when it stops.
+    std::shared_ptr<sampleservice::ReplyHold> hold;
+    // With a hold, the body's first this many bytes go out before it keeps the rest back.
+    std::size_t heldAfter = 0;
     // Sends the body in chunks of this size (chunked transfer encoding) with a pause between them.
     bool chunked = false;
     std::size_t chunkSize = 1024;
@@ -111,6 +117,18 @@ private:
     mutable std::condition_variable arrived_;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::vector<RecordedRequest> log_;
+    // The holds requests have met, let go when the server stops, and whether it is stopping.
+    std::vector<std::shared_ptr<sampleservice::ReplyHold>> holds_;
+    bool stopping_ = false;
 };
+
+// A route's handler answering the JSON body once the hold is let go.
+inline TestServer::Handler heldJSON(std::shared_ptr<sampleservice::ReplyHold> hold, std::string body) {
+    return [hold = std::move(hold), body = std::move(body)](const RecordedRequest&) {
+        Reply reply = Reply::json(body);
+        reply.hold = hold;
+        return reply;
+    };
+}
 
 }  // namespace testsupport

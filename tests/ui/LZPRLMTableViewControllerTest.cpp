@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -173,28 +174,30 @@ TEST_F(LZPRLMTableViewControllerTest, RefreshesOnLoadPagesOnADragPastTheEndAndSh
     EXPECT_EQ(table->emptyView()->titleLabel()->text(), "哎呀，网络不给力，稍后再试试吧");
     EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "ui/empty_list_error.png"));
     // The reply is held back so that the refresh is seen under way, then let through before the end.
-    Reply slowFailure = Reply::text("down", 500);
-    slowFailure.delay = std::chrono::milliseconds(300);
-    server_.route("GET", "/api/questions", slowFailure);
+    Reply heldFailure = Reply::text("down", 500);
+    heldFailure.hold = std::make_shared<sampleservice::ReplyHold>();
+    server_.route("GET", "/api/questions", heldFailure);
     list_->prlmWrapper()->triggerPullRefresh();
     ASSERT_TRUE(settle([&] { return list_->prlmWrapper()->loading(); }, false));
     EXPECT_FALSE(table->emptyView()->shouldShowError());
+    heldFailure.hold->release();
     ASSERT_TRUE(settle([&] { return server_.requestCount() == 5 && idle(); }));
 }
 
 TEST_F(LZPRLMTableViewControllerTest, AListMidRefreshShowsTheLoadingHeader) {
     show();
     ASSERT_TRUE(settle([&] { return server_.requestCount() == 1 && idle(); }));
-    Reply slow = Reply::json(R"({"items":[],"total":0})");
-    slow.delay = std::chrono::milliseconds(3000);
-    server_.route("GET", "/api/questions", slow);
+    Reply held = Reply::json(R"({"items":[],"total":0})");
+    held.hold = std::make_shared<sampleservice::ReplyHold>();
+    server_.route("GET", "/api/questions", held);
     list_->prlmWrapper()->triggerPullRefresh();
     host_.runFor(0.3);
     ASSERT_TRUE(list_->prlmWrapper()->isPullRefreshing());
     EXPECT_EQ(list_->prlmWrapper()->pullRefreshHeaderView()->promptLabel()->text(), "加载中...");
     EXPECT_TRUE(list_->prlmWrapper()->pullRefreshHeaderView()->activityIndicatorView()->isAnimating());
     EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "ui/list_mid_refresh.png"));
-    // The slow reply is let through before the list and the server go away.
+    // The held reply is let through before the list and the server go away.
+    held.hold->release();
     EXPECT_TRUE(settle([&] { return !list_->prlmWrapper()->isPullRefreshing() && idle(); }));
 }
 

@@ -72,10 +72,10 @@ Fault Fault::of(Kind kind) {
     return fault;
 }
 
-Fault Fault::delayed(std::chrono::milliseconds delay) {
+Fault Fault::held(std::shared_ptr<ReplyHold> hold) {
     Fault fault;
-    fault.kind = Kind::Delay;
-    fault.delay = delay;
+    fault.kind = Kind::Held;
+    fault.hold = std::move(hold);
     return fault;
 }
 

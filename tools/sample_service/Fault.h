@@ -1,12 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/sample_service/Json.h"
+#include "tools/sample_service/ReplyHold.h"
 
 namespace sampleservice {
 
@@ -19,7 +20,7 @@ struct Fault {
         NotJSON,            // an HTML page where data were expected
         ServerError,        // HTTP 500
         WrongContentType,   // the right body under "text/plain"
-        Delay,              // the right answer, late
+        Held,               // the right answer, once the test releases its hold
         DropBeforeHeaders,  // the connection closes before any byte of the answer
         DropMidBody,        // the headers promise the whole body, half of it comes
         Body,               // a well-formed JSON body of another shape ([], "ok", {}) in place of the answer
@@ -34,7 +35,8 @@ struct Fault {
     // The top-level members of a business error, the "error" object, or the address a
     // FileURLPicture fault puts in place of every picture.
     Json members = Json::object();
-    std::chrono::milliseconds delay{0};
+    // What keeps a Held fault's answers back.
+    std::shared_ptr<ReplyHold> hold;
     // The members a WrongTypes fault turns.
     std::vector<std::string> wrongTypeNames;
     // The members a HugeText or HugeList fault grows, and to how many bytes or elements.
@@ -70,7 +72,8 @@ struct Fault {
     // in "img_url") replaced by `url`: "file:///dev/zero", a FIFO, any file of the machine.
     static Fault fileURLPicture(std::string url = "file:///dev/zero");
     static Fault of(Kind kind);
-    static Fault delayed(std::chrono::milliseconds delay);
+    // The route runs at once; its answer waits for `hold` to be released.
+    static Fault held(std::shared_ptr<ReplyHold> hold);
 
     Fault& times(int count) {
         remaining = count;

@@ -170,7 +170,7 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::FileURLPicture:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
-        case Fault::Kind::Delay:
+        case Fault::Kind::Held:
         case Fault::Kind::DropMidBody: return false;
     }
     return false;

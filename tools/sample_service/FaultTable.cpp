@@ -4,6 +4,7 @@ namespace sampleservice {
 
 void FaultTable::set(const std::string& route, Fault fault) {
     std::lock_guard lock(mutex_);
+    if (fault.hold) holds_.push_back(fault.hold);
     faults_.insert_or_assign(route, std::move(fault));
 }
 
@@ -19,6 +20,15 @@ std::optional<Fault> FaultTable::take(const std::string& route) {
     Fault fault = it->second;
     if (it->second.remaining && --*it->second.remaining <= 0) faults_.erase(it);
     return fault;
+}
+
+void FaultTable::releaseHolds() {
+    std::vector<std::shared_ptr<ReplyHold>> holds;
+    {
+        std::lock_guard lock(mutex_);
+        holds.swap(holds_);
+    }
+    for (const auto& hold : holds) hold->release();
 }
 
 }  // namespace sampleservice

@@ -208,7 +208,7 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
     if (fault && fault->kind == Fault::Kind::FileURLPicture) reply = withFileURLPictures(std::move(reply), *fault);
     logged.status = reply.status;
     log.append(std::move(logged));
-    if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(fault->delay);
+    if (fault && fault->kind == Fault::Kind::Held && fault->hold) fault->hold->keep();
 
     response.status = reply.status;
     if (fault && fault->kind == Fault::Kind::DropMidBody) {
@@ -267,6 +267,8 @@ bool SampleService::setOrderStateAndRoute(const std::string& phone, const std::s
 
 void SampleService::stop() {
     if (!running_ || !running_->thread.joinable()) return;
+    // A held answer keeps its worker, and the stop waits for the workers.
+    running_->faults.releaseHolds();
     running_->server.stop();
     // A client's idle keep-alive connection would hold its worker, and so the stop, until the
     // keep-alive timeout (a second); no request comes on it any more.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/net/URLError.h"
@@ -116,14 +117,17 @@ TEST_F(FormDataRequestTest, ADownloadThatCannotBeMovedToItsDestinationFails) {
 }
 
 TEST_F(FormDataRequestTest, TimedOutAttemptsAreMadeAgainUpToTheRetryCount) {
+    // The first two attempts are never answered (until the server goes); the time-out is long
+    // enough that the answered attempt is surely in before it on a busy machine.
     std::atomic<int> arrivals = 0;
-    server.route("GET", "/slow", [&arrivals](const RecordedRequest&) {
+    auto never = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/slow", [&arrivals, never](const RecordedRequest&) {
         Reply reply = Reply::text("late");
-        if (++arrivals <= 2) reply.delay = 1500ms;
+        if (++arrivals <= 2) reply.hold = never;
         return reply;
     });
     auto retried = getRequest("/slow");
-    retried->setTimeOutSeconds(0.3);
+    retried->setTimeOutSeconds(2);
     retried->setNumberOfTimesToRetryOnTimeout(2);
     ASSERT_TRUE(runAsynchronously(retried));
     EXPECT_EQ(retried->retryCount(), 2);
@@ -131,7 +135,7 @@ TEST_F(FormDataRequestTest, TimedOutAttemptsAreMadeAgainUpToTheRetryCount) {
 
     arrivals = 0;
     auto given = getRequest("/slow");
-    given->setTimeOutSeconds(0.3);
+    given->setTimeOutSeconds(2);
     given->setNumberOfTimesToRetryOnTimeout(1);
     EXPECT_FALSE(runAsynchronously(given));
     ASSERT_TRUE(given->error());

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,8 +142,9 @@ TEST_F(ImageRequestOperationTest, HandsOnTheSubclassObjectMadeOnTheProcessingQue
 }
 
 TEST_F(ImageRequestOperationTest, CancelledOperationComputesAndCallsNothing) {
+    // Held until the operation under way has been cancelled.
     Reply slow = imageReply(pngBytes(2, 2));
-    slow.delay = 300ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow", slow);
 
     auto beforeStart = ns::make<NotingImageOperation>(get("/slow"));
@@ -156,6 +158,7 @@ TEST_F(ImageRequestOperationTest, CancelledOperationComputesAndCallsNothing) {
     queue->addOperations({beforeStart, during}, false);
     ASSERT_TRUE(server.waitForRequests(1));
     during->cancel();
+    slow.hold->release();
 
     ASSERT_TRUE(runMainUntil([&] { return beforeStart->isFinished() && during->isFinished(); }));
     settle(500ms);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
@@ -95,8 +96,9 @@ TEST_F(NetworkQueueTest, TheDelegateDecidesWhetherARedirectIsFollowed) {
 }
 
 TEST_F(NetworkQueueTest, ACancelledRequestIsNotReported) {
+    // Never answered (until the server goes), so that the request is surely cancelled under way.
     Reply slow = Reply::text("late");
-    slow.delay = 500ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow", slow);
     server.route("GET", "/ok", Reply::text("fine"));
     queue->go();

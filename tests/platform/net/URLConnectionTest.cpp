@@ -223,8 +223,9 @@ TEST_F(URLConnectionTest, AConnectionDroppedMidBodyFails) {
 }
 
 TEST_F(URLConnectionTest, FailuresCarryTheirCodeAndFailingURL) {
+    // Never answered (until the server goes), so that the request surely times out.
     Reply slow = Reply::text("late");
-    slow.delay = 1500ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow", slow);
     auto timedOutRequest = requestFor(server.url("/slow"));
     timedOutRequest->setTimeoutInterval(0.2);

@@ -234,7 +234,9 @@ TEST_F(WebViewTest, NeitherALocalFileNorAnEndlessPageIsLoaded) {
 TEST_F(WebViewTest, ANewNavigationOrStopCancelsTheLoadUnderWay) {
     auto slow = testsupport::Reply::text(page("Slow"));
     slow.contentType = "text/html";
-    slow.delay = 2s;
+    // Never answered (until the server goes), so that each load of it is surely under way when
+    // it is replaced or stopped.
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
     server.route("GET", "/slow", slow);
 
     web->loadRequest(requestFor("/slow"));

@@ -276,7 +276,8 @@ TEST_F(QadixProductViewControllerTest, ATransportErrorShowsTheHandlersHUDOverThe
 }
 
 TEST_F(QadixProductViewControllerTest, LeavingBeforeTheReplyChangesNothing) {
-    service_->setFault(kProductRoute, Fault::delayed(std::chrono::milliseconds(600)));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kProductRoute, Fault::held(hold));
     startPhone();
     ns::Weak<QadixProductViewController> weak;
     {
@@ -288,15 +289,15 @@ TEST_F(QadixProductViewControllerTest, LeavingBeforeTheReplyChangesNothing) {
         host_->runFor(0.5);
     }
     EXPECT_FALSE(weak.lock()) << "the page is gone";
-    ns::RunLoop::main()->runUntil([] { return false; }, std::chrono::milliseconds(900));
-    host_->runOnce();
+    hold->release();
+    EXPECT_TRUE(requestsSettled(*host_));
     EXPECT_FALSE(shownHUDText(window_));
     EXPECT_EQ(topScreen().get(), first_.get());
 }
 
 TEST_F(QadixProductViewControllerTest, TheProductPageAndItsShareSheetLookAsTheyShould) {
     open(std::string("1003"));
-    ns::RunLoop::main()->runUntil([&] { return page_->contentImageView()->imageLoaded(); }, std::chrono::seconds(5));
+    ASSERT_TRUE(runUntil([&] { return page_->contentImageView()->imageLoaded(); }));
     host_->runFor(1.0);
     EXPECT_TRUE(testsupport::windowMatchesReference(*host_, *window_, "shell/legacy/product_page.png"));
     ASSERT_TRUE(tapLaidOut(*toolbarButton(1)));

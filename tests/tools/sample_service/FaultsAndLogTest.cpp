@@ -1,9 +1,12 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 
 #include "tests/tools/sample_service/SampleServiceTestSupport.h"
 #include "tools/sample_service/Fault.h"
+#include "tools/sample_service/ReplyHold.h"
 
 using namespace sampleservicetest;
 using sampleservice::Fault;
@@ -63,8 +66,6 @@ TEST_F(FaultsAndLog, EachFaultSpoilsItsRouteAsTold) {
              EXPECT_EQ(r.contentType, "text/plain; charset=utf-8");
              EXPECT_TRUE(r.json().contains("status")) << "the right body";
          }},
-        {"delay", Fault::delayed(std::chrono::milliseconds(200)),
-         [](const HTTPResult& r) { EXPECT_TRUE(r.json().contains("status")); }},
         {"dropped before headers", Fault::of(Fault::Kind::DropBeforeHeaders),
          [](const HTTPResult& r) { EXPECT_EQ(r.code, CURLE_GOT_NOTHING); }},
         {"dropped mid-body", Fault::of(Fault::Kind::DropMidBody),
@@ -76,15 +77,33 @@ TEST_F(FaultsAndLog, EachFaultSpoilsItsRouteAsTold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service->setFault(kStatusRoute, c.fault);
-        auto started = std::chrono::steady_clock::now();
         c.check(status(token));
-        if (c.fault.kind == Fault::Kind::Delay) {
-            EXPECT_GE(std::chrono::steady_clock::now() - started, c.fault.delay);
-        }
         auto next = status(token);
         EXPECT_EQ(next.code, CURLE_OK);
         EXPECT_TRUE(next.json().contains("status")) << "a fault told once spoils one request";
     }
+}
+
+TEST_F(FaultsAndLog, AHeldAnswerWaitsForItsRelease) {
+    std::string token = login();
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service->setFault(kStatusRoute, Fault::held(hold));
+    auto held = std::async(std::launch::async, [&] { return status(token); });
+    ASSERT_TRUE(hold->waitUntilWaiting(1, std::chrono::seconds(10)));
+    EXPECT_EQ(service->log().entries().back().route, kStatusRoute) << "the route ran before its answer was held";
+    EXPECT_EQ(held.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    hold->release();
+    EXPECT_TRUE(held.get().json().contains("status"));
+    EXPECT_EQ(hold->waiting(), 0u);
+
+    // One never released is let go by the service's stop, which would otherwise wait for it.
+    auto forgotten = std::make_shared<sampleservice::ReplyHold>();
+    service->setFault(kStatusRoute, Fault::held(forgotten).always());
+    auto kept = std::async(std::launch::async, [&] { return status(token); });
+    ASSERT_TRUE(forgotten->waitUntilWaiting(1, std::chrono::seconds(10)));
+    service->stop();
+    EXPECT_EQ(forgotten->waiting(), 0u);
+    kept.get();
 }
 
 TEST_F(FaultsAndLog, FaultsLastAsManyRequestsAsTold) {
