@@ -4,7 +4,6 @@
 
 #include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
-#include "shell/KQCourierHUD.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/StringUtils.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountForm.h"
+#include "shell/KQCourierHUD.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"

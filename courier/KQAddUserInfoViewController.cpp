@@ -2,8 +2,6 @@
 
 #include "courier/KQCourierForm.h"
 #include "courier/KQCourierNotifications.h"
-#include "shell/KQCourierHUD.h"
-#include "shell/KQCourierRequest.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectSafeBlock.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/KQCourierReply.h"
 #include "courier/model/KQUser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PeoplePicker.h"
 #include "platform/ui/TextView.h"
+#include "shell/KQCourierReply.h"
 #include "ui/LZListPickerView.h"
 #include "ui/LZProgressHUD.h"
 #include "ui/LZProvinceListPickerView.h"

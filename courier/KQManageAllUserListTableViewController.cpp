@@ -2,9 +2,9 @@
 
 #include "courier/KQCourierNotifications.h"
 #include "platform/ns/NotificationCenter.h"
-#include "shell/KQAccountManager.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
+#include "shell/KQAccountManager.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ImageStretch.h"

@@ -1,11 +1,11 @@
 #include "courier/KQRouteDetailTableViewController.h"
 
 #include "courier/KQCourierPullRefresh.h"
-#include "shell/KQCourierHUD.h"
-#include "shell/KQCourierRequest.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "ui/ColorSkin.h"
 
 KQRouteDetailTableViewController::KQRouteDetailTableViewController() {

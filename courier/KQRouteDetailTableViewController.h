@@ -8,11 +8,11 @@
 
 #include <functional>
 
-#include "shell/KQCourierPath.h"
-#include "shell/KQCourierReply.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Notification.h"
 #include "platform/ui/Button.h"
+#include "shell/KQCourierPath.h"
+#include "shell/KQCourierReply.h"
 #include "ui/LZPRLMTableViewWrapper.h"
 #include "ui/LZTableViewController.h"
 #include "ui/ViewSizes.h"

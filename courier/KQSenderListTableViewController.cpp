@@ -1,10 +1,10 @@
 #include "courier/KQSenderListTableViewController.h"
 
-#include "shell/KQCourierLogout.h"
-#include "shell/KQCourierRequest.h"
 #include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQCourierLogout.h"
+#include "shell/KQCourierRequest.h"
 
 KQSenderListTableViewController::KQSenderListTableViewController()
     : KQAddressChoiceListTableViewController(true, "选择寄件人地址", "添加寄件人地址") {}

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "shell/KQCourierHUD.h"
-#include "shell/KQCourierRequest.h"
 #include "foundation/BundleSound.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "foundation/ObjectSafeBlock.h"
@@ -22,6 +20,8 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewAnimation.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierRequest.h"
 #include "ui/ColorSkin.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/ImageSkin.h"

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "shell/KQCourierPath.h"
-#include "shell/KQCourierReply.h"
 #include "network/RVHTTPRequestOperationWrapper.h"
 #include "platform/ns/Dictionary.h"
 #include "platform/ns/Object.h"
+#include "shell/KQCourierPath.h"
+#include "shell/KQCourierReply.h"
 #include "ui/LZProgressHUD.h"
 
 // The body of every courier request: {"params": parameters}, {"params": {}} for nil.

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "courier/KQCourierNotifications.h"
-#include "shell/KQCourierRequest.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierRequest.h"
 #include "tests/courier/AddressFormFixture.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/support/ReferenceImage.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/KQCourierRequest.h"
 #include "courier/model/KQOrderInfo.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/IndexPath.h"
 #include "platform/ns/String.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "shell/KQCourierRequest.h"
 #include "tests/courier/CourierFixture.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZCustomActionSheet.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/KQCourierRequest.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalWebViewController.h"
 #include "platform/ns/NotificationCenter.h"
+#include "shell/KQCourierRequest.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/scan/ScanScreenFixture.h"
 #include "tests/support/ReferenceImage.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/KQCourierHUD.h"
-#include "shell/KQCourierLogout.h"
 #include "foundation/MutableDictionarySetValue.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierHUD.h"
+#include "shell/KQCourierLogout.h"
 #include "shell/KQLoginViewController.h"
 #include "tests/courier/CourierFixture.h"
 
