@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <vector>
 
 #include "platform/net/AsciiLowercase.h"
 #include "platform/net/HTTPCookieStorage.h"
@@ -98,6 +99,50 @@ int fileRefusal(const struct stat& info) {
     return 0;
 }
 
+// What a file yields past the size it states is read in pieces of this length.
+constexpr std::size_t kFilePieceLength = 64 * 1024;
+
+// Reads the open file to its end into `bytes`; an error code when it cannot, or when it yields
+// more than the bound. The first piece is as long as the file states, the others
+// kFilePieceLength: a file that yields more than it states (a /proc file states 0 and may never
+// end) holds at most the bound and one piece before it is refused, where a buffer grown by
+// doubling would hold twice the bound and copy it.
+int readWholeFile(int fd, std::size_t statedLength, std::vector<std::uint8_t>& bytes) {
+    constexpr auto kBound = static_cast<std::size_t>(kMaximumInMemoryBodyLength);
+    std::vector<std::vector<std::uint8_t>> pieces(1);
+    pieces.back().reserve(statedLength);
+    std::size_t total = 0;
+    // A file that grows past the bound while it is read is refused as well.
+    while (total <= kBound) {
+        if (pieces.back().size() == pieces.back().capacity()) {
+            pieces.emplace_back().reserve(kFilePieceLength);
+            continue;
+        }
+        std::vector<std::uint8_t>& piece = pieces.back();
+        const std::size_t start = piece.size();
+        piece.resize(piece.capacity());
+        const ssize_t count = ::read(fd, piece.data() + start, piece.size() - start);
+        piece.resize(start + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return URLErrorNoPermissionsToReadFile;
+        if (count == 0) break;
+        total += static_cast<std::size_t>(count);
+    }
+    if (total > kBound) return URLErrorDataLengthExceedsMaximum;
+    // A file as long as it states (the piece found empty at its end aside) is kept as read.
+    if (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
+    if (pieces.size() == 1) {
+        bytes = std::move(pieces.front());
+        return 0;
+    }
+    bytes.reserve(total);
+    for (auto& piece : pieces) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+        piece = {};
+    }
+    return 0;
+}
+
 FileLoad loadFileAt(const Ref<URL>& url) {
     FileLoad load;
     std::string path = url->path();
@@ -123,20 +168,7 @@ FileLoad loadFileAt(const Ref<URL>& url) {
     }
     load.error = ::fstat(fd, &info) != 0 ? URLErrorNoPermissionsToReadFile : fileRefusal(info);
     std::vector<std::uint8_t> bytes;
-    if (load.error == 0) {
-        constexpr auto kBound = static_cast<std::size_t>(kMaximumInMemoryBodyLength);
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-        std::uint8_t buffer[65536];
-        // A file that grows past the bound while it is read is refused as well.
-        while (bytes.size() <= kBound) {
-            const ssize_t count = ::read(fd, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) load.error = URLErrorNoPermissionsToReadFile;
-            if (count <= 0) break;
-            bytes.insert(bytes.end(), buffer, buffer + count);
-        }
-        if (bytes.size() > kBound) load.error = URLErrorDataLengthExceedsMaximum;
-    }
+    if (load.error == 0) load.error = readWholeFile(fd, static_cast<std::size_t>(info.st_size), bytes);
     ::close(fd);
     if (load.error != 0) return load;
     load.response =

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -683,6 +685,63 @@ TEST(FileURLTest, OnlyARegularFileWithinTheBoundIsRead) {
         EXPECT_EQ(recorder->events, std::vector<std::string>{"fail"}) << c.path;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The process's resident memory and its peak since the last reset, in bytes.
+struct ResidentMemory {
+    std::int64_t now = 0;
+    std::int64_t peak = 0;
+};
+
+ResidentMemory residentMemory() {
+    std::ifstream status("/proc/self/status");
+    ResidentMemory memory;
+    for (std::string line; std::getline(status, line);) {
+        std::int64_t kibibytes = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %" SCNd64, &kibibytes) == 1) memory.now = kibibytes * 1024;
+        if (std::sscanf(line.c_str(), "VmHWM: %" SCNd64, &kibibytes) == 1) memory.peak = kibibytes * 1024;
+    }
+    return memory;
+}
+
+// A /proc file states its size as 0: one is read whole, and one that yields without end is read
+// in pieces up to the bound, never growing a buffer by doubling to twice the bound (and copying
+// it) first.
+TEST(FileURLTest, AFileOfUnstatedSizeIsReadWholeOrRefusedAtTheBound) {
+    std::ifstream versionFile("/proc/version");
+    const std::string version((std::istreambuf_iterator<char>(versionFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(version.empty());
+    ns::Ref<ns::Error> versionError;
+    const auto read = ns::URLConnection::sendSynchronousRequest(
+        ns::URLRequest::withURL(ns::URL::fileURLWithPath("/proc/version")), nullptr, &versionError);
+    ASSERT_TRUE(read) << (versionError ? versionError->localizedDescription() : "");
+    EXPECT_EQ(read->view(), version);
+
+    const char* endless = "/proc/self/pagemap";
+    struct stat info {};
+    ASSERT_EQ(::stat(endless, &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode));
+    ASSERT_EQ(info.st_size, 0);
+    // The peak starts again from what the process holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const ResidentMemory before = residentMemory();
+    ASSERT_EQ(before.peak, before.now) << "the peak could not be reset";
+
+    auto request = ns::URLRequest::withURL(ns::URL::fileURLWithPath(endless));
+    ns::Ref<ns::URLResponse> response;
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(ns::URLConnection::sendSynchronousRequest(request, &response, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ns::URLErrorDataLengthExceedsMaximum);
+    EXPECT_FALSE(response);
+
+    // The bound and one piece, with an eighth for the allocator's own books (the address
+    // sanitizer's shadow of what is held is an eighth of it). Memory an earlier test of the
+    // process freed and the allocator kept is reused without raising the peak: the measure can
+    // fall short, never over.
+    const std::int64_t growth = residentMemory().peak - before.now;
+    EXPECT_LT(growth, ns::kMaximumInMemoryBodyLength + ns::kMaximumInMemoryBodyLength / 8)
+        << "the load held " << growth / (1024 * 1024) << " MiB at its peak";
 }
 
 // A file is read off the network thread: a load of one is answered while that thread is busy.
