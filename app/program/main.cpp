@@ -4,11 +4,14 @@
 // on standard output and exit. A command line it cannot follow as given (an unknown option, a
 // bad value, a window without a display) gets one line saying what is wrong, and exit status 2.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/program/RunMode.h"
+#include "platform/cg/Context.h"
+#include "platform/cg/PixelBudget.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ns/String.h"
 #include "platform/host/desktop/DesktopWindow.h"
@@ -29,6 +32,20 @@ std::string modeNames() {
     return names;
 }
 
+// Every mode draws the screen into one image of its pixels (the window's frame, the pictures
+// written): one past the renderer's budget would stop the window as it opens, and leave a
+// headless run nothing to write into after the whole launch.
+bool screenCanBeDrawn(const ns::DeviceProfile& profile) {
+    return cg::Context::imageContextFits({profile.screenWidth, profile.screenHeight}, profile.scale);
+}
+
+std::string screenPixels(const ns::DeviceProfile& profile) {
+    const auto pixels = [&](double points) {
+        return std::to_string(static_cast<long long>(std::ceil(points * profile.scale)));
+    };
+    return pixels(profile.screenWidth) + "x" + pixels(profile.screenHeight);
+}
+
 bool displayThere() {
     return std::getenv("DISPLAY") && host::DesktopWindow::displayAvailable();
 }
@@ -42,7 +59,8 @@ int help(const char* program) {
         "  --headless FILE         no window: the screen after the splash, written as a PNG\n"
         "  --headless --mode journey FOLDER\n"
         "                          no window: log in, do an exercise and read its analysis,\n"
-        "                          each screen written as a PNG into the folder\n"
+        "                          then do a past paper and read its report, each screen\n"
+        "                          written as a PNG into the folder\n"
         "  --device WxH@S          the screen's size in points and its scale (375x667@2)\n"
         "  --help, --version       this text; the name and version\n\n"
         "The services are found through the LZ_SERVICE_ROOT_<name> variables (scripts/run starts\n"
@@ -83,6 +101,12 @@ int main(int argc, char** argv) {
             const std::string screen = argv[++i];
             if (!options.profile.setScreenFromText(screen)) {
                 return refuse(program, "--device takes WIDTHxHEIGHT@SCALE such as 375x667@2, not \"" + screen + "\"");
+            }
+            if (!screenCanBeDrawn(options.profile)) {
+                return refuse(program, "--device " + screen + " is " + screenPixels(options.profile) +
+                                           " pixels, past what a screen is drawn at (" +
+                                           std::to_string(cg::kMaxImagePixels) + " pixels, " +
+                                           std::to_string(cg::kMaxImageSide) + " a side)");
             }
         } else if (argument.empty() || argument[0] == '-') {
             return refuse(program, "unknown option \"" + argument + "\"");

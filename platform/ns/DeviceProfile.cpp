@@ -1,10 +1,12 @@
 #include "platform/ns/DeviceProfile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -63,6 +65,24 @@ std::string persistedVendorIdentifier() {
     return identifier;
 }
 
+// Digits, with a point and digits after them or not: the number as a person writes it. What else
+// the standard readers take (a sign, blanks, an exponent, a hexadecimal number such as "0x10",
+// "inf") is no screen a person means.
+std::optional<double> plainDecimal(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(),
+                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (!digits(text.substr(0, point)) || (point != std::string_view::npos && !digits(text.substr(point + 1)))) {
+        return std::nullopt;
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 double DeviceProfile::systemVersionNumber() const {
@@ -72,17 +92,18 @@ double DeviceProfile::systemVersionNumber() const {
 }
 
 bool DeviceProfile::setScreenFromText(const std::string& text) {
-    double width = 0, height = 0, newScale = 0;
-    char x = 0, at = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%lf%c%lf%c%lf%n", &width, &x, &height, &at, &newScale, &used) != 5 || x != 'x' ||
-        at != '@' || static_cast<std::size_t>(used) != text.size() || !(width >= 1 && width <= 4096) ||
-        !(height >= 1 && height <= 4096) || !(newScale >= 1 && newScale <= 4)) {
+    const std::size_t x = text.find('x'), at = text.find('@');
+    if (x == std::string::npos || at == std::string::npos || x > at) return false;
+    const auto width = plainDecimal(std::string_view(text).substr(0, x));
+    const auto height = plainDecimal(std::string_view(text).substr(x + 1, at - x - 1));
+    const auto newScale = plainDecimal(std::string_view(text).substr(at + 1));
+    if (!width || !height || !newScale || !(*width >= 1 && *width <= 4096) || !(*height >= 1 && *height <= 4096) ||
+        !(*newScale >= 1 && *newScale <= 4)) {
         return false;
     }
-    screenWidth = width;
-    screenHeight = height;
-    scale = newScale;
+    screenWidth = *width;
+    screenHeight = *height;
+    scale = *newScale;
     return true;
 }
 

@@ -46,8 +46,9 @@ struct DeviceProfile {
     // The leading number of the system version: 8.0 for "8.0", 8.1 for "8.1.2", 0 when none.
     double systemVersionNumber() const;
 
-    // Takes the screen from text such as "375x667@2" (points and scale, as the programs' --device
-    // option gives it). Text that is not of that form, or out of range, changes nothing: false.
+    // Takes the screen from text such as "375x667@2" or "375.5x667@1.5" (points and scale in plain
+    // decimals, as the programs' --device option gives them). Text that is not of that form, or
+    // out of range, changes nothing: false.
     bool setScreenFromText(const std::string& text);
 
     // The profile in force.

@@ -193,6 +193,7 @@ TEST(AppProgramOptions, HelpAndVersionAnswerAndExitZero) {
         {"--version", "法语考试练习 1.0\n"},
         {"--help", "usage: "},
         {"--headless --help", "--mode journey FOLDER"},
+        {"--help", "then do a past paper and read its report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
@@ -227,6 +228,9 @@ TEST(AppProgramOptions, AWrongCommandLineGetsOneLineAndStatusTwo) {
         {"--headless --mode", "--mode needs a name"},
         {"--headless --device 375x667 " + output, "not \"375x667\""},
         {"--headless --device 0x0@2 " + output, "not \"0x0@2\""},
+        {"--headless --device 0x10x10@2 " + output, "not \"0x10x10@2\""},
+        {"--headless --device 4096x4096@4 " + output, "16384x16384 pixels, past what a screen is drawn at"},
+        {"--device 4096x4096@2 --mode window", "8192x8192 pixels"},
         {"--headless " + output + " " + output + ".2", "one output only"},
         {"--mode window", "--mode window needs a display"},
         {"--headless --mode window", "exclude each other"},

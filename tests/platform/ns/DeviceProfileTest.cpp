@@ -63,6 +63,19 @@ TEST_F(DeviceProfileTest, TheScreenTextSetsPointsAndScaleOrNothing) {
         {"320x568@5", false, 375, 667, 2},
         {"320x568@nan", false, 375, 667, 2},
         {"", false, 375, 667, 2},
+        // Plain decimals only: no hexadecimal number, exponent, sign, blank or bare point.
+        {"0x10x10@2", false, 375, 667, 2},
+        {"320x568@0x2", false, 375, 667, 2},
+        {"1e3x568@2", false, 375, 667, 2},
+        {"+320x568@2", false, 375, 667, 2},
+        {" 320x568@2", false, 375, 667, 2},
+        {"320x 568@2", false, 375, 667, 2},
+        {"320.x568@2", false, 375, 667, 2},
+        {"320x568@2.", false, 375, 667, 2},
+        {"320x568x2@2", false, 375, 667, 2},
+        {"320@2x568", false, 375, 667, 2},
+        {"0320x0568@02", true, 320, 568, 2},
+        {"4096x4096@4", true, 4096, 4096, 4},
     };
     for (const auto& c : cases) {
         DeviceProfile profile;
