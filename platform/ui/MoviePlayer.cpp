@@ -51,7 +51,15 @@ const ns::Ref<View>& MoviePlayerController::view() {
 
 void MoviePlayerController::play() {
     if (!playback_ && failure_.empty()) {
-        const std::string uri = contentURL_ ? contentURL_->absoluteString() : "";
+        // A movie's address comes from a service: only the web is reached through it. GStreamer
+        // would open whatever else it names: a file, the standard input, a camera, a port to
+        // listen on.
+        if (!contentURL_ || !contentURL_->isHTTPURL()) {
+            failure_ = "only a web address (http or https) is played";
+            finishPlayback(MovieFinishReason::PlaybackError);
+            return;
+        }
+        const std::string uri = contentURL_->absoluteString();
         ns::Weak<MoviePlayerController> weak(this);
         auto playback = av::MoviePlayback::create(
             uri,

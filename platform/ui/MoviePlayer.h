@@ -34,7 +34,8 @@ enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited 
 // The player of one movie, decoded by the platform's movie playback (GStreamer): its view shows
 // the pictures, fitted to the view on black. It keeps the playback state and posts the
 // platform's notifications (with itself as sender) as the state changes; the movie's end, a
-// failure to play it and a close by the user finish playback with their reason.
+// failure to play it and a close by the user finish playback with their reason. It plays only a
+// web address (http or https, in any case): any other fails at once, unopened.
 class MoviePlayerController : public ns::Object {
     NS_OBJECT_NAMED(MoviePlayerController, "MPMoviePlayerController", ns::Object)
 public:

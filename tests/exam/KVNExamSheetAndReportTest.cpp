@@ -9,6 +9,7 @@
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "tests/exam/ExerciseFixture.h"
+#include "tests/support/UDPPort.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
 
@@ -328,6 +329,41 @@ TEST_F(KVNExamSheetAndReportTest, TheWrongAnalysisShowsTheWrongPagesAndPlaysThei
     }
     ASSERT_EQ(players.size(), 2u);
     EXPECT_NE(players[0], players[1]) << "a second video makes a new player";
+}
+
+// The video's address is the exercise reply's: one that is not the web's (here a port to listen on
+// every interface) is refused by the player, which shows why, and nothing is opened.
+TEST_F(KVNExamSheetAndReportTest, AVideoAddressThatIsNotTheWebsIsShownAsFailingUnopened) {
+    const int port = testsupport::freeUDPPort();
+    ASSERT_NE(port, 0);
+    const std::string hostile = "udp://0.0.0.0:" + std::to_string(port);
+    service_->setFault(kExerciseRoute, Fault::wrongValue({"grammar_analyzation_url"}, hostile));
+    auto report = submitAndShowReport();
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(host_->tap(*report->wrongButton()));
+    host_->runFor(0.6);
+    auto analysis = ns::cast<KVNExamAnalyzeViewController>(topScreen());
+    ASSERT_TRUE(analysis);
+    const auto& table = analysis->pageView(0)->tableView();
+    table->layoutIfNeeded();
+    table->setContentOffset({0, std::max(0.0, table->contentSize().height - height(*table))});
+    table->layoutIfNeeded();
+    auto video = analysis->pageView(0)->analyzeView()->grammarVideoButton();
+    ASSERT_FALSE(video->isHidden());
+    ASSERT_TRUE(host_->tap(*video));
+    host_->runFor(0.6);
+
+    auto player = ns::cast<KVNMoviePlayerViewController>(analysis->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), hostile);
+    EXPECT_EQ(player->moviePlayer()->playbackState(), ui::MoviePlaybackState::Stopped);
+    EXPECT_FALSE(player->failureLabel()->isHidden());
+    EXPECT_EQ(player->failureLabel()->text(), "无法播放视频\nonly a web address (http or https) is played");
+    EXPECT_FALSE(player->playButton()->isEnabled());
+    EXPECT_TRUE(testsupport::bindsUDPPort(port)) << "nothing listens on the port";
+    player->done();
+    host_->runFor(0.6);
+    EXPECT_FALSE(analysis->presentedViewController());
 }
 
 TEST_F(KVNExamSheetAndReportTest, AGridButtonOpensTheWholeAnalysisOnItsPage) {

@@ -66,6 +66,14 @@ Fault Fault::fileURLPicture(std::string url) {
     return fault;
 }
 
+Fault Fault::wrongValue(std::vector<std::string> names, Json value) {
+    Fault fault;
+    fault.kind = Kind::WrongValue;
+    fault.wrongValueNames = std::move(names);
+    fault.members = std::move(value);
+    return fault;
+}
+
 Fault Fault::of(Kind kind) {
     Fault fault;
     fault.kind = kind;

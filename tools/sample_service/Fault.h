@@ -29,11 +29,12 @@ struct Fault {
         HugeText,           // the right answer with members made texts of a huge size (see hugeText)
         HugeList,           // the right answer with lists grown to a huge length (see hugeList)
         FileURLPicture,     // the right answer with every picture address naming a local file instead
+        WrongValue,         // the right answer with named members set to one value (see wrongValue)
     };
 
     Kind kind = Kind::ServerError;
-    // The top-level members of a business error, the "error" object, or the address a
-    // FileURLPicture fault puts in place of every picture.
+    // The top-level members of a business error, the "error" object, the address a
+    // FileURLPicture fault puts in place of every picture, or the value of a WrongValue fault.
     Json members = Json::object();
     // What keeps a Held fault's answers back.
     std::shared_ptr<ReplyHold> hold;
@@ -42,6 +43,8 @@ struct Fault {
     // The members a HugeText or HugeList fault grows, and to how many bytes or elements.
     std::vector<std::string> hugeNames;
     std::size_t hugeSize = 0;
+    // The members a WrongValue fault sets.
+    std::vector<std::string> wrongValueNames;
     // How many requests it still spoils; none means every request.
     std::optional<int> remaining = 1;
 
@@ -71,6 +74,9 @@ struct Fault {
     // The route's answer with, at any depth, every picture address (a member named "pic" or ending
     // in "img_url") replaced by `url`: "file:///dev/zero", a FIFO, any file of the machine.
     static Fault fileURLPicture(std::string url = "file:///dev/zero");
+    // The route's answer with every member of `names`, at any depth, set to `value`: an address of
+    // another scheme, a text where a number was.
+    static Fault wrongValue(std::vector<std::string> names, Json value);
     static Fault of(Kind kind);
     // The route runs at once; its answer waits for `hold` to be released.
     static Fault held(std::shared_ptr<ReplyHold> hold);

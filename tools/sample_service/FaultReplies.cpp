@@ -1,6 +1,7 @@
 #include "tools/sample_service/FaultReplies.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace sampleservice {
 namespace {
@@ -107,17 +108,26 @@ bool isPictureAddress(const std::string& name) {
     return name == "pic" || name.ends_with("img_url");
 }
 
-Json withPicturesAt(const Json& value, const Json& url) {
+// The value with every member, at any depth, whose name `chosen` takes set to `replacement`.
+Json withMembersSet(const Json& value, const std::function<bool(const std::string&)>& chosen, const Json& replacement) {
     if (value.is_array()) {
         Json changed = Json::array();
-        for (const auto& element : value) changed.push_back(withPicturesAt(element, url));
+        for (const auto& element : value) changed.push_back(withMembersSet(element, chosen, replacement));
         return changed;
     }
     if (!value.is_object()) return value;
     Json changed = Json::object();
     for (const auto& [name, member] : value.items()) {
-        changed[name] = isPictureAddress(name) ? url : withPicturesAt(member, url);
+        changed[name] = chosen(name) ? replacement : withMembersSet(member, chosen, replacement);
     }
+    return changed;
+}
+
+Reply withMembersSet(Reply reply, const std::function<bool(const std::string&)>& chosen, const Json& replacement) {
+    Json body = Json::parse(reply.body, nullptr, false);
+    if (body.is_discarded()) return reply;
+    Reply changed = Reply::json(withMembersSet(body, chosen, replacement));
+    changed.status = reply.status;
     return changed;
 }
 
@@ -132,11 +142,15 @@ Reply withHugeMembers(Reply reply, const Fault& fault) {
 }
 
 Reply withFileURLPictures(Reply reply, const Fault& fault) {
-    Json body = Json::parse(reply.body, nullptr, false);
-    if (body.is_discarded()) return reply;
-    Reply changed = Reply::json(withPicturesAt(body, fault.members));
-    changed.status = reply.status;
-    return changed;
+    return withMembersSet(std::move(reply), isPictureAddress, fault.members);
+}
+
+Reply withWrongValues(Reply reply, const Fault& fault) {
+    const auto& names = fault.wrongValueNames;
+    return withMembersSet(
+        std::move(reply),
+        [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); },
+        fault.members);
 }
 
 Reply withWrongTypes(Reply reply, const Fault& fault) {
@@ -168,6 +182,7 @@ bool replacesAnswer(const Fault& fault) {
         case Fault::Kind::HugeList:
         case Fault::Kind::Captcha:
         case Fault::Kind::FileURLPicture:
+        case Fault::Kind::WrongValue:
         case Fault::Kind::ErrorBesideAnswer:
         case Fault::Kind::WrongContentType:
         case Fault::Kind::Held:

@@ -22,5 +22,7 @@ Reply withHugeMembers(Reply reply, const Fault& fault);
 // A JSON answer with its picture addresses replaced, as Fault::fileURLPicture says; any other
 // answer stays.
 Reply withFileURLPictures(Reply reply, const Fault& fault);
+// A JSON answer with its named members set, as Fault::wrongValue says; any other answer stays.
+Reply withWrongValues(Reply reply, const Fault& fault);
 
 }  // namespace sampleservice

@@ -206,6 +206,7 @@ void SampleService::Running::handle(const httplib::Request& request, std::string
     if (fault && (fault->kind == Fault::Kind::HugeText || fault->kind == Fault::Kind::HugeList))
         reply = withHugeMembers(std::move(reply), *fault);
     if (fault && fault->kind == Fault::Kind::FileURLPicture) reply = withFileURLPictures(std::move(reply), *fault);
+    if (fault && fault->kind == Fault::Kind::WrongValue) reply = withWrongValues(std::move(reply), *fault);
     logged.status = reply.status;
     log.append(std::move(logged));
     if (fault && fault->kind == Fault::Kind::Held && fault->hold) fault->hold->keep();

@@ -1,5 +1,6 @@
 // The movie player as the user meets it: a movie decoded into the viewer with its controls, and a
-// movie that cannot be played shown as such, "Done" closing the viewer either way.
+// movie that cannot be played shown as such, "Done" closing the viewer either way; an address
+// that is not the web's fails unopened.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "platform/ns/TimeZone.h"
 #include "platform/ui/MoviePlayer.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/SampleMovie.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/UDPPort.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ using namespace std::chrono_literals;
 class MoviePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.route("GET", "/sample_movie.ogv", sampleMovieReply());
         ns::TimeZone::setLocalSecondsFromGMT(8 * 3600);
         window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
         screen = ns::make<ui::ViewController>();
@@ -61,6 +65,8 @@ protected:
         return context->makeImage()->pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 
+    // Serves the sample movie: the player plays only what the web serves.
+    testsupport::TestServer server;
     host::Host host{host::ClockMode::Real};
     ns::Ref<ui::Window> window;
     ns::Ref<ui::ViewController> screen;
@@ -69,7 +75,7 @@ protected:
 };
 
 TEST_F(MoviePlayerTest, AMoviePlaysInTheViewerWithItsControlsAndDoneClosesIt) {
-    auto viewer = present(std::string("file://") + LZ_SAMPLE_MOVIE);
+    auto viewer = present(server.url("/sample_movie.ogv"));
     auto player = viewer->moviePlayer();
     EXPECT_EQ(screen->presentedViewController(), viewer);
     EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
@@ -100,14 +106,14 @@ TEST_F(MoviePlayerTest, AMoviePlaysInTheViewerWithItsControlsAndDoneClosesIt) {
 }
 
 TEST_F(MoviePlayerTest, AMovieThatEndsFinishesWithItsEnd) {
-    auto viewer = present(std::string("file://") + LZ_SAMPLE_MOVIE);
+    auto viewer = present(server.url("/sample_movie.ogv"));
     ASSERT_TRUE(waitFor([&] { return !finishes.empty(); }));
     EXPECT_EQ(finishes, std::vector<int>{0});
     EXPECT_EQ(viewer->moviePlayer()->playbackState(), ui::MoviePlaybackState::Stopped);
 }
 
 TEST_F(MoviePlayerTest, AMovieThatCannotBePlayedSaysSoAndDoneStillCloses) {
-    auto viewer = present("file:///nonexistent/lz-missing-movie.ogv");
+    auto viewer = present(server.url("/lz-missing-movie.ogv"));
     ASSERT_TRUE(waitFor([&] { return !finishes.empty(); }));
     EXPECT_EQ(finishes, std::vector<int>{1});
     EXPECT_FALSE(viewer->moviePlayer()->playbackFailure().empty());
@@ -117,6 +123,61 @@ TEST_F(MoviePlayerTest, AMovieThatCannotBePlayedSaysSoAndDoneStillCloses) {
     wait(0.6);
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_EQ(finishes, (std::vector<int>{1, 2}));
+}
+
+// Only a web address is handed to the decoder, its scheme in any case. Any other fails at once,
+// as the player's failure, and nothing is opened: GStreamer would listen on a port of every
+// interface, read the standard input, a file or a camera, or reach a stream.
+TEST_F(MoviePlayerTest, OnlyAWebAddressIsPlayed) {
+    const int port = testsupport::freeUDPPort();
+    ASSERT_NE(port, 0);
+    const std::string served = server.url("/sample_movie.ogv");
+    const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        std::string address;
+        bool played;
+    };
+    const Case cases[] = {
+        {"udp://0.0.0.0:" + std::to_string(port), false},
+        {"fd://0", false},
+        {std::string("file://") + LZ_SAMPLE_MOVIE, false},
+        {std::string("FILE://") + LZ_SAMPLE_MOVIE, false},
+        {"v4l2:///dev/video0", false},
+        {"data:video/ogg;base64,T2dnUw==", false},
+        {"rtsp://" + hostAndPort + "/sample_movie.ogv", false},
+        {"", false},
+        {served, true},
+        {"HTTP://" + hostAndPort + "/sample_movie.ogv", true},
+        {"HTTPS://" + hostAndPort + "/sample_movie.ogv", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto player = ns::make<ui::MoviePlayerController>(ns::URL::withString(c.address));
+        std::vector<int> finished;
+        auto observer = ns::NotificationCenter::defaultCenter()->addObserverForName(
+            ui::kMoviePlayerPlaybackDidFinishNotification, player, [&](const ns::Ref<ns::Notification>& note) {
+                auto reason = ns::cast<ns::Number>(
+                    note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
+                finished.push_back(reason ? static_cast<int>(reason->integerValue()) : -1);
+            });
+        // What the decoder reports comes on a later turn of the run loop, which does not run here:
+        // what is seen is the player's own answer.
+        player->play();
+        EXPECT_TRUE(testsupport::bindsUDPPort(port)) << "nothing listens on the port";
+        if (c.played) {
+            EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
+            EXPECT_EQ(player->playbackFailure(), "");
+            EXPECT_TRUE(finished.empty());
+        } else {
+            EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Stopped);
+            EXPECT_EQ(player->playbackFailure(), "only a web address (http or https) is played");
+            EXPECT_EQ(finished, std::vector<int>{1});
+            player->play();
+            EXPECT_EQ(finished, std::vector<int>{1}) << "a second try fails silently";
+        }
+        player->stop();
+        ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/PeoplePicker.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/SampleMovie.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ struct StandInStage {
 
 TEST(StandInControllersTest, MoviePlayerPlaysWhenShownAndItsDoneControlEndsAndDismisses) {
     StandInStage stage;
-    const std::string movie = std::string("file://") + LZ_SAMPLE_MOVIE;
+    testsupport::TestServer server;
+    server.route("GET", "/sample_movie.ogv", sampleMovieReply());
+    const std::string movie = server.url("/sample_movie.ogv");
     auto viewer = make<ui::MoviePlayerViewController>(ns::URL::withString(movie));
     auto player = viewer->moviePlayer();
     std::vector<std::string> heard;

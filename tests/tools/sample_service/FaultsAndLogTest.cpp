@@ -180,6 +180,24 @@ TEST_F(FaultsAndLog, HugeMembersGrowTheRightAnswer) {
     EXPECT_EQ(exercise().at("questions").size(), 6u) << "each spoils one request";
 }
 
+TEST_F(FaultsAndLog, AWrongValueSetsTheNamedMembersAtAnyDepth) {
+    std::string token = login();
+    const std::string route = "GET /api/q/{code}/exercise";
+    const auto exercise = [&] { return send("GET", exam("q/E/L/1/exercise"), {}, {tokenHeader(token)}).json(); };
+
+    service->setFault(route, Fault::wrongValue({"grammar_analyzation_url", "answer_index"}, "udp://0.0.0.0:45123"));
+    const Json spoiled = exercise();
+    ASSERT_EQ(spoiled.at("questions").size(), 6u);
+    for (const Json& question : spoiled.at("questions")) {
+        EXPECT_EQ(question.at("content_data").at("grammar_analyzation_url"), "udp://0.0.0.0:45123");
+        EXPECT_EQ(question.at("content_data").at("answer_index"), "udp://0.0.0.0:45123");
+        EXPECT_TRUE(question.at("content_data").at("title").is_string()) << "other members stay";
+    }
+    const Json right = exercise();
+    EXPECT_NE(right.at("questions").at(0).at("content_data").at("grammar_analyzation_url"), "udp://0.0.0.0:45123")
+        << "it spoils one request";
+}
+
 TEST_F(FaultsAndLog, ACaptchaStaysUntilARequestReadsItsPicture) {
     const std::string route = "POST /api/user/login";
     service->setFault(route, Fault::captcha());
