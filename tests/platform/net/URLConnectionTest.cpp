@@ -735,12 +735,12 @@ TEST(FileURLTest, AFileOfUnstatedSizeIsReadWholeOrRefusedAtTheBound) {
     EXPECT_EQ(error->code(), ns::URLErrorDataLengthExceedsMaximum);
     EXPECT_FALSE(response);
 
-    // The bound and one piece, with an eighth for the allocator's own books (the address
-    // sanitizer's shadow of what is held is an eighth of it). Memory an earlier test of the
-    // process freed and the allocator kept is reused without raising the peak: the measure can
-    // fall short, never over.
+    // The bound and one piece, with the allocator's own books: the address sanitizer's shadow and
+    // size classes add a quarter at most. A buffer grown by doubling holds twice the bound and
+    // more. Memory an earlier test of the process freed and the allocator kept is reused without
+    // raising the peak: the measure can fall short of what the load held.
     const std::int64_t growth = residentMemory().peak - before.now;
-    EXPECT_LT(growth, ns::kMaximumInMemoryBodyLength + ns::kMaximumInMemoryBodyLength / 8)
+    EXPECT_LT(growth, ns::kMaximumInMemoryBodyLength + ns::kMaximumInMemoryBodyLength / 2)
         << "the load held " << growth / (1024 * 1024) << " MiB at its peak";
 }
 
