@@ -21,6 +21,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"
+#include "ui/NavigationPops.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -96,7 +97,7 @@ void KQAddUserInfoViewController::viewDidLoad() {
     getPlace();
     buildViews();
     configPlaceButtonTitle();
-    setNextButtonEnabled(isModify_);
+    savingLock_.setAllowed(*nextButton_, isModify_);
     if (isModify_) hasLocation_ = true;
     configTextView();
 }
@@ -195,6 +196,7 @@ void KQAddUserInfoViewController::buildViews() {
     nextButton_->addTarget(ns::retained(this), &KQAddUserInfoViewController::loginAction,
                            ui::ControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(nextButton_));
+    savingLock_.addButton(nextButton_, false);
 
     if (!isModify_) return;
     deleteBackgroundView_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -214,6 +216,7 @@ void KQAddUserInfoViewController::buildViews() {
     deleteBackgroundView_->addTarget(ns::retained(this), &KQAddUserInfoViewController::deleteAction,
                                      ui::ControlEventTouchUpInside);
     view()->addSubview(deleteBackgroundView_);
+    savingLock_.addButton(deleteBackgroundView_);
 }
 
 // Typing.
@@ -309,13 +312,9 @@ void KQAddUserInfoViewController::configTextView() {
 void KQAddUserInfoViewController::checkNextButton() {
     const std::string& name = nameTextFiled_->text();
     const std::string& address = addressTextFiled_->text();
-    setNextButtonEnabled(textDisplayLength(name) <= kNameSavingLimit &&
-                         textDisplayLength(address) <= kAddressSavingLimit && !address.empty() && !name.empty());
-}
-
-void KQAddUserInfoViewController::setNextButtonEnabled(bool enabled) {
-    nextButtonAllowed_ = enabled;
-    nextButton_->setEnabled(enabled && !saving_);
+    savingLock_.setAllowed(*nextButton_, textDisplayLength(name) <= kNameSavingLimit &&
+                                             textDisplayLength(address) <= kAddressSavingLimit && !address.empty() &&
+                                             !name.empty());
 }
 
 void KQAddUserInfoViewController::clearAction(const ns::Id&) {
@@ -335,7 +334,7 @@ void KQAddUserInfoViewController::resignInputs() {
 // Saving.
 
 void KQAddUserInfoViewController::loginAction(const ns::Id&) {
-    if (saving_) return;
+    if (savingLock_.isLocked()) return;
     const std::string& phone = phoneTextFiled_->text();
     std::optional<std::string> problem;
     if (textDisplayLength(nameTextFiled_->text()) > kNameSavingLimit) {
@@ -364,60 +363,41 @@ ns::Ref<LZProgressHUD> KQAddUserInfoViewController::progressHUD(const std::strin
     // A request dropped on an account change never answers; its HUD hides all the same.
     const ns::Weak<KQAddUserInfoViewController> weak(ns::retained(this));
     hud->setDidHideBlock([weak](const auto&) {
-        if (auto self = weak.lock()) self->endSaving();
+        if (auto self = weak.lock()) self->savingLock_.unlock();
     });
     hud->show(true);
     return hud;
-}
-
-bool KQAddUserInfoViewController::beginSaving() {
-    if (saving_) return false;
-    saving_ = true;
-    nextButton_->setEnabled(false);
-    if (deleteBackgroundView_) deleteBackgroundView_->setEnabled(false);
-    return true;
-}
-
-void KQAddUserInfoViewController::endSaving() {
-    saving_ = false;
-    nextButton_->setEnabled(nextButtonAllowed_);
-    if (deleteBackgroundView_) deleteBackgroundView_->setEnabled(true);
 }
 
 void KQAddUserInfoViewController::finishWithSuccess(const ns::Ref<LZProgressHUD>& hud, const std::string& text,
                                                     double seconds) {
     const ns::Weak<KQAddUserInfoViewController> weak(ns::retained(this));
     hud->setDidHideBlock([weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        // Whatever stands on top now is not the form's to close: a pop already under way, or a
-        // screen above it.
-        auto navigation = self->navigationController();
-        if (navigation && navigation->topViewController() == self) navigation->popViewControllerAnimated(true);
+        if (auto self = weak.lock()) popViewControllerIfTop(*self, true);
     });
     showCourierSuccess(*hud, text, seconds);
 }
 
 void KQAddUserInfoViewController::showSaveFailure(const std::string& text) {
-    endSaving();
+    savingLock_.unlock();
     showLimitMessage(text, KQCourierFailureSeconds);
 }
 
 void KQAddUserInfoViewController::failSave(LZProgressHUD& hud, const KQCourierReply& reply) {
     // The save has ended here: the HUD's later hide must not end a save tapped meanwhile.
     hud.setDidHideBlock({});
-    endSaving();
+    savingLock_.unlock();
     showCourierFailure(hud, reply);
 }
 
 void KQAddUserInfoViewController::failSave(LZProgressHUD& hud, const std::string& text) {
     hud.setDidHideBlock({});
-    endSaving();
+    savingLock_.unlock();
     showCourierFailure(hud, text);
 }
 
 void KQAddUserInfoViewController::addUserInfo() {
-    if (!beginSaving()) return;
+    if (!savingLock_.lock()) return;
     resignInputs();
     const AddressEntry entry = currentEntry(*this);
     auto hud = progressHUD("正在添加");
@@ -442,7 +422,7 @@ void KQAddUserInfoViewController::addUserInfo() {
 }
 
 void KQAddUserInfoViewController::modifySender() {
-    if (!beginSaving()) return;
+    if (!savingLock_.lock()) return;
     resignInputs();
     const AddressEntry entry = currentEntry(*this);
     auto parameters = entry.senderParameters();
@@ -469,7 +449,7 @@ void KQAddUserInfoViewController::modifySender() {
 }
 
 void KQAddUserInfoViewController::addReceiveUserInfo() {
-    if (!beginSaving()) return;
+    if (!savingLock_.lock()) return;
     auto user = ns::make<KQUser>();
     user->setUserID("zvq" + stringWithNewUUID());
     currentEntry(*this).applyTo(*user, false);
@@ -479,7 +459,7 @@ void KQAddUserInfoViewController::addReceiveUserInfo() {
 }
 
 void KQAddUserInfoViewController::modifyReceiveUserInfo() {
-    if (!user_ || !beginSaving()) return;
+    if (!user_ || !savingLock_.lock()) return;
     // The opener's record changes only once the table holds the change.
     const AddressEntry entry = currentEntry(*this);
     auto edited = ns::cast<KQUser>(user_->copy());
@@ -493,7 +473,7 @@ void KQAddUserInfoViewController::modifyReceiveUserInfo() {
 // Deleting.
 
 void KQAddUserInfoViewController::deleteAction(const ns::Id&) {
-    if (saving_) return;
+    if (savingLock_.isLocked()) return;
     const ns::Weak<KQAddUserInfoViewController> weak(ns::retained(this));
     LZAlertView::alertWithTitle(
         std::string("提示"), std::string("确定要删除该地址？删除后将无法恢复。"), std::string("取消"),
@@ -506,7 +486,7 @@ void KQAddUserInfoViewController::deleteAction(const ns::Id&) {
 }
 
 void KQAddUserInfoViewController::deleteUser() {
-    if (!beginSaving()) return;
+    if (!savingLock_.lock()) return;
     resignInputs();
     auto parameters = ns::make<ns::MutableDictionary>();
     if (user_ && user_->userID()) setSafeObject(*parameters, ns::str(*user_->userID()), "id");
@@ -528,7 +508,7 @@ void KQAddUserInfoViewController::deleteUser() {
 }
 
 void KQAddUserInfoViewController::deleteReceive() {
-    if (!beginSaving()) return;
+    if (!savingLock_.lock()) return;
     if (!user_ || !user_->deleteUser()) return showSaveFailure("保存失败");
     finishWithSuccess(ns::make<LZProgressHUD>(view()), "删除成功", kDeleteSuccessSeconds);
     postAddressChange();

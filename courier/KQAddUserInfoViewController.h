@@ -21,6 +21,7 @@
 #include "ui/LZListPickerView.h"
 #include "ui/LZProgressHUD.h"
 #include "ui/LZProvinceListPickerView.h"
+#include "ui/LZSendingLock.h"
 #include "ui/LZTextField.h"
 #include "ui/LZViewController.h"
 
@@ -118,13 +119,6 @@ private:
     // A new HUD over the view showing the progress text; the save or delete under way ends when
     // it hides, unless it succeeded.
     ns::Ref<LZProgressHUD> progressHUD(const std::string& text);
-    // Starts a save or a delete: NO while one runs or has succeeded. Until it ends the save button
-    // and the delete row take no tap, so that a second tap cannot store or delete again.
-    bool beginSaving();
-    // The save or delete failed: the buttons take taps again.
-    void endSaving();
-    // The save button as the inputs allow it, off while a save or delete runs.
-    void setNextButtonEnabled(bool enabled);
     // Reports the success and pops the form, and only the form, once the HUD has hidden.
     void finishWithSuccess(const ns::Ref<LZProgressHUD>& hud, const std::string& text, double seconds);
     void showSaveFailure(const std::string& text);
@@ -149,9 +143,10 @@ private:
     std::string code_;
     std::string placeName_;
     bool hasLocation_ = false;
-    // A save or delete is under way, or has succeeded and the form is about to leave.
-    bool saving_ = false;
-    bool nextButtonAllowed_ = false;
+    // Taken from the start of a save or delete to its end, and for good once it has succeeded:
+    // until then the save button and the delete row take no tap, so that a second tap cannot
+    // store or delete again.
+    LZSendingLock savingLock_;
     ns::Ref<ns::Array> placeData_;
     ns::Ref<LZProvinceListPickerView> provinceListPickerView_;
 

@@ -20,6 +20,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"
+#include "ui/NavigationPops.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -104,6 +105,9 @@ void KQOrderInfoDetailTableViewController::finishLoadingData() {
 }
 
 void KQOrderInfoDetailTableViewController::accountDidChange() {
+    // A cancel reported a moment ago was the previous account's: its order leaves no table of
+    // the new account.
+    endCancel();
     orderInfo_.reset();
     tableView()->setTableHeaderView(nullptr);
     getOrderInfoFromLocal();
@@ -123,15 +127,18 @@ void KQOrderInfoDetailTableViewController::configRightBarButtom() {
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }
-    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setBackgroundColor(ui::Color::clearColor());
-    button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-    button->setTitle(std::string("取消订单"), ui::ControlStateNormal);
-    button->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
-    button->sizeToFit();
-    button->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::cancelOrderAction,
-                      ui::ControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
+    if (!cancelButton_) {
+        cancelButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        cancelButton_->setBackgroundColor(ui::Color::clearColor());
+        cancelButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+        cancelButton_->setTitle(std::string("取消订单"), ui::ControlStateNormal);
+        cancelButton_->setTitleColor(skinColorForKey("CommonTitleTextColor"), ui::ControlStateNormal);
+        cancelButton_->sizeToFit();
+        cancelButton_->addTarget(ns::retained(this), &KQOrderInfoDetailTableViewController::cancelOrderAction,
+                                 ui::ControlEventTouchUpInside);
+        cancelLock_.addButton(cancelButton_);
+    }
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(cancelButton_));
 }
 
 void KQOrderInfoDetailTableViewController::configButtonsIfNeed() {
@@ -168,6 +175,7 @@ void KQOrderInfoDetailTableViewController::configButtonsIfNeed() {
 }
 
 void KQOrderInfoDetailTableViewController::cancelOrderAction(const ns::Id&) {
+    if (cancelLock_.isLocked()) return;
     const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
     LZAlertView::alertWithTitle(std::string("提示"), std::string("确定取消该订单？"), {}, [weak] {
         if (auto self = weak.lock()) self->cancelOrder();
@@ -175,26 +183,34 @@ void KQOrderInfoDetailTableViewController::cancelOrderAction(const ns::Id&) {
 }
 
 void KQOrderInfoDetailTableViewController::cancelOrder() {
-    auto hud = ns::make<LZProgressHUD>(view());
+    if (!cancelLock_.lock()) return;
+    cancelHUD_ = ns::make<LZProgressHUD>(view());
     const ns::Weak<KQOrderInfoDetailTableViewController> weak(ns::retained(this));
     KQCourierRequest::send(
         *this, KQCourierPath::OrderCancel, orderParameters(orderID_),
-        [weak, hud](const KQCourierReply& reply) {
+        [weak, hud = cancelHUD_](const KQCourierReply& reply) {
             auto self = weak.lock();
             if (!self) return;
-            if (reply.failed()) return showCourierFailure(*hud, reply);
-            if (!reply.result || reply.result->count() == 0) return;
-            // The order is gone on the service: the tables and the list follow now; only leaving
-            // the screen waits for the message to be read.
-            self->cancelOrderToDB();
+            if (reply.failed()) {
+                self->endCancel();
+                return showCourierFailure(*hud, reply);
+            }
+            if (!reply.result || reply.result->count() == 0) return self->endCancel();
             hud->setDidHideBlock([weak](const auto&) {
                 auto screen = weak.lock();
                 if (!screen) return;
-                if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(true);
+                screen->cancelOrderToDB();
+                popViewControllerIfTop(*screen, true);
             });
             showCourierSuccess(*hud, "订单已取消", kCancelSuccessSeconds);
         },
-        hud);
+        cancelHUD_);
+}
+
+void KQOrderInfoDetailTableViewController::endCancel() {
+    if (cancelHUD_) cancelHUD_->setDidHideBlock({});
+    cancelHUD_.reset();
+    cancelLock_.unlock();
 }
 
 void KQOrderInfoDetailTableViewController::cancelOrderToDB() {

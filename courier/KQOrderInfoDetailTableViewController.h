@@ -17,6 +17,8 @@
 #include "courier/model/KQOrderInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "ui/LZProgressHUD.h"
+#include "ui/LZSendingLock.h"
 
 class KQOrderInfoDetailTableViewController final : public KQRouteDetailTableViewController {
     NS_OBJECT(KQOrderInfoDetailTableViewController, KQRouteDetailTableViewController)
@@ -42,7 +44,11 @@ public:
     void finishLoadingData() override;
     void configRightBarButtom();
     void configButtonsIfNeed();
+    // Asks before cancelling; nothing while a cancel runs.
     void cancelOrderAction(const ns::Id& sender);
+    // Sends the cancel, unless one runs or has succeeded. After a success the order leaves the
+    // tables and the screen closes itself (only while on top) once the message has gone, if the
+    // screen still lives then.
     void cancelOrder();
     void cancelOrderToDB();
     // With a rear camera: the scan screen in QR mode with the order's id, which sends the print
@@ -72,6 +78,8 @@ private:
     // The order the account sent, still waiting to be picked up.
     bool allowsActions() const;
     void showHeader();
+    // The cancel under way failed or went: "取消订单" takes taps again.
+    void endCancel();
 
     std::optional<std::string> orderID_;
     ns::Ref<KQOrderInfo> orderInfo_;
@@ -79,4 +87,12 @@ private:
     ns::Ref<ui::View> bottomBackGround_;
     ns::Ref<ui::Button> loginButton_;
     ns::Ref<ui::ImageView> lineView_;
+    // "取消订单", made with the first order that allows it.
+    ns::Ref<ui::Button> cancelButton_;
+    // Taken from the confirmation of a cancel to its reply, and for good once it has succeeded,
+    // so that a second cancel cannot close the screen below as well.
+    LZSendingLock cancelLock_;
+    // The HUD of the cancel under way; once it reports a success, its hiding removes the order
+    // and closes the screen.
+    ns::Ref<LZProgressHUD> cancelHUD_;
 };

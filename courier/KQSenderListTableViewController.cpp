@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQCourierLogout.h"
 #include "shell/KQCourierRequest.h"
+#include "ui/NavigationPops.h"
 
 KQSenderListTableViewController::KQSenderListTableViewController()
     : KQAddressChoiceListTableViewController(true, "选择寄件人地址", "添加寄件人地址") {}
@@ -41,10 +42,12 @@ void KQSenderListTableViewController::getSenderList() {
 void KQSenderListTableViewController::senderListDidArrive(const KQCourierReply& reply) {
     if (reply.isLogout()) {
         const ns::Weak<KQSenderListTableViewController> weak(ns::retained(this));
+        // The list closes, and what was pushed above it meanwhile (the address form) goes with it.
         showCourierLogoutAlert(reply.failureText(), nullptr, [weak] {
             auto self = weak.lock();
             if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+            if (auto navigation = self->navigationController())
+                popViewControllerWithThoseAbove(*navigation, *self, true);
         });
         return;
     }

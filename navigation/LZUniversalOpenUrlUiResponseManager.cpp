@@ -1,10 +1,9 @@
 #include "navigation/LZUniversalOpenUrlUiResponseManager.h"
 
-#include <algorithm>
-
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/LZOpenUrlUiResponseManagerProtocol.h"
+#include "ui/NavigationPops.h"
 
 namespace {
 
@@ -95,9 +94,7 @@ void LZUniversalOpenUrlUiResponseManager::doNewViewController(const ns::Ref<ui::
             navigation->pushViewController(routed, animated);
             return;
         }
-        const std::vector<ns::Ref<ui::ViewController>>& stack = navigation->viewControllers();
-        const auto found = std::find(stack.begin(), stack.end(), routed);
-        if (found != stack.end() && found != stack.begin()) navigation->popToViewController(*(found - 1), animated);
+        popViewControllerWithThoseAbove(*navigation, *routed, animated);
     } else if (ejectViewType == LZOpenUrlEjectViewTypePresent) {
         if (openView) {
             lastPresented(base)->presentViewController(routed, animated);

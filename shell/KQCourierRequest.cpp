@@ -71,7 +71,7 @@ ns::Ref<KQCourierRequest> KQCourierRequest::send(ns::Object& owner, KQCourierPat
 
 void KQCourierRequest::finish(const ns::Id& reply, const ns::Ref<ns::Error>& error) {
     ns::Ref<KQCourierRequest> keep = ns::retained(this);
-    if (currentAccountID() != accountID_) {
+    if (!isOfCurrentAccount()) {
         ns::log::info("courier reply dropped: the account changed while it was under way");
         // The request has ended: there is nothing left to cancel.
         wrapper_.reset();
@@ -81,6 +81,10 @@ void KQCourierRequest::finish(const ns::Id& reply, const ns::Ref<ns::Error>& err
     auto completion = std::move(completion_);
     forget();
     if (completion) completion(KQCourierReply::read(reply, error));
+}
+
+bool KQCourierRequest::isOfCurrentAccount() const {
+    return currentAccountID() == accountID_;
 }
 
 void KQCourierRequest::drop() {

@@ -45,6 +45,8 @@ public:
 
     // The id (phone number) of the account the request was built with.
     const std::optional<std::string>& accountID() const { return accountID_; }
+    // Whether that account is still the current one.
+    bool isOfCurrentAccount() const;
     const ns::Ref<LZProgressHUD>& hud() const { return hud_; }
     // Cancels the request and hides its HUD; nothing is called back.
     void drop();

@@ -12,6 +12,7 @@
 #include "platform/ns/Hex.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/Paths.h"
+#include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ns/Uuid.h"
 
@@ -108,11 +109,34 @@ void KQDatabaseManager::adoptFileNamedByDigestAlone(std::int64_t version, const 
     if (files->fileExistsAtPath(bare)) files->moveItemAtPath(bare, path);
 }
 
+void KQDatabaseManager::handFileToTheIdOfThisDigest(std::int64_t version, const std::string& path) const {
+    // The other side of the take-over: this account's id may be the bare digest of an id that is
+    // no plain name part, whose file then stands at this account's name. Without a record of its
+    // own this account never used that file; the account whose id's record vouches for it gets it
+    // under its new name, whichever of the two opens first after the names were set apart.
+    if (!isPlainFileNamePart(userID_)) return;
+    auto info = ns::UserDefaults::standardUserDefaults()->dictionaryForKey(KQDatabaseInfoKey);
+    auto databases = lz_dictForKey(info, KQDatabaseInfoUserDatabasesKey);
+    if (!databases) return;
+    for (const auto& entry : *databases) {
+        auto id = ns::cast<ns::String>(entry.first);
+        if (!id || isPlainFileNamePart(id->str()) || lz_integerForKey(databases, id->str()) != version ||
+            digestOfUserID(id->str()) != userID_) {
+            continue;
+        }
+        const std::string owned = ns::make<KQDatabaseManager>(id->str())->databaseFilePathOfVersion(version);
+        auto files = ns::FileManager::defaultManager();
+        if (!files->fileExistsAtPath(owned)) files->moveItemAtPath(path, owned);
+        return;
+    }
+}
+
 std::optional<std::string> KQDatabaseManager::upgradedDatabaseFilePath() {
     std::uint64_t version = currentDatabaseVersion();
     const std::int64_t fileVersion = version == 0 ? 1 : static_cast<std::int64_t>(version);
     std::string path = databaseFilePathOfVersion(fileVersion);
     auto files = ns::FileManager::defaultManager();
+    if (version == 0 && files->fileExistsAtPath(path)) handFileToTheIdOfThisDigest(fileVersion, path);
     if (!files->fileExistsAtPath(path)) adoptFileNamedByDigestAlone(fileVersion, path);
     if (!files->fileExistsAtPath(path)) copyDatabaseTemplateFileToPath(path);
     if (!files->fileExistsAtPath(path)) return std::nullopt;

@@ -43,16 +43,20 @@ public:
     // there is never replaced.
     void copyDatabaseTemplateFileToPath(const std::string& path) const;
 
-    // The path of the account's file, copied from the template when no file stands there (a file
-    // of an id that is no plain name part, named by its bare digest before, is taken over
-    // instead); the version is recorded once a file stands there. Nothing when no file can be made: a queue opened on
-    // the path would create an empty database that every later use would take for the template.
+    // The path of the account's file, copied from the template when no file stands there; the
+    // version is recorded once a file stands there. A file that an id that is no plain name part
+    // made under its bare digest before stays that account's, whichever of it and the account of
+    // the digest's id opens first. Nothing when no file can be made: a queue opened on the path
+    // would create an empty database that every later use would take for the template.
     std::optional<std::string> upgradedDatabaseFilePath();
 
 private:
     static std::string digestOfUserID(const std::string& userID);
     static std::int64_t versionRecordedFor(const std::string& key);
     void adoptFileNamedByDigestAlone(std::int64_t version, const std::string& path) const;
+    // This account has no record and a file stands at its name: when its id is the digest of a
+    // recorded id that is no plain name part, the file goes to that account.
+    void handFileToTheIdOfThisDigest(std::int64_t version, const std::string& path) const;
 
     std::string userID_;
     std::string databaseFileDirectory_;

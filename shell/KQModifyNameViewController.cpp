@@ -10,12 +10,9 @@
 #include "shell/KQAccountEdits.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountManager.h"
-#include "shell/KQCourierRequest.h"
 #include "shell/KQTextLimit.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
-
-namespace {}  // namespace
 
 KQModifyNameViewController::KQModifyNameViewController() {
     ns::NotificationCenter::defaultCenter()->addObserver(
@@ -28,7 +25,7 @@ KQModifyNameViewController::~KQModifyNameViewController() {
 }
 
 void KQModifyNameViewController::viewDidLoad() {
-    LZViewController::viewDidLoad();
+    KQAccountEditForm::viewDidLoad();
     setTitle(std::string("修改昵称"));
     addDefaultBackBarButtonItem();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
@@ -49,8 +46,9 @@ void KQModifyNameViewController::viewDidLoad() {
         commonBackgroundView_->addSubview(part);
     }
 
-    nextButton_ = installAccountEditSaveButton(*this);
-    nextButton_->addTarget(ns::retained(this), &KQModifyNameViewController::loginAction, ui::ControlEventTouchUpInside);
+    installSaveButton(true);
+    nextButton()->addTarget(ns::retained(this), &KQModifyNameViewController::loginAction,
+                            ui::ControlEventTouchUpInside);
     if (const auto& account = KQAccountManager::sharedManager()->currentAccount()) {
         loginNameTextFiled_->setText(account->name().value_or(""));
     }
@@ -61,7 +59,7 @@ void KQModifyNameViewController::showLimitMessage() {
 }
 
 void KQModifyNameViewController::updateNextButton() {
-    nextButton_->setEnabled(!loginNameTextFiled_->text().empty());
+    setSaveAllowed(!loginNameTextFiled_->text().empty());
 }
 
 bool KQModifyNameViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
@@ -107,7 +105,7 @@ void KQModifyNameViewController::loginAction(const ns::Id&) {
         return;
     }
     const ns::Weak<KQModifyNameViewController> weak(ns::retained(this));
-    confirmAccountEdit(*this, [weak] {
+    confirmEdit([weak] {
         if (auto self = weak.lock()) self->checkPhoneNumber();
     });
 }
@@ -117,13 +115,13 @@ void KQModifyNameViewController::checkPhoneNumber() {
     auto parameters = ns::make<ns::MutableDictionary>();
     setSafeObject(*parameters, ns::str(name), "name");
     const ns::Weak<KQModifyNameViewController> weak(ns::retained(this));
-    KQCourierRequest::send(*this, KQCourierPath::EditName, parameters, [weak, name](const KQCourierReply& reply) {
+    sendEdit(KQCourierPath::EditName, parameters, [weak, name](const KQCourierReply& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
-        if (!accountEditSucceeded(reply)) return void(showAccountFormMessage(self->view(), "保存失败"));
+        if (reply.error) return self->failEdit(reply.error->localizedDescription());
+        if (!accountEditSucceeded(reply)) return self->failEdit("保存失败");
         self->saveName(name);
-        showAccountEditSuccess(*self, "修改成功");
+        self->showEditSuccess("修改成功");
     });
 }
 

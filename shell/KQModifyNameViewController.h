@@ -5,14 +5,13 @@
 // Several names follow the login form the screen was made from: `loginNameTextFiled` is the
 // nickname field, `loginAction` the "保存" action and `checkPhoneNumber` the request.
 
-#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+#include "shell/KQAccountEditForm.h"
 #include "ui/LZTextField.h"
-#include "ui/LZViewController.h"
 
-class KQModifyNameViewController : public LZViewController, public ui::TextFieldDelegate {
-    NS_OBJECT(KQModifyNameViewController, LZViewController)
+class KQModifyNameViewController : public KQAccountEditForm, public ui::TextFieldDelegate {
+    NS_OBJECT(KQModifyNameViewController, KQAccountEditForm)
 public:
     static constexpr std::int32_t kMaximumWeight = 16;
 
@@ -35,14 +34,12 @@ public:
     void saveName(const std::string& name);
 
     const ns::Ref<LZTextField>& loginNameTextFiled() const { return loginNameTextFiled_; }
-    const ns::Ref<ui::Button>& nextButton() const { return nextButton_; }
 
 private:
     void showLimitMessage();
     void updateNextButton();
 
     ns::Ref<LZTextField> loginNameTextFiled_;
-    ns::Ref<ui::Button> nextButton_;
     ns::Ref<ui::View> commonBackgroundView_;
     ns::Ref<ui::ImageView> lineView1_;
     ns::Ref<ui::ImageView> lineView2_;

@@ -7,11 +7,8 @@
 #include "shell/KQAccountCardLayout.h"
 #include "shell/KQAccountEditForm.h"
 #include "shell/KQAccountForm.h"
-#include "shell/KQCourierRequest.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
-
-namespace {}  // namespace
 
 KQResetPasswordViewController::KQResetPasswordViewController() {
     ns::NotificationCenter::defaultCenter()->addObserver(
@@ -24,7 +21,7 @@ KQResetPasswordViewController::~KQResetPasswordViewController() {
 }
 
 void KQResetPasswordViewController::viewDidLoad() {
-    LZViewController::viewDidLoad();
+    KQAccountEditForm::viewDidLoad();
     setTitle(std::string("修改密码"));
     addDefaultBackBarButtonItem();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
@@ -52,15 +49,14 @@ void KQResetPasswordViewController::viewDidLoad() {
     }
     for (const auto& field : {loginNameTextFiled_, newloginNameTextFiled_}) field->setDelegate(ns::retained(this));
 
-    nextButton_ = installAccountEditSaveButton(*this);
-    nextButton_->addTarget(ns::retained(this), &KQResetPasswordViewController::loginAction,
-                           ui::ControlEventTouchUpInside);
-    nextButton_->setEnabled(false);
+    installSaveButton(false);
+    nextButton()->addTarget(ns::retained(this), &KQResetPasswordViewController::loginAction,
+                            ui::ControlEventTouchUpInside);
 }
 
 void KQResetPasswordViewController::textFieldChanged() {
-    if (!nextButton_) return;
-    nextButton_->setEnabled(!loginNameTextFiled_->text().empty() && !newloginNameTextFiled_->text().empty());
+    if (!nextButton()) return;
+    setSaveAllowed(!loginNameTextFiled_->text().empty() && !newloginNameTextFiled_->text().empty());
 }
 
 bool KQResetPasswordViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -93,7 +89,7 @@ void KQResetPasswordViewController::loginAction(const ns::Id&) {
         return;
     }
     const ns::Weak<KQResetPasswordViewController> weak(ns::retained(this));
-    confirmAccountEdit(*this, [weak] {
+    confirmEdit([weak] {
         if (auto self = weak.lock()) self->checkPhoneNumber();
     });
 }
@@ -103,13 +99,11 @@ void KQResetPasswordViewController::checkPhoneNumber() {
     setSafeObject(*parameters, ns::str(loginNameTextFiled_->text()), "old_pwd");
     setSafeObject(*parameters, ns::str(newloginNameTextFiled_->text()), "new_pwd");
     const ns::Weak<KQResetPasswordViewController> weak(ns::retained(this));
-    KQCourierRequest::send(*this, KQCourierPath::EditPassword, parameters, [weak](const KQCourierReply& reply) {
+    sendEdit(KQCourierPath::EditPassword, parameters, [weak](const KQCourierReply& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (reply.error) return void(showAccountFormMessage(self->view(), reply.error->localizedDescription()));
-        if (!accountEditSucceeded(reply)) {
-            return void(showAccountFormMessage(self->view(), "旧密码输入有误，请重新输入"));
-        }
-        showAccountEditSuccess(*self, "密码保存成功");
+        if (reply.error) return self->failEdit(reply.error->localizedDescription());
+        if (!accountEditSucceeded(reply)) return self->failEdit("旧密码输入有误，请重新输入");
+        self->showEditSuccess("密码保存成功");
     });
 }

@@ -5,14 +5,13 @@
 // `newloginNameTextFiled` the new one, `loginAction` the "保存" action and `checkPhoneNumber` the
 // request.
 
-#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+#include "shell/KQAccountEditForm.h"
 #include "ui/LZTextField.h"
-#include "ui/LZViewController.h"
 
-class KQResetPasswordViewController : public LZViewController, public ui::TextFieldDelegate {
-    NS_OBJECT(KQResetPasswordViewController, LZViewController)
+class KQResetPasswordViewController : public KQAccountEditForm, public ui::TextFieldDelegate {
+    NS_OBJECT(KQResetPasswordViewController, KQAccountEditForm)
 public:
     static constexpr std::size_t kMinimumLength = 6;
 
@@ -32,12 +31,10 @@ public:
 
     const ns::Ref<LZTextField>& loginNameTextFiled() const { return loginNameTextFiled_; }
     const ns::Ref<LZTextField>& newloginNameTextFiled() const { return newloginNameTextFiled_; }
-    const ns::Ref<ui::Button>& nextButton() const { return nextButton_; }
 
 private:
     ns::Ref<LZTextField> loginNameTextFiled_;
     ns::Ref<LZTextField> newloginNameTextFiled_;
-    ns::Ref<ui::Button> nextButton_;
     ns::Ref<ui::View> commonBackgroundView_;
     ns::Ref<ui::ImageView> lineView1_;
     ns::Ref<ui::ImageView> lineView2_;

@@ -143,6 +143,57 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
     EXPECT_EQ(delegate_->loginsPresented, 1);
 }
 
+// The alert comes while the user may have gone on: the list closes itself with whatever was
+// pushed above it, and only when it is still in the stack.
+TEST_F(AddressLists, TheLogoutAlertClosesTheSenderListWithWhatStandsAboveIt) {
+    struct Case {
+        const char* name;
+        bool formAbove;
+        bool listLeftBefore;
+    };
+    const Case cases[] = {
+        {"the list on top", false, false},
+        {"the address form pushed above the list", true, false},
+        {"the list already left", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sendForm = open(ns::make<LZViewController>());
+        auto held = HeldCourierRequests::install();
+        auto list = open(ns::make<KQSenderListTableViewController>());
+        ASSERT_TRUE(runUntil([&] { return held->heldCount() == 1; }));
+        if (c.formAbove) {
+            ASSERT_TRUE(tapView(*list->loginButton()));
+            pass(0.6);
+            ASSERT_TRUE(ns::cast<KQAddUserInfoViewController>(topScreen()));
+        }
+        service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", "登录已过期，请重新登录"));
+        held->letGo();
+        ASSERT_TRUE(runUntil([&] {
+            host_->runOnce();
+            return static_cast<bool>(shownAlert());
+        }));
+        if (c.listLeftBefore) {
+            navigation_->popViewControllerAnimated(false);
+            host_->runOnce();
+        }
+        shownAlert()->tapButtonAtIndex(0);
+        pass(0.6);
+        EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+        EXPECT_EQ(topScreen(), sendForm) << "the screen below the list stays";
+        EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->boolForKey("kHasLogin"));
+        EXPECT_TRUE(requestsSettled(*host_));
+
+        HeldCourierRequests::remove();
+        ui::DialogWindow::closeAll();
+        if (navigation_->presentedViewController()) navigation_->dismissViewControllerAnimated(false);
+        navigation_->popToRootViewControllerAnimated(false);
+        host_->runOnce();
+        signIn();
+    }
+    EXPECT_EQ(delegate_->loginsPresented, static_cast<int>(std::size(cases)));
+}
+
 TEST_F(AddressLists, AHugeLogoutMessageIsShownInPart) {
     service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", std::string(4 << 20, 'x')));
     open(ns::make<KQSenderListTableViewController>());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "courier/KQOrderInfoNotification.h"
+#include "courier/KQOrderListTableViewController.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "platform/av/CaptureDevice.h"
@@ -163,7 +164,7 @@ TEST_F(OrderDetail, ARefreshSavesTheOrderAndAnnouncesASignedOne) {
     }
 }
 
-TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAtTheReplyAndLeavesAfterTheMessage) {
+TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAndLeavesOnceTheMessageHasGone) {
     storeOrder("10", true);
     NoticeRecorder notices({KQOrderInfoDidChangeNotification});
     auto detail = openRefreshed("10");
@@ -194,15 +195,147 @@ TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAtTheReplyAndLeavesAfterTheMe
     auto params = paramsOf(waitForRequest("order/cancel", 2));
     EXPECT_EQ(text(params, "id"), "10");
     EXPECT_EQ(shownHUDText(detail->view()), "订单已取消");
+    pass(1.2);
+    EXPECT_TRUE(detailIsUp());
+    EXPECT_TRUE(inAllOrders("10") && inNotReceived("10")) << "the order stays while the message shows";
+    EXPECT_TRUE(notices.notices.empty());
+    pass(1);
+    EXPECT_FALSE(detailIsUp()) << "the message hides after 1.5 s, then the pop";
     EXPECT_FALSE(inAllOrders("10"));
     EXPECT_FALSE(inNotReceived("10"));
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_TRUE(
         notices.notices[0].userInfo->objectForKey(KQOrderInfoIsDeleteFromAllKey)->isEqual(*ns::Number::withBool(true)));
-    pass(1.2);
-    EXPECT_TRUE(detailIsUp());
-    pass(1);
-    EXPECT_FALSE(detailIsUp()) << "the message hides after 1.5 s, then the pop";
+}
+
+// A service that answers a repeated cancel with a success again: a second cancel sent would close
+// the screen below as well.
+TEST_F(OrderDetail, ACancelTakesNoSecondTapUntilItsReplyAndClosesOnlyTheDetail) {
+    storeOrder("10", true);
+    auto list = ns::make<KQOrderListTableViewController>();
+    push(list);
+    waitForRequest("order/list");
+    auto detail = openRefreshed("10");
+    service_->setFault("POST /customer/order/cancel",
+                       sampleservice::Fault::body({{"result", {{"result", "1"}}}}).always());
+    NoticeRecorder notices({KQOrderInfoDidChangeNotification});
+    auto held = HeldCourierRequests::install();
+    const auto cancelButton = [&] {
+        auto item = detail->navigationItem()->rightBarButtonItem();
+        return item ? ns::cast<ui::Button>(item->customView()) : nullptr;
+    };
+    // Taps "取消订单" as a finger would and confirms when asked; YES when it was asked.
+    const auto tapAndConfirm = [&] {
+        if (!cancelButton()) return false;
+        // The bar places its items' views when it lays out.
+        window_->layoutIfNeeded();
+        host_->tap(*cancelButton());
+        host_->runOnce();
+        auto alert = shownAlert();
+        if (!alert) return false;
+        alert->tapButtonAtIndex(1);
+        // The alert's window goes once it has faded out.
+        pass(0.5);
+        return true;
+    };
+
+    ASSERT_TRUE(tapAndConfirm());
+    ASSERT_TRUE(cancelButton());
+    EXPECT_FALSE(cancelButton()->isEnabled()) << "off from the confirmation to the reply";
+    EXPECT_FALSE(tapAndConfirm()) << "no second confirmation while the cancel runs";
+    detail->cancelOrderAction(nullptr);
+    EXPECT_FALSE(shownAlert());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*detail), 1u) << "one cancel sent";
+
+    held->letGo();
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return KQCourierRequest::requestCountOfOwner(*detail) == 0;
+    }));
+    EXPECT_EQ(shownHUDText(detail->view()), "订单已取消");
+    EXPECT_FALSE(cancelButton()->isEnabled()) << "the screen is leaving";
+    EXPECT_TRUE(inAllOrders("10") && inNotReceived("10")) << "the order stays until the message has gone";
+    EXPECT_TRUE(notices.notices.empty());
+    pass(2.5);
+    EXPECT_FALSE(inAllOrders("10"));
+    EXPECT_FALSE(inNotReceived("10"));
+    EXPECT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(navigation_->viewControllers(),
+              (std::vector<ns::Ref<ui::ViewController>>{navigation_->viewControllers().front(), list}))
+        << "the order list stays";
+    EXPECT_TRUE(requestsSettled(*host_));
+}
+
+// What comes between a confirmed cancel's success and the end of its message decides what the
+// screen does once the message has gone.
+TEST_F(OrderDetail, ACancelRemovesTheOrderAndClosesTheDetailOnlyOnceItsMessageHasGoneAndOnlyFromTheTop) {
+    // The new account of the last case has an order of the same id stored.
+    auto theirs = serviceOrder("10");
+    ASSERT_TRUE(theirs);
+    logIn("13800000003", "merci789");
+    ASSERT_TRUE(theirs->saveToDatabase());
+    signIn();
+    service_->setFault("POST /customer/order/cancel",
+                       sampleservice::Fault::body({{"result", {{"result", "1"}}}}).always());
+
+    enum class Meanwhile { Nothing, AScreenIsPushedAbove, TheDetailLeavesAndGoes, AnotherAccountSignsIn };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+        bool removed;
+        bool detailPopped;
+    };
+    const Case cases[] = {
+        {"nothing", Meanwhile::Nothing, true, true},
+        {"a screen pushed above the detail", Meanwhile::AScreenIsPushedAbove, true, false},
+        {"the detail left and went", Meanwhile::TheDetailLeavesAndGoes, false, true},
+        {"another account signed in", Meanwhile::AnotherAccountSignsIn, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeOrder("10", true);
+        auto detail = openRefreshed("10");
+        NoticeRecorder notices({KQOrderInfoDidChangeNotification});
+        detail->cancelOrderAction(nullptr);
+        ASSERT_TRUE(shownAlert());
+        shownAlert()->tapButtonAtIndex(1);
+        ASSERT_TRUE(runUntil([&] {
+            host_->runOnce();
+            return KQCourierRequest::requestCountOfOwner(*detail) == 0;
+        }));
+        ASSERT_EQ(shownHUDText(detail->view()), "订单已取消");
+        EXPECT_TRUE(inAllOrders("10"));
+
+        auto above = ns::make<LZViewController>();
+        const ns::Weak<KQOrderInfoDetailTableViewController> weak(detail);
+        switch (c.meanwhile) {
+            case Meanwhile::Nothing: break;
+            case Meanwhile::AScreenIsPushedAbove: push(above); break;
+            case Meanwhile::TheDetailLeavesAndGoes:
+                navigation_->popViewControllerAnimated(false);
+                host_->runOnce();
+                detail.reset();
+                detail_.reset();
+                pass(0.5);
+                ASSERT_FALSE(weak.lock()) << "the detail is gone";
+                break;
+            case Meanwhile::AnotherAccountSignsIn:
+                logIn("13800000003", "merci789");
+                host_->runOnce();
+                break;
+        }
+        pass(2.5);
+        EXPECT_EQ(inAllOrders("10"), !c.removed) << "in the tables of the account now current";
+        EXPECT_EQ(inNotReceived("10"), !c.removed && c.meanwhile != Meanwhile::AnotherAccountSignsIn);
+        EXPECT_EQ(notices.notices.size(), c.removed ? 1u : 0u);
+        const auto& stack = navigation_->viewControllers();
+        EXPECT_EQ(std::ranges::find(stack, ns::Ref<ui::ViewController>(weak.lock())) != stack.end(), !c.detailPopped);
+        if (c.meanwhile == Meanwhile::AScreenIsPushedAbove) {
+            EXPECT_EQ(navigation_->topViewController(), above);
+        }
+        EXPECT_TRUE(requestsSettled(*host_));
+        leave();
+    }
 }
 
 TEST_F(OrderDetail, FailuresShowTheirMessageAndKeepTheOrderOnShow) {

@@ -56,6 +56,25 @@ class KQDatabaseManagerTest : public testing::Test {
 protected:
     std::string documents() const { return home_.documents(); }
 
+    // Version 1 recorded under each id itself, as the records were kept before they took the
+    // file's name part.
+    static void recordUnderTheIds(const std::vector<std::string>& ids) {
+        auto databases = ns::make<ns::MutableDictionary>();
+        for (const auto& id : ids) databases->setObject(ns::Number::withInt(1), id);
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Dictionary::of({{"UserDatabases", databases}}),
+                                                            "DatabaseInfo");
+    }
+    // As an id that is no plain name part made its file before: the template at its bare
+    // digest's name, marked; nothing else in Documents.
+    std::string madeBeforeUnderTheBareDigest(const std::string& userID) const {
+        const std::string bare = documents() + "/db_1_" + sha256Hex(userID) + ".dat";
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        fs::copy_file(*KQDatabaseManager::databaseTemplateFilePath(), bare);
+        markFile(bare);
+        return bare;
+    }
+
     AccountHome home_;
 };
 
@@ -176,23 +195,8 @@ TEST_F(KQDatabaseManagerTest, AnIdThatIsAnotherIdsDigestHasAFileOfItsOwn) {
 // is the account's still; one an account of the digest's id has recorded stays that account's.
 TEST_F(KQDatabaseManagerTest, AFileNamedByItsBareDigestIsTakenOverOnlyWhenItsOwn) {
     const std::string named = "名字";
-    const std::string bare = documents() + "/db_1_" + sha256Hex(named) + ".dat";
-    auto recordUnderTheId = [&](const std::vector<std::string>& ids) {
-        auto databases = ns::make<ns::MutableDictionary>();
-        for (const auto& id : ids) databases->setObject(ns::Number::withInt(1), id);
-        ns::UserDefaults::standardUserDefaults()->setObject(ns::Dictionary::of({{"UserDatabases", databases}}),
-                                                            "DatabaseInfo");
-    };
-    // As the file was made before: the template at the bare digest's name.
-    auto madeBefore = [&] {
-        fs::remove_all(documents());
-        fs::create_directories(documents());
-        fs::copy_file(*KQDatabaseManager::databaseTemplateFilePath(), bare);
-        markFile(bare);
-    };
-
-    madeBefore();
-    recordUnderTheId({named});
+    std::string bare = madeBeforeUnderTheBareDigest(named);
+    recordUnderTheIds({named});
     auto path = ns::make<KQDatabaseManager>(named)->upgradedDatabaseFilePath();
     ASSERT_TRUE(path);
     EXPECT_EQ(fs::path(*path).filename(), "db_1_sha256=" + sha256Hex(named) + ".dat");
@@ -200,12 +204,61 @@ TEST_F(KQDatabaseManagerTest, AFileNamedByItsBareDigestIsTakenOverOnlyWhenItsOwn
     EXPECT_FALSE(fs::exists(bare));
     EXPECT_EQ(recordedVersion(named), 1);
 
-    madeBefore();
-    recordUnderTheId({named, sha256Hex(named)});
+    bare = madeBeforeUnderTheBareDigest(named);
+    recordUnderTheIds({named, sha256Hex(named)});
     path = ns::make<KQDatabaseManager>(named)->upgradedDatabaseFilePath();
     ASSERT_TRUE(path);
     EXPECT_FALSE(fileIsMarked(*path));
     EXPECT_TRUE(fileIsMarked(bare));
+}
+
+// The file an id that is no plain name part made under its bare digest stays its account's
+// whichever account opens first once the names are apart: that one, or the account whose plain
+// id of 64 hex digits is that digest. Only a record of the digest's own account gives it the file.
+TEST_F(KQDatabaseManagerTest, TwoAccountsOfADigestAndItsIdEachGetTheirOwnFileInEitherOrder) {
+    struct Case {
+        const char* name;
+        std::string named;
+        bool digestFirst;
+        bool digestRecorded;
+    };
+    const Case cases[] = {
+        {"the named account first", "名字", false, false},
+        {"the digest's account first", "名字", true, false},
+        {"the digest's account first, an id with a slash", "../x", true, false},
+        {"the named account first, the digest's account recorded", "名字", false, true},
+        {"the digest's account first, the digest's account recorded", "名字", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string digest = sha256Hex(c.named);
+        const std::string bare = madeBeforeUnderTheBareDigest(c.named);
+        recordUnderTheIds(c.digestRecorded ? std::vector<std::string>{c.named, digest}
+                                           : std::vector<std::string>{c.named});
+        const auto open = [](const std::string& userID) {
+            return ns::make<KQDatabaseManager>(userID)->upgradedDatabaseFilePath().value_or("(none)");
+        };
+        std::string namedPath;
+        std::string digestPath;
+        if (c.digestFirst) {
+            digestPath = open(digest);
+            namedPath = open(c.named);
+        } else {
+            namedPath = open(c.named);
+            digestPath = open(digest);
+        }
+        EXPECT_EQ(fs::path(namedPath).filename(), "db_1_sha256=" + digest + ".dat");
+        EXPECT_EQ(digestPath, bare);
+        EXPECT_EQ(fileIsMarked(namedPath), !c.digestRecorded);
+        EXPECT_EQ(fileIsMarked(digestPath), c.digestRecorded);
+        EXPECT_EQ(recordedVersion(c.named), 1);
+        EXPECT_EQ(recordedVersion(digest), 1);
+        // Opened again, each keeps its file.
+        EXPECT_EQ(open(c.named), namedPath);
+        EXPECT_EQ(open(digest), digestPath);
+        EXPECT_EQ(fileIsMarked(namedPath), !c.digestRecorded);
+        EXPECT_EQ(home_.documentNames().size(), 2u);
+    }
 }
 
 TEST_F(KQDatabaseManagerTest, WithoutATemplateThereIsNoFileNoVersionAndNoQueue) {

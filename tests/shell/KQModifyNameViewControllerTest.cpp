@@ -1,6 +1,9 @@
 #include "shell/KQModifyNameViewController.h"
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <vector>
 
 #include "network/LZNetworkClient.h"
 #include "platform/ui/NavigationItem.h"
@@ -235,6 +238,115 @@ TEST_F(AccountEditFormsTest, RepliesThatComeAfterAnAccountSwitchChangeNoAccount)
     EXPECT_EQ(topScreen(), screen) << "no success, so the form stays";
     EXPECT_FALSE(shownHUDText(screen->view()));
     EXPECT_FALSE(shownHUDText(profile_->view()));
+}
+
+// Tap, confirm, tap: the second tap sends nothing, so that two successes landing together cannot
+// close the profile below the form as well.
+TEST_F(AccountEditFormsTest, ASecondSaveWhileTheFirstRunsSendsNothingAndOnlyTheFormCloses) {
+    auto below = ns::make<LZViewController>();
+    navigation_->setViewControllers({below, profile_}, false);
+    host_->runOnce();
+
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<ns::Ref<KQAccountEditForm>()> open;
+        const char* success;
+    };
+    const Case cases[] = {
+        {"nickname", kNamePath,
+         [&]() -> ns::Ref<KQAccountEditForm> {
+             auto screen = openNickname();
+             if (screen) typeInto(screen->loginNameTextFiled(), "", "Léa");
+             return screen;
+         },
+         "修改成功"},
+        {"password", kPasswordPath,
+         [&]() -> ns::Ref<KQAccountEditForm> {
+             auto screen = openPassword();
+             if (!screen) return screen;
+             typeInto(screen->loginNameTextFiled(), "", kPassword);
+             typeInto(screen->newloginNameTextFiled(), "", "nouveau-mot");
+             return screen;
+         },
+         "密码保存成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The replies are held until the second tap has been tried.
+        auto hold = std::make_shared<sampleservice::ReplyHold>();
+        service_->setFault(std::string("POST ") + c.path, sampleservice::Fault::held(hold).always());
+        auto screen = c.open();
+        ASSERT_TRUE(screen);
+        saveAndAnswer(screen->nextButton(), 1);
+        EXPECT_FALSE(screen->nextButton()->isEnabled()) << "off from the confirmation to the reply";
+        // The confirmation's window goes once it has faded out.
+        host_->runFor(0.5);
+        // Typing while the change runs does not bring it back.
+        host_->type("x");
+        EXPECT_FALSE(screen->nextButton()->isEnabled());
+        tapLaidOut(*screen->nextButton());
+        if (auto alert = shownAlert()) {
+            ADD_FAILURE() << "asked again while the change runs";
+            alert->tapButtonAtIndex(1);
+            host_->runOnce();
+        }
+        EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u) << "one change sent";
+
+        hold->release();
+        ASSERT_TRUE(runUntil([&] {
+            host_->runOnce();
+            return KQCourierRequest::requestCountOfOwner(*screen) == 0;
+        }));
+        EXPECT_EQ(shownHUDText(screen->view()), c.success);
+        EXPECT_FALSE(screen->nextButton()->isEnabled()) << "the form is leaving";
+        host_->runFor(2.5);
+        EXPECT_EQ(navigation_->viewControllers(), (std::vector<ns::Ref<ui::ViewController>>{below, profile_}))
+            << "only the form closed";
+    }
+}
+
+// Once the success message has gone the form closes only itself, and only from the top.
+TEST_F(AccountEditFormsTest, AScreenPushedAboveTheFormStaysWhenTheSuccessHides) {
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    typeInto(screen->loginNameTextFiled(), "", "Léa");
+    saveAndAnswer(screen->nextButton(), 1);
+    waitForRequest(kNamePath);
+    ASSERT_EQ(shownHUDText(screen->view()), "修改成功");
+    auto above = ns::make<LZViewController>();
+    pushAndSettle(above);
+    host_->runFor(2.5);
+    EXPECT_EQ(navigation_->viewControllers(),
+              (std::vector<ns::Ref<ui::ViewController>>{profile_, ns::Ref<ui::ViewController>(screen), above}));
+}
+
+// The change under way was the previous account's: the frame drops its reply without a word, and
+// the form takes the next change at once.
+TEST_F(AccountEditFormsTest, AnAccountSwitchWhileAChangeRunsGivesSaveBack) {
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(std::string("POST ") + kNamePath, sampleservice::Fault::held(hold));
+    auto screen = openNickname();
+    ASSERT_TRUE(screen);
+    typeInto(screen->loginNameTextFiled(), "", "Léa");
+    saveAndAnswer(screen->nextButton(), 1);
+    ASSERT_FALSE(screen->nextButton()->isEnabled());
+
+    logIn("13800000002", "salut2024");
+    EXPECT_TRUE(screen->nextButton()->isEnabled());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u) << "dropped";
+    hold->release();
+    host_->runFor(2.5);
+    EXPECT_FALSE(shownHUDText(screen->view()));
+    EXPECT_EQ(topScreen(), screen);
+
+    saveAndAnswer(screen->nextButton(), 1);
+    ASSERT_TRUE(runUntil([&] {
+        host_->runOnce();
+        return KQCourierRequest::requestCountOfOwner(*screen) == 0;
+    }));
+    EXPECT_EQ(shownHUDText(screen->view()), "修改成功") << "the new account's change";
+    EXPECT_EQ(accountName(), "Léa");
 }
 
 TEST_F(AccountEditFormsTest, PasswordsNeedSixCharactersAndTheRightOldOne) {
