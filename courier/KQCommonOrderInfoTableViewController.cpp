@@ -38,7 +38,8 @@ void KQCommonOrderInfoTableViewController::viewDidLoad() {
 void KQCommonOrderInfoTableViewController::loadOrderInfo() {
     // The answer comes only while the screen lives: `this` is the screen then.
     sendRefresh(KQCourierPath::SearchExpress, queryParameters(orderInfo_), [this](const KQCourierReply& reply) {
-        if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0)) orderInfo_ = first->mutableCopy();
+        if (auto first = lz_dictAtIndex(lz_arrayForKey(reply.result, "list"), 0))
+            orderInfo_ = waybillRecordFromAnswer(first);
     });
 }
 

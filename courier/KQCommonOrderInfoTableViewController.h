@@ -2,9 +2,9 @@
 
 // The route of one waybill of any express company ("订单详情"): a header with the company and the
 // number, then the route steps, newest first. It asks the courier service at once and on every
-// pull-down, takes the service's record in place of the one it was opened with, and keeps a record
-// with route steps in the account's query history. The call button, and a step whose message holds
-// a telephone link, offer a call.
+// pull-down, takes the service's record (its newest route steps up to a bound) in place of the one
+// it was opened with, and keeps a record with route steps in the account's query history. The call
+// button, and a step whose message holds a telephone link, offer a call.
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "courier/KQOrderViewParts.h"
 #include "courier/model/KQCourierDatabase.h"
 #include "courier/model/KQOrderInfo.h"
+#include "courier/model/KQReplyList.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
@@ -32,15 +33,6 @@ constexpr std::int64_t kNoFurtherPage = 1;
 // length would be built, stored and laid out on the main thread. The orders after them come with
 // the next page, asked for after the last one kept.
 constexpr std::size_t kOrderPageLimit = 100;
-
-// The page's first kOrderPageLimit entries.
-ns::Ref<ns::Array> boundedPage(const ns::Ref<ns::Array>& page) {
-    if (page->count() <= kOrderPageLimit) return page;
-    auto kept = ns::make<ns::MutableArray>();
-    kept->reserve(kOrderPageLimit);
-    for (std::size_t index = 0; index < kOrderPageLimit; ++index) kept->addObject(page->objectAtIndex(index));
-    return kept;
-}
 
 ns::Ref<ui::Button> tabButton(const std::string& title, double left) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -205,7 +197,7 @@ void KQOrderListTableViewController::pageDidArrive(KQOrderListType type, bool fi
     if (!page || page->count() == 0) return;
     const bool all = type == KQOrderListType::All;
     const bool cut = page->count() > kOrderPageLimit;
-    auto kept = boundedPage(page);
+    auto kept = boundedReplyList(page, kOrderPageLimit);
     auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(kept)
                       : LZModelObject::objectsWithArray<KQUnReceivedOrderInfo>(kept);
     // A page whose entries are no orders at all is an empty page: the cache stays.

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "ui/ImageSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -25,6 +26,11 @@ double screenWidth() {
 // The width the row's address is measured in: the screen less the row's margins.
 double baseAddressWidth() {
     return screenWidth() - 15 - 38;
+}
+
+// As much of a name, a phone number or an address as the row shows, measured and drawn.
+std::optional<std::string> shownPeopleText(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string>(shownText(*text)) : std::nullopt;
 }
 
 }  // namespace
@@ -52,7 +58,7 @@ KQPeopleInfoTableViewCell::KQPeopleInfoTableViewCell(ui::TableViewCellStyle styl
 }
 
 double KQPeopleInfoTableViewCell::addressHeight(const ns::Ref<KQUser>& user, double width) {
-    const std::string address = user ? user->address().value_or("") : "";
+    const std::string address = user ? shownText(user->address().value_or("")) : "";
     return ui::sizeWithFont(address, *ui::Font::systemFontOfSize(kAddressFontSize), {width, 1000},
                             ui::LineBreakMode::WordWrap)
         .height;
@@ -64,11 +70,11 @@ double KQPeopleInfoTableViewCell::heightForUser(const ns::Ref<KQUser>& user) {
 
 void KQPeopleInfoTableViewCell::setUser(ns::Ref<KQUser> user) {
     user_ = std::move(user);
-    titleLabel_->setText(user_ ? user_->name() : std::nullopt);
+    titleLabel_->setText(user_ ? shownPeopleText(user_->name()) : std::nullopt);
     titleLabel_->sizeToFit();
-    phoneLabel_->setText(user_ ? user_->phoneNumber() : std::nullopt);
+    phoneLabel_->setText(user_ ? shownPeopleText(user_->phoneNumber()) : std::nullopt);
     phoneLabel_->sizeToFit();
-    addressLabel_->setText(user_ ? user_->address() : std::nullopt);
+    addressLabel_->setText(user_ ? shownPeopleText(user_->address()) : std::nullopt);
     addressLabel_->sizeToFit();
     idIcon_->setImage(skinImageNamed(user_ && user_->isSender() ? "send_info.png" : "receive_info.png"));
     idIcon_->sizeToFit();

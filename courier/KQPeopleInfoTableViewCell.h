@@ -1,8 +1,9 @@
 #pragma once
 
 // One address as a row: the name with the sender or receiver mark beside it, the phone number at
-// the right, the address below on up to three lines, an arrow and a rule. The address lists' rows
-// derive from it and lay it out their own way.
+// the right, the address below on up to three lines, an arrow and a rule. A text longer than a
+// row's bound shows, and is measured by, its start only (shownText): an address may come from the
+// service in any size. The address lists' rows derive from it and lay it out their own way.
 
 #include <optional>
 #include <string>

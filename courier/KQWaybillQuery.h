@@ -7,6 +7,10 @@
 
 #include "platform/ns/Dictionary.h"
 
+// The most route steps a record keeps from an answer, the newest ones: a route is far shorter,
+// and one of any length would be laid out on the main thread.
+inline constexpr std::size_t KQWaybillRouteLimit = 100;
+
 // The longest text of a record the history keeps, in UTF-16 units.
 inline constexpr std::size_t KQWaybillHistoryTextLimit = 256;
 
@@ -15,3 +19,7 @@ inline constexpr std::size_t KQWaybillHistoryTextLimit = 256;
 // a number, a text cut to KQWaybillHistoryTextLimit; the route is left to the next answer. The
 // service's record may be of any size, and the history lives in the user defaults.
 ns::Ref<ns::Dictionary> waybillRecordForHistory(const ns::Ref<ns::Dictionary>& record);
+
+// The service's record as the waybill result takes it from an answer: its route ("result") up to
+// its first KQWaybillRouteLimit steps, the rest as it is.
+ns::Ref<ns::MutableDictionary> waybillRecordFromAnswer(const ns::Ref<ns::Dictionary>& record);

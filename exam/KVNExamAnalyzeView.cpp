@@ -9,6 +9,7 @@
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ImageStretch.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -22,14 +23,17 @@ struct AnalysisTexts {
     std::string videoURL;
 };
 
+// The texts as the view shows and measures them: the one-line source as a row does, the
+// explanation and the transcript up to their own bound.
 AnalysisTexts analysisTexts(const ns::Ref<ns::Dictionary>& page) {
     const ns::Ref<ns::Dictionary> itemContent = lz_dictForKey(itemOfPage(page), KVNQuestionContentKey);
     const ns::Ref<ns::Dictionary> pageContent = lz_dictForKey(page, KVNQuestionContentKey);
+    constexpr std::size_t limit = KVNExamAnalyzeView::kShownTextLimit;
     return {lz_integerForKey(page, KVNAnswerMarkHasDoneKey),
             lz_integerForKey(itemContent, KVNContentAnswerIndexKey),
-            lz_stringForKey(itemContent, KVNContentAnalysisKey).value_or(""),
-            lz_stringForKey(page, KVNQuestionSourceKey).value_or(""),
-            lz_stringForKey(pageContent, KVNContentOriginalTextKey).value_or(""),
+            shownText(lz_stringForKey(itemContent, KVNContentAnalysisKey).value_or(""), limit),
+            shownText(lz_stringForKey(page, KVNQuestionSourceKey).value_or("")),
+            shownText(lz_stringForKey(pageContent, KVNContentOriginalTextKey).value_or(""), limit),
             lz_stringForKey(pageContent, KVNContentVideoURLKey).value_or("")};
 }
 

@@ -3,8 +3,10 @@
 // The analysis under an answered page: the right answer and the user's as letters, whether the
 // answer was right, the question's source, the explanation, a button that plays the explanation
 // video when there is one, and the listening transcript when there is one. A group page takes
-// the answer and explanation from its sub-question and the rest from the group.
+// the answer and explanation from its sub-question and the rest from the group. A text of the
+// page longer than its bound shows, and is measured by, its start only (shownText).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,9 @@ class KVNExamAnalyzeView : public ui::View {
 public:
     // Stands for the user's answer on a page answered with no option.
     static constexpr const char* kNoAnswerText = "未作答";
+    // The most characters (UTF-16 units) shown of an explanation or a transcript: far above any
+    // real one, while a text of any size would be laid out whole on the main thread.
+    static constexpr std::size_t kShownTextLimit = 20000;
 
     explicit KVNExamAnalyzeView(const cg::Rect& frame);
 

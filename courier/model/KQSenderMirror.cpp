@@ -1,11 +1,13 @@
 #include "courier/model/KQSenderMirror.h"
 
+#include "courier/model/KQReplyList.h"
 #include "courier/model/KQUser.h"
 #include "platform/ns/Log.h"
 #include "shell/KQAccountManager.h"
 
 ns::Ref<ns::MutableArray> mirrorServiceSenders(const ns::Ref<ns::Array>& list) {
-    auto senders = LZModelObject::objectsWithArray<KQUser>(list, [](KQUser& user) { user.setIsSender(true); });
+    auto senders = LZModelObject::objectsWithArray<KQUser>(boundedReplyList(list, KQSenderListLimit),
+                                                           [](KQUser& user) { user.setIsSender(true); });
     auto queue = KQAccountManager::sharedManager()->currentDatabaseQueue();
     if (!queue) return senders;
     const bool stored = queue->inTransaction([&](const ns::Ref<db::Database>& db, bool& rollback) {

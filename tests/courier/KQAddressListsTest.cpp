@@ -12,13 +12,16 @@
 #include "courier/KQPeopleInfoSelectTableViewCell.h"
 #include "courier/KQReceiverListTableViewController.h"
 #include "courier/KQSenderListTableViewController.h"
+#include "courier/model/KQSenderMirror.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
+#include "platform/ns/Text.h"
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/NavigationItem.h"
 #include "tests/courier/CourierScreenFixture.h"
 #include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/Fault.h"
 #include "ui/LZProvinceListPickerView.h"
@@ -486,6 +489,43 @@ TEST_F(AddressLists, ListRowsMeasureTheirAddresses) {
     EXPECT_TRUE(choice->arrowImageView()->isHidden());
     EXPECT_EQ(right(*choice->addressLabel()), width(*choice) - 15);
     EXPECT_EQ(height(*choice->addressLabel()), 32) << "the height the address row gave it";
+}
+
+// Texts of any size: a row shows, and lays out, their start only. The senders' texts are just
+// past the bound: the fault's text of 3 × (bound + 1) bytes holds more characters than the bound,
+// none of them longer than three bytes.
+TEST_F(AddressLists, HugeSenderTextsAreShownAndMeasuredInPart) {
+    LongestMeasuredText measured;
+    service_->setFault(kListSenderRoute,
+                       sampleservice::Fault::hugeText({"name", "phone", "address"}, 3 * (LZShownTextLimit + 1)));
+    auto list = open(ns::make<KQSenderListTableViewController>());
+    waitForSenderRefresh();
+    ASSERT_EQ(list->listArray()->count(), 2u);
+    auto row = cellAt<KQPeopleInfoSelectTableViewCell>(*list->tableView(), 0);
+    ASSERT_TRUE(row);
+    for (const auto& label : {row->titleLabel(), row->phoneLabel(), row->addressLabel()}) {
+        const auto shown = label->text().value_or("");
+        EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1) << shown.substr(0, 30);
+        EXPECT_TRUE(shown.ends_with("…")) << shown.substr(0, 30);
+    }
+    // The send form's row and the manage lists' rows measure the sender too.
+    const auto sender = ns::cast<KQUser>(list->listArray()->objectAtIndex(0));
+    KQPeopleInfoTableViewCell::heightForUser(sender);
+    KQPeopleInfoManageTableViewCell::heightForUser(sender);
+    EXPECT_LE(measured.units(), LZShownTextLimit + 1) << "a sender's whole text was laid out";
+}
+
+// A list of any length: its first senders, up to the bound, are shown and stored in its place.
+TEST_F(AddressLists, AHugeSenderListIsTakenUpToItsBound) {
+    storeAddress("old", true, "旧寄件人");
+    service_->setFault(kListSenderRoute, sampleservice::Fault::hugeList({"sender_list"}, KQSenderListLimit + 1));
+    auto list = open(ns::make<KQSenderListTableViewController>());
+    waitForSenderRefresh();
+    EXPECT_EQ(list->listArray()->count(), KQSenderListLimit);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQSenderListLimit));
+    EXPECT_EQ(ns::cast<KQUser>(list->listArray()->objectAtIndex(1))->name(), "小林（公司）")
+        << "the list's first ones, in its order";
+    EXPECT_EQ(KQUser::getAllSenders()->count(), KQSenderListLimit) << "the table holds what the list shows";
 }
 
 TEST_F(AddressLists, AddressBookWithTwoSendersLooksAsTheReference) {

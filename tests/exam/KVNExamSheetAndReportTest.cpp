@@ -8,9 +8,12 @@
 #include "exam/KVNQuestionRecords.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
+#include "platform/ns/Text.h"
 #include "tests/exam/ExerciseFixture.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "tests/support/UDPPort.h"
 #include "ui/ColorSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -377,6 +380,37 @@ TEST_F(KVNExamSheetAndReportTest, AGridButtonOpensTheWholeAnalysisOnItsPage) {
     EXPECT_EQ(analysis->currentIndex(), 4u);
     EXPECT_EQ(analysis->pageView(4)->analyzeView()->answerLabel()->text(), "正确答案是：D，你的答案是：未作答");
     EXPECT_TRUE(requestsTo(kExerciseRoute).size() == 1) << "the analysis asks for nothing";
+}
+
+// Texts of any size: the analysis shows, and lays out, their start only. The explanation and the
+// transcript are just past their bound: the fault's text of 3 × (bound + 1) bytes holds more
+// characters than the bound, none of them longer than three bytes.
+TEST_F(KVNExamSheetAndReportTest, AHugeAnalysisIsShownAndLaidOutInPart) {
+    constexpr std::size_t kBound = KVNExamAnalyzeView::kShownTextLimit;
+    service_->setFault(kExerciseRoute,
+                       Fault::hugeText({"answer_analyzation", "original_text", "source"}, 3 * (kBound + 1)));
+    auto report = submitAndShowReport();
+    ASSERT_TRUE(report);
+    LongestMeasuredText measured;
+    ASSERT_TRUE(host_->tap(*report->wrongButton()));
+    host_->runFor(0.6);
+    auto analysis = ns::cast<KVNExamAnalyzeViewController>(topScreen());
+    ASSERT_TRUE(analysis);
+    auto view = analysis->pageView(0)->analyzeView();
+    ASSERT_TRUE(view);
+    struct Shown {
+        const char* name;
+        ns::Ref<ui::Label> label;
+        std::size_t bound;
+    };
+    for (const Shown& shown :
+         {Shown{"explanation", view->analyzeLabel(), kBound}, Shown{"transcript", view->originLabel(), kBound},
+          Shown{"source", view->sourceLabel(), LZShownTextLimit}}) {
+        const auto text = shown.label->text().value_or("");
+        EXPECT_EQ(ns::utf16Length(text), shown.bound + 1) << shown.name;
+        EXPECT_TRUE(text.ends_with("…")) << shown.name;
+    }
+    EXPECT_LE(measured.units(), kBound + 1) << "a whole text of the analysis was laid out";
 }
 
 TEST(KVNMoviePlayerViewControllerTest, TurnsToEitherLandscapeSideButNeverUpsideDown) {
