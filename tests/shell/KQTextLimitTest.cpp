@@ -89,7 +89,7 @@ std::int32_t countedCharacterWeight(char32_t character) {
 // that passes the limit, never the rest of the paste, and never a character twice.
 TEST(KQTextLimit, ACutWeighsOnlyWhatItKeepsAndTheCharacterThatPassesTheLimit) {
     std::string paste;
-    while (paste.size() < 100'000) paste += "法语考试练习 TCF, ";
+    while (paste.size() < 20'000) paste += "法语考试练习 TCF, ";
     constexpr std::int32_t kLimit = 200;
 
     weighedCharacters = 0;
