@@ -76,9 +76,14 @@ bool QadixAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     startView_ = ns::make<ui::ImageView>(window_->frame());
     startView_->setImage(ui::Image::imageNamed(splashImageName()));
     window_->addSubview(startView_);
+    // Its time counts from when it is first seen, which in a window comes after the launch.
     const ns::Weak<QadixAppDelegate> weak(ns::retained(this));
-    ns::RunLoop::main()->performAfterDelay(ns::retained(this), "dismissStartView", nullptr, kSplashDuration, [weak] {
-        if (auto self = weak.lock()) self->dismissStartView();
+    application.performAfterNextFrameShown([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        ns::RunLoop::main()->performAfterDelay(self, "dismissStartView", nullptr, kSplashDuration, [weak] {
+            if (auto later = weak.lock()) later->dismissStartView();
+        });
     });
 
     if (auto key = KVNKitSettings::load().analyticsAppKey) {

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQCourierHUD.h"
+#include "shell/KQTextLimit.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
@@ -169,11 +170,7 @@ void KQAddCommodityInfoViewController::addAction(const ns::Id&) {
 bool KQAddCommodityInfoViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                                               const std::string& replacement) {
     if (replacement == "\n" || &field != nameTextFiled_.get()) return true;
-    const std::string wouldBe =
-        stringByReplacingRange(field.text(), ns::Range{range.location, range.length}, replacement);
-    if (lzt_asciiCount(wouldBe) <= kNameTypingLimit) return true;
-    field.setText(stringByDroppingLastCharacter(wouldBe));
-    return false;
+    return changeWithinWeight(field, range, replacement, kNameTypingLimit);
 }
 
 void KQAddCommodityInfoViewController::textFieldChanged() {
@@ -196,11 +193,7 @@ void KQAddCommodityInfoViewController::textFieldDidEndEditing(ui::TextField&) {
 bool KQAddCommodityInfoViewController::textViewShouldChangeTextInRange(ui::TextView& textView, ui::TextRange range,
                                                                        const std::string& replacement) {
     if (replacement == "\n") return true;
-    const std::string wouldBe =
-        stringByReplacingRange(textView.text(), ns::Range{range.location, range.length}, replacement);
-    if (lzt_asciiCount(wouldBe) <= kRemarkTypingLimit) return true;
-    textView.setText(stringByDroppingLastCharacter(wouldBe));
-    return false;
+    return changeWithinWeight(textView, range, replacement, kRemarkTypingLimit);
 }
 
 void KQAddCommodityInfoViewController::textViewDidChange(ui::TextView& textView) {

@@ -18,6 +18,7 @@
 #include "shell/KQAccountManager.h"
 #include "shell/KQCourierHUD.h"
 #include "shell/KQCourierRequest.h"
+#include "shell/KQTextLimit.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZAlertView.h"
@@ -239,14 +240,15 @@ void KQAddUserInfoViewController::textFieldChanged() {
 bool KQAddUserInfoViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                                          const std::string& replacement) {
     if (replacement == "\n") return true;
-    const std::string wouldBe =
-        stringByReplacingRange(field.text(), ns::Range{range.location, range.length}, replacement);
     const std::int32_t limit = &field == nameTextFiled_.get()    ? kNameTypingLimit
                                : &field == phoneTextFiled_.get() ? kPhoneTypingLimit
                                                                  : 0;
-    if (limit == 0 || lzt_asciiCount(wouldBe) <= limit) return true;
+    if (limit == 0) return true;
+    const auto edit = editWithinWeight(field.text(), {range.location, range.length}, replacement, limit);
+    if (!edit) return true;
+    // Told while the texts are as they were: an imported text past its limit says so.
     configTextField();
-    field.setText(stringByDroppingLastCharacter(wouldBe));
+    takeLimitedEdit(field, *edit);
     return false;
 }
 
@@ -266,11 +268,7 @@ void KQAddUserInfoViewController::textFieldDidEndEditing(ui::TextField&) {
 bool KQAddUserInfoViewController::textViewShouldChangeTextInRange(ui::TextView& textView, ui::TextRange range,
                                                                   const std::string& replacement) {
     if (replacement == "\n") return true;
-    const std::string wouldBe =
-        stringByReplacingRange(textView.text(), ns::Range{range.location, range.length}, replacement);
-    if (lzt_asciiCount(wouldBe) <= kAddressTypingLimit) return true;
-    textView.setText(stringByDroppingLastCharacter(wouldBe));
-    return false;
+    return changeWithinWeight(textView, range, replacement, kAddressTypingLimit);
 }
 
 void KQAddUserInfoViewController::textViewDidChange(ui::TextView& textView) {

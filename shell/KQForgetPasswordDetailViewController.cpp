@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/KQAccountForm.h"
 #include "shell/KQAccountRequest.h"
+#include "shell/KQTextLimit.h"
 #include "shell/KQVerifyCodeCountdown.h"
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
@@ -76,14 +77,10 @@ bool KQForgetPasswordDetailViewController::textFieldShouldChangeCharactersInRang
                                                                                   ui::TextRange range,
                                                                                   const std::string& replacement) {
     if (replacement == "\n") return true;
-    const std::string wouldBe =
-        stringByReplacingRange(field.text(), ns::Range{range.location, range.length}, replacement);
     const std::int32_t refused = &field == passwordTextFiled_.get()       ? kPasswordRefusedWeight
                                  : &field == verificationTextFiled_.get() ? kCodeRefusedWeight
                                                                           : 0;
-    if (refused == 0 || lzt_asciiCount(wouldBe) < refused) return true;
-    field.setText(stringByDroppingLastCharacter(wouldBe));
-    return false;
+    return refused == 0 || changeWithinWeight(field, range, replacement, refused - 1);
 }
 
 void KQForgetPasswordDetailViewController::loginAction(const ns::Id&) {

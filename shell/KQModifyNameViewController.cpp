@@ -66,11 +66,8 @@ bool KQModifyNameViewController::textFieldShouldChangeCharactersInRange(ui::Text
                                                                         const std::string& replacement) {
     if (replacement == "\n") return true;
     if (&field != loginNameTextFiled_.get()) return true;
-    const std::string wouldBe = stringByReplacingRange(field.text(), {range.location, range.length}, replacement);
-    if (lzt_asciiCount(wouldBe) <= kMaximumWeight) return true;
+    if (changeWithinWeight(field, range, replacement, kMaximumWeight)) return true;
     showLimitMessage();
-    // Setting the text tells nobody, so a pasted name is cut to the limit here.
-    field.setText(textCutToWeight(textWithoutLastCharacter(wouldBe), kMaximumWeight));
     updateNextButton();
     return false;
 }

@@ -143,12 +143,10 @@ bool KQViewsFeedbackController::textViewShouldChangeTextInRange(ui::TextView& te
                                                                 const std::string& replacement) {
     if (replacement == "\n") return true;
     const std::string wouldBe = stringByReplacingRange(textView.text(), {range.location, range.length}, replacement);
-    if (lzt_asciiCount(wouldBe) <= kMaximumWeight) return true;
-    const std::string kept = textWithoutLastCharacter(wouldBe);
-    // Told of the whole text (a paste past the limit says so), but only the cut text is set: a
-    // long paste is never laid out whole. Setting the text tells nobody.
-    configTextView(kept);
-    textView.setText(textCutToWeight(kept, kMaximumWeight));
+    if (changeWithinWeight(textView, range, replacement, kMaximumWeight)) return true;
+    // Told of the whole text less one character (a paste past the limit says so, a key refused at
+    // the limit does not), but only the cut text is set: a long paste is never laid out whole.
+    configTextView(textWithoutLastCharacter(wouldBe));
     checkNextButton();
     return false;
 }

@@ -14,11 +14,12 @@ int runInWindow(const RunOptions& options) {
     // show nothing.
     useWebEngine();
     host.application()->setScreenSize({options.profile.screenWidth, options.profile.screenHeight});
+    // Made before the launch: the first frame the application hears of is the window's first.
+    host::DesktopWindow window(host, options.profile.scale);
     if (!host.launchDelegateNamed(kApplicationDelegateClass)) {
         std::fprintf(stderr, "no application delegate %s\n", kApplicationDelegateClass);
         return 1;
     }
-    host::DesktopWindow window(host, options.profile.scale);
     window.show();
     window.runUntilClosed();
     return 0;

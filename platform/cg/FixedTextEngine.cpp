@@ -13,6 +13,7 @@ struct Glyph {
     bool ascii;
     bool space;
     bool newline;
+    std::size_t byte;  // where its character starts in the text
 };
 
 std::vector<Glyph> glyphsOf(std::string_view text) {
@@ -20,7 +21,7 @@ std::vector<Glyph> glyphsOf(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        glyphs.push_back({byte < 0x80, byte == ' ', byte == '\n'});
+        glyphs.push_back({byte < 0x80, byte == ' ', byte == '\n', i});
         i += length;
     }
     return glyphs;
@@ -162,6 +163,34 @@ Size FixedTextEngine::draw(Context& context, std::string_view text, const Rect& 
     if (shadow && shadow->color.alpha > 0) paint(shadow->color, shadow->offset);
     paint(color, {0, 0});
     return laid.size;
+}
+
+std::vector<TextLine> FixedTextEngine::lines(std::string_view text, const TextStyle& style, double width) {
+    const std::vector<Glyph> glyphs = glyphsOf(text);
+    TextStyle unlimited = style;
+    unlimited.numberOfLines = 0;
+    const Laid laid = layOut(unlimited, {width, 0}, glyphs);
+    const double lineHeight = style.font.pointSize * 1.2;
+    auto byteOf = [&](std::size_t glyph) { return glyph < glyphs.size() ? glyphs[glyph].byte : text.size(); };
+    std::vector<TextLine> out;
+    for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+        const Line& line = laid.lines[i];
+        // The spaces a wrap skips stay on the line they follow, so that every place has a line.
+        std::size_t end = line.end;
+        if (i + 1 < laid.lines.size()) {
+            const std::size_t next = laid.lines[i + 1].begin;
+            if (std::none_of(glyphs.begin() + static_cast<std::ptrdiff_t>(end),
+                             glyphs.begin() + static_cast<std::ptrdiff_t>(next),
+                             [](const Glyph& g) { return g.newline; })) {
+                end = next;
+            }
+        }
+        double x = 0;
+        if (style.alignment == TextAlignment::Center) x = (width - line.width) / 2;
+        if (style.alignment == TextAlignment::Right) x = width - line.width;
+        out.push_back({byteOf(line.begin), byteOf(end), makeRect(x, i * lineHeight, line.width, lineHeight)});
+    }
+    return out;
 }
 
 }  // namespace cg

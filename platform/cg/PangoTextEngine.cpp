@@ -186,6 +186,25 @@ public:
         return layout.size;
     }
 
+    std::vector<TextLine> lines(std::string_view text, const TextStyle& style, double width) override {
+        const Layout layout(text, style, {width, 0});
+        std::vector<TextLine> out;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout.layout);
+        do {
+            const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            const auto start = static_cast<std::size_t>(line->start_index);
+            out.push_back(
+                {start, start + static_cast<std::size_t>(line->length),
+                 makeRect(static_cast<double>(logical.x) / PANGO_SCALE, static_cast<double>(logical.y) / PANGO_SCALE,
+                          static_cast<double>(logical.width) / PANGO_SCALE,
+                          static_cast<double>(logical.height) / PANGO_SCALE)});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        return out;
+    }
+
 private:
     static double lineHeightOf(const Font& font) {
         PangoLayout* layout = pango_layout_new(threadContext());

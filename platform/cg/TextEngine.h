@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
@@ -26,6 +27,15 @@ struct TextShadow {
     Size offset;  // in the drawing's user space
 };
 
+// A line of laid-out text: the bytes of the text it holds (a wrapped line keeps the spaces it
+// broke after; a line break belongs to no line) and its box from the layout's top-left corner,
+// placed as the alignment places it.
+struct TextLine {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    Rect frame;
+};
+
 // Measures and draws text. Wrapping modes give as many lines as the width needs; clipping and
 // truncating modes give one line. Sizes are rounded up to whole points, and drawing lays text
 // out exactly as measuring does, so a measured box always holds the drawn text.
@@ -41,6 +51,9 @@ public:
     // Lays the text out in the rectangle's width from its top and answers the size measure() gives.
     virtual Size draw(Context& context, std::string_view text, const Rect& rect, const TextStyle& style,
                       const Color& color, const std::optional<TextShadow>& shadow = std::nullopt) = 0;
+    // Every line of the text as draw() lays it out in a rectangle `width` wide, whatever its
+    // height; an empty text, and one that ends in a line break, end on an empty line.
+    virtual std::vector<TextLine> lines(std::string_view text, const TextStyle& style, double width) = 0;
 
     // The engine measurements use: Pango unless a test installed another.
     static TextEngine& current();
@@ -60,6 +73,7 @@ public:
     Size measure(std::string_view text, const TextStyle& style, Size constraint) override;
     Size draw(Context& context, std::string_view text, const Rect& rect, const TextStyle& style, const Color& color,
               const std::optional<TextShadow>& shadow = std::nullopt) override;
+    std::vector<TextLine> lines(std::string_view text, const TextStyle& style, double width) override;
 };
 
 }  // namespace cg

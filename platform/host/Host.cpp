@@ -36,6 +36,7 @@ bool Host::launchDelegateNamed(const std::string& className, const ns::Ref<ns::D
 void Host::runOnce() {
     auto loop = ns::RunLoop::main();
     for (int i = 0; i < 1000 && loop->runOnce(); ++i) {}
+    if (!framesShownByDisplay_) application()->frameShown();
 }
 
 void Host::runFor(double seconds) {
@@ -204,8 +205,16 @@ bool Host::drag(const ns::Ref<ui::Window>& window, const cg::Point& from, const 
     return true;
 }
 
+namespace {
+
+ui::TextInput* firstResponderInput() {
+    return dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder().get());
+}
+
+}  // namespace
+
 bool Host::type(const std::string& text) {
-    auto input = dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder().get());
+    auto* input = firstResponderInput();
     if (!input) return false;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -231,20 +240,12 @@ bool Host::type(const std::string& text) {
 }
 
 bool Host::pressReturn() {
-    auto input = dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder().get());
+    auto* input = firstResponderInput();
     if (!input) return false;
     input->returnKeyPressed();
     runOnce();
     return true;
 }
-
-namespace {
-
-ui::TextField* firstResponderInput() {
-    return dynamic_cast<ui::TextField*>(ui::Responder::currentFirstResponder().get());
-}
-
-}  // namespace
 
 bool Host::deleteForward() {
     auto* input = firstResponderInput();

@@ -48,8 +48,12 @@ public:
     // NO, launching nothing, when no class of that name makes an application delegate.
     bool launchDelegateNamed(const std::string& className, const ns::Ref<ns::Dictionary>& options = {});
 
-    // Runs what is due now.
+    // Runs what is due now; headless, that puts a frame on the screen.
     void runOnce();
+    // Frames on the screen: headless, every turn the host runs puts one there; a display that
+    // shows the screen (the desktop window) takes that over and tells the application itself
+    // when one of its frames is on screen.
+    void setFramesShownByDisplay(bool byDisplay) { framesShownByDisplay_ = byDisplay; }
     // Lets `seconds` pass: on the manual clock in steps, running the loop at each; on the real
     // clock by running the loop for that long.
     void runFor(double seconds);
@@ -85,9 +89,9 @@ public:
     bool type(const std::string& text);
     // The keyboard's return key.
     bool pressReturn();
-    // A hardware keyboard's editing keys for the text field that is first responder: Delete and
-    // the insertion point's moves; and a paste of the general pasteboard's text into it, which
-    // goes through the field as typing does.
+    // A hardware keyboard's editing keys for the first responder (a text field or text view):
+    // Delete and the insertion point's moves; and a paste of the general pasteboard's text into
+    // it, which goes through the field as typing does.
     bool deleteForward();
     bool moveInsertionPoint(ui::TextMovement movement);
     bool paste();
@@ -114,6 +118,7 @@ private:
     ns::Ref<ui::Touch> touch_;
     ns::Ref<ui::Window> touchWindow_;
     ns::Ref<ui::StatusBarView> statusBar_;
+    bool framesShownByDisplay_ = false;
 };
 
 }  // namespace host

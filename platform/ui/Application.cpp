@@ -45,6 +45,14 @@ void Application::resetForTesting() {
     sharedSlot() = ns::make<Application>();
 }
 
+void Application::frameShown() {
+    ns::Ref<Application> keep = ns::retained(this);
+    // Work that waits for a frame while this one is told waits for the next.
+    auto waiting = std::move(afterNextFrame_);
+    afterNextFrame_.clear();
+    for (auto& work : waiting) work();
+}
+
 void Application::post(const char* name) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(name, ns::retained(this));
 }

@@ -172,6 +172,12 @@ public:
     void attemptRotationToDeviceOrientation() { ++rotationAttempts_; }
     int rotationAttempts() const { return rotationAttempts_; }
 
+    // Frames on screen: whatever shows the screen (the headless host on its own, a desktop window)
+    // tells each frame it has put there. Work can wait for the next one, as a splash counts its
+    // time from when it is first seen; it runs once, in the order it came.
+    void performAfterNextFrameShown(std::function<void()> work) { afterNextFrame_.push_back(std::move(work)); }
+    void frameShown();
+
     // The screen size the application runs on (points).
     cg::Size screenSize() const { return screenSize_; }
     void setScreenSize(cg::Size size) { screenSize_ = size; }
@@ -203,6 +209,7 @@ private:
     ns::Ref<ns::Data> registrationToken_;
     ns::Ref<ns::Error> registrationError_;
     int ignoringInteraction_ = 0;
+    std::vector<std::function<void()>> afterNextFrame_;
     cg::Size screenSize_{375, 667};
 };
 

@@ -44,6 +44,12 @@ cg::Size sizeWithFont(const std::string& text, const Font& font, const cg::Size&
     return cg::TextEngine::current().measure(text, style, constraint);
 }
 
+std::vector<cg::TextLine> wrappedTextLines(const std::string& text, const Font& font, double width,
+                                           TextAlignment alignment) {
+    const cg::TextStyle style{font.cgFont(), cg::LineBreakMode::WordWrap, engineAlignment(alignment), 0};
+    return cg::TextEngine::current().lines(text, style, width);
+}
+
 cg::Size drawTextWithShadow(const std::string& text, const cg::Rect& rect, const TextStyle& style,
                             const cg::Color& color, const cg::Color& shadowColor, const cg::Size& shadowOffset,
                             cg::Context* context) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/cg/Color.h"
 #include "platform/cg/Context.h"
+#include "platform/cg/TextEngine.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/ui/Font.h"
 
@@ -35,6 +37,10 @@ cg::Size sizeWithFont(const std::string& text, const Font& font);
 // The size of the text wrapped (or truncated) within the constraint.
 cg::Size sizeWithFont(const std::string& text, const Font& font, const cg::Size& constraint, LineBreakMode mode,
                       int numberOfLines = 0);
+// The lines of the text wrapped in `width` (word wrap, aligned), as measuring lays them out, from
+// the top-left of the rectangle it is drawn in: where each character of the text stands.
+std::vector<cg::TextLine> wrappedTextLines(const std::string& text, const Font& font, double width,
+                                           TextAlignment alignment);
 // Draws the text in the rectangle of the current context (or the given one), top aligned;
 // answers the size drawn.
 cg::Size drawText(const std::string& text, const cg::Rect& rect, const TextStyle& style, const cg::Color& color,

@@ -11,43 +11,9 @@
 
 namespace ui {
 
-std::size_t utf16Length(const std::string& text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
-}
-
 namespace {
-// Byte offset of a UTF-16 position in UTF-8 text (clamped to the end).
-std::size_t byteOffset(const std::string& text, std::size_t units) {
-    std::size_t i = 0, seen = 0;
-    while (i < text.size() && seen < units) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        seen += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return std::min(i, text.size());
-}
 
-// The caret's blink, half a second on and half off, and its width.
-constexpr double kBlinkInterval = 0.5;
-constexpr double kCaretWidth = 2;
-
-// The UTF-16 length of the character starting at byte i.
-std::size_t unitsAt(const std::string& text, std::size_t i) {
-    return static_cast<unsigned char>(text[i]) >= 0xF0 ? 2 : 1;
-}
-
-std::size_t bytesAt(const std::string& text, std::size_t i) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
+constexpr double kCaretWidth = CaretView::kWidth;
 
 void postField(const char* name, TextField& field) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(name, ns::retained(&field));
@@ -75,9 +41,9 @@ void TextField::setInsertionPoint(std::size_t units) {
     if (editing_) updateCaret();
 }
 
-std::string TextField::typeableText(const std::string& text) const {
+std::string typeableText(const std::string& text, KeyboardType type) {
     std::string keys;
-    switch (keyboardType_) {
+    switch (type) {
         case KeyboardType::NumberPad: keys = "0123456789"; break;
         case KeyboardType::PhonePad: keys = "0123456789+*#"; break;
         case KeyboardType::DecimalPad: keys = "0123456789."; break;
@@ -99,7 +65,7 @@ std::string TextField::shownText() const {
 
 double TextField::widthOfShown(std::size_t units) const {
     const std::string shown = shownText();
-    const std::string prefix = shown.substr(0, byteOffset(shown, units));
+    const std::string prefix = shown.substr(0, byteOffsetOfUnits(shown, units));
     return prefix.empty() ? 0 : sizeWithFont(prefix, *font_).width;
 }
 
@@ -126,43 +92,16 @@ void TextField::updateCaret() {
         scroll_ = scroll;
         setNeedsDisplay();
     }
-    if (!caret_) {
-        caret_ = ns::make<View>();
-        caret_->setUserInteractionEnabled(false);
-        caret_->setBackgroundColor(Color::colorWithRed(0, 122 / 255.0, 1, 1));
-    }
+    if (!caret_) caret_ = ns::make<CaretView>();
     const double height = font_->lineHeight();
-    caret_->setFrame(cg::makeRect(textOriginX(rect) + at - (at > 0 ? kCaretWidth / 2 : 0),
-                                  rect.origin.y + (rect.size.height - height) / 2, kCaretWidth, height));
-    if (caret_->superview().get() != this) addSubview(caret_);
-    caret_->setHidden(false);
-    blink_.cancel();
-    blink();
-}
-
-void TextField::blink() {
-    blink_ = runAfter(kBlinkInterval, [weak = ns::Weak<TextField>(this)] {
-        auto self = weak.lock();
-        if (!self || !self->editing_ || !self->caret_) return;
-        self->caret_->setHidden(!self->caret_->isHidden());
-        self->blink();
-    });
+    caret_->showIn(*this, cg::makeRect(textOriginX(rect) + at - (at > 0 ? kCaretWidth / 2 : 0),
+                                       rect.origin.y + (rect.size.height - height) / 2, kCaretWidth, height));
 }
 
 std::size_t TextField::insertionPointNear(double x) const {
     const cg::Rect rect = editingRectForBounds(bounds());
     const double start = textOriginX(rect);
-    std::size_t best = 0, units = 0;
-    double bestDistance = std::fabs(x - start);
-    for (std::size_t i = 0; i < text_.size(); i += bytesAt(text_, i)) {
-        units += unitsAt(text_, i);
-        const double distance = std::fabs(x - start - widthOfShown(units));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = units;
-        }
-    }
-    return best;
+    return positionNearest(text_, x, [&](std::size_t units) { return start + widthOfShown(units); });
 }
 
 void TextField::setLeftView(ns::Ref<View> view) {
@@ -205,8 +144,7 @@ bool TextField::resignFirstResponder() {
     if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldEndEditing(*this)) return false;
     if (!Control::resignFirstResponder()) return false;
     editing_ = false;
-    blink_.cancel();
-    if (caret_) caret_->removeFromSuperview();
+    if (caret_) caret_->takeAway();
     // Out of editing the text shows from its start.
     scroll_ = 0;
     if (!Responder::currentFirstResponder()) Keyboard::hide();
@@ -231,8 +169,8 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
         delegate && !delegate->textFieldShouldChangeCharactersInRange(*this, range, replacement)) {
         return false;
     }
-    auto start = byteOffset(text_, range.location);
-    auto end = byteOffset(text_, range.location + range.length);
+    auto start = byteOffsetOfUnits(text_, range.location);
+    auto end = byteOffsetOfUnits(text_, range.location + range.length);
     text_.replace(start, end - start, replacement);
     insertionPoint_ = range.location + utf16Length(replacement);
     setNeedsDisplay();
@@ -253,19 +191,14 @@ bool TextField::insertText(const std::string& text) {
 void TextField::deleteBackward() {
     insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
     if (!editing_ || insertionPoint_ == 0) return;
-    // The character before may be a surrogate pair.
-    auto lead = byteOffset(text_, insertionPoint_);
-    do {
-        --lead;
-    } while (lead > 0 && (static_cast<unsigned char>(text_[lead]) & 0xC0) == 0x80);
-    const auto units = unitsAt(text_, lead);
-    replace({insertionPoint_ - units, units}, "");
+    const std::size_t start = characterStartBefore(text_, insertionPoint_);
+    replace({start, insertionPoint_ - start}, "");
 }
 
 void TextField::deleteForward() {
     insertionPoint_ = std::min(insertionPoint_, utf16Length(text_));
     if (!editing_ || insertionPoint_ == utf16Length(text_)) return;
-    replace({insertionPoint_, unitsAt(text_, byteOffset(text_, insertionPoint_))}, "");
+    replace({insertionPoint_, characterEndAfter(text_, insertionPoint_) - insertionPoint_}, "");
 }
 
 void TextField::moveInsertionPoint(TextMovement movement) {
@@ -275,18 +208,10 @@ void TextField::moveInsertionPoint(TextMovement movement) {
     switch (movement) {
         case TextMovement::Home: at = 0; break;
         case TextMovement::End: at = length; break;
-        case TextMovement::Right:
-            if (at < length) at += unitsAt(text_, byteOffset(text_, at));
-            break;
-        case TextMovement::Left:
-            if (at > 0) {
-                auto lead = byteOffset(text_, at);
-                do {
-                    --lead;
-                } while (lead > 0 && (static_cast<unsigned char>(text_[lead]) & 0xC0) == 0x80);
-                at -= unitsAt(text_, lead);
-            }
-            break;
+        case TextMovement::Right: at = characterEndAfter(text_, at); break;
+        case TextMovement::Left: at = characterStartBefore(text_, at); break;
+        case TextMovement::Up:
+        case TextMovement::Down: return;
     }
     setInsertionPoint(at);
 }

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/cg/UIImage.h"
+#include "platform/ui/CaretView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Scheduler.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextPosition.h"
 #include "platform/ns/WeakProtocol.h"
 
 namespace ui {
@@ -21,9 +22,6 @@ struct TextRange {
     std::size_t length = 0;
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
-
-// UTF-16 length of UTF-8 text.
-std::size_t utf16Length(const std::string& text);
 
 inline constexpr const char* TextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
 inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
@@ -43,9 +41,6 @@ public:
     virtual bool textFieldShouldClear(TextField&) { return true; }
     virtual bool textFieldShouldReturn(TextField&) { return true; }
 };
-
-// Where an arrow, Home or End key moves the insertion point.
-enum class TextMovement { Left, Right, Home, End };
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
@@ -73,6 +68,10 @@ enum class ReturnKeyType {
     Done = 9,
     EmergencyCall = 10
 };
+
+// What of `text` a keyboard of the type can type: the phone's keypads offer digits on the number
+// pad, digits and "+*#" on the phone pad, digits and "." on the decimal pad; the others type all.
+std::string typeableText(const std::string& text, KeyboardType type);
 
 // A single line of editable text. It edits while it is first responder; typing goes through the
 // delegate's should-change question, and the return and clear keys through theirs.
@@ -166,26 +165,23 @@ public:
     bool canPerformAction(std::string_view action, const ns::Id& sender) const override;
 
     // Keyboard input at the insertion point. What is typed or pasted goes through the keyboard
-    // type's keys first, as the phone's keypads offer them (digits on the number pad, digits and
-    // "+*#" on the phone pad, digits and "." on the decimal pad), then through the delegate.
+    // type's keys first, then through the delegate. On the one line, up and down move nowhere.
     bool hasText() const override { return !text_.empty(); }
     bool insertText(const std::string& text) override;
     void deleteBackward() override;
-    // A hardware keyboard's Delete, arrows, Home and End, and a paste of the general pasteboard's
-    // text at the insertion point.
-    void deleteForward();
-    void moveInsertionPoint(TextMovement movement);
-    void paste();
+    void deleteForward() override;
+    void moveInsertionPoint(TextMovement movement) override;
+    void paste() override;
     void returnKeyPressed() override;
     // What of `text` the field's keyboard can type.
-    std::string typeableText(const std::string& text) const;
+    std::string typeableText(const std::string& text) const { return ui::typeableText(text, keyboardType_); }
 
     // The insertion point, in UTF-16 units from the start; setting the text puts it at the end.
     std::size_t insertionPoint() const { return insertionPoint_; }
     void setInsertionPoint(std::size_t units);
     // While editing: the blinking caret at the insertion point (a subview), and how far the text
     // is scrolled to the left to keep the caret inside the text rectangle.
-    const ns::Ref<View>& caretView() const { return caret_; }
+    const ns::Ref<CaretView>& caretView() const { return caret_; }
     double textScrollOffset() const { return scroll_; }
     // The clear button.
     void clearButtonPressed();
@@ -214,7 +210,6 @@ private:
     double textOriginX(const cg::Rect& rect) const;
     // Scrolls to keep the insertion point in view and puts the caret there, shown, blinking anew.
     void updateCaret();
-    void blink();
     std::size_t insertionPointNear(double x) const;
 
     std::string text_;
@@ -240,8 +235,7 @@ private:
     bool editing_ = false;
     std::size_t insertionPoint_ = 0;
     double scroll_ = 0;
-    ns::Ref<View> caret_;
-    ScheduledTask blink_;
+    ns::Ref<CaretView> caret_;
     ns::WeakProtocol<TextFieldDelegate> delegate_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "platform/ui/CaretView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -29,8 +31,9 @@ public:
     virtual void textViewDidChange(TextView&) {}
 };
 
-// Several lines of text that scroll; editable while first responder. The return key inserts a
-// line break; when it is enabled only with text, it does nothing in an empty view.
+// Several lines of text that scroll; editable while first responder, at an insertion point that
+// the caret shows and that the view keeps in sight. The return key inserts a line break; when it
+// is enabled only with text, it does nothing in an empty view.
 class TextView : public ScrollView, public TextInput {
     NS_OBJECT_NAMED(TextView, "UITextView", ScrollView)
 public:
@@ -84,10 +87,22 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
+    // Keyboard input at the insertion point, through the delegate. Up and down go to the same
+    // place on the line above or below (from the first line up to the start, from the last down
+    // to the end); Home and End to the start and end of the line as it shows.
     bool hasText() const override { return !text_.empty(); }
     bool insertText(const std::string& text) override;
     void deleteBackward() override;
+    void deleteForward() override;
+    void moveInsertionPoint(TextMovement movement) override;
+    void paste() override;
     void returnKeyPressed() override;
+
+    // The insertion point, in UTF-16 units from the start; setting the text puts it at the end.
+    std::size_t insertionPoint() const { return insertionPoint_; }
+    void setInsertionPoint(std::size_t units);
+    // While editing: the blinking caret at the insertion point (a subview, in the content).
+    const ns::Ref<CaretView>& caretView() const { return caret_; }
 
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void layoutSubviews() override;
@@ -96,6 +111,18 @@ public:
 private:
     bool replace(TextRange range, const std::string& replacement);
     void updateContentSize();
+    // The text's rectangle in the content, and its lines as laid out there.
+    cg::Rect textRect() const;
+    std::vector<cg::TextLine> lines() const;
+    // The line a byte of the text shows on, and how far along it the byte stands.
+    static std::size_t lineOf(const std::vector<cg::TextLine>& lines, std::size_t byte);
+    double placeOnLine(const cg::TextLine& line, std::size_t byte) const;
+    // The insertion point nearest a place on a line.
+    std::size_t insertionPointNear(const std::vector<cg::TextLine>& lines, std::size_t line, double x) const;
+    // Where the caret stands at the insertion point (which it keeps within the text).
+    cg::Rect caretFrame();
+    // Puts the caret there, shown and blinking anew, and scrolls it into sight.
+    void updateCaret();
 
     std::string text_;
     ns::Ref<Font> font_;
@@ -109,6 +136,8 @@ private:
     bool enablesReturnKeyAutomatically_ = false;
     int autocapitalization_ = 2;
     int autocorrection_ = 0;
+    std::size_t insertionPoint_ = 0;
+    ns::Ref<CaretView> caret_;
     ns::WeakProtocol<TextViewDelegate> textDelegate_;
 };
 

@@ -99,6 +99,26 @@ TEST_F(QadixAppDelegateTest, LaunchesWindowKitsAndSiteDefaultsThenTheRootAndLogi
     EXPECT_FALSE(splash->superview());
 }
 
+// In a window the first frame is painted a while after the launch: the splash's time counts from
+// that frame, and later frames start nothing over.
+TEST_F(QadixAppDelegateTest, TheSplashShowsForItsTimeFromTheFirstFrameOnScreen) {
+    startHost();
+    host_->setFramesShownByDisplay(true);
+    ASSERT_TRUE(host_->launchDelegateNamed("QadixAppDelegate"));
+    auto delegate = QadixAppDelegate::current();
+    ASSERT_TRUE(delegate);
+    host_->runFor(1.0);
+    host_->application()->frameShown();
+    host_->runFor(0.7);
+    host_->application()->frameShown();
+    host_->runFor(0.75);
+    EXPECT_FALSE(delegate->window()->rootViewController()) << "1.45 s after the first frame";
+    ASSERT_TRUE(delegate->startView());
+    EXPECT_EQ(delegate->startView()->alpha(), 1);
+    host_->runFor(0.1);
+    EXPECT_TRUE(delegate->window()->rootViewController()) << "1.55 s after it";
+}
+
 TEST_F(QadixAppDelegateTest, SmallPhonesGetTheirSplashAndNarrowDrawerAndOldSystemsTheOldRegistration) {
     useProfile(320, 568, "7.1");
     auto delegate = launch();

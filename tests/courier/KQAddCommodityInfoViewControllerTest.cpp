@@ -10,6 +10,7 @@
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
+#include "platform/ui/Pasteboard.h"
 #include "tests/courier/CourierFixture.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/support/ReferenceImage.h"
@@ -91,6 +92,24 @@ TEST_F(GoodsForm, TheNameTakesTenChineseCharacters) {
     EXPECT_FALSE(form->nextButton()->isEnabled()) << "blanks only";
     host_->type("书");
     EXPECT_TRUE(form->nextButton()->isEnabled());
+}
+
+// A paste goes in at the caret cut to what the limit leaves, and what follows the caret stays.
+TEST_F(GoodsForm, APasteAtTheCaretIsCutToWhatTheLimitLeaves) {
+    auto form = open();
+    typeInto(*form->nameTextFiled(), "书包");
+    ASSERT_TRUE(host_->moveInsertionPoint(ui::TextMovement::Left));
+    ui::Pasteboard::generalPasteboard()->setString("一二三四五六七八九十");
+    ASSERT_TRUE(host_->paste());
+    EXPECT_EQ(form->nameTextFiled()->text(), "书一二三四五六七八包");
+    EXPECT_EQ(form->nameTextFiled()->insertionPoint(), 9u);
+
+    typeInto(*form->addressTextFiled(), "易碎");
+    ASSERT_TRUE(host_->moveInsertionPoint(ui::TextMovement::Home));
+    ui::Pasteboard::generalPasteboard()->setString(std::string(50, 'x'));
+    ASSERT_TRUE(host_->paste());
+    EXPECT_EQ(form->addressTextFiled()->text(), std::string(36, 'x') + "易碎");
+    EXPECT_EQ(form->addressTextFiled()->insertionPoint(), 36u);
 }
 
 TEST_F(GoodsForm, TheRemarkIsCutBackAndReported) {

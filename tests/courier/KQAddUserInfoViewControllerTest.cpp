@@ -13,6 +13,7 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/UserDefaults.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KQAccountManager.h"
 #include "shell/KQCourierRequest.h"
@@ -162,6 +163,16 @@ TEST_F(AddressForm, TypingStopsAtEachLimit) {
         navigation_->popViewControllerAnimated(false);
         host_->runOnce();
     }
+}
+
+// A pasted name is cut to the limit, never left past it.
+TEST_F(AddressForm, APastedNameIsCutToTheLimit) {
+    auto form = open(true);
+    typeInto(*form->nameTextFiled(), "");
+    ui::Pasteboard::generalPasteboard()->setString("一二三四五六七八九十");
+    ASSERT_TRUE(host_->paste());
+    EXPECT_EQ(form->nameTextFiled()->text(), "一二三四五六七八");
+    EXPECT_FALSE(shownHUDText(form->view())) << "the name before the paste was within its limit";
 }
 
 TEST_F(AddressForm, TextsOverTheLimitsShowTheirMessages) {

@@ -112,7 +112,8 @@ TEST_F(KQForgetPasswordViewControllerTest, TypingLimitsByWeight) {
     const Case cases[] = {
         {false, "246", "8", true, "246"},
         {false, "2468", "1", false, "2468"},
-        {false, "", "246813", false, "24681"},
+        // A paste is cut to what the field takes.
+        {false, "", "246813", false, "2468"},
         {true, std::string(19, 'a'), "b", true, std::string(19, 'a')},
         {true, std::string(20, 'a'), "b", false, std::string(20, 'a')},
         {true, "法语法语法语法语法", "语", true, "法语法语法语法语法"},

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/Pasteboard.h"
 #include "shell/KQSettingViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
 #include "tools/sample_service/Fault.h"
@@ -99,6 +100,30 @@ TEST_F(KQViewsFeedbackControllerTest, APasteOverTheLimitSaysSoAndIsCutToWholeCha
         EXPECT_FALSE(screen_->clearButton()->isHidden());
         host_->runFor(2.0);
     }
+}
+
+// The suggestion takes the editing keys: the arrows move the caret, and a paste goes in at it, cut
+// to the limit, with the text after it kept.
+TEST_F(KQViewsFeedbackControllerTest, TheSuggestionIsEditedAtTheCaretAndAPasteThereIsCutToTheLimit) {
+    const ns::Ref<ui::TextView>& suggestion = screen_->addressTextFiled();
+    typeSuggestion("", "听力题目可以再多一些");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(host_->moveInsertionPoint(ui::TextMovement::Left));
+    ASSERT_TRUE(host_->type("，口语"));
+    EXPECT_EQ(suggestion->text(), "听力题目可以，口语再多一些");
+    EXPECT_EQ(suggestion->insertionPoint(), 9u);
+    const double caretAfterTyping = suggestion->caretView()->frame().origin.x;
+
+    // 26 of the 200 are taken: 174 letters of the 200 pasted go in.
+    ui::Pasteboard::generalPasteboard()->setString(std::string(200, 'a'));
+    ASSERT_TRUE(host_->paste());
+    EXPECT_EQ(suggestion->text(), "听力题目可以，口语" + std::string(174, 'a') + "再多一些");
+    EXPECT_EQ(suggestion->insertionPoint(), 9u + 174);
+    EXPECT_EQ(shownHUDText(screen_->view()), "意见反馈最长不能超过100个字");
+    EXPECT_NE(suggestion->caretView()->frame().origin.x, caretAfterTyping);
+    ASSERT_TRUE(host_->type("b"));
+    EXPECT_EQ(suggestion->text(), "听力题目可以，口语" + std::string(174, 'a') + "再多一些") << "full";
+    ASSERT_TRUE(host_->deleteForward());
+    EXPECT_EQ(suggestion->text(), "听力题目可以，口语" + std::string(174, 'a') + "多一些");
 }
 
 TEST_F(KQViewsFeedbackControllerTest, SubmitNeedsAVisibleCharacterInBothTexts) {

@@ -26,6 +26,7 @@ struct DesktopWindow::Signals {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         ++self->framesPresented_;
+        self->host_.application()->frameShown();
         return TRUE;
     }
 
@@ -72,6 +73,10 @@ struct DesktopWindow::Signals {
             case GDK_KEY_KP_Left: return self->move(ui::TextMovement::Left);
             case GDK_KEY_Right:
             case GDK_KEY_KP_Right: return self->move(ui::TextMovement::Right);
+            case GDK_KEY_Up:
+            case GDK_KEY_KP_Up: return self->move(ui::TextMovement::Up);
+            case GDK_KEY_Down:
+            case GDK_KEY_KP_Down: return self->move(ui::TextMovement::Down);
             case GDK_KEY_Home:
             case GDK_KEY_KP_Home: return self->move(ui::TextMovement::Home);
             case GDK_KEY_End:
@@ -119,6 +124,7 @@ DesktopWindow::DesktopWindow(Host& host, double scale)
     : host_(host),
       frame_(host.application()->screenSize(), scale, [this](cg::Context& context) { host_.drawScreen(context); }) {
     NS_CHECK(displayAvailable());
+    host_.setFramesShownByDisplay(true);
     glib_ = web::GLibEventSource::attachToMainRunLoop();
     toplevel_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(toplevel_), ns::Bundle::mainBundle()->displayName().c_str());
@@ -145,6 +151,7 @@ DesktopWindow::~DesktopWindow() {
     g_signal_handlers_disconnect_by_data(canvas_, this);
     g_signal_handlers_disconnect_by_data(toplevel_, this);
     gtk_widget_destroy(toplevel_);
+    host_.setFramesShownByDisplay(false);
     // Whatever the window's events left for the loop goes before the loop stops polling GLib (a
     // bounded number of passes: a source that is always ready must not hold the exit).
     for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {}

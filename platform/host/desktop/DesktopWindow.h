@@ -19,7 +19,9 @@ namespace host {
 // window taking the point; keys type into the first responder (Return is the keyboard's return
 // key; Backspace, Delete, the arrows, Home and End edit and move the caret; a paste goes through
 // the field as typing does). Frames are checked on every tick of the window's frame clock and
-// presented only when something changed.
+// presented only when something changed. While the window is there, the application hears of a
+// frame once the window has painted it, and of no other: made before the launch, the window's
+// first frame is the first the application hears of.
 class DesktopWindow {
 public:
     // Whether windows can be opened here (a display is set and answers).

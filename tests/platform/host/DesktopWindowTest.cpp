@@ -11,6 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 // Last: Xlib's macros would rename the names above.
 #include <X11/extensions/XTest.h>
@@ -89,13 +90,16 @@ protected:
         XTestFakeButtonEvent(display, 1, press, CurrentTime);
         XFlush(display);
     }
-    void key(KeySym symbol, bool shift = false) {
+    void key(KeySym symbol, bool shift = false, bool control = false) {
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+        const KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
         const KeyCode code = XKeysymToKeycode(display, symbol);
         if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+        if (control) XTestFakeKeyEvent(display, controlCode, True, CurrentTime);
         XTestFakeKeyEvent(display, code, True, CurrentTime);
         XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (control) XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
         if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
         XFlush(display);
     }
@@ -152,6 +156,41 @@ TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
     field->resignFirstResponder();
     settle();
     EXPECT_EQ(differingPixels(), 0);
+}
+
+TEST_F(DesktopWindowTest, TheArrowsAndAPasteEditAFocusedTextViewAtItsCaret) {
+    auto view = ns::make<ui::TextView>(cg::makeRect(16, 80, 343, 120));
+    demo.window->addSubview(view);
+    view->setText("ab\ncd");
+    ASSERT_TRUE(view->becomeFirstResponder());
+    // Up to the first line, then a paste from the desktop's clipboard at the caret.
+    key(XK_Up);
+    ASSERT_TRUE(waitFor([&] { return view->insertionPoint() == 2; })) << view->insertionPoint();
+    key(XK_Left);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "XY", -1);
+    key(XK_v, false, true);
+    ASSERT_TRUE(waitFor([&] { return view->text() == "aXYb\ncd"; })) << view->text();
+    for (KeySym symbol : {XK_Down, XK_Delete}) key(symbol);
+    ASSERT_TRUE(waitFor([&] { return view->text() == "aXYb\ncd" && view->insertionPoint() == 7; }))
+        << view->text() << " " << view->insertionPoint();
+    key(XK_Home);
+    key(XK_Delete);
+    ASSERT_TRUE(waitFor([&] { return view->text() == "aXYb\nd"; })) << view->text();
+    // The caret shows where the editing is.
+    ASSERT_TRUE(view->caretView());
+    EXPECT_EQ(view->caretView()->superview(), view);
+}
+
+// The window tells the application of the frames it paints, and the host no longer does.
+TEST_F(DesktopWindowTest, TheApplicationHearsOfAFrameWhenTheWindowHasPaintedIt) {
+    bool shown = false;
+    host.application()->performAfterNextFrameShown([&] { shown = true; });
+    host.runOnce();
+    EXPECT_FALSE(shown) << "nothing changed, nothing painted";
+    const int painted = window->framesPresented();
+    demo.button->setHighlighted(true);
+    ASSERT_TRUE(waitFor([&] { return shown; }));
+    EXPECT_GT(window->framesPresented(), painted);
 }
 
 TEST_F(DesktopWindowTest, AnAlertShowsOverTheScreenAndAClickOnItsButtonAnswersIt) {
