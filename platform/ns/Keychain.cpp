@@ -1,7 +1,9 @@
 #include "platform/ns/Keychain.h"
 
 #include <atomic>
+#include <mutex>
 
+#include "platform/ns/FileErrors.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/SecretFile.h"
 #include "platform/ns/SecretServiceStore.h"
@@ -10,25 +12,55 @@ namespace ns {
 
 namespace {
 
-// Set once the Secret Service asked the user something: from then on the file keeps the items.
+// Set once the Secret Service asked the user something or stalled: from then on the file keeps the
+// items.
 std::atomic<bool> secretServiceGivenUp{false};
 
-// The Secret Service's answer, or nothing when it is not used or has just been given up (the
-// file answers then).
-template <class Call>
-auto askSecretService(Call call, Ref<Error>* error) -> std::optional<decltype(call(error))> {
-    if (!Keychain::usesSecretService()) return std::nullopt;
-    Ref<Error> failure;
-    auto answer = call(&failure);
-    if (failure && failure->code() == kKeychainInteractionNotAllowed) {
-        if (!secretServiceGivenUp.exchange(true)) {
-            log::warn("{}: secrets are kept in the owner-only file {} from now on", failure->localizedDescription(),
-                      SecretFile::path());
-        }
-        return std::nullopt;
+// One call at a time, so that an item's copy in the Secret Service and its mark in the file change
+// together.
+std::mutex keychainMutex;
+
+// Whether the failure gives the Secret Service up.
+bool givesUp(const Ref<Error>& failure) {
+    if (!failure || failure->code() != kKeychainInteractionNotAllowed) return false;
+    if (!secretServiceGivenUp.exchange(true)) {
+        log::warn("{}: secrets are kept in the owner-only file {} from now on", failure->localizedDescription(),
+                  SecretFile::path());
     }
-    if (failure && error) *error = failure;
-    return answer;
+    return true;
+}
+
+// Whether the Secret Service holds the newest copy of the item, once given the file's when that is
+// newer (kept while the Secret Service was not used). Until then the file answers for the item.
+bool secretServiceHoldsNewest(const std::string& service, const std::string& account) {
+    if (!SecretFile::isNewerThanSecretService(service, account)) return true;
+    Ref<Error> failure;
+    const auto password = SecretFile::password(service, account);
+    const bool taken = password ? SecretServiceStore::setPassword(service, account, *password, &failure)
+                                : SecretServiceStore::deletePassword(service, account, &failure) ||
+                                      failure->code() == kKeychainItemNotFound;
+    if (taken && SecretFile::forgetPassword(service, account, &failure)) return true;
+    if (!givesUp(failure)) {
+        log::warn("The newer copy of a secret stays in {}: {}", SecretFile::path(), failure->localizedDescription());
+    }
+    return false;
+}
+
+// Whether the Secret Service answers for the item in this call.
+bool inSecretService(const std::string& service, const std::string& account) {
+    return Keychain::usesSecretService() && secretServiceHoldsNewest(service, account);
+}
+
+// Stores through the Secret Service, whereupon a copy an earlier version kept in the file goes. A
+// store the Secret Service gave up on goes to the file, marked newer than the copy the Secret
+// Service keeps or may yet keep: the call was sent and may be carried out late.
+template <class Store>
+bool storeInSecretService(const std::string& service, const std::string& account, const std::string& password,
+                          Store store, Ref<Error>* error) {
+    Ref<Error> failure;
+    if (store(&failure)) return SecretFile::forgetPassword(service, account, error);
+    if (givesUp(failure)) return SecretFile::replacePassword(service, account, password, error);
+    return fail(error, failure);
 }
 
 }  // namespace
@@ -49,42 +81,49 @@ bool Keychain::usesSecretService() {
 
 std::optional<std::string> Keychain::password(const std::string& service, const std::string& account,
                                               Ref<Error>* error) {
-    if (auto answer = askSecretService(
-            [&](Ref<Error>* failure) { return SecretServiceStore::password(service, account, failure); }, error)) {
-        return *answer;
+    std::lock_guard lock(keychainMutex);
+    if (inSecretService(service, account)) {
+        Ref<Error> failure;
+        auto password = SecretServiceStore::password(service, account, &failure);
+        if (!givesUp(failure)) {
+            if (failure && error) *error = failure;
+            return password;
+        }
     }
     return SecretFile::password(service, account, error);
 }
 
 bool Keychain::addPassword(const std::string& service, const std::string& account, const std::string& password,
                            Ref<Error>* error) {
-    if (auto answer = askSecretService(
-            [&](Ref<Error>* failure) { return SecretServiceStore::addPassword(service, account, password, failure); },
-            error)) {
-        return *answer;
-    }
-    return SecretFile::addPassword(service, account, password, error);
+    std::lock_guard lock(keychainMutex);
+    if (!inSecretService(service, account)) return SecretFile::addPassword(service, account, password, error);
+    return storeInSecretService(
+        service, account, password,
+        [&](Ref<Error>* failure) { return SecretServiceStore::addPassword(service, account, password, failure); },
+        error);
 }
 
 bool Keychain::updatePassword(const std::string& service, const std::string& account, const std::string& password,
                               Ref<Error>* error) {
-    if (auto answer = askSecretService(
-            [&](Ref<Error>* failure) {
-                return SecretServiceStore::updatePassword(service, account, password, failure);
-            },
-            error)) {
-        return *answer;
-    }
-    return SecretFile::updatePassword(service, account, password, error);
+    std::lock_guard lock(keychainMutex);
+    if (!inSecretService(service, account)) return SecretFile::updatePassword(service, account, password, error);
+    return storeInSecretService(
+        service, account, password,
+        [&](Ref<Error>* failure) { return SecretServiceStore::updatePassword(service, account, password, failure); },
+        error);
 }
 
 bool Keychain::deletePassword(const std::string& service, const std::string& account, Ref<Error>* error) {
-    if (auto answer = askSecretService(
-            [&](Ref<Error>* failure) { return SecretServiceStore::deletePassword(service, account, failure); },
-            error)) {
-        return *answer;
-    }
-    return SecretFile::deletePassword(service, account, error);
+    std::lock_guard lock(keychainMutex);
+    if (!inSecretService(service, account)) return SecretFile::deletePassword(service, account, error);
+    Ref<Error> failure;
+    const bool deleted = SecretServiceStore::deletePassword(service, account, &failure);
+    if (!deleted && givesUp(failure)) return SecretFile::replacePassword(service, account, std::nullopt, error);
+    if (!deleted && failure->code() != kKeychainItemNotFound) return fail(error, failure);
+    // A copy an earlier version kept in the file goes too.
+    const bool inFile = SecretFile::password(service, account).has_value();
+    return SecretFile::forgetPassword(service, account, error) &&
+           (deleted || inFile || fail(error, passwordItemNotFound()));
 }
 
 }  // namespace ns

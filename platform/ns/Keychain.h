@@ -3,9 +3,13 @@
 // Generic passwords by service and account, standing in for the platform's keychain: kept in the
 // session's Secret Service when the session bus offers one that needs no prompt
 // (SecretServiceStore), otherwise in an owner-only file of the application home (SecretFile),
-// with the reason logged. A Secret Service that starts asking the user later is given up for the
-// rest of the process, the call that met the prompt answered by the file. Failures carry the
-// platform's status codes in the OSStatus domain.
+// with the reason logged. A Secret Service that starts asking the user later, or stalls, is given
+// up for the rest of the process, the call that met it answered by the file.
+//
+// An item has one newest copy: what the file keeps is marked newer than the Secret Service's copy,
+// which is never read but replaced with the file's (or deleted) by the first call on the item that
+// uses the Secret Service; a change through the Secret Service drops the file's copy, and a delete
+// clears both. Failures carry the platform's status codes in the OSStatus domain.
 
 #include <optional>
 #include <string>

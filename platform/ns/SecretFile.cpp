@@ -75,6 +75,32 @@ Ref<MutableDictionary> accountsOf(MutableDictionary& items, const std::string& s
     return accounts;
 }
 
+// The table of the service's accounts whose entry is newer than the Secret Service's copy.
+std::string newerTableOf(const std::string& service) {
+    return "newer than the keyring: " + service;
+}
+
+// Removes the account from the table; answers whether it was there.
+bool removeAccount(MutableDictionary& items, const std::string& table, const std::string& account) {
+    auto accounts = accountsOf(items, table, false);
+    if (!accounts || !accounts->objectForKey(account)) return false;
+    accounts->removeObjectForKey(account);
+    if (accounts->empty()) items.removeObjectForKey(table);
+    return true;
+}
+
+// Keeps the password, or its absence, marked newer than the Secret Service's copy.
+bool saveNewer(const Ref<MutableDictionary>& items, const std::string& service, const std::string& account,
+               const std::optional<std::string>& password, Ref<Error>* error) {
+    if (password) {
+        accountsOf(*items, service, true)->setObject(str(*password), account);
+    } else {
+        removeAccount(*items, service, account);
+    }
+    accountsOf(*items, newerTableOf(service), true)->setObject(str("newer"), account);
+    return save(items, error);
+}
+
 }  // namespace
 
 std::string SecretFile::path() {
@@ -100,8 +126,7 @@ bool SecretFile::addPassword(const std::string& service, const std::string& acco
     auto items = load();
     auto accounts = accountsOf(*items, service, true);
     if (accounts->objectForKey(account)) return fail(error, passwordItemDuplicate());
-    accounts->setObject(str(password), account);
-    return save(items, error);
+    return saveNewer(items, service, account, password, error);
 }
 
 bool SecretFile::updatePassword(const std::string& service, const std::string& account, const std::string& password,
@@ -110,18 +135,36 @@ bool SecretFile::updatePassword(const std::string& service, const std::string& a
     auto items = load();
     auto accounts = accountsOf(*items, service, false);
     if (!accounts || !accounts->objectForKey(account)) return fail(error, passwordItemNotFound());
-    accounts->setObject(str(password), account);
-    return save(items, error);
+    return saveNewer(items, service, account, password, error);
 }
 
 bool SecretFile::deletePassword(const std::string& service, const std::string& account, Ref<Error>* error) {
     std::lock_guard lock(gMutex);
     auto items = load();
-    auto accounts = accountsOf(*items, service, false);
-    if (!accounts || !accounts->objectForKey(account)) return fail(error, passwordItemNotFound());
-    accounts->removeObjectForKey(account);
-    if (accounts->empty()) items->removeObjectForKey(service);
-    return save(items, error);
+    const bool held = removeAccount(*items, service, account);
+    if (!saveNewer(items, service, account, std::nullopt, error)) return false;
+    return held || fail(error, passwordItemNotFound());
+}
+
+bool SecretFile::isNewerThanSecretService(const std::string& service, const std::string& account) {
+    std::lock_guard lock(gMutex);
+    auto items = load();
+    auto accounts = accountsOf(*items, newerTableOf(service), false);
+    return accounts && accounts->objectForKey(account);
+}
+
+bool SecretFile::replacePassword(const std::string& service, const std::string& account,
+                                 const std::optional<std::string>& password, Ref<Error>* error) {
+    std::lock_guard lock(gMutex);
+    return saveNewer(load(), service, account, password, error);
+}
+
+bool SecretFile::forgetPassword(const std::string& service, const std::string& account, Ref<Error>* error) {
+    std::lock_guard lock(gMutex);
+    auto items = load();
+    const bool held = removeAccount(*items, service, account);
+    const bool marked = removeAccount(*items, newerTableOf(service), account);
+    return !(held || marked) || save(items, error);
 }
 
 }  // namespace ns

@@ -4,6 +4,13 @@
 // Service: "<home>/Library/Secrets/secrets.json", readable by the owner only (0600, in a 0700
 // folder) and replaced atomically on every change. Every call reads the file, so separate
 // processes on the same home see each other's items.
+//
+// The file stands in for the Secret Service when that is not used, so what it is told is newer
+// than the Secret Service's copy of the item, which may have been left behind (a keyring locked or
+// stalled, a call given up but carried out later): every change marks the item so, a delete too,
+// even of an item the file did not have. The marks are a table beside the service's, named
+// "newer than the keyring: <service>", of the same shape: a reader of the plain layout still reads
+// the file.
 
 #include <optional>
 #include <string>
@@ -21,6 +28,15 @@ public:
     static bool updatePassword(const std::string& service, const std::string& account, const std::string& password,
                                Ref<Error>* error = nullptr);
     static bool deletePassword(const std::string& service, const std::string& account, Ref<Error>* error = nullptr);
+
+    // Whether the file's password of the item, or its absence, is newer than the Secret Service's.
+    static bool isNewerThanSecretService(const std::string& service, const std::string& account);
+    // Keeps the password, or its absence, whether or not the item exists.
+    static bool replacePassword(const std::string& service, const std::string& account,
+                                const std::optional<std::string>& password, Ref<Error>* error = nullptr);
+    // Drops the item's password and mark once the Secret Service holds its newest copy; writes
+    // nothing when the file has neither.
+    static bool forgetPassword(const std::string& service, const std::string& account, Ref<Error>* error = nullptr);
 
     // The file of the current application home.
     static std::string path();

@@ -2,8 +2,11 @@
 
 // Generic passwords by service and account in the session's Secret Service (through libsecret),
 // in its default collection, labelled with the service and account they belong to. No call waits
-// on the user: one that lasts longer than two seconds (the service is asking for a keyring's
-// password on the display) is given up with kKeychainInteractionNotAllowed.
+// on the user or on a stalled service: a call that would need a prompt (the keyring is locked, or
+// has no default collection to store into) is refused at once without showing one, and one that
+// lasts longer than two seconds is given up; both fail with kKeychainInteractionNotAllowed, whose
+// description says which. A call given up may still be carried out by the service once it
+// answers again: it stays sent.
 
 #include <optional>
 #include <string>
@@ -24,6 +27,9 @@ public:
                             Ref<Error>* error = nullptr);
     static bool updatePassword(const std::string& service, const std::string& account, const std::string& password,
                                Ref<Error>* error = nullptr);
+    // Stores the password whether or not the item exists.
+    static bool setPassword(const std::string& service, const std::string& account, const std::string& password,
+                            Ref<Error>* error = nullptr);
     static bool deletePassword(const std::string& service, const std::string& account, Ref<Error>* error = nullptr);
 };
 

@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/ns/Data.h"
 #include "platform/ns/DataFile.h"
+#include "platform/ns/Dictionary.h"
+#include "platform/ns/Json.h"
 #include "platform/ns/KeychainErrors.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/Paths.h"
+#include "platform/ns/String.h"
 #include "tests/platform/ns/TemporaryFolder.h"
 
 namespace {
@@ -54,6 +58,70 @@ TEST_F(SecretFileTest, AddsReadsUpdatesAndDeletesByServiceAndAccount) {
     error.reset();
     EXPECT_FALSE(SecretFile::deletePassword("kKeyChainAuthService", "kKeyChainUDID", &error));
     EXPECT_EQ(codeOf(error), ns::kKeychainItemNotFound);
+}
+
+// What the file is told is newer than the keyring's copy of the item, which may have been left
+// behind: a delete too, even of an item the file did not have.
+TEST_F(SecretFileTest, EveryChangeIsMarkedNewerThanTheKeyringsCopy) {
+    const auto newer = [](const std::string& account) {
+        return SecretFile::isNewerThanSecretService("KQAccountToken", account);
+    };
+    EXPECT_FALSE(newer("13800000001"));
+    ASSERT_TRUE(SecretFile::addPassword("KQAccountToken", "13800000001", "token-1"));
+    ASSERT_TRUE(SecretFile::addPassword("KQAccountToken", "13800000002", "token-2"));
+    ASSERT_TRUE(SecretFile::updatePassword("KQAccountToken", "13800000002", "token-2b"));
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(SecretFile::deletePassword("KQAccountToken", "13800000003", &error));
+    EXPECT_EQ(codeOf(error), ns::kKeychainItemNotFound);
+    EXPECT_TRUE(newer("13800000001"));
+    EXPECT_TRUE(newer("13800000002"));
+    EXPECT_TRUE(newer("13800000003"));
+    EXPECT_FALSE(SecretFile::isNewerThanSecretService("another service", "13800000001"));
+
+    // Once the keyring holds the newest copy, the file's goes, mark and all.
+    ASSERT_TRUE(SecretFile::forgetPassword("KQAccountToken", "13800000001"));
+    EXPECT_FALSE(SecretFile::password("KQAccountToken", "13800000001"));
+    EXPECT_FALSE(newer("13800000001"));
+    EXPECT_EQ(SecretFile::password("KQAccountToken", "13800000002"), "token-2b");
+
+    // A change the keyring gave up on is kept whether or not the file had the item.
+    ASSERT_TRUE(SecretFile::replacePassword("KQAccountToken", "13800000001", "token-1b"));
+    EXPECT_EQ(SecretFile::password("KQAccountToken", "13800000001"), "token-1b");
+    ASSERT_TRUE(SecretFile::replacePassword("KQAccountToken", "13800000002", std::nullopt));
+    EXPECT_FALSE(SecretFile::password("KQAccountToken", "13800000002"));
+    EXPECT_TRUE(newer("13800000001"));
+    EXPECT_TRUE(newer("13800000002"));
+}
+
+// The marks are tables beside the services', of their shape: a reader of the plain layout (each
+// service a table of accounts and their passwords) reads the file, and the file of that reader
+// is read with nothing marked.
+TEST_F(SecretFileTest, TheMarkedFileKeepsThePlainLayout) {
+    ASSERT_TRUE(SecretFile::addPassword("KQAccountToken", "13800000001", "token-1"));
+    ASSERT_TRUE(SecretFile::replacePassword("KQAccountToken", "13800000002", std::nullopt));
+    auto items = ns::cast<ns::Dictionary>(
+        ns::JSONSerialization::JSONObjectWithData(*ns::Data::fromString(home_.read("Library/Secrets/secrets.json"))));
+    ASSERT_TRUE(items);
+    for (const auto& service : *items) {
+        auto accounts = ns::cast<ns::Dictionary>(service.second);
+        ASSERT_TRUE(accounts);
+        for (const auto& account : *accounts) EXPECT_TRUE(ns::cast<ns::String>(account.second));
+    }
+    auto tokens = ns::cast<ns::Dictionary>(items->objectForKey("KQAccountToken"));
+    ASSERT_TRUE(tokens);
+    EXPECT_EQ(tokens->count(), 1u);
+    EXPECT_TRUE(ns::cast<ns::String>(tokens->objectForKey("13800000001")));
+
+    home_.write("Library/Secrets/secrets.json", R"({"KQAccountToken": {"13800000001": "earlier"}})");
+    EXPECT_EQ(SecretFile::password("KQAccountToken", "13800000001"), "earlier");
+    EXPECT_FALSE(SecretFile::isNewerThanSecretService("KQAccountToken", "13800000001"));
+}
+
+// Forgetting what the file does not have writes nothing: no file of secrets where the keyring
+// keeps them all.
+TEST_F(SecretFileTest, ForgettingWhatTheFileDoesNotHaveWritesNothing) {
+    ASSERT_TRUE(SecretFile::forgetPassword("KQAccountToken", "13800000001"));
+    EXPECT_FALSE(std::filesystem::exists(SecretFile::path()));
 }
 
 TEST_F(SecretFileTest, APasswordTooLargeForTheStoreIsRefusedAndTheOthersStay) {

@@ -16,11 +16,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ns/Keychain.h"
+#include "platform/ns/KeychainErrors.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/Paths.h"
 #include "platform/ns/SecretFile.h"
@@ -101,9 +103,26 @@ std::vector<std::string> filesHolding(const std::string& folder, const std::stri
 
 constexpr const char* kToken = "token-only-the-keyring-may-hold";
 
+// Locks the keyring daemon's login collection, as a session does when it locks the screen.
+bool lockLoginKeyring() {
+    return output(
+               "gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
+               "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\"")
+               .find("collection/login") != std::string::npos;
+}
+
+// The state letter of the process ('T' when stopped by a signal), '?' when it is gone.
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto command = text.rfind(')');
+    return command != std::string::npos && command + 2 < text.size() ? text[command + 2] : '?';
+}
+
 // A keyring daemon on the session bus of the test, stopped by its process id whatever the test's
-// outcome. With a password its login collection is made and unlocked from the start, so that no
-// prompt is needed; without one there is no collection at all.
+// outcome. With a password its login collection is made (or opened, when an earlier daemon of the
+// test made it) and unlocked from the start, so that no prompt is needed; without one there is no
+// collection at all.
 class KeyringDaemon {
 public:
     explicit KeyringDaemon(std::optional<std::string> unlockPassword) {
@@ -119,20 +138,43 @@ public:
             if (!written) ADD_FAILURE() << "the keyring's password was not handed over";
         }
         ::close(input[1]);
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!secretServiceOwned() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        waitUntil([] { return secretServiceOwned(); });
     }
+    // Gone from the bus once this returns, so that another daemon can take its name.
     ~KeyringDaemon() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT);
         waitFor(pid_);
+        waitUntil([] { return !secretServiceOwned(); });
     }
     KeyringDaemon(const KeyringDaemon&) = delete;
     KeyringDaemon& operator=(const KeyringDaemon&) = delete;
 
     bool started() const { return pid_ > 0; }
 
+    // Stops the daemon where it stands: what is sent to it waits unanswered until resume().
+    bool stall() {
+        ::kill(pid_, SIGSTOP);
+        return waitUntil([this] { return processState(pid_) == 'T'; });
+    }
+    bool resume() {
+        ::kill(pid_, SIGCONT);
+        return waitUntil([this] { return processState(pid_) != 'T'; });
+    }
+
 private:
+    // A limit only a broken daemon reaches.
+    template <class Condition>
+    static bool waitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
     pid_t pid_ = 0;
 };
 
@@ -193,6 +235,15 @@ TEST(SecretServiceStoreTest, OnAPrivateSessionBus) {
     EXPECT_EQ(output("secret-tool lookup service KQAccountToken account 13800000001"), "");
     EXPECT_FALSE(ns::Keychain::deletePassword("KQAccountToken", "13800000001", &error));
     EXPECT_EQ(error ? error->code() : 0, ns::kKeychainItemNotFound);
+
+    // Copies an earlier version kept in the file, when it passed the keyring over, go with the
+    // keyring's change of the item: a later run that passes the keyring over would read them.
+    applicationHome.write("Library/Secrets/secrets.json",
+                          R"({"KQAccountToken": {"13800000002": "earlier-token", "13800000003": "earlier-token"}})");
+    EXPECT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000002", "keyring-token"));
+    EXPECT_EQ(ns::Keychain::password("KQAccountToken", "13800000002"), "keyring-token");
+    EXPECT_TRUE(ns::Keychain::deletePassword("KQAccountToken", "13800000003"));
+    EXPECT_TRUE(filesHolding(applicationHome.path(), "earlier-token").empty());
     ns::setApplicationHomeDirectory(std::nullopt);
 }
 
@@ -221,11 +272,7 @@ TEST(SecretServiceStoreTest, AKeyringThatWouldAskOnAPrivateSessionBus) {
     EXPECT_EQ(ns::Keychain::usesSecretService(), locksLater);
     if (locksLater) {
         EXPECT_TRUE(ns::Keychain::addPassword("KQAccountToken", "13800000000", "first"));
-        EXPECT_NE(
-            output("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
-                   "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\"")
-                .find("collection/login"),
-            std::string::npos);
+        EXPECT_TRUE(lockLoginKeyring());
     } else {
         EXPECT_TRUE(log.contains("the Secret Service has no default keyring"))
             << testing::PrintToString(log.messages());
@@ -236,7 +283,7 @@ TEST(SecretServiceStoreTest, AKeyringThatWouldAskOnAPrivateSessionBus) {
     EXPECT_EQ(ns::Keychain::password("KQAccountToken", "13800000001"), kToken);
     EXPECT_EQ(filesHolding(applicationHome.path(), kToken), std::vector<std::string>{ns::SecretFile::path()});
     if (locksLater) {
-        EXPECT_TRUE(log.contains("it is asking the user")) << testing::PrintToString(log.messages());
+        EXPECT_TRUE(log.contains("asking for a keyring's password")) << testing::PrintToString(log.messages());
     }
     ns::setApplicationHomeDirectory(std::nullopt);
 }
@@ -251,6 +298,159 @@ TEST(SecretServiceStoreTest, AKeyringThatWouldAskIsNeverWaitedFor) {
                   0)
             << keyring;
     }
+}
+
+constexpr const char* kTokenService = "KQAccountToken";
+constexpr const char* kFirstAccount = "13800000001";
+constexpr const char* kSecondAccount = "13800000002";
+
+// Keeps the token as the account's token store does: over the item, else as a new one.
+bool keepToken(const std::string& account, const std::string& token) {
+    return ns::Keychain::updatePassword(kTokenService, account, token) ||
+           ns::Keychain::addPassword(kTokenService, account, token);
+}
+
+std::string keyringToken(const std::string& account) {
+    return output("secret-tool lookup service " + std::string(kTokenService) + " account " + account);
+}
+
+// Runs ALaunchOnTheSameSessionBus, a later launch of the application on the home, with the steps;
+// answers its exit status.
+int launch(const std::string& applicationHome, const std::string& steps) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const pid_t child = spawn({self, "--gtest_filter=SecretServiceStoreTest.ALaunchOnTheSameSessionBus"},
+                              {"LZ_KEYRING_LAUNCH=" + steps, "LZ_KEYRING_LAUNCH_HOME=" + applicationHome});
+    return child > 0 ? waitFor(child) : -1;
+}
+
+// A later launch of the application on the session bus and home of the test that started it,
+// taking the steps of LZ_KEYRING_LAUNCH in order: "read <account> <token>" (a token of "-": none),
+// "keep <account> <token>" or "delete <account>".
+TEST(SecretServiceStoreTest, ALaunchOnTheSameSessionBus) {
+    const char* steps = std::getenv("LZ_KEYRING_LAUNCH");
+    if (!steps) GTEST_SKIP() << "started by the keyring tests";
+    ns::setApplicationHomeDirectory(std::string(std::getenv("LZ_KEYRING_LAUNCH_HOME")));
+    std::istringstream lines(steps);
+    for (std::string line; std::getline(lines, line, ';');) {
+        std::istringstream words(line);
+        std::string step, account, token;
+        words >> step >> account >> token;
+        if (step == "read") {
+            EXPECT_EQ(ns::Keychain::password(kTokenService, account).value_or("-"), token) << line;
+        } else if (step == "keep") {
+            EXPECT_TRUE(keepToken(account, token)) << line;
+        } else if (step == "delete") {
+            EXPECT_TRUE(ns::Keychain::deletePassword(kTokenService, account)) << line;
+        } else {
+            ADD_FAILURE() << "no such step: " << line;
+        }
+    }
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+// No file of the application home holds any of the tokens.
+void expectNoTokenInFiles(const TemporaryFolder& applicationHome, std::initializer_list<const char*> tokens) {
+    for (const char* token : tokens) EXPECT_EQ(filesHolding(applicationHome.path(), token), std::vector<std::string>{});
+}
+
+// The keyring stalls under a change, which goes to the file; the keyring may carry the change out
+// once it answers again, and then holds a copy changed after the file's older ones. The next
+// launch, the keyring answering, reads the newest token and not that copy, and its delete clears
+// both stores. Run on a private session bus by TheNewestTokenIsReadWhateverTheKeyringDid.
+TEST(SecretServiceStoreTest, AStalledKeyringOnAPrivateSessionBus) {
+    if (!std::getenv("LZ_STALLED_KEYRING")) GTEST_SKIP() << "run on a private session bus by the test below";
+    KeyringDaemon daemon("test keyring password");
+    ASSERT_TRUE(daemon.started());
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    ASSERT_TRUE(ns::Keychain::usesSecretService());
+    ASSERT_TRUE(keepToken(kFirstAccount, "first-token-A"));
+    ASSERT_TRUE(keepToken(kSecondAccount, "second-token-A"));
+
+    ASSERT_TRUE(daemon.stall());
+    {
+        ns::log::Capture log;
+        EXPECT_TRUE(keepToken(kFirstAccount, "first-token-B"));
+        EXPECT_FALSE(ns::Keychain::usesSecretService());
+        EXPECT_TRUE(log.contains("The Secret Service is slow")) << testing::PrintToString(log.messages());
+        EXPECT_FALSE(log.contains("asking")) << testing::PrintToString(log.messages());
+    }
+    ASSERT_TRUE(daemon.resume());
+    // The keyring answers in the order it was asked: once it answers this, it has carried out or
+    // dropped what the change had sent, and holds what a late reply leaves, whichever it did.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    ns::Ref<ns::Error> error;
+    while (!ns::SecretServiceStore::updatePassword(kTokenService, kFirstAccount, "first-token-B", &error)) {
+        ASSERT_EQ(error->code(), ns::kKeychainInteractionNotAllowed) << error->localizedDescription();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the keyring never answered again";
+    }
+
+    EXPECT_TRUE(keepToken(kFirstAccount, "first-token-C"));
+    ns::Keychain::deletePassword(kTokenService, kSecondAccount);
+    EXPECT_EQ(ns::Keychain::password(kTokenService, kFirstAccount), "first-token-C");
+
+    EXPECT_EQ(launch(applicationHome.path(), "read 13800000001 first-token-C; read 13800000002 -"), 0);
+    EXPECT_EQ(keyringToken(kFirstAccount), "first-token-C") << "the keyring takes the newer copy when it can";
+    EXPECT_EQ(launch(applicationHome.path(), "delete 13800000001; read 13800000001 -"), 0);
+    EXPECT_EQ(keyringToken(kFirstAccount), "");
+    EXPECT_EQ(keyringToken(kSecondAccount), "");
+    expectNoTokenInFiles(applicationHome, {"first-token", "second-token"});
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+// The keyring is locked under changes (the screen locked), which go to the file; a later launch
+// with the keyring unlocked (the next session) reads the newest tokens and not the keyring's older
+// copies, and so does one after a launch that found the keyring locked from the start. Run on a
+// private session bus and display by TheNewestTokenIsReadWhateverTheKeyringDid.
+TEST(SecretServiceStoreTest, ALockedKeyringOnAPrivateSessionBus) {
+    if (!std::getenv("LZ_LOCKED_KEYRING")) GTEST_SKIP() << "run on a private session bus by the test below";
+    std::optional<KeyringDaemon> daemon;
+    daemon.emplace("test keyring password");
+    ASSERT_TRUE(daemon->started());
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    ASSERT_TRUE(ns::Keychain::usesSecretService());
+    ASSERT_TRUE(keepToken(kFirstAccount, "first-token-A"));
+    ASSERT_TRUE(keepToken(kSecondAccount, "second-token-A"));
+
+    ASSERT_TRUE(lockLoginKeyring());
+    {
+        ns::log::Capture log;
+        EXPECT_TRUE(ns::Keychain::deletePassword(kTokenService, kSecondAccount));
+        EXPECT_FALSE(ns::Keychain::usesSecretService());
+        EXPECT_TRUE(keepToken(kFirstAccount, "first-token-B"));
+        EXPECT_TRUE(log.contains("asking for a keyring's password")) << testing::PrintToString(log.messages());
+        EXPECT_FALSE(log.contains("slow")) << testing::PrintToString(log.messages());
+    }
+
+    daemon.reset();
+    daemon.emplace("test keyring password");
+    EXPECT_EQ(launch(applicationHome.path(), "read 13800000001 first-token-B; read 13800000002 -"), 0);
+    EXPECT_EQ(keyringToken(kFirstAccount), "first-token-B");
+    EXPECT_EQ(keyringToken(kSecondAccount), "");
+
+    ASSERT_TRUE(lockLoginKeyring());
+    EXPECT_EQ(launch(applicationHome.path(), "keep 13800000001 first-token-C; read 13800000001 first-token-C"), 0);
+    daemon.reset();
+    daemon.emplace("test keyring password");
+    EXPECT_EQ(launch(applicationHome.path(), "read 13800000001 first-token-C; delete 13800000001"), 0);
+    EXPECT_EQ(keyringToken(kFirstAccount), "");
+    expectNoTokenInFiles(applicationHome, {"first-token", "second-token"});
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+TEST(SecretServiceStoreTest, TheNewestTokenIsReadWhateverTheKeyringDid) {
+    if (std::getenv("LZ_STALLED_KEYRING") || std::getenv("LZ_LOCKED_KEYRING") || std::getenv("LZ_KEYRING_LAUNCH")) {
+        GTEST_SKIP();
+    }
+    if (auto missing = missingProgram({"dbus-run-session", "gnome-keyring-daemon", "gdbus", "secret-tool", "Xvfb"}))
+        GTEST_SKIP() << *missing << " is not installed (scripts/setup installs it)";
+    EXPECT_EQ(runOnPrivateSessionBus("SecretServiceStoreTest.AStalledKeyringOnAPrivateSessionBus",
+                                     {"LZ_STALLED_KEYRING=1"}, false),
+              0);
+    EXPECT_EQ(runOnPrivateSessionBus("SecretServiceStoreTest.ALockedKeyringOnAPrivateSessionBus",
+                                     {"LZ_LOCKED_KEYRING=1"}, true),
+              0);
 }
 
 // Without a Secret Service on the session bus the items go to the owner-only file.
