@@ -144,7 +144,8 @@ TEST_F(AddressLists, SenderListLogsOutOnTheLogoutCode) {
 }
 
 TEST_F(AddressLists, AHugeLogoutMessageIsShownInPart) {
-    service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", std::string(4 << 20, 'x')));
+    service_->setFault(kListSenderRoute,
+                       sampleservice::Fault::errorObject("-32702", std::string(2 * LZShownTextLimit, 'x')));
     open(ns::make<KQSenderListTableViewController>());
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();
