@@ -6,9 +6,9 @@ namespace {
 
 const char kKeptClientsKey = 0;
 
-ns::Ref<ns::MutableArray> keptClients(ns::Object& owner) {
+ns::Ref<ns::MutableArray> keptClients(ns::Object& owner, bool create) {
     auto clients = ns::cast<ns::MutableArray>(owner.associatedObject(&kKeptClientsKey));
-    if (!clients) {
+    if (!clients && create) {
         clients = ns::make<ns::MutableArray>();
         owner.setAssociatedObject(&kKeptClientsKey, clients);
     }
@@ -19,7 +19,7 @@ ns::Ref<ns::MutableArray> keptClients(ns::Object& owner) {
 
 NetworkCompletionBlock keepClientUntilReply(ns::Object& owner, const ns::Ref<RVNetworkClient>& client,
                                             LZReplyHandler handler) {
-    auto clients = keptClients(owner);
+    auto clients = keptClients(owner, true);
     clients->addObject(client);
     const ns::Weak<ns::MutableArray> weakClients(clients);
     const ns::Weak<RVNetworkClient> weakClient(client);
@@ -30,4 +30,9 @@ NetworkCompletionBlock keepClientUntilReply(ns::Object& owner, const ns::Ref<RVN
         if (auto finished = weakClient.lock()) kept->removeObject(finished);
         if (handler) handler(reply, error);
     };
+}
+
+std::size_t keptClientCount(ns::Object& owner) {
+    const auto clients = keptClients(owner, false);
+    return clients ? clients->count() : 0;
 }

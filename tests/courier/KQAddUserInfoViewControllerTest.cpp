@@ -18,6 +18,7 @@
 #include "shell/KQAccountManager.h"
 #include "shell/KQCourierRequest.h"
 #include "tests/courier/AddressFormFixture.h"
+#include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestServer.h"
@@ -45,6 +46,11 @@ std::string text(const ns::Ref<ns::Dictionary>& dictionary, const char* key) {
 
 class AddressForm : public AddressFormFixture {
 protected:
+    void TearDown() override {
+        HeldCourierRequests::remove();
+        AddressFormFixture::TearDown();
+    }
+
     // The id of the first sender the service keeps for the account.
     std::string firstServiceSenderID() {
         std::string id;
@@ -204,9 +210,11 @@ TEST_F(AddressForm, TextsOverTheLimitsShowTheirMessages) {
     EXPECT_TRUE(shownHUDText(form->view()));
     pass(0.6);
     EXPECT_FALSE(shownHUDText(form->view()));
+    // A request sent is held before it leaves, so that it stays among the form's requests.
+    HeldCourierRequests::install();
     save();
     EXPECT_EQ(shownHUDText(form->view()), "地址最长不能超过40个字");
-    EXPECT_TRUE(requestsTo("mine/edit_sender").empty());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*form), 0u);
 }
 
 TEST_F(AddressForm, SavingChecksInOrder) {
@@ -321,12 +329,13 @@ TEST_F(AddressForm, DeletingASenderAsksFirst) {
     EXPECT_EQ(alert->message(), "确定要删除该地址？删除后将无法恢复。");
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "确定");
-    alert->tapButtonAtIndex(0);
-    pass(0.5);
-    EXPECT_TRUE(requestsTo("mine/del_sender").empty());
-
+    // The service holds its answer from here on: a deletion sent stays among the form's requests.
     auto hold = std::make_shared<sampleservice::ReplyHold>();
     service_->setFault("POST /customer/mine/del_sender", sampleservice::Fault::held(hold));
+    alert->tapButtonAtIndex(0);
+    pass(0.5);
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*form), 0u) << "cancelled";
+
     form->deleteAction(nullptr);
     shownAlert()->tapButtonAtIndex(1);
     host_->runOnce();
@@ -346,6 +355,8 @@ TEST_F(AddressForm, DeletingASenderAsksFirst) {
 
 TEST_F(AddressForm, AReceiverStaysOnTheDevice) {
     NoticeRecorder notices({KQAddUserInfoNotification, KQDefaultReceiverDidChangeNotification});
+    // A request sent is held before it leaves, so that it stays among the form's requests.
+    HeldCourierRequests::install();
     auto form = open(false);
     fill("王芳", "13800000002", "徐汇区漕溪北路 1 号");
     chooseRegion("310000-310100-310104", "上海市 上海市 徐汇区");
@@ -360,7 +371,7 @@ TEST_F(AddressForm, AReceiverStaysOnTheDevice) {
     EXPECT_EQ(defaultsText("DefaultReceiveUserID_13800000001"), id);
     EXPECT_EQ(notices.names(), std::vector<std::string>{KQDefaultReceiverDidChangeNotification})
         << "adding a receiver is announced by its default mark only";
-    EXPECT_TRUE(service_->log().entries().empty());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*form), 0u);
     EXPECT_EQ(shownHUDText(form->view()), "添加成功");
     pass(2.0);
     EXPECT_FALSE(formIsUp());
@@ -446,6 +457,8 @@ TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormClose
     tapSave();
     form_->deleteAction(nullptr);
     EXPECT_FALSE(shownAlert());
+    // The first save's answer is still held: whatever else was sent is under way too.
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*form_), 1u) << "the second tap sent nothing";
 
     held->release();
     ASSERT_TRUE(runUntil([&] {
@@ -453,7 +466,6 @@ TEST_F(AddressForm, ASecondTapWhileASenderIsSavedSendsNothingAndOnlyTheFormClose
         return shownHUDText(form_->view()) == "添加成功";
     }));
     pass(2.5);
-    EXPECT_EQ(server.requestCount(), 1u) << "the second tap sent nothing";
     EXPECT_EQ(onlySenderID(), "77");
     EXPECT_EQ(notices.names(), std::vector<std::string>{KQAddUserInfoNotification});
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);

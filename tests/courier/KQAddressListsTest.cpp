@@ -198,7 +198,8 @@ TEST_F(AddressLists, TheLogoutAlertClosesTheSenderListWithWhatStandsAboveIt) {
 }
 
 TEST_F(AddressLists, AHugeLogoutMessageIsShownInPart) {
-    service_->setFault(kListSenderRoute, sampleservice::Fault::errorObject("-32702", std::string(4 << 20, 'x')));
+    service_->setFault(kListSenderRoute,
+                       sampleservice::Fault::errorObject("-32702", std::string(2 * LZShownTextLimit, 'x')));
     open(ns::make<KQSenderListTableViewController>());
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();

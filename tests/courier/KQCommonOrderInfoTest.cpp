@@ -194,12 +194,13 @@ TEST_F(WaybillResult, ARefreshUnderWayWhenTheAccountChangesEndsAndALaterPullAsks
 }
 
 // A record of any size: the screen shows a bounded part of its texts and the history keeps only
-// the members it shows, each bounded; the route waits for the next answer.
+// the members it shows, each bounded; the route waits for the next answer. Texts of twice the
+// characters shown (of three bytes each) pass both bounds: a longer one would only take longer
+// to read.
 TEST_F(WaybillResult, AHugeAnswerIsShownAndKeptWithinBounds) {
-    constexpr std::size_t kHuge = 4 << 20;
+    constexpr std::size_t kHuge = 2 * LZShownTextLimit * 3;
     service_->setFault(kRoute, Fault::hugeText({"com_name", "com_img_url", "message", "remark"}, kHuge));
     auto screen = open("sf", "顺丰速运", "SF1234567890");
-    // Waits for the reply's end, however long the huge record takes to read.
     waitForRequest("mine/search_express");
     ASSERT_TRUE(screen->tableView()->numberOfRowsInSection(0) == 3 && !screen->prlmWrapper()->loading());
     const auto name = screen->headerView()->nameLabel()->text().value_or("");

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "scan/QRCodeReaderViewController.h"
 #include "shell/KQAccountManager.h"
+#include "shell/KQCourierRequest.h"
 #include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/courier/OrderScreenFixture.h"
@@ -175,9 +176,12 @@ TEST_F(OrderDetail, AConfirmedCancelRemovesTheOrderAndLeavesOnceTheMessageHasGon
     EXPECT_EQ(alert->title(), "提示");
     EXPECT_EQ(alert->message(), "确定取消该订单？");
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
+    // A request sent is held before it leaves, so that it stays among the screen's requests.
+    auto held = HeldCourierRequests::install();
     alert->tapButtonAtIndex(0);
     pass(0.5);
-    EXPECT_TRUE(requestsTo("order/cancel").empty());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*detail), 0u) << "cancelled";
+    held->letGo();
 
     // A reply without a "result" changes nothing and says nothing.
     service_->setFault("POST /customer/order/cancel", sampleservice::Fault::body({{"result", Json::object()}}));
@@ -418,18 +422,24 @@ TEST_F(OrderDetail, AnAccountChangeEndsTheRefreshUnderWayAndShowsTheNewAccountsO
     EXPECT_FALSE(detail->prlmWrapper()->loading()) << "a later pull asks again and ends";
 }
 
+// A message of twice the characters shown (of three bytes each): the row shows and measures its
+// start only. A longer one would only take longer to read.
 TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
-    service_->setFault("POST /customer/order/info", sampleservice::Fault::hugeText({"message"}, 4 << 20));
+    service_->setFault("POST /customer/order/info",
+                       sampleservice::Fault::hugeText({"message"}, 2 * LZShownTextLimit * 3));
     auto detail = open("5");
-    // Waits for the reply's end, however long the huge message takes to read.
     waitForRequest("order/info");
     ASSERT_TRUE(detail->orderInfo() && !detail->prlmWrapper()->loading());
     const auto shown = routeRow(1)->titleLabel()->text().value_or("");
     EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1);
     EXPECT_TRUE(shown.ends_with("…"));
-    EXPECT_LT(KQRouteInfoTableViewCell::heightForRouteInfo(
-                  ns::cast<ns::Dictionary>(detail->orderInfo()->routeInfo()->objectAtIndex(0))),
-              2000);
+    const auto route = ns::cast<ns::Dictionary>(detail->orderInfo()->routeInfo()->objectAtIndex(0));
+    ASSERT_TRUE(route);
+    auto shownRoute = route->mutableCopy();
+    shownRoute->setObject(ns::str(shown), "message");
+    EXPECT_EQ(KQRouteInfoTableViewCell::heightForRouteInfo(route),
+              KQRouteInfoTableViewCell::heightForRouteInfo(shownRoute))
+        << "the row is as tall as what it shows";
 }
 
 TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {
@@ -484,6 +494,8 @@ TEST_F(OrderDetail, PrintingOpensTheScanScreenForTheOrderOnlyWithACamera) {
     av::CameraSettings camera;
     camera.rearCameraAvailable = true;
     av::CaptureDevice::setCameraSettings(std::move(camera));
+    // A request sent is held before it leaves, so that it stays among its screen's requests.
+    HeldCourierRequests::install();
     ASSERT_TRUE(host_->tap(*detail->loginButton()));
     pass(0.5);
     auto presented = ns::cast<ui::NavigationController>(navigation_->presentedViewController());
@@ -492,7 +504,8 @@ TEST_F(OrderDetail, PrintingOpensTheScanScreenForTheOrderOnlyWithACamera) {
     ASSERT_TRUE(scanner);
     EXPECT_TRUE(scanner->isQRcode());
     EXPECT_EQ(scanner->orderID(), "7");
-    EXPECT_TRUE(requestsTo("order/cloud_print").empty()) << "the scan screen sends the print order itself";
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*detail), 0u) << "the scan screen sends the print order itself";
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*scanner), 0u) << "once it has read the printer's code";
     presented->dismissViewControllerAnimated(false);
     host_->runOnce();
     av::CaptureDevice::setCameraSettings({});

@@ -13,6 +13,7 @@
 #include "platform/ns/Number.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "shell/KQCourierRequest.h"
 #include "tests/courier/OrderScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
 #include "ui/ColorSkin.h"
@@ -146,10 +147,14 @@ TEST_F(OrderList, TheNotSignedTabRefreshesOnItsFirstOpeningAndThenOnlyWhenEmpty)
     EXPECT_FALSE(list->prlmWrapper()->enableLoadMore()) << "the shown tab's own end";
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 8);
 
+    // The service holds the answer to a page asked for now, which so stays among the list's requests.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(hold));
     list->openAllOrderList(nullptr);
     list->openUnReceiveOrderList(nullptr);
     pass(0.5);
-    EXPECT_EQ(requestsTo("order/list").size(), 2u) << "neither tab is empty";
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*list), 0u) << "neither tab is empty";
+    hold->release();
 
     // A load-more on an empty list asks without "last_id".
     list->unreceivedOrderList()->removeAllObjects();
@@ -214,11 +219,11 @@ TEST_F(OrderList, AFailureShowsItsMessageAndKeepsTheList) {
 }
 
 // A page of any length: its first hundred orders are shown and stored, the rest come with the
-// next page; a message of any size is shown in part.
+// next page; a message of any size is shown in part. Each is shown by a reply past its bound by a
+// margin: a longer one would only take longer to read.
 TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
-    service_->setFault("POST /customer/order/list", sampleservice::Fault::hugeList({"order_list"}, 20000));
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::hugeList({"order_list"}, 300));
     auto list = open();
-    // Waits for the reply's end, however long the huge page takes to read.
     waitForRequest("order/list");
     ASSERT_TRUE(list->allOrderList()->count() > 0 && !list->prlmWrapper()->loading());
     EXPECT_EQ(list->allOrderList()->count(), 100u);
@@ -231,7 +236,7 @@ TEST_F(OrderList, AHugePageAndAHugeMessageAreTakenWithinBounds) {
     EXPECT_EQ(text(params, "last_id"), "\"" + ids(list->allOrderList())[99] + "\"");
 
     service_->setFault("POST /customer/order/list",
-                       sampleservice::Fault::errorObject(-32000, std::string(4 << 20, 'x')));
+                       sampleservice::Fault::errorObject(-32000, std::string(2 * LZShownTextLimit, 'x')));
     list->didTriggerLoadMoreInWrapper(*list->prlmWrapper());
     ASSERT_TRUE(runUntil([&] {
         host_->runOnce();

@@ -12,12 +12,6 @@ using sampleservice::Fault;
 
 class KVNExamViewControllerTest : public ExerciseFixture {
 protected:
-    std::vector<sampleservice::LoggedRequest> favouriteRequests() const {
-        auto found = requestsTo("POST /api/q/{id}/fav");
-        for (auto& removal : requestsTo("DELETE /api/q/{id}/fav")) found.push_back(removal);
-        return found;
-    }
-
     static std::size_t pauseScripts(const ns::Ref<KVNExamContainerView>& page) {
         if (!page) return 0;
         const auto& scripts = page->headerView()->webView()->evaluatedScripts();
@@ -113,6 +107,10 @@ TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest)
     auto exam = openPictureExercise();
     ASSERT_TRUE(exam);
     service_->log().clear();
+    // The service holds the answer to a favourite sent from here on, which so keeps the screen
+    // loading until the hold goes.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /api/q/{id}/fav", Fault::held(hold));
 
     KQAccountManager::sharedManager()->markAsIfLogin(false);
     ASSERT_TRUE(tapBarButton(*exam->favButton()));
@@ -123,12 +121,10 @@ TEST_F(KVNExamViewControllerTest, AFavouriteIsAddedForTheUserAndRefusedToAGuest)
     EXPECT_EQ(alert->bodyLabel()->text(), "当前为游客模式，请退出考试重新登录以使用更多功能");
     ui::DialogWindow::closeAll();
     host_->runFor(0.5);
-    EXPECT_TRUE(favouriteRequests().empty()) << "a guest sends nothing";
+    EXPECT_FALSE(exam->isLoading()) << "a guest sends nothing";
 
     KQAccountManager::sharedManager()->markAsIfLogin(true);
     ASSERT_TRUE(answer(*exam, 1));
-    auto hold = std::make_shared<sampleservice::ReplyHold>();
-    service_->setFault("POST /api/q/{id}/fav", Fault::held(hold));
     ASSERT_TRUE(tapBarButton(*exam->favButton()));
     EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"正在收藏..."});
     hold->release();
@@ -182,6 +178,8 @@ TEST_F(KVNExamViewControllerTest, AFavouriteListRemovesWithTheUserInTheQuery) {
 
 TEST_F(KVNExamViewControllerTest, OnlyAPlainIdEntersTheFavouritePath) {
     showTEFHome();
+    // A favourite sent keeps its screen loading, the service holding its answer.
+    service_->setFault("POST /api/q/{id}/fav", Fault::held(std::make_shared<sampleservice::ReplyHold>()).always());
     for (const char* id : {"20%2F1", "../user", "a b", ""}) {
         auto exam = ns::make<KVNExamViewController>();
         exam->setPath("q/E/L/1/exercise");
@@ -189,12 +187,11 @@ TEST_F(KVNExamViewControllerTest, OnlyAPlainIdEntersTheFavouritePath) {
         ASSERT_TRUE(runUntil([&] { return !exam->isLoading(); }));
         host_->runFor(0.5);
         exam->setupData(ns::Array::of({ns::Dictionary::of({{"id", ns::str(id)}})}));
-        service_->log().clear();
         ASSERT_TRUE(tapBarButton(*exam->favButton()));
         host_->runOnce();
         EXPECT_EQ(hudTexts(*exam->view()), std::vector<std::string>{"收藏失败！"}) << id;
         host_->runFor(0.5);
-        EXPECT_TRUE(favouriteRequests().empty()) << id;
+        EXPECT_FALSE(exam->isLoading()) << id;
         navigation()->popViewControllerAnimated(false);
     }
 }

@@ -355,11 +355,11 @@ TEST_F(KVNMainTableViewControllerTest, AnExamTypeOutsideTheThreeIsRefused) {
     ns::NotificationCenter::defaultCenter()->postNotificationName(
         KVNExerciseTypeDidChangeNotification, panel_,
         ns::Dictionary::of({{KVNExerciseTypeKey, ns::Number::withInt(3)}}));
+    // Read before the loop turns: a status asked for is loading until its reply has been handled.
+    EXPECT_FALSE(home_screen_->isLoadingStatus()) << "no status asked for";
     host_->runFor(0.5);
     EXPECT_EQ(home_screen_->basicType(), 0u);
     EXPECT_EQ(home_screen_->title(), "TCF");
-    EXPECT_FALSE(home_screen_->isLoadingStatus());
-    EXPECT_EQ(statusRequests().size(), 1u);
 }
 
 TEST_F(KVNMainTableViewControllerTest, NotificationsBeforeTheViewLoadsKeepTheStatusForIt) {

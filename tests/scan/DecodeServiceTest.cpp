@@ -10,10 +10,12 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "platform/ns/Json.h"
+#include "platform/ns/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DeviceHelpers.h"
 #include "ui/LZShownText.h"
 #include "tests/scan/ScanScreenFixture.h"
+#include "tests/support/RequestsSettled.h"
 #include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
 
@@ -288,6 +290,8 @@ TEST_F(DecodeResponseActions, TheEnginesRequestGoesWithTheScreen) {
     screen_.reset();
     EXPECT_FALSE(engine->fetchRequestOperationWrapper()) << "the screen's end cancelled its engine's request";
     screenGone.set_value();
+    // A request left under way would end with its reply, and call back before this returns.
+    EXPECT_TRUE(requestsSettled(*host_));
     pass(2);
     EXPECT_FALSE(called);
 }
@@ -359,11 +363,12 @@ TEST_F(DecodeResponseActions, TheResponseTimerIsNeverAskedForAndGoesWithAResult)
     EXPECT_FALSE(screen_->scanImageView()->layer()->animationKeys().empty());
 }
 
-// The service's reply names a code of 4 MiB it does not know: the alert shows the code's start
-// and "…", not megabytes laid out on the main thread.
-TEST_F(DecodeResponseActions, AnUnknownCodeOfMegabytesShowsItsStartOnly) {
+// The service's reply names a code it does not know, of twice the characters an alert shows: the
+// alert shows the code's start and "…", as it would of megabytes it must not lay out on the main
+// thread.
+TEST_F(DecodeResponseActions, ALongUnknownCodeShowsItsStartOnly) {
     std::string code;
-    while (code.size() < (4u << 20)) code += "kvn-未知-";
+    while (ns::utf16Length(code) < 2 * LZShownTextLimit) code += "kvn-未知-";
     service_->setFault("POST /customer/qtcode/decode",
                        sampleservice::Fault::body({{"action", "unknown"}, {"qr", code}}));
     const Answer answer = decode("kvn-unknown:1");
@@ -379,8 +384,7 @@ TEST_F(DecodeResponseActions, AnUnknownCodeOfMegabytesShowsItsStartOnly) {
     const std::vector<std::string> characters = {"k", "v", "n", "-", "未", "知", "-"};
     std::string shownStart;
     for (std::size_t i = 0; i < LZShownTextLimit; ++i) shownStart += characters[i % characters.size()];
-    // Compared as a truth, so that a failure does not print megabytes.
-    EXPECT_TRUE(alert->message() == shownStart + "…") << alert->message().value_or("").size();
+    EXPECT_EQ(alert->message(), shownStart + "…");
     ASSERT_TRUE(press("好"));
     pass(0.5);
     EXPECT_TRUE(handled);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "tools/sample_service/Fault.h"
 
 namespace {
+
+constexpr const char* kPrintRoute = "POST /customer/order/cloud_print";
 
 ns::Ref<cg::Image> printerCode() {
     return scanscene::pictureOf(scantest::qrSymbol("KQ-PRINTER-0042", 3, scantest::QrLevel::M), 10);
@@ -156,13 +159,20 @@ TEST_F(ScanScreenAtWork, TheStateFollowsTheScreenAndTheApplication) {
 }
 
 TEST_F(ScanScreenAtWork, BothRecognisersGiveOneSoundAndOnePrintOrder) {
+    // The service holds the answers to print orders, which so stay among the screen's requests.
+    auto first = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kPrintRoute, sampleservice::Fault::held(first).always());
     scanscene::useCamera(scanscene::still(printerCode()));
     auto screen = present(true, "1");
     frames(8);
     EXPECT_EQ(scanSounds(), 1u);
     EXPECT_EQ(screen->readerState(), QRCodeReaderStateResultTaken);
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u) << "one print order";
+    // Only the first is answered.
+    auto later = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kPrintRoute, sampleservice::Fault::held(later).always());
+    first->release();
     auto request = waitForRequest("order/cloud_print");
-    EXPECT_EQ(requestsTo("order/cloud_print").size(), 1u);
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.query, "token=" + token_);
     auto params = paramsOf(request);
@@ -177,7 +187,7 @@ TEST_F(ScanScreenAtWork, BothRecognisersGiveOneSoundAndOnePrintOrder) {
     pass(1.5);
     EXPECT_FALSE(presented());
     EXPECT_EQ(scanSounds(), 1u);
-    EXPECT_EQ(requestsTo("order/cloud_print").size(), 1u);
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u) << "no print order after the first";
 }
 
 TEST_F(ScanScreenAtWork, AFailedPrintShowsWhyForASecondAndCloses) {
@@ -272,6 +282,8 @@ TEST_F(ScanScreenAtWork, BarcodeModeAnnouncesWhatItReadsAndCloses) {
         av::clearPlayedSystemSounds();
         NoticeRecorder notices({KQBarCodeDidChangeNotification});
         scanscene::useCamera(scanscene::still(c.picture));
+        // A print order sent stays among the screen's requests.
+        service_->setFault(kPrintRoute, sampleservice::Fault::held(std::make_shared<sampleservice::ReplyHold>()));
         present(false);
         frames(8);
         ASSERT_EQ(notices.notices.size(), 1u) << c.what;
@@ -280,7 +292,7 @@ TEST_F(ScanScreenAtWork, BarcodeModeAnnouncesWhatItReadsAndCloses) {
         EXPECT_EQ(scanSounds(), 1u) << c.what;
         pass(0.5);
         EXPECT_FALSE(presented()) << c.what;
-        EXPECT_TRUE(requestsTo("order/cloud_print").empty()) << c.what;
+        EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen_), 0u) << c.what;
         screen_.reset();
     }
 }

@@ -225,13 +225,14 @@ TEST_F(KQAccountManagerTest, TheTokenLivesInTheSecretStoreAndComesBackWithTheAcc
 }
 
 // A reply is saved as the members the account is made of: nulls, other members and values longer
-// than the bound are left out, so that a hostile reply (a 17 MB name, a 17 MB token) cannot make
-// the user defaults or the token store too large to read back, which would lose them whole.
+// than the bound are left out, so that a hostile reply (a name or token of megabytes) cannot make
+// the user defaults or the token store too large to read back, which would lose them whole. Values
+// one byte past the bound show it.
 TEST_F(KQAccountManagerTest, AHostileReplyIsSavedAsTheAccountsBoundedMembersAndLosesNothing) {
     auto store = KQAccountManager::sharedManager();
     store->saveAccountDict(accountDict("13800000001"));
     store->markAsIfLogin(true);
-    const std::string huge(17u << 20, 'x');
+    const std::string huge(KQAccountManager::kMaximumAccountMemberBytes + 1, 'x');
     auto reply = accountDict("13800000002", huge.c_str(), huge.c_str())->mutableCopy();
     reply->setObject(ns::Null::null(), "head_img_url");
     reply->setObject(ns::Dictionary::of({{"city", ns::str("Paris")}}), "address");

@@ -1,5 +1,6 @@
 #include "shell/KQForgetPasswordViewController.h"
 
+#include "network/LZClientKeptByOwner.h"
 #include "tests/shell/AccountScreenFixture.h"
 #include "tools/sample_service/Fault.h"
 
@@ -47,10 +48,10 @@ TEST_F(KQForgetPasswordViewControllerTest, TheFirstScreenChecksTheNumberBeforeSe
     for (const char* phone : {"03800000001", "1380000000", "138000000012", "1380000 001", "1380000000a"}) {
         typeInto(first_->loginNameTextFiled(), phone);
         first_->loginAction(nullptr);
+        EXPECT_EQ(keptClientCount(*first_), 0u) << phone << ": nothing sent";
         EXPECT_EQ(shownHUDText(first_->view()), "您输入的手机号无效，请重新输入") << phone;
         host_->runFor(2.0);
     }
-    EXPECT_TRUE(requestsTo("user/verify_code").empty());
 }
 
 TEST_F(KQForgetPasswordViewControllerTest, TheDetailArrivesWithTheResendButtonReadyAndCountsFromTheFirstTick) {
@@ -209,10 +210,10 @@ TEST_F(KQForgetPasswordViewControllerTest, SubmitChecksTheCodeThenThePassword) {
         detail->verificationTextFiled()->setText(c.code);
         detail->passwordTextFiled()->setText(c.password);
         detail->loginAction(nullptr);
+        EXPECT_EQ(keptClientCount(*detail), 0u) << c.code << " / " << c.password << ": nothing sent";
         EXPECT_EQ(shownHUDText(detail->view()), c.message);
         host_->runFor(2.0);
     }
-    EXPECT_TRUE(requestsTo("user/forget_password").empty());
 }
 
 }  // namespace

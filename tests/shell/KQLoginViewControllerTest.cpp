@@ -1,5 +1,6 @@
 #include "shell/KQLoginViewController.h"
 
+#include "network/LZClientKeptByOwner.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ns/NotificationCenter.h"
@@ -43,10 +44,11 @@ TEST_F(KQLoginViewControllerTest, ValidationShowsTheFirstProblemAndSendsNothing)
         fillIn(c.phone, c.password);
         EXPECT_TRUE(login_->loginButton()->isEnabled());
         login_->loginAction(nullptr);
+        // Read before the loop turns: a request sent counts until its reply has been handled.
+        EXPECT_EQ(keptClientCount(*login_), 0u) << c.phone << " / " << c.password << ": nothing sent";
         EXPECT_EQ(shownHUDText(login_->view()), c.message) << c.phone << " / " << c.password;
         host_->runFor(2.0);
     }
-    EXPECT_TRUE(requestsTo("user/login").empty());
 }
 
 TEST_F(KQLoginViewControllerTest, TheLoginButtonNeedsBothFields) {

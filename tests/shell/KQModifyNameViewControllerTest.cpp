@@ -12,11 +12,13 @@
 #include "shell/KQResetPasswordViewController.h"
 #include "tests/shell/SignedInScreenFixture.h"
 #include "tests/support/TestServer.h"
+#include "tools/sample_service/Fault.h"
 #include "ui/ViewSizes.h"
 
 namespace {
 
 constexpr const char* kNamePath = "/customer/mine/edit_name";
+constexpr const char* kNameRoute = "POST /customer/mine/edit_name";
 constexpr const char* kPasswordPath = "/customer/mine/edit_pwd";
 
 std::string repeatedPiece(const std::string& piece, int times) {
@@ -110,6 +112,10 @@ TEST_F(AccountEditFormsTest, ANicknameWeighsAtMostSixteen) {
 }
 
 TEST_F(AccountEditFormsTest, TheSaveButtonFollowsTheNickname) {
+    // The service holds the answer to a name sent, which so stays among the form's requests under
+    // way: their count catches it however fast the service would have answered.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kNameRoute, sampleservice::Fault::held(hold));
     auto screen = openNickname();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), "修改昵称");
@@ -123,13 +129,13 @@ TEST_F(AccountEditFormsTest, TheSaveButtonFollowsTheNickname) {
     EXPECT_FALSE(shownHUDText(screen->view()));
     EXPECT_FALSE(shownAlert());
     host_->runFor(2.0);
-    EXPECT_TRUE(requestsTo(kNamePath).empty());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u);
     // "保存" itself (disabled, so called as its action) says why it does not send.
     screen->loginAction(nullptr);
     EXPECT_EQ(shownHUDText(screen->view()), "您输入的昵称无效，请重新输入");
     EXPECT_FALSE(shownAlert());
     host_->runFor(2.0);
-    EXPECT_TRUE(requestsTo(kNamePath).empty());
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u);
 
     // On a name, return is "保存": it asks first.
     host_->type("Léa");
@@ -138,19 +144,23 @@ TEST_F(AccountEditFormsTest, TheSaveButtonFollowsTheNickname) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "确定要修改么？");
     alert->tapButtonAtIndex(0);
-    host_->runOnce();
-    EXPECT_TRUE(requestsTo(kNamePath).empty());
+    host_->runFor(1.0);
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u);
 }
 
 TEST_F(AccountEditFormsTest, ANewNicknameIsSavedAndShownOnTheProfile) {
+    // A name sent before the confirmation stays under way until the hold goes.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault(kNameRoute, sampleservice::Fault::held(hold));
     auto screen = openNickname();
     ASSERT_TRUE(screen);
     typeInto(screen->loginNameTextFiled(), "", "Léa 法语");
     saveAndAnswer(screen->nextButton(), 0);
     host_->runFor(1.0);
-    EXPECT_TRUE(requestsTo(kNamePath).empty()) << "cancelled";
+    EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 0u) << "cancelled";
     EXPECT_EQ(screen->loginNameTextFiled()->text(), "Léa 法语");
 
+    hold->release();
     saveAndAnswer(screen->nextButton(), 1);
     const auto request = waitForRequest(kNamePath);
     EXPECT_EQ(request.method, "POST");

@@ -1,5 +1,6 @@
 #include "shell/KQRegisterViewController.h"
 
+#include "network/LZClientKeptByOwner.h"
 #include "tests/shell/AccountScreenFixture.h"
 #include "tests/support/TestServer.h"
 #include "tools/sample_service/Fault.h"
@@ -104,10 +105,10 @@ TEST_F(KQRegisterViewControllerTest, ValidationNamesTheFirstProblem) {
         typeInto(screen_->passwordTextFiled(), c.password);
         EXPECT_TRUE(screen_->confirmButton()->isEnabled());
         screen_->loginAction(nullptr);
+        EXPECT_EQ(keptClientCount(*screen_), 0u) << c.phone << ": nothing sent";
         EXPECT_EQ(shownHUDText(screen_->view()), c.message);
         host_->runFor(2.0);
     }
-    EXPECT_TRUE(requestsTo("user/regist").empty());
 }
 
 TEST_F(KQRegisterViewControllerTest, ARegistrationSavesTheTypedNumberAndClosesTheStack) {

@@ -191,11 +191,12 @@ TEST_F(NetworkErrorHandlerTest, ErrorHUDLeavesOutMarkedErrorsAndKeepsTheBlocksTe
     EXPECT_FALSE(hud->image());
 }
 
-// A reply's error message of 4 MiB: the HUD and the alert show its first LZShownTextLimit
-// characters and "…", cut between characters, rather than laying out megabytes on the main thread.
+// A reply's error message of twice the characters shown: the HUD and the alert show its first
+// LZShownTextLimit characters and "…", cut between characters, as they would of megabytes they
+// must not lay out on the main thread.
 TEST_F(NetworkErrorHandlerTest, AHugeErrorMessageShowsItsStartOnly) {
     std::string message;
-    while (message.size() < (4u << 20)) message += "余额不足,";
+    for (std::size_t i = 0; i < 2 * LZShownTextLimit / 5; ++i) message += "余额不足,";
     const std::string shownStart = [&] {
         std::string start;
         for (std::size_t i = 0; i < LZShownTextLimit / 5; ++i) start += "余额不足,";
@@ -205,14 +206,14 @@ TEST_F(NetworkErrorHandlerTest, AHugeErrorMessageShowsItsStartOnly) {
     ASSERT_TRUE(outcome->error);
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
-    EXPECT_TRUE(alert->message() == shownStart) << alert->message().value_or("").size();
+    EXPECT_EQ(alert->message(), shownStart);
     alert->tapButtonAtIndex(0);
     host.runFor(0.3);
 
     auto hud = LZApplicationNetworkErrorHandler::showError(outcome->error);
     ASSERT_TRUE(hud);
-    EXPECT_TRUE(hud->text() == shownStart) << hud->text().value_or("").size();
-    EXPECT_TRUE(hud->accessibilityLabel() == shownStart);
+    EXPECT_EQ(hud->text(), shownStart);
+    EXPECT_EQ(hud->accessibilityLabel(), shownStart);
     // A text within the bound is shown whole.
     hud->setText("余额不足");
     EXPECT_EQ(hud->text(), "余额不足");
@@ -280,10 +281,17 @@ TEST_F(CaptchaLoopTest, TheAnswerResendsTheRequestAndOnlyItsOutcomeReachesTheCal
         }
         return found;
     };
+    // The resend's answer is held, so that the resend stays in the client's queue once enqueued;
+    // the first request has left it.
+    auto answer = std::make_shared<sampleservice::ReplyHold>();
+    server.route("GET", "/r", testsupport::heldJSON(answer, R"({"ok":1})"));
+    ASSERT_TRUE(runMainLoopUntil([&] { return client->operationQueue()->operationCount() == 0; }));
     host.tap(*sheet->buttons()[1]);
     host.runFor(0.1);
-    EXPECT_EQ(requestsTo("/r").size(), 1u) << "the resend waits 0.2 s";
+    EXPECT_EQ(client->operationQueue()->operationCount(), 0u) << "the resend waits 0.2 s";
     host.runFor(0.2);
+    EXPECT_EQ(client->operationQueue()->operationCount(), 1u);
+    answer->release();
     ASSERT_TRUE(runMainLoopUntil([&] { return outcome->calls == 1; }));
     EXPECT_FALSE(outcome->error);
     auto sent = requestsTo("/r");
