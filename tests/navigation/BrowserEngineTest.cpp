@@ -9,11 +9,25 @@
 #include "platform/web/WebKitEngine.h"
 #include "tests/navigation/BrowserFixture.h"
 #include "tests/network/NetworkTestSupport.h"
+#include "tests/support/PageAnswer.h"
 
 namespace {
 
 using browsertest::BrowserTest;
 using namespace std::chrono_literals;
+using testsupport::pageAnswer;
+
+// The browser, noting each navigation it is asked about and its answer.
+class QuestionedBrowser : public LZWebViewController {
+public:
+    bool webViewShouldStartLoadWithRequest(ui::WebView& webView, const ns::Ref<ns::URLRequest>& request,
+                                           ui::WebViewNavigationType type) override {
+        const bool allowed = LZWebViewController::webViewShouldStartLoadWithRequest(webView, request, type);
+        questions.push_back(request->URL()->lastPathComponent() + (allowed ? " allowed" : " refused"));
+        return allowed;
+    }
+    std::vector<std::string> questions;
+};
 
 // The browser on the desktop web engine, against the loopback server.
 class BrowserEngineTest : public BrowserTest {
@@ -52,7 +66,7 @@ TEST_F(BrowserEngineTest, EveryLoadTheBrowserStartsCarriesItsHeaders) {
 
     // The retry of the load-failed prompt starts the browser's load again, headers and all.
     browser->loadWebViewRequest();
-    ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return requestsTo("/a").size() == 2; }, 30s));
+    ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return requestsTo("/a").size() == 2; }, 60s));
     EXPECT_EQ(requestsTo("/a")[1].header("X-User-Agent"), "ios-phone-8.0");
 
     profile.scale = 1;
@@ -81,7 +95,7 @@ TEST_F(BrowserEngineTest, TheLocationGoesOnlyToTheServiceHostsByDefault) {
         auto browser = browserOn("/a");
         browser->setLocatesBeforeLoading(true);
         show(browser);
-        ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return requestsTo("/a").size() == before + 1; }, 30s));
+        ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return requestsTo("/a").size() == before + 1; }, 60s));
         EXPECT_EQ(requestsTo("/a").back().query, c.query);
     }
 }
@@ -92,18 +106,19 @@ TEST_F(BrowserEngineTest, TheBrowsersOwnHTMLLoadsOnAFileBaseButItsPagesReachNoFi
     const auto secret = folder / "secret.html";
     std::ofstream(secret) << "<html><head><title>Secret</title></head></html>";
     const std::string base = "file://" + folder.string() + "/";
-    auto browser = ns::make<LZWebViewController>()->initWithHTMLString(
+    auto questioned = ns::make<QuestionedBrowser>();
+    auto browser = questioned->initWithHTMLString(
         "<html><head><title>Inline</title></head><body><a id='next' href='secret.html'>next</a></body></html>",
         ns::URL::withString(base));
     show(browser);
-    // Its own HTML loads; a loaded machine may take longer than one script's wait.
-    EXPECT_TRUE(ns::RunLoop::current()->runUntil(
-        [&] { return browser->webView()->stringByEvaluatingJavaScriptFromString("document.title") == "Inline"; }, 30s));
+    EXPECT_EQ(pageAnswer(*browser->webView(), "document.title"), "Inline") << "its own HTML loads";
 
-    browser->webView()->stringByEvaluatingJavaScriptFromString("document.getElementById('next').click()");
-    ns::RunLoop::current()->runUntil([] { return false; }, 1s);
+    questioned->questions.clear();
+    EXPECT_EQ(pageAnswer(*browser->webView(), "document.getElementById('next').click();'clicked'"), "clicked");
+    ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return !questioned->questions.empty(); }, 60s));
+    EXPECT_EQ(questioned->questions, std::vector<std::string>{"secret.html refused"});
     settle(browser);
-    EXPECT_EQ(browser->webView()->stringByEvaluatingJavaScriptFromString("document.title"), "Inline")
+    EXPECT_EQ(pageAnswer(*browser->webView(), "document.title"), "Inline")
         << "a link of the page to a file stays refused";
     std::filesystem::remove_all(folder);
 }

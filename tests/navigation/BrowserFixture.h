@@ -17,6 +17,7 @@
 #include "platform/ns/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/navigation/OpenUrlFixture.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestServer.h"
 
 namespace browsertest {
@@ -75,6 +76,19 @@ protected:
         const bool settled = ns::RunLoop::current()->runUntil([&] { return !browser->webView()->isLoading(); }, 30s);
         host_.runOnce();
         return settled;
+    }
+    // Waits for the bar to show the title the browser asks the page for once it has loaded. A
+    // page of a loaded machine may answer past the scripts' bound, and so with nothing: it is
+    // loaded again until it answers, as the user would reload it.
+    std::string pageTitleShown(const ns::Ref<LZUniversalWebViewController>& browser) {
+        const std::string loading = "加载中...";
+        const auto shown = [&] { return browser->navigationItem()->title().value_or(loading); };
+        for (int attempt = 0; attempt < testsupport::kPageAnswerAttempts; ++attempt) {
+            if (!ns::RunLoop::current()->runUntil([&] { return shown() != loading; }, 60s) || !shown().empty()) break;
+            browser->refreshButtonPressed(nullptr);
+            if (!ns::RunLoop::current()->runUntil([&] { return shown() == loading; }, 60s)) break;
+        }
+        return shown();
     }
 
     testsupport::TestServer server;

@@ -36,10 +36,9 @@ protected:
         host_.application()->setOpenableSchemes({});
         BrowserTest::TearDown();
     }
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 20s); }
-    void settle(std::chrono::milliseconds time) {
-        ns::RunLoop::current()->runUntil([] { return false; }, time);
-    }
+    // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
+    // moment alone.
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
 };
 
 // The redirect to a local file kills the page's engine: the browser says the load failed and
@@ -73,8 +72,8 @@ TEST_F(BrowserHostilePageTest, APagesHugeTitleReachesTheBarCut) {
                       "<body>title</body></html>"));
     auto browser = browserOn("/titled");
     show(browser);
-    ASSERT_TRUE(waitFor([&] { return browser->navigationItem()->title().value_or("").starts_with("标"); }));
-    const auto title = *browser->navigationItem()->title();
+    const auto title = pageTitleShown(browser);
+    ASSERT_TRUE(title.starts_with("标")) << title;
     EXPECT_LE(title.size(), 256u);
     EXPECT_EQ(title.size() % 3, 0u) << "no character is cut in two";
 }

@@ -36,7 +36,7 @@ protected:
     }
     bool finished(const ns::Ref<LZUniversalWebViewController>& browser) {
         return ns::RunLoop::current()->runUntil(
-            [&] { return browser->isFirstRequestHasFinished() && !browser->webView()->isLoading(); }, 20s);
+            [&] { return browser->isFirstRequestHasFinished() && !browser->webView()->isLoading(); }, 60s);
     }
 
     // Some pixel of the page's picture, down its middle, is the page's blue.
@@ -70,10 +70,10 @@ TEST_F(BrowserRenderTest, APageInTheMobileMode) {
     pushOnScreen(browser);
     ASSERT_TRUE(finished(browser));
     ASSERT_EQ(browser->browserMode(), LZWebBrowserModeMobile);
-    ASSERT_EQ(browser->webView()->stringByEvaluatingJavaScriptFromString("document.title"), "Leçon 3");
+    ASSERT_EQ(pageTitleShown(browser), "Leçon 3");
     // The bar has run out and the engine has drawn the page down to its blue block.
     host_.runFor(1);
-    ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return drawsBlue(*browser->webView()); }, 20s));
+    ASSERT_TRUE(ns::RunLoop::current()->runUntil([&] { return drawsBlue(*browser->webView()); }, 60s));
     EXPECT_TRUE(testsupport::windowMatchesReference(host_, *window_, "navigation/browser_mobile_page.png"));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <vector>
+
 #include "foundation/ObjectSafeBlock.h"
 #include "network/LZHTTPRequestOperationWrapper.h"
 #include "network/LZNetworkClient.h"
@@ -35,10 +39,10 @@ public:
 };
 
 TEST_F(NetworkLifetime, AnOwnerThatGoesBeforeTheReplyCancelsItsRequestsAndHearsNothing) {
-    Reply slow = Reply::json(R"({"ok":1})");
-    slow.delay = std::chrono::milliseconds(400);
-    server.route("POST", "/api/feedback", slow);
-    server.route("GET", "/api/other", Reply::json("{}"));
+    // Both replies are held until the owner has gone.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    server.route("POST", "/api/feedback", testsupport::heldJSON(hold, R"({"ok":1})"));
+    server.route("GET", "/api/other", testsupport::heldJSON(hold, "{}"));
 
     auto client = examClient();
     auto owner = ns::str("screen");
@@ -47,19 +51,22 @@ TEST_F(NetworkLifetime, AnOwnerThatGoesBeforeTheReplyCancelsItsRequestsAndHearsN
     auto second = client->getPath("other", nullptr, recordInto(gone));
     first->setSafeBlockObjectIdentifier(safeBlockIdentifier(*owner));
     second->setSafeBlockObjectIdentifier(safeBlockIdentifier(*owner));
-    ASSERT_TRUE(server.waitForRequests(1));
-    auto firstOperation = first->operation();
+    ASSERT_TRUE(hold->waitUntilWaiting(2, std::chrono::seconds(60)));
+    const std::vector<ns::Ref<net::HTTPRequestOperation>> operations = {first->operation(), second->operation()};
 
     owner.reset();
     EXPECT_FALSE(first->operation());
-    EXPECT_TRUE(firstOperation->isCancelled());
-    runMainLoopFor(std::chrono::milliseconds(700));
-    EXPECT_EQ(gone->calls, 0);
+    EXPECT_FALSE(second->operation());
+    for (const auto& operation : operations) EXPECT_TRUE(operation->isCancelled());
+    hold->release();
 
-    // A request without an owner always calls back.
+    // A request without an owner always calls back. Sent once the cancelled ones have ended, its
+    // answer takes the same queues after anything of theirs.
+    for (const auto& operation : operations) operation->waitUntilFinished();
     auto unowned = std::make_shared<Outcome>();
     client->getPath("other", nullptr, recordInto(unowned));
     EXPECT_TRUE(runMainLoopUntil([&] { return unowned->calls == 1; }));
+    EXPECT_EQ(gone->calls, 0);
 }
 
 TEST_F(NetworkLifetime, AWrapperKeepsItsClientForALaterResend) {

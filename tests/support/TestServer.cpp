@@ -37,16 +37,19 @@ std::string writeTemporaryFile(const std::string& contents) {
 
 // Writes the reply's body (or its first `dropAfter` bytes) in pieces of `chunkSize`, pausing
 // between them and keeping the pieces from `heldAfter` on back until its hold is released; false
-// once the limit cut it short, which makes the server drop the connection.
-bool writeBody(const Reply& reply, std::size_t offset, httplib::DataSink& sink) {
+// once the limit cut it short (`dropped` then says so), which makes the server drop the
+// connection, and once the client has gone.
+bool writeBody(const Reply& reply, std::size_t offset, httplib::DataSink& sink, bool& dropped) {
     const std::string& body = reply.body;
     std::size_t end = std::min(body.size(), reply.dropAfter.value_or(body.size()));
-    if (offset >= end) return false;
+    if (offset >= end) {
+        dropped = true;
+        return false;
+    }
     std::size_t size = std::min(reply.chunkSize, end - offset);
     if (offset > 0 && reply.chunkDelay.count() > 0) std::this_thread::sleep_for(reply.chunkDelay);
     if (reply.hold && reply.heldAfter > 0 && offset >= reply.heldAfter) reply.hold->keep();
-    sink.write(body.data() + offset, size);
-    return true;
+    return sink.write(body.data() + offset, size);
 }
 
 }  // namespace
@@ -115,7 +118,9 @@ TestServer::~TestServer() {
 }
 
 void TestServer::route(std::string method, std::string path, Reply reply) {
-    route(std::move(method), std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+    // Shared, so that the handler the server copies for each request does not copy a large body.
+    route(std::move(method), std::move(path),
+          [reply = std::make_shared<const Reply>(std::move(reply))](const RecordedRequest&) { return *reply; });
 }
 
 void TestServer::route(std::string method, std::string path, Handler handler) {
@@ -141,6 +146,12 @@ std::size_t TestServer::requestCount() const {
 bool TestServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return arrived_.wait_for(lock, timeout, [&] { return log_.size() >= count; });
+}
+
+bool TestServer::waitForHangUp(std::string_view path, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout,
+                             [&] { return std::find(hungUp_.begin(), hungUp_.end(), path) != hungUp_.end(); });
 }
 
 void TestServer::handle(const httplib::Request& request, httplib::Response& response) {
@@ -176,25 +187,43 @@ void TestServer::handle(const httplib::Request& request, httplib::Response& resp
     }
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
-    if (reply.chunked) {
-        auto offset = std::make_shared<std::size_t>(0);
-        response.set_chunked_content_provider(reply.contentType, [reply, offset](std::size_t, httplib::DataSink& sink) {
-            if (*offset >= reply.body.size()) {
-                sink.done();
-                return true;
-            }
-            if (!writeBody(reply, *offset, sink)) return false;
-            *offset += std::min(reply.chunkSize, reply.body.size() - *offset);
-            return true;
-        });
-    } else if (!reply.body.empty()) {
-        // Written through a provider so that the body goes out as scripted, never compressed.
-        response.set_content_provider(reply.body.size(), reply.contentType,
-                                      [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                          return writeBody(reply, offset, sink);
-                                      });
-    }
+    // The server says whether the whole body went out once it stops writing it: short of a limit
+    // of the reply's own, the client went away.
+    auto dropped = std::make_shared<bool>(false);
+    auto ended = [this, path = recorded.path, dropped](bool whole) {
+        if (whole || *dropped) return;
+        {
+            std::lock_guard lock(mutex_);
+            hungUp_.push_back(path);
+        }
+        arrived_.notify_all();
+    };
     if (reply.contentType.empty()) response.set_header(kNoContentType, "1");
+    // Shared by the providers, which the server copies: a body of many megabytes is not.
+    auto sent = std::make_shared<const Reply>(std::move(reply));
+    if (sent->chunked) {
+        auto offset = std::make_shared<std::size_t>(0);
+        response.set_chunked_content_provider(
+            sent->contentType,
+            [sent, offset, dropped](std::size_t, httplib::DataSink& sink) {
+                if (*offset >= sent->body.size()) {
+                    sink.done();
+                    return true;
+                }
+                if (!writeBody(*sent, *offset, sink, *dropped)) return false;
+                *offset += std::min(sent->chunkSize, sent->body.size() - *offset);
+                return true;
+            },
+            ended);
+    } else if (!sent->body.empty()) {
+        // Written through a provider so that the body goes out as scripted, never compressed.
+        response.set_content_provider(
+            sent->body.size(), sent->contentType,
+            [sent, dropped](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return writeBody(*sent, offset, sink, *dropped);
+            },
+            ended);
+    }
 }
 
 }  // namespace testsupport

@@ -103,6 +103,10 @@ public:
     std::size_t requestCount() const;
     // Waits (at most the timeout) until at least `count` requests have arrived.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits (at most the timeout) until a reply's body on `path` stopped short because its client
+    // had closed the connection: the sign that a request cancelled under way let its connection
+    // go. A held body shows it once let go after the cancel, since its rest then finds no reader.
+    bool waitForHangUp(std::string_view path, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
@@ -117,6 +121,8 @@ private:
     mutable std::condition_variable arrived_;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::vector<RecordedRequest> log_;
+    // The paths of the replies whose client went away before their body was all sent.
+    std::vector<std::string> hungUp_;
     // The holds requests have met, let go when the server stops, and whether it is stopping.
     std::vector<std::shared_ptr<sampleservice::ReplyHold>> holds_;
     bool stopping_ = false;

@@ -235,28 +235,39 @@ TEST_F(RunLoopTest, RealClockTimersFireWhenDue) {
 }
 
 // Stands for another library's event loop: it records how the run loop uses it and gives up a
-// wait that nothing ends after a few seconds, so a lost wake-up fails instead of hanging.
+// wait that nothing ends within a minute, so a lost wake-up fails instead of hanging.
 class RecordingEventSource : public ns::RunLoopEventSource {
 public:
     void dispatchReady() override { ++dispatches; }
     void waitUntil(std::chrono::steady_clock::time_point until) override {
         std::unique_lock lock(mutex);
         ++waits;
-        auto limit = std::min(until, std::chrono::steady_clock::now() + 5s);
+        waiting = true;
+        changed.notify_all();
+        auto limit = std::min(until, std::chrono::steady_clock::now() + 60s);
         if (!changed.wait_until(lock, limit, [&] { return woken; })) timedOut = true;
         woken = false;
+        waiting = false;
     }
     void wake() override {
         std::lock_guard lock(mutex);
         woken = true;
+        ++wakes;
         changed.notify_all();
+    }
+    // Waits until the loop sleeps in this source's wait with no wake-up given yet.
+    void waitUntilAsleep() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return waiting && !woken; });
     }
 
     std::mutex mutex;
     std::condition_variable changed;
     bool woken = false;
+    bool waiting = false;
     std::atomic<int> dispatches = 0;
     std::atomic<int> waits = 0;
+    std::atomic<int> wakes = 0;
     std::atomic<bool> timedOut = false;
 };
 
@@ -264,8 +275,9 @@ TEST_F(RunLoopTest, AnEventSourceRunsOnEveryPassAndItsWaitEndsWhenWorkArrives) {
     auto source = std::make_shared<RecordingEventSource>();
     loop->setEventSource(source);
     bool ran = false;
+    // Posted once the loop sleeps in the source's wait, which the post must end.
     std::thread poster([&] {
-        std::this_thread::sleep_for(20ms);
+        source->waitUntilAsleep();
         loop->perform([&] {
             ran = true;
             loop->stop();
@@ -286,26 +298,32 @@ TEST_F(RunLoopTest, AnEventSourceRunsOnEveryPassAndItsWaitEndsWhenWorkArrives) {
     EXPECT_EQ(source->waits, waits);
 }
 
+// The sleeper sleeps in a recording source's wait, so that the test knows when it is asleep and
+// sees each wake-up as it is given.
 TEST_F(RunLoopTest, HeldWakeUpsWakeASleepingLoopOnceTheyEndOrBeforeASync) {
     auto thread = ns::Thread::startWithRunLoop("sleeper");
     auto sleeper = thread->runLoop();
+    auto source = std::make_shared<RecordingEventSource>();
+    sleeper->setEventSource(source);
     std::atomic<int> ran = 0;
     auto letItFallAsleep = [&] {
         std::atomic<bool> ready = false;
         sleeper->perform([&] { ready = true; });
         while (!ready) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(100ms);
+        source->waitUntilAsleep();
     };
 
     letItFallAsleep();
     {
         ns::RunLoop::HeldWakeUps held;
+        const int wakes = source->wakes;
         sleeper->perform([&] { ++ran; });
         sleeper->perform([&] { ++ran; });
-        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(source->wakes, wakes) << "no wake-up given while they are held";
         EXPECT_EQ(ran.load(), 0);
     }
-    EXPECT_TRUE(loop->runUntil([&] { return ran.load() == 2; }, 10s));
+    EXPECT_TRUE(loop->runUntil([&] { return ran.load() == 2; }, 60s));
+    EXPECT_FALSE(source->timedOut) << "the held wake-up was given as the hold ended";
 
     letItFallAsleep();
     {

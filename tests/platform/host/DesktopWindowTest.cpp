@@ -42,13 +42,18 @@ protected:
         GtkWidget* toplevel = gtk_widget_get_toplevel(window->canvas());
         gdk_window_focus(gtk_widget_get_window(toplevel), GDK_CURRENT_TIME);
         ASSERT_TRUE(waitFor([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(toplevel)) != FALSE; }));
-        settle();
     }
 
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
-    // Lets events, frame ticks and drawing run for a moment.
-    void settle() {
-        ns::RunLoop::main()->runUntil([] { return false; }, 150ms);
+    // The bound is for a fault only: a loaded machine holds a frame for seconds where it takes a
+    // moment alone.
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 60s); }
+    // The desktop shows what the renderer draws once the window's last frame is up, which the
+    // window's own frame ticks bring whenever the machine lets them.
+    bool showsTheRendering() {
+        long differing = -1;
+        const bool same = waitFor([&] { return (differing = differingPixels()) == 0; });
+        EXPECT_TRUE(same) << differing << " pixels differ";
+        return same;
     }
 
     // The screen drawn from scratch by the renderer.
@@ -110,12 +115,11 @@ protected:
 };
 
 TEST_F(DesktopWindowTest, ShowsWhatTheRendererDrawsBeforeAndAfterAScroll) {
-    EXPECT_EQ(differingPixels(), 0);
+    showsTheRendering();
     // A drag moves the table; only what changed is drawn again, and the result is the same.
     host.drag(demo.window, {180, 400}, {180, 250}, 8);
     ASSERT_TRUE(waitFor([&] { return demo.table->contentOffset().y > 50; }));
-    settle();
-    EXPECT_EQ(differingPixels(), 0);
+    showsTheRendering();
 }
 
 TEST_F(DesktopWindowTest, AClickOnTheButtonDeliversTheTouchSequence) {
@@ -154,8 +158,7 @@ TEST_F(DesktopWindowTest, TypedKeysReachTheFocusedTextField) {
     ASSERT_TRUE(waitFor([&] { return returns == 1; }));
     // The caret stops blinking, so that the two pictures are of the same moment.
     field->resignFirstResponder();
-    settle();
-    EXPECT_EQ(differingPixels(), 0);
+    showsTheRendering();
 }
 
 TEST_F(DesktopWindowTest, TheArrowsAndAPasteEditAFocusedTextViewAtItsCaret) {
@@ -193,23 +196,31 @@ TEST_F(DesktopWindowTest, TheApplicationHearsOfAFrameWhenTheWindowHasPaintedIt) 
     EXPECT_GT(window->framesPresented(), painted);
 }
 
+// Notes the alert's entrance and its answer.
+class AlertNotes : public ns::Object, public ui::AlertViewDelegate {
+public:
+    void didPresentAlertView(ui::AlertView&) override { presented = true; }
+    void alertViewDidDismissWithButtonIndex(ui::AlertView&, std::int64_t) override { dismissed = true; }
+    bool presented = false;
+    bool dismissed = false;
+};
+
 TEST_F(DesktopWindowTest, AnAlertShowsOverTheScreenAndAClickOnItsButtonAnswersIt) {
     auto alert = ns::make<ui::AlertView>(std::string("Titre"), std::string("Le message"), std::string("OK"),
                                          std::vector<std::string>{});
+    auto notes = ns::make<AlertNotes>();
+    alert->setDelegate(notes);
     alert->show();
     ASSERT_EQ(ui::DialogWindow::shown().size(), 1u);
-    // Past the alert's entrance.
-    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
-    // The desktop shows the alert's window, as the renderer draws the whole screen, once its last
-    // frame is up: a busy machine can hold that frame past the entrance.
-    EXPECT_TRUE(waitFor([&] { return differingPixels() == 0; })) << differingPixels() << " pixels differ";
+    ASSERT_TRUE(waitFor([&] { return notes->presented; })) << "past the alert's entrance";
+    // The desktop shows the alert's window, as the renderer draws the whole screen.
+    showsTheRendering();
     const cg::Rect box = alert->convertRectToView(alert->bounds(), nullptr);
     const cg::Point button{box.origin.x + box.size.width / 2, box.origin.y + box.size.height - 10};
     click(button, true);
     click(button, false);
-    ASSERT_TRUE(waitFor([&] { return ui::DialogWindow::shown().empty(); }));
-    ns::RunLoop::main()->runUntil([] { return false; }, 600ms);
-    EXPECT_EQ(differingPixels(), 0);
+    ASSERT_TRUE(waitFor([&] { return notes->dismissed && ui::DialogWindow::shown().empty(); }));
+    showsTheRendering();
 }
 
 }  // namespace

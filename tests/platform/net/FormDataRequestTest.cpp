@@ -7,7 +7,9 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/Paths.h"
 #include "tests/platform/ns/TemporaryFolder.h"
@@ -181,10 +183,12 @@ TEST_F(FormDataRequestTest, CompressedBodiesAreRefusedWhenNotAllowed) {
 }
 
 TEST_F(FormDataRequestTest, ACancelledRequestTellsNothingAndLeavesNoFile) {
+    // The body's first piece goes out; the rest waits until the request has been cancelled.
     Reply reply = Reply::text(std::string(40000, 'z'));
     reply.chunked = true;
     reply.chunkSize = 1000;
-    reply.chunkDelay = 20ms;
+    reply.hold = std::make_shared<sampleservice::ReplyHold>();
+    reply.heldAfter = reply.chunkSize;
     server.route("GET", "/long", reply);
     auto request = getRequest("/long");
     const std::string destination = home / "long.bin";
@@ -193,7 +197,14 @@ TEST_F(FormDataRequestTest, ACancelledRequestTellsNothingAndLeavesNoFile) {
     request->startAsynchronous([&told](const auto&) { told = true; });
     ASSERT_TRUE(ns::RunLoop::main()->runUntil([&] { return request->totalBytesRead() > 0; }, 10s));
     request->cancel();
-    ns::RunLoop::main()->runUntil([] { return false; }, 1s);
+    // The rest goes out once the cancel has closed the connection on the network thread.
+    dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
+    reply.hold->release();
+    // Once the connection is closed, whatever it had read is on the main loop, before this mark.
+    ASSERT_TRUE(server.waitForHangUp("/long"));
+    bool passed = false;
+    ns::RunLoop::main()->perform([&passed] { passed = true; });
+    ASSERT_TRUE(ns::RunLoop::main()->runUntil([&] { return passed; }, 10s));
     EXPECT_FALSE(told);
     EXPECT_TRUE(request->isCancelled());
     EXPECT_FALSE(std::filesystem::exists(destination));

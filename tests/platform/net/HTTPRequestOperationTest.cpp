@@ -13,6 +13,7 @@
 #include "platform/net/NetworkActivityIndicatorManager.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/OperationQueue.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/NotificationCenter.h"
 #include "tests/support/TestServer.h"
@@ -51,8 +52,13 @@ bool runMainUntil(const std::function<bool()>& done, std::chrono::milliseconds t
     return ns::RunLoop::main()->runUntil(done, timeout);
 }
 
-void settle(std::chrono::milliseconds time = 200ms) {
-    ns::RunLoop::main()->runUntil([] { return false; }, time);
+// Runs what a finished operation queued for its blocks: a JSON body's parsing on the processing
+// queue, then the main queue, where a block would be called by the time this returns.
+void passCallbackQueues() {
+    dispatch::sync(net::JSONRequestOperation::processingQueue(), [] {});
+    bool passed = false;
+    dispatch::async(dispatch::mainQueue(), [&passed] { passed = true; });
+    ASSERT_TRUE(runMainUntil([&] { return passed; }));
 }
 
 ns::Ref<ns::URLRequest> get(const TestServer& server, const std::string& path) {
@@ -99,7 +105,8 @@ TEST_F(HTTPRequestOperationTest, JudgesRepliesByStatusContentTypeAndBody) {
         outcome.install(*operation);
         queue->addOperation(operation);
         ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; })) << c.path;
-        settle(20ms);
+        operation->waitUntilFinished();
+        passCallbackQueues();
         EXPECT_EQ(outcome.calls(), 1) << c.path;
         EXPECT_TRUE(outcome.onMainThread) << c.path;
         if (*c.domain == '\0') {
@@ -187,10 +194,12 @@ TEST_F(HTTPRequestOperationTest, ParsesOffTheMainThreadAndCallsBackOnTheChosenQu
 }
 
 TEST_F(HTTPRequestOperationTest, CancelledOperationsCallNeitherBlock) {
+    // The body's first piece goes out; the rest waits until the operation has been cancelled.
     Reply slow = Reply::json(std::string(200000, ' '));
     slow.chunked = true;
     slow.chunkSize = 1000;
-    slow.chunkDelay = 10ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
+    slow.heldAfter = slow.chunkSize;
     server.route("GET", "/slow", slow);
 
     auto beforeStart = ns::make<net::JSONRequestOperation>(get(server, "/slow"));
@@ -207,9 +216,13 @@ TEST_F(HTTPRequestOperationTest, CancelledOperationsCallNeitherBlock) {
     queue->addOperation(during);
     ASSERT_TRUE(runMainUntil([&] { return received > 0; }));
     during->cancel();
+    // The rest goes out once the cancel has closed the connection on the network thread.
+    dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
+    slow.hold->release();
+    EXPECT_TRUE(server.waitForHangUp("/slow")) << "the cancel closed the connection";
 
     queue->waitUntilAllOperationsAreFinished();
-    settle();
+    passCallbackQueues();
     EXPECT_TRUE(beforeStart->isFinished());
     EXPECT_TRUE(during->isFinished());
     EXPECT_EQ(early.calls(), 0);
@@ -228,7 +241,8 @@ TEST_F(HTTPRequestOperationTest, ADroppedConnectionFailsAndNeverSucceedsShort) {
     outcome.install(*operation);
     queue->addOperation(operation);
     ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; }));
-    settle(20ms);
+    operation->waitUntilFinished();
+    passCallbackQueues();
     EXPECT_EQ(outcome.successes, 0);
     ASSERT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.error->domain(), ns::kURLErrorDomain);
@@ -252,7 +266,8 @@ TEST_F(HTTPRequestOperationTest, ABodyPastTheLimitFailsInsteadOfFillingMemory) {
         outcome.install(*operation);
         queue->addOperation(operation);
         ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; })) << path;
-        settle(20ms);
+        operation->waitUntilFinished();
+        passCallbackQueues();
         EXPECT_EQ(outcome.calls(), 1) << path;
         if (std::string_view(path) == "/small") {
             EXPECT_EQ(outcome.successes, 1);
@@ -343,8 +358,7 @@ TEST_F(HTTPRequestOperationTest, AnnouncesStartAndFinishToTheActivityCounter) {
     auto onStart = center->addObserverForName(net::kHTTPOperationDidStartNotification, {}, record("start"));
     auto onFinish = center->addObserverForName(net::kHTTPOperationDidFinishNotification, {}, record("finish"));
     queue->addOperations({operation, cancelled}, true);
-    ASSERT_TRUE(runMainUntil([&] { return seen.size() == 2; }));
-    settle(50ms);
+    passCallbackQueues();
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "finish"}));
     EXPECT_EQ(manager->activityCount(), 0);
     EXPECT_FALSE(manager->isNetworkActivityIndicatorVisible());

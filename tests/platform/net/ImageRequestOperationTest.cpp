@@ -73,8 +73,13 @@ protected:
         return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
     }
     bool runMainUntil(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
-    void settle(std::chrono::milliseconds time) {
-        ns::RunLoop::main()->runUntil([] { return false; }, time);
+    // Runs what a finished operation queued for its blocks: the image's decoding on the processing
+    // queue, then the main queue, where a block would be called by the time this returns.
+    void passCallbackQueues() {
+        dispatch::sync(net::ImageRequestOperation::processingQueue(), [] {});
+        bool passed = false;
+        dispatch::async(dispatch::mainQueue(), [&passed] { passed = true; });
+        ASSERT_TRUE(runMainUntil([&] { return passed; }));
     }
 
     TestServer server;
@@ -104,7 +109,8 @@ TEST_F(ImageRequestOperationTest, DecodesImageRepliesAndRefusesOtherContentTypes
         outcome.install(*operation);
         queue->addOperation(operation);
         ASSERT_TRUE(runMainUntil([&] { return outcome.calls() > 0; })) << c.path;
-        settle(20ms);
+        operation->waitUntilFinished();
+        passCallbackQueues();
         EXPECT_EQ(outcome.calls(), 1) << c.path;
         if (c.errorCode != 0) {
             ASSERT_TRUE(outcome.error) << c.path;
@@ -160,8 +166,8 @@ TEST_F(ImageRequestOperationTest, CancelledOperationComputesAndCallsNothing) {
     during->cancel();
     slow.hold->release();
 
-    ASSERT_TRUE(runMainUntil([&] { return beforeStart->isFinished() && during->isFinished(); }));
-    settle(500ms);
+    queue->waitUntilAllOperationsAreFinished();
+    passCallbackQueues();
     EXPECT_EQ(early.calls() + late.calls(), 0);
     EXPECT_EQ(beforeStart->computations + during->computations, 0);
 }

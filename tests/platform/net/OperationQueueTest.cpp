@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,36 +14,42 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Counts how many blocks of a batch run at the same time.
+// Counts how many blocks of a batch run at the same time. The blocks wait, once they have started,
+// until as many run as the queue's width allows, so that the queue shows its width however slowly
+// the machine starts them.
 struct Overlap {
-    std::atomic<int> running{0};
-    std::atomic<int> peak{0};
-    std::function<void()> block(std::chrono::milliseconds duration) {
-        return [this, duration] {
-            int now = ++running;
-            int seen = peak.load();
-            while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
-            std::this_thread::sleep_for(duration);
+    explicit Overlap(int expected) : width(expected) {}
+    std::function<void()> block() {
+        return [this] {
+            std::unique_lock lock(mutex);
+            peak = std::max(peak, ++running);
+            changed.notify_all();
+            // Bounded only against a queue that never starts as many.
+            changed.wait_for(lock, 60s, [this] { return peak >= width; });
             --running;
         };
     }
+    const int width;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    int peak = 0;
 };
 
 TEST(OperationQueueTest, RunsNoMoreOperationsAtOnceThanItsWidth) {
+    // Twelve blocks; without a width of its own the queue runs them all at once, as the pool
+    // behind it has never fewer threads than blocks waiting.
     struct Case {
         std::int64_t width;
-        int lowest;
-        int highest;
+        int expected;
     };
-    for (const Case c :
-         {Case{1, 1, 1}, Case{5, 5, 5}, Case{ns::OperationQueue::kDefaultMaxConcurrentOperationCount, 6, 12}}) {
+    for (const Case c : {Case{1, 1}, Case{5, 5}, Case{ns::OperationQueue::kDefaultMaxConcurrentOperationCount, 12}}) {
         auto queue = ns::make<ns::OperationQueue>();
         queue->setMaxConcurrentOperationCount(c.width);
-        Overlap overlap;
-        for (int i = 0; i < 12; ++i) queue->addOperationWithBlock(overlap.block(c.width == 1 ? 5ms : 150ms));
+        Overlap overlap(c.expected);
+        for (int i = 0; i < 12; ++i) queue->addOperationWithBlock(overlap.block());
         queue->waitUntilAllOperationsAreFinished();
-        EXPECT_GE(overlap.peak.load(), c.lowest) << c.width;
-        EXPECT_LE(overlap.peak.load(), c.highest) << c.width;
+        EXPECT_EQ(overlap.peak, c.expected) << c.width;
         EXPECT_EQ(queue->operationCount(), 0u);
     }
 }

@@ -263,10 +263,12 @@ TEST_F(URLConnectionTest, FailuresCarryTheirCodeAndFailingURL) {
 }
 
 TEST_F(URLConnectionTest, CancelDuringTransferSilencesTheDelegate) {
+    // The body's first piece goes out; the rest waits until the delegate has cancelled.
     Reply slow = Reply::text(bigBody(100000));
     slow.chunked = true;
     slow.chunkSize = 1000;
-    slow.chunkDelay = 20ms;
+    slow.hold = std::make_shared<sampleservice::ReplyHold>();
+    slow.heldAfter = slow.chunkSize;
     server.route("GET", "/slow", slow);
     auto recorder = ns::make<Recorder>();
     recorder->cancelAfterFirstData = true;
@@ -278,7 +280,14 @@ TEST_F(URLConnectionTest, CancelDuringTransferSilencesTheDelegate) {
             return !recorder->body.empty();
         },
         10s));
-    loop->runUntil([] { return false; }, 300ms);
+    // The rest goes out once the cancel has closed the connection on the network thread.
+    dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
+    slow.hold->release();
+    // Once the connection is closed, whatever it had read is on the loop, before this mark.
+    ASSERT_TRUE(server.waitForHangUp("/slow"));
+    bool passed = false;
+    loop->perform([&passed] { passed = true; });
+    ASSERT_TRUE(loop->runUntil([&] { return passed; }, 10s));
     std::lock_guard lock(recorder->mutex);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data"}));
     EXPECT_FALSE(recorder->finished);

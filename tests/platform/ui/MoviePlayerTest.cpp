@@ -50,10 +50,12 @@ protected:
                 finishes.push_back(reason ? static_cast<int>(reason->integerValue()) : -1);
             }));
         ui::presentMoviePlayerViewControllerAnimated(*screen, viewer);
-        wait(0.6);
+        EXPECT_TRUE(waitFor([&] { return !viewer->isBeingPresented(); })) << "past the viewer's entrance";
         return viewer;
     }
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 10s); }
+    // The bound is for a fault only: a loaded machine decodes a movie in seconds where it takes a
+    // moment alone.
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 60s); }
     void wait(double seconds) { host.runFor(seconds); }
     static cg::Point centreOf(const ui::View& view) {
         const cg::Rect r = view.convertRectToView(view.bounds(), nullptr);
@@ -95,13 +97,13 @@ TEST_F(MoviePlayerTest, AMoviePlaysInTheViewerWithItsControlsAndDoneClosesIt) {
     EXPECT_TRUE(testsupport::screenMatchesReference(host, "platform/ui/movie_player.png"));
     ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->playButton())));
     EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
-    wait(0.5);
-    EXPECT_GT(viewer->progressView()->progress(), 0);
-    EXPECT_NE(viewer->timeLabel()->text(), std::optional<std::string>("0:00 / 0:00"));
+    EXPECT_TRUE(waitFor([&] {
+        return viewer->progressView()->progress() > 0 &&
+               viewer->timeLabel()->text() != std::optional<std::string>("0:00 / 0:00");
+    })) << "the progress and the time follow the playing movie";
 
     ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->doneButton())));
-    wait(0.6);
-    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(waitFor([&] { return !screen->presentedViewController(); }));
     EXPECT_EQ(finishes, std::vector<int>{2});
 }
 
@@ -120,8 +122,7 @@ TEST_F(MoviePlayerTest, AMovieThatCannotBePlayedSaysSoAndDoneStillCloses) {
     EXPECT_FALSE(viewer->failureLabel()->isHidden());
     EXPECT_FALSE(viewer->playButton()->isEnabled());
     ASSERT_TRUE(host.tapOnScreen(centreOf(*viewer->doneButton())));
-    wait(0.6);
-    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(waitFor([&] { return !screen->presentedViewController(); }));
     EXPECT_EQ(finishes, (std::vector<int>{1, 2}));
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/RunLoop.h"
@@ -72,11 +73,10 @@ protected:
     Ref<ns::URLRequest> requestFor(const std::string& path) const {
         return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
     }
-    // Real I/O on loopback: waits, within a bound, for the page to stop loading. The bound is
-    // generous because one case streams 64 MiB, which a sanitizer build on a busy machine needs
-    // several seconds for.
+    // Real I/O on loopback: waits for the page to stop loading. The bound is for a fault only: one
+    // case streams 64 MiB, which a sanitizer build on a loaded machine has taken over a minute for.
     bool settle() {
-        return ns::RunLoop::current()->runUntil([this] { return !web->isLoading(); }, 30s);
+        return ns::RunLoop::current()->runUntil([this] { return !web->isLoading(); }, 180s);
     }
     void open(const std::string& path) {
         web->loadRequest(requestFor(path));
@@ -209,12 +209,12 @@ TEST_F(WebViewTest, NeitherALocalFileNorAnEndlessPageIsLoaded) {
     auto huge =
         testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
     huge.dropAfter = 1000;
-    server.route("GET", "/announced", huge);
+    server.route("GET", "/announced", std::move(huge));
     auto streamed =
         testsupport::Reply::text(std::string(static_cast<std::size_t>(ns::kMaximumInMemoryBodyLength) + 1, 'x'));
     streamed.chunked = true;
     streamed.chunkSize = 1 << 20;
-    server.route("GET", "/streamed", streamed);
+    server.route("GET", "/streamed", std::move(streamed));
 
     const std::pair<const char*, int> cases[] = {
         {"/to-file", ns::URLErrorUnsupportedURL},

@@ -23,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitEngine.h"
 #include "tests/support/ChildTest.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -30,6 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using ns::make;
 using ns::Ref;
+using testsupport::pageAnswer;
 
 std::string typeName(ui::WebViewNavigationType type) {
     switch (type) {
@@ -53,7 +55,7 @@ public:
     void webViewDidStartLoad(ui::WebView&) override { log.push_back("start"); }
     void webViewDidFinishLoad(ui::WebView& view) override {
         // A script inside a load event: the spin must not deliver the next event in here.
-        log.push_back("finish " + view.stringByEvaluatingJavaScriptFromString("document.title"));
+        log.push_back("finish " + pageAnswer(view, "document.title"));
         ++finished;
     }
     void webViewDidFailLoadWithError(ui::WebView&, const Ref<ns::Error>& error) override {
@@ -129,8 +131,9 @@ protected:
         auto wave = testsupport::Reply::text(silentWave());
         wave.contentType = "audio/wav";
         server.route("GET", "/tone.wav", wave);
+        // Never answered (until the server goes), so that its load is surely under way when stopped.
         auto slow = html("<html><head><title>Slow</title></head></html>");
-        slow.delay = 3s;
+        slow.hold = std::make_shared<sampleservice::ReplyHold>();
         server.route("GET", "/slow", slow);
 
         window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
@@ -145,7 +148,15 @@ protected:
     Ref<ns::URLRequest> requestFor(const std::string& path) const {
         return ns::URLRequest::withURL(ns::URL::withString(server.url(path)));
     }
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 20s); }
+    // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
+    // moment alone.
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
+    // Runs the main loop until what was queued on it before has run.
+    void passMainLoop() {
+        bool passed = false;
+        ns::RunLoop::main()->perform([&passed] { passed = true; });
+        ASSERT_TRUE(waitFor([&] { return passed; }));
+    }
     bool open(const std::string& path) {
         int before = recorder->finished;
         webView->loadRequest(requestFor(path));
@@ -177,12 +188,10 @@ double inkIn(const cg::Image& image, int x0, int y0, int x1, int y1) {
 TEST_F(WebKitEngineTest, AStemPageIsLaidOutAndDrawnIntoTheWindow) {
     ASSERT_TRUE(open("/stem"));
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"should other /stem", "start", "finish Question 7"}));
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+    EXPECT_EQ(pageAnswer(*webView, "document.title"), "Question 7");
     // Loaded and laid out at its 60 points (the page is zoomed to the screen's pixels, which an SVG
     // picture's natural size takes in).
-    EXPECT_EQ(
-        webView->stringByEvaluatingJavaScriptFromString("document.images[0].complete && document.images[0].width"),
-        "60");
+    EXPECT_EQ(pageAnswer(*webView, "document.images[0].complete && document.images[0].width"), "60");
 
     // The page may first be drawn without its text (the new document's background before its
     // layout): the picture to check is the one with the text block.
@@ -226,21 +235,24 @@ TEST_F(WebKitEngineTest, ScriptsAnswerAsTextAndThePauseScriptPausesPlayingAudio)
     const std::vector<std::pair<std::string, std::string>> answers = {
         {"1 + 2", "3"}, {"undefined", ""}, {"null", ""}, {"'中文 é'", "中文 é"}, {"throw new Error('x')", ""},
     };
-    for (const auto& [script, answer] : answers)
-        EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(script), answer) << script;
+    // An empty answer is the page's own here: only one that is not is asked for again.
+    for (const auto& [script, answer] : answers) {
+        EXPECT_EQ(
+            answer.empty() ? webView->stringByEvaluatingJavaScriptFromString(script) : pageAnswer(*webView, script),
+            answer)
+            << script;
+    }
 
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
-                  "var a=document.getElementById('listening');a.muted=true;a.play();String(a.paused)"),
+    EXPECT_EQ(pageAnswer(*webView, "var a=document.getElementById('listening');a.muted=true;a.play();String(a.paused)"),
               "false");
     webView->stringByEvaluatingJavaScriptFromString(
         "var audios=document.getElementsByTagName('audio');for(var i=0;i<audios.length;i++){audios[i].pause();}");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("String(document.getElementById('listening').paused)"),
-              "true");
+    EXPECT_EQ(pageAnswer(*webView, "String(document.getElementById('listening').paused)"), "true");
 
     webView->stringByEvaluatingJavaScriptFromString(
         "var r=document.createRange();r.selectNodeContents(document.getElementById('next'));"
         "var s=window.getSelection();s.removeAllRanges();s.addRange(r);");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("window.getSelection().toString()"), "Suivant");
+    EXPECT_EQ(pageAnswer(*webView, "window.getSelection().toString()"), "Suivant");
 }
 
 TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlatformsCodes) {
@@ -249,15 +261,15 @@ TEST_F(WebKitEngineTest, NavigationsAreAskedWithTheirTypeAndFailuresCarryThePlat
     recorder->refusedPath = "/next";
     webView->followLink(requestFor("/next"));
     ASSERT_TRUE(waitFor([&] { return !recorder->log.empty(); }));
-    ns::RunLoop::current()->runUntil([] { return false; }, 200ms);
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should link /next"}));
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+    EXPECT_EQ(pageAnswer(*webView, "document.title"), "Question 7");
 
+    // The link followed again, and let go this time: a refused load that went on all the same
+    // would show among this one's events.
     recorder->refusedPath.clear();
-    recorder->log.clear();
     webView->followLink(requestFor("/next"));
     ASSERT_TRUE(waitFor([&] { return recorder->finished == 2; }));
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"should link /next", "start", "finish Next"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"should link /next", "should link /next", "start", "finish Next"}));
     EXPECT_TRUE(webView->canGoBack());
     webView->goBack();
     ASSERT_TRUE(waitFor([&] { return recorder->finished == 3; })) << ::testing::PrintToString(recorder->log);
@@ -305,30 +317,33 @@ TEST_F(WebKitEngineTest, AFramesNavigationKeepsThePagesMainDocumentAndRequestsCa
 
 // A finger's tap reaches the page as the user's own click where it lands: a button's handler runs,
 // and a link tapped is a link navigation the delegate is asked about. A drag across the page
-// clicks nothing.
+// clicks nothing: its button would note a click in the title before the tap's that follows.
 TEST_F(WebKitEngineTest, ATapClicksThePageWhereTheFingerLands) {
+    const std::string noteClick = "document.title=(document.title=='untouched'?'':document.title+' ')+";
     server.route("GET", "/controls",
                  html("<html><head><title>untouched</title></head><body style='margin:0'>"
-                      "<button style='display:block;width:375px;height:300px;margin:0' "
-                      "onclick=\"document.title='pressed'\">Play</button>"
-                      "<a href='/next' style='display:block;height:300px'>Suivant</a></body></html>"));
+                      "<button style='display:block;width:375px;height:200px;margin:0' onclick=\"" +
+                      noteClick +
+                      "'dragged'\">Drag</button>"
+                      "<button style='display:block;width:375px;height:200px;margin:0' onclick=\"" +
+                      noteClick +
+                      "'pressed'\">Play</button>"
+                      "<a href='/next' style='display:block;height:200px'>Suivant</a></body></html>"));
     ASSERT_TRUE(open("/controls"));
     const auto title = [&] { return webView->stringByEvaluatingJavaScriptFromString("document.title"); };
 
-    host.touchDown(window, {100, 100});
-    for (int step = 1; step <= 5; ++step) host.touchMove({100, 100.0 + 30 * step});
-    host.touchUp({100, 250});
-    ns::RunLoop::current()->runUntil([] { return false; }, 300ms);
-    EXPECT_EQ(title(), "untouched") << "a drag is no click";
-
-    host.touchDown(window, {100, 100});
-    host.touchUp({100, 100});
-    EXPECT_TRUE(waitFor([&] { return title() == "pressed"; })) << title();
+    host.touchDown(window, {100, 40});
+    for (int step = 1; step <= 5; ++step) host.touchMove({100, 40.0 + 30 * step});
+    host.touchUp({100, 190});
+    host.touchDown(window, {100, 300});
+    host.touchUp({100, 300});
+    EXPECT_TRUE(waitFor([&] { return title().find("pressed") != std::string::npos; })) << title();
+    EXPECT_EQ(pageAnswer(*webView, "document.title"), "pressed") << "a drag is no click";
 
     recorder->log.clear();
     recorder->refusedPath = "/next";
-    host.touchDown(window, {100, 450});
-    host.touchUp({100, 450});
+    host.touchDown(window, {100, 500});
+    host.touchUp({100, 500});
     ASSERT_TRUE(waitFor([&] { return !recorder->log.empty(); }));
     EXPECT_EQ(recorder->log.front(), "should link /next");
 }
@@ -347,10 +362,14 @@ TEST_F(WebKitEngineTest, APageCannotReachALocalFile) {
     EXPECT_EQ(recorder->finished, 0);
     EXPECT_NE(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Secret");
 
+    // The page's own navigation to the file: the page asks for it before it answers the script,
+    // and what it asks reaches the delegate on the main loop, before a mark queued after the answer.
     ASSERT_TRUE(open("/stem"));
-    webView->stringByEvaluatingJavaScriptFromString("location.href = '" + fileURL + "'");
-    ns::RunLoop::current()->runUntil([] { return false; }, 500ms);
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+    const auto heard = recorder->log;
+    EXPECT_EQ(pageAnswer(*webView, "location.href = '" + fileURL + "'; 'sent'"), "sent");
+    passMainLoop();
+    EXPECT_EQ(recorder->log, heard) << "the navigation was not even started";
+    EXPECT_EQ(pageAnswer(*webView, "document.title"), "Question 7");
 
     // The application's own request for the file is loaded: the checks above would see the page.
     webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(fileURL)));
@@ -420,8 +439,8 @@ TEST_F(WebKitEngineTest, TwoWebViewsShowTheirOwnPages) {
     other->loadRequest(requestFor("/next"));
     ASSERT_TRUE(open("/stem"));
     ASSERT_TRUE(waitFor([&] { return otherRecorder->finished == 1; }));
-    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "Next");
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 7");
+    EXPECT_EQ(pageAnswer(*other, "document.title"), "Next");
+    EXPECT_EQ(pageAnswer(*webView, "document.title"), "Question 7");
 }
 
 TEST_F(WebKitEngineTest, PagesShareTheURLLoadingSystemsCookies) {
@@ -500,7 +519,8 @@ TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {
     for (pid_t pid; in >> pid;) helpers.push_back(pid);
     std::filesystem::remove(report);
     EXPECT_FALSE(helpers.empty());
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    // A bound for a fault only: the helpers go within moments of their application.
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     for (pid_t pid : helpers) {
         while (alive(pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
         EXPECT_FALSE(alive(pid)) << "engine helper " << pid << " outlived the application";

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <webkit2/webkit2.h>
+
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/net/HTTPCookieStorage.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitEngine.h"
 #include "tests/support/ChildTest.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -77,6 +80,21 @@ private:
     }
     ui::ScheduledTask pending_;
 };
+
+// The engine's downloads as they start, and as they end, whatever ends them.
+struct DownloadCount {
+    int started = 0;
+    int ended = 0;
+};
+
+void downloadEnded(WebKitDownload*, gpointer count) {
+    ++static_cast<DownloadCount*>(count)->ended;
+}
+
+void downloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer count) {
+    ++static_cast<DownloadCount*>(count)->started;
+    g_signal_connect(download, "finished", G_CALLBACK(downloadEnded), count);
+}
 
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -151,22 +169,31 @@ protected:
     }
     void TearDown() override { ui::WebView::setEngineFactory({}); }
 
-    bool waitFor(const std::function<bool()>& done, std::chrono::duration<double> limit = 20s) {
-        return ns::RunLoop::current()->runUntil(done, limit);
-    }
-    void settle(std::chrono::milliseconds time) {
-        ns::RunLoop::current()->runUntil([] { return false; }, time);
-    }
+    // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
+    // moment alone.
+    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
     bool open(const std::string& path) {
         const int before = loads->finished;
         webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url(path))));
         return waitFor([&] { return loads->finished > before; });
     }
+    std::size_t requestsTo(const std::string& path) const {
+        const auto all = server.requests();
+        return std::count_if(all.begin(), all.end(), [&](const auto& request) { return request.path == path; });
+    }
     // The script's answer through the application's own way of asking, waited for.
-    std::optional<std::string> answer(const std::string& script) {
+    std::optional<std::string> answerOnce(const std::string& script) {
         std::optional<std::string> result;
         webView->evaluateJavaScript(script, [&](const std::string& text) { result = text; });
         waitFor([&] { return result.has_value(); });
+        return result;
+    }
+    // As above, for an answer that is not empty: a page of a loaded machine may answer past the
+    // scripts' bound, and so nothing, and is asked again.
+    std::optional<std::string> answer(const std::string& script) {
+        auto result = answerOnce(script);
+        for (int attempt = 1; attempt < testsupport::kPageAnswerAttempts && result == ""; ++attempt)
+            result = answerOnce(script);
         return result;
     }
 
@@ -178,7 +205,9 @@ protected:
 };
 
 // Downloads, run in a child whose home is a folder of the test's, with a file of the download's
-// name already in it and in its download folder.
+// name already in it and in its download folder. The page's links are clicked one at a time, each
+// once the download before has ended (a click made while another's navigation is still asked
+// about takes its place), and then the page goes to a reply it cannot show.
 TEST_F(WebKitHostilePageTest, ChildPageForTheDownloadCheck) {
     const char* home = std::getenv("LZ_DOWNLOAD_CHECK_HOME");
     if (!home) GTEST_SKIP() << "run by NoPageDownloadsWritesOrRemovesAFile";
@@ -190,13 +219,22 @@ TEST_F(WebKitHostilePageTest, ChildPageForTheDownloadCheck) {
     server.route("GET", "/attack",
                  page("<html><head><title>Downloads</title></head><body>"
                       "<a id='file' href='/f' download='pwn.sh'>a</a><a id='blob' download='pwn.sh'>b</a>"
-                      "<script>document.getElementById('file').click();"
-                      "var b=document.getElementById('blob');"
-                      "b.href=URL.createObjectURL(new Blob(['#!/bin/sh\\necho blob\\n']));b.click();"
-                      "setTimeout(function(){location.href='/binary';},300);</script></body></html>"));
+                      "<script>document.getElementById('blob').href="
+                      "URL.createObjectURL(new Blob(['#!/bin/sh\\necho blob\\n']));</script></body></html>"));
+    DownloadCount downloads;
+    const gulong watch =
+        g_signal_connect(webkit_web_context_get_default(), "download-started", G_CALLBACK(downloadStarted), &downloads);
     ASSERT_TRUE(open("/attack"));
-    // The engine's downloads and the unshowable reply have had their time.
-    settle(3000ms);
+    for (const std::string link : {"file", "blob"}) {
+        const int started = downloads.started;
+        webView->evaluateJavaScript("document.getElementById('" + link + "').click()", nullptr);
+        EXPECT_TRUE(waitFor([&] { return downloads.started > started && downloads.ended == downloads.started; }))
+            << link << ": " << downloads.started << " downloads started, " << downloads.ended << " ended";
+    }
+    webView->evaluateJavaScript("location.href='/binary'", nullptr);
+    EXPECT_TRUE(waitFor([&] { return loads->failed == 1; })) << "the unshowable reply is refused";
+    EXPECT_EQ(downloads.started, 2) << "nor downloaded";
+    g_signal_handler_disconnect(webkit_web_context_get_default(), watch);
 }
 
 TEST_F(WebKitHostilePageTest, NoPageDownloadsWritesOrRemovesAFile) {
@@ -258,33 +296,35 @@ TEST_F(WebKitHostilePageTest, PrintAndScriptDialogsAreRefusedWithoutAModalLoop) 
     Ticker ticker;
     ASSERT_TRUE(open("/dialogs"));
     EXPECT_EQ(answer("document.title"), "c=false;p=null");
-    // On a loaded machine the page's process may take longer than the scripts' bound to come
-    // back from the dialogs: asked again, it answers (the refused dialogs leave nothing behind).
-    std::optional<std::string> refused;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        refused = answer("window.print();alert(1);String(confirm('again?'))");
-        if (refused != "") break;
-    }
-    EXPECT_EQ(refused, "false");
+    // Asked again, the page answers as often as it is asked: the refused dialogs leave nothing
+    // behind.
+    EXPECT_EQ(answer("window.print();alert(1);String(confirm('again?'))"), "false");
     const int before = ticker.ticks;
     EXPECT_TRUE(waitFor([&] { return ticker.ticks > before; })) << "the run loop kept turning";
 }
 
 // A page busy for ever answers the application's scripts with nothing after a short bound, and
-// the run loop turns meanwhile; the waiting form gives up as soon.
+// the run loop turns meanwhile; the waiting form gives up as soon. The page asks the server for
+// "/spinning" on its way into the loop, in the same task, so that it surely spins once the
+// server has the request.
 TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
     server.route("GET", "/spin",
-                 page("<html><head><title>Spin</title></head><body>"
-                      "<script>setTimeout(function(){for(;;){}},100);</script></body></html>"));
+                 page("<html><head><title>Spin</title></head><body><script>onload=function(){"
+                      "setTimeout(function(){var x=new XMLHttpRequest();x.open('GET','/spinning',false);"
+                      "x.send();for(;;){}},0);};</script></body></html>"));
     ASSERT_TRUE(open("/spin"));
-    settle(300ms);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/spinning") == 1; }));
     Ticker ticker;
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(answer("document.title"), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
-    // Ticks every 50 ms while the answer is waited for (up to its bound); a loaded machine drops some,
-    // but more than one shows the loop kept turning rather than turning once at the end.
-    EXPECT_GE(ticker.ticks, 2) << "the run loop turned while the page did not answer";
+    std::optional<int> ticksAtAnswer;
+    webView->evaluateJavaScript("document.title", [&](const std::string& text) {
+        ticksAtAnswer = ticker.ticks;
+        EXPECT_EQ(text, "");
+    });
+    // The bound only a lost time-out reaches: the answer comes after the scripts' own bound.
+    ASSERT_TRUE(waitFor([&] { return ticksAtAnswer.has_value(); })) << "the page's silence was answered";
+    // The loop's timers ran on its turns while the answer was waited for (every 50 ms); a loop
+    // stopped in the wait would fire them only after the answer.
+    EXPECT_GE(*ticksAtAnswer, 1) << "the run loop turned while the page did not answer";
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
 }
 
@@ -323,9 +363,8 @@ TEST_F(WebKitHostilePageTest, AnswersAreCutToTheBound) {
     EXPECT_LE(long_->size(), ui::WebView::kMaximumScriptResultBytes);
     EXPECT_GT(long_->size(), ui::WebView::kMaximumScriptResultBytes - 2);
     EXPECT_EQ(long_->substr(0, 2), "é");
-    EXPECT_EQ(
-        webView->stringByEvaluatingJavaScriptFromString("document.title='y'.repeat(3000000);document.title").size(),
-        ui::WebView::kMaximumScriptResultBytes);
+    EXPECT_EQ(testsupport::pageAnswer(*webView, "document.title='y'.repeat(3000000);document.title").size(),
+              ui::WebView::kMaximumScriptResultBytes);
 }
 
 // A page whose policy forbids its own scripts eval still answers the application's.

@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitSpareEngines.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -36,7 +37,9 @@ protected:
     }
     void TearDown() override { ui::WebView::setEngineFactory({}); }
 
-    static bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 30s); }
+    // The bound is for a fault only: an engine of a loaded machine starts in seconds where it takes
+    // a moment alone.
+    static bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::main()->runUntil(done, 60s); }
     static bool allStarted() { return web::WebKitSpareEngines::startedCount() == web::WebKitSpareEngines::kKept; }
 
     host::Host host{host::ClockMode::Real};
@@ -67,7 +70,7 @@ TEST_F(WebKitSpareEnginesTest, AWebViewTakesAStartedEngineThatIsThenMadeUp) {
         return picture && (picture->pixelAt(4, 4) & 0xFFFFFFu) == 0x1060C0u;
     };
     ASSERT_TRUE(waitFor([&] { return finishes->finished == 1 && drawn(); })) << "the page is loaded and drawn";
-    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "Question 3");
+    EXPECT_EQ(testsupport::pageAnswer(*webView, "document.title"), "Question 3");
     EXPECT_FALSE(webView->canGoBack()) << "starting the process ahead is no page of its history";
 
     EXPECT_TRUE(waitFor(allStarted)) << "the taken engine is made up again";
@@ -86,10 +89,13 @@ TEST_F(WebKitSpareEnginesTest, AMadeUpEngineHasTheLastPagesSize) {
     for (std::size_t i = 0; i < web::WebKitSpareEngines::kKept - 1; ++i) web::WebKitSpareEngines::take();
     auto made = web::WebKitSpareEngines::take();
     ASSERT_TRUE(made);
-    // The window takes its size on GTK's next layout, which may come after the process started.
+    // The window takes its size on GTK's next layout, which may come after the process started,
+    // and a page of a loaded machine may answer past the scripts' bound: the page is asked until
+    // it has the size, bounded for a fault only.
     std::string size;
-    for (int attempt = 0; attempt < 30 && size != "320x410"; ++attempt) {
-        if (attempt > 0) host.runFor(0.1);
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    for (bool first = true; size != "320x410" && std::chrono::steady_clock::now() < limit; first = false) {
+        if (!first) host.runFor(0.1);
         auto answer = std::make_shared<std::optional<std::string>>();
         made->evaluateScript("innerWidth + 'x' + innerHeight", [answer](const std::string& text) { *answer = text; });
         ASSERT_TRUE(waitFor([&] { return answer->has_value(); }));
