@@ -80,6 +80,65 @@ function(lz_check_one_definition)
   endif()
 endfunction()
 
+# Appends "target<tab>file" for the C++ files of each target of more than one such file, in a
+# folder and its subfolders.
+function(lz_list_target_sources directory out)
+  set(lines "${${out}}")
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(target_lines "")
+    set(count 0)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${source} NORMALIZE in_tree)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${source} NORMALIZE generated)
+      if(CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+        set(generated FALSE)
+      endif()
+      if(in_tree AND NOT generated)
+        cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+        string(APPEND target_lines "${target}\t${source}\n")
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
+    if(count GREATER 1)
+      string(APPEND lines "${target_lines}")
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    lz_list_target_sources(${subdirectory} lines)
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Fails the configure when a name that a file of a target keeps to itself (anonymous namespace,
+# static, const, a macro left defined) is defined by another file of the target
+# (scripts/unit_names): the unity build compiles them in one unit, where the two would clash as
+# soon as an added file puts them side by side. Every target is checked, whatever its unit size,
+# so that a build file by file keeps the names unique too. Run once every target is defined.
+function(lz_check_unit_names)
+  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
+  set(lines "")
+  lz_list_target_sources(${CMAKE_SOURCE_DIR} lines)
+  set(list ${CMAKE_BINARY_DIR}/unit_names.txt)
+  file(WRITE ${list} "${lines}")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/unit_names
+            ${CMAKE_SOURCE_DIR} ${list}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${output}")
+  endif()
+endfunction()
+
 # lz_library(<target> DEPS <targets or imported libraries...>)
 # Builds every .cpp of the calling folder (not of its subfolders) into one static library.
 function(lz_library target)

@@ -15,7 +15,7 @@ namespace {
 constexpr double kBarHeight = 49;
 constexpr double kTableBottomGap = 48;
 constexpr double kButtonInset = 124;
-constexpr double kButtonHeight = 30;
+constexpr double kChromeButtonHeight = 30;
 constexpr double kButtonTop = 9;
 
 }  // namespace
@@ -39,7 +39,7 @@ KQAddressListBottomBar addAddressListBottomBar(LZTableViewController& screen, co
     bar.bottomBackGround->addSubview(bar.lineView1);
 
     bar.loginButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    bar.loginButton->setFrame(cg::makeRect(0, kButtonTop, viewWidth - kButtonInset, kButtonHeight));
+    bar.loginButton->setFrame(cg::makeRect(0, kButtonTop, viewWidth - kButtonInset, kChromeButtonHeight));
     setCenterX(*bar.loginButton, viewWidth / 2);
     if (auto background = skinImageNamed("common_bottom_button_background.png")) {
         bar.loginButton->setBackgroundImage(stretchableImageByCenter(*background), ui::ControlStateNormal);

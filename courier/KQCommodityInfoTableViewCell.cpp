@@ -10,11 +10,11 @@
 namespace {
 
 constexpr double kFontSize = 15;
-constexpr double kLeft = 15;
-constexpr double kTop = 15;
-constexpr double kGap = 5;
+constexpr double kCommodityLeft = 15;
+constexpr double kCommodityTop = 15;
+constexpr double kCommodityGap = 5;
 constexpr double kValueGap = 12;
-constexpr const char* kTextColor = "CommonMainTitleTextColor";
+constexpr const char* kCommodityTextColor = "CommonMainTitleTextColor";
 constexpr const char* kPlaceholderColor = "LoginTextFieldPlaceholderTextColor";
 
 std::string remarkOf(const ns::Ref<ns::Dictionary>& info) {
@@ -34,15 +34,15 @@ KQCommodityInfoTableViewCell::KQCommodityInfoTableViewCell(ui::TableViewCellStyl
                                                            const ns::Id& userInfo)
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     setBackgroundColor(ui::Color::whiteColor());
-    titleLabel_ = courierRowLabel(kFontSize, kTextColor);
+    titleLabel_ = courierRowLabel(kFontSize, kCommodityTextColor);
     numPlaceHolderLabel_ = courierRowLabel(kFontSize, kPlaceholderColor);
     numPlaceHolderLabel_->setText(std::string("数量:"));
     numPlaceHolderLabel_->sizeToFit();
-    numLabel_ = courierRowLabel(kFontSize, kTextColor);
+    numLabel_ = courierRowLabel(kFontSize, kCommodityTextColor);
     remarkPlaceHolderLabel_ = courierRowLabel(kFontSize, kPlaceholderColor);
     remarkPlaceHolderLabel_->setText(std::string("备注:"));
     remarkPlaceHolderLabel_->sizeToFit();
-    remarkLabel_ = courierRowLabel(kFontSize, kTextColor);
+    remarkLabel_ = courierRowLabel(kFontSize, kCommodityTextColor);
     remarkLabel_->setNumberOfLines(3);
     arrowImageView_ = courierRowArrow();
     seperatorLine_ = courierRowLine();
@@ -73,16 +73,16 @@ void KQCommodityInfoTableViewCell::setInfo(ns::Ref<ns::Dictionary> info) {
 void KQCommodityInfoTableViewCell::layoutSubviews() {
     LZTableViewCell::layoutSubviews();
     const cg::Size row = bounds().size;
-    setLeft(*titleLabel_, kLeft);
-    setTop(*titleLabel_, kTop);
+    setLeft(*titleLabel_, kCommodityLeft);
+    setTop(*titleLabel_, kCommodityTop);
     placeCourierRowArrow(*arrowImageView_, row);
     setLeft(*numPlaceHolderLabel_, left(*titleLabel_));
-    setTop(*numPlaceHolderLabel_, bottom(*titleLabel_) + kGap);
+    setTop(*numPlaceHolderLabel_, bottom(*titleLabel_) + kCommodityGap);
     setLeft(*numLabel_, right(*numPlaceHolderLabel_) + kValueGap);
     setTop(*numLabel_, top(*numPlaceHolderLabel_));
     setWidth(*numLabel_, left(*arrowImageView_) - 15 - right(*numPlaceHolderLabel_) - kValueGap);
     setLeft(*remarkPlaceHolderLabel_, left(*numPlaceHolderLabel_));
-    setTop(*remarkPlaceHolderLabel_, bottom(*numPlaceHolderLabel_) + kGap);
+    setTop(*remarkPlaceHolderLabel_, bottom(*numPlaceHolderLabel_) + kCommodityGap);
     remarkLabel_->setFrame(cg::makeRect(right(*remarkPlaceHolderLabel_) + kValueGap, top(*remarkPlaceHolderLabel_),
                                         left(*arrowImageView_) - 15 - 38 - 20, remarkHeight(remarkOf(info_))));
     placeCourierRowLine(*seperatorLine_, row);

@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr double kMargin = 15;
-constexpr double kGap = 12;
+constexpr double kDetailMargin = 15;
+constexpr double kDetailGap = 12;
 constexpr double kBottomPanelTop = 86;
 constexpr double kBottomPanelHeight = 91;
 constexpr double kCountRowHeight = 45;
 constexpr int kGoodsNameLines = 3;
 // Every order is shown as carried by the one company the service works with.
 constexpr const char* kCompanyName = "顺丰速运";
-constexpr const char* kMainColor = "CommonMainTitleTextColor";
+constexpr const char* kDetailMainColor = "CommonMainTitleTextColor";
 constexpr const char* kCaptionColor = "LoginTextFieldPlaceholderTextColor";
 constexpr const char* kLineImage = "common_line_horizontal.png";
 
@@ -55,9 +55,9 @@ KQDetailHeaderView::KQDetailHeaderView(const cg::Rect& frame) : ui::View(frame) 
     remarkPlaceHolderLabel_ = orderLabel(15, kCaptionColor);
     remarkPlaceHolderLabel_->setText(std::string("物品信息"));
     remarkPlaceHolderLabel_->sizeToFit();
-    setOrigin(*remarkPlaceHolderLabel_, {kMargin, kMargin});
+    setOrigin(*remarkPlaceHolderLabel_, {kDetailMargin, kDetailMargin});
     bottomBgView_->addSubview(remarkPlaceHolderLabel_);
-    remarkLabel_ = orderLabel(15, kMainColor);
+    remarkLabel_ = orderLabel(15, kDetailMainColor);
     remarkLabel_->setNumberOfLines(kGoodsNameLines);
     bottomBgView_->addSubview(remarkLabel_);
     seperatorLine3_ = fullWidthLine(*bottomBgView_);
@@ -65,9 +65,9 @@ KQDetailHeaderView::KQDetailHeaderView(const cg::Rect& frame) : ui::View(frame) 
     numPlaceHolderLabel_ = orderLabel(15, kCaptionColor);
     numPlaceHolderLabel_->setText(std::string("数量"));
     numPlaceHolderLabel_->sizeToFit();
-    setOrigin(*numPlaceHolderLabel_, {kMargin, bottom(*remarkPlaceHolderLabel_) + 25});
+    setOrigin(*numPlaceHolderLabel_, {kDetailMargin, bottom(*remarkPlaceHolderLabel_) + 25});
     bottomBgView_->addSubview(numPlaceHolderLabel_);
-    numLabel_ = orderLabel(15, kMainColor);
+    numLabel_ = orderLabel(15, kDetailMainColor);
     bottomBgView_->addSubview(numLabel_);
     seperatorLine4_ = fullWidthLine(*bottomBgView_);
     setBottom(*seperatorLine4_, kBottomPanelHeight);
@@ -81,11 +81,11 @@ void KQDetailHeaderView::setOrderInfo(ns::Ref<KQOrderInfo> orderInfo) {
         kCompanyName, mailNumber);
 
     const ns::Ref<ns::Dictionary> goods = orderInfo_ ? orderInfo_->goodsInfo() : nullptr;
-    const double valueWidth = viewWidth - kMargin - right(*remarkPlaceHolderLabel_) - kGap;
+    const double valueWidth = viewWidth - kDetailMargin - right(*remarkPlaceHolderLabel_) - kDetailGap;
     remarkLabel_->setText(lz_stringForKey(goods, "name"));
     remarkLabel_->sizeToFit();
     setWidth(*remarkLabel_, valueWidth);
-    setOrigin(*remarkLabel_, {right(*remarkPlaceHolderLabel_) + kGap, top(*remarkPlaceHolderLabel_)});
+    setOrigin(*remarkLabel_, {right(*remarkPlaceHolderLabel_) + kDetailGap, top(*remarkPlaceHolderLabel_)});
     numLabel_->setText("共" + std::to_string(static_cast<int>(lz_integerForKey(goods, "number"))) + "件");
     numLabel_->sizeToFit();
     setWidth(*numLabel_, valueWidth);

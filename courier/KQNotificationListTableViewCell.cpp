@@ -11,17 +11,17 @@
 namespace {
 
 constexpr double kNotificationMargin = 15;
-constexpr double kIconSide = 16;
-constexpr double kMessageFontSize = 18;
+constexpr double kNotificationIconSide = 16;
+constexpr double kNotificationMessageFontSize = 18;
 // The company's line and the gaps above and below the message.
-constexpr double kRowPadding = 43 + 15;
+constexpr double kNotificationRowPadding = 43 + 15;
 constexpr double kReadIconAlpha = 0.5;
 constexpr const char* kReadColor = "KQSkinColorKeyNotificationListHasReadTextColor";
 
 double messageHeight(const ns::Ref<KQNotification>& notification) {
     const double width = ui::Application::sharedApplication()->screenSize().width - 2 * kNotificationMargin;
-    return orderTextHeight(notification ? shownText(notification->message().value_or("")) : "", kMessageFontSize,
-                           width);
+    return orderTextHeight(notification ? shownText(notification->message().value_or("")) : "",
+                           kNotificationMessageFontSize, width);
 }
 
 }  // namespace
@@ -32,12 +32,13 @@ KQNotificationListTableViewCell::KQNotificationListTableViewCell(ui::TableViewCe
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     setBackgroundColor(ui::Color::whiteColor());
     const ns::Ref<ui::View>& content = contentView();
-    titleLabel_ = orderLabel(kMessageFontSize, "CommonMainTitleTextColor");
+    titleLabel_ = orderLabel(kNotificationMessageFontSize, "CommonMainTitleTextColor");
     titleLabel_->setNumberOfLines(0);
     content->addSubview(titleLabel_);
     timeLabel_ = orderLabel(15, "CommonMainTitleTextColor");
     content->addSubview(timeLabel_);
-    icon_ = ns::make<ui::ImageView>(cg::makeRect(kNotificationMargin, kNotificationMargin, kIconSide, kIconSide));
+    icon_ = ns::make<ui::ImageView>(
+        cg::makeRect(kNotificationMargin, kNotificationMargin, kNotificationIconSide, kNotificationIconSide));
     content->addSubview(icon_);
     seperatorLine_ = orderLineView("common_line_horizontal.png");
     content->addSubview(seperatorLine_);
@@ -64,7 +65,7 @@ void KQNotificationListTableViewCell::configUI() {
 }
 
 double KQNotificationListTableViewCell::heightForRouteInfo(const ns::Ref<KQNotification>& notification) {
-    return messageHeight(notification) + kRowPadding;
+    return messageHeight(notification) + kNotificationRowPadding;
 }
 
 void KQNotificationListTableViewCell::layoutSubviews() {

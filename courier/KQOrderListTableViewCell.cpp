@@ -9,8 +9,8 @@
 namespace {
 
 constexpr double kOrderCellMargin = 10;
-constexpr double kLogoSide = 45;
-constexpr double kLogoCornerRadius = 23;
+constexpr double kOrderCellLogoSide = 45;
+constexpr double kOrderCellLogoCornerRadius = 23;
 constexpr double kOrderCellGap = 12;
 constexpr double kIconGap = 5;
 constexpr const char* kQuietColor = "LoginTextFieldPlaceholderTextColor";
@@ -22,9 +22,9 @@ KQOrderListTableViewCell::KQOrderListTableViewCell(ui::TableViewCellStyle style,
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     setBackgroundColor(ui::Color::whiteColor());
     const ns::Ref<ui::View>& content = contentView();
-    companyAvatar_ =
-        ns::make<LZContentImageView>(cg::makeRect(kOrderCellMargin, kOrderCellMargin, kLogoSide, kLogoSide));
-    companyAvatar_->setCornerRadius(kLogoCornerRadius);
+    companyAvatar_ = ns::make<LZContentImageView>(
+        cg::makeRect(kOrderCellMargin, kOrderCellMargin, kOrderCellLogoSide, kOrderCellLogoSide));
+    companyAvatar_->setCornerRadius(kOrderCellLogoCornerRadius);
     companyAvatar_->setImage(skinImageNamed("sf_logo.png"));
     content->addSubview(companyAvatar_);
     nameLabel_ = orderLabel(15, "LoginTextFieldTextColor");

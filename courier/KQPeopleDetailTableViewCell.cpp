@@ -7,14 +7,14 @@
 namespace {
 
 constexpr double kIconOrigin = 15;
-constexpr double kIconSide = 26;
-constexpr double kTextGap = 12;
+constexpr double kPeopleDetailIconSide = 26;
+constexpr double kPeopleDetailTextGap = 12;
 constexpr double kTitleTop = 12;
 constexpr double kRightMargin = 15;
 constexpr double kAddressFontSize = 13;
 // Above and below the measured address.
-constexpr double kRowPadding = 50;
-constexpr const char* kTextColor = "CommonMainTitleTextColor";
+constexpr double kPeopleDetailRowPadding = 50;
+constexpr const char* kPeopleDetailTextColor = "CommonMainTitleTextColor";
 
 std::string addressOf(const ns::Ref<KQUser>& user) {
     return user ? user->address().value_or("") : "";
@@ -29,15 +29,16 @@ KQPeopleDetailTableViewCell::KQPeopleDetailTableViewCell(ui::TableViewCellStyle 
     setBackgroundColor(ui::Color::whiteColor());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const ns::Ref<ui::View>& content = contentView();
-    icon_ = ns::make<LZContentImageView>(cg::makeRect(kIconOrigin, kIconOrigin, kIconSide, kIconSide));
-    icon_->setCornerRadius(kIconSide / 2);
+    icon_ = ns::make<LZContentImageView>(
+        cg::makeRect(kIconOrigin, kIconOrigin, kPeopleDetailIconSide, kPeopleDetailIconSide));
+    icon_->setCornerRadius(kPeopleDetailIconSide / 2);
     icon_->setImage(skinImageNamed("default_avatar_icon.png"));
     content->addSubview(icon_);
-    titleLabel_ = orderLabel(15, kTextColor);
+    titleLabel_ = orderLabel(15, kPeopleDetailTextColor);
     content->addSubview(titleLabel_);
-    phoneLabel_ = orderLabel(kAddressFontSize, kTextColor);
+    phoneLabel_ = orderLabel(kAddressFontSize, kPeopleDetailTextColor);
     content->addSubview(phoneLabel_);
-    addressLabel_ = orderLabel(kAddressFontSize, kTextColor);
+    addressLabel_ = orderLabel(kAddressFontSize, kPeopleDetailTextColor);
     addressLabel_->setNumberOfLines(3);
     content->addSubview(addressLabel_);
     verticalImageView_ = orderLineView("common_vertical_line.png");
@@ -69,7 +70,7 @@ void KQPeopleDetailTableViewCell::setIsNeedBottomLine(bool need) {
 }
 
 double KQPeopleDetailTableViewCell::heightForUser(const ns::Ref<KQUser>& user) {
-    return orderTextHeight(addressOf(user), kAddressFontSize, orderRowTextWidth()) + kRowPadding;
+    return orderTextHeight(addressOf(user), kAddressFontSize, orderRowTextWidth()) + kPeopleDetailRowPadding;
 }
 
 void KQPeopleDetailTableViewCell::layoutSubviews() {
@@ -77,7 +78,7 @@ void KQPeopleDetailTableViewCell::layoutSubviews() {
     const double rowWidth = width(*this);
     const double rowHeight = height(*this);
     setOrigin(*icon_, {kIconOrigin, kIconOrigin});
-    setOrigin(*titleLabel_, {right(*icon_) + kTextGap, kTitleTop});
+    setOrigin(*titleLabel_, {right(*icon_) + kPeopleDetailTextGap, kTitleTop});
     const double titleLeft = left(*titleLabel_);
     addressLabel_->setFrame(cg::makeRect(titleLeft, bottom(*titleLabel_) + 5, rowWidth - kRightMargin - titleLeft,
                                          orderTextHeight(addressOf(user_), kAddressFontSize, orderRowTextWidth())));

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kLeft = 15;
-constexpr double kTop = 10;
-constexpr double kGap = 5;
+constexpr double kPeopleLeft = 15;
+constexpr double kPeopleTop = 10;
+constexpr double kPeopleGap = 5;
 constexpr double kIdIconGap = 10;
 constexpr double kAddressRightGap = 10;
 constexpr double kListIconLeft = 10;
@@ -84,12 +84,12 @@ void KQPeopleInfoTableViewCell::setUser(ns::Ref<KQUser> user) {
 void KQPeopleInfoTableViewCell::layoutSubviews() {
     LZTableViewCell::layoutSubviews();
     const cg::Size row = bounds().size;
-    setLeft(*titleLabel_, kLeft);
-    setTop(*titleLabel_, kTop);
+    setLeft(*titleLabel_, kPeopleLeft);
+    setTop(*titleLabel_, kPeopleTop);
     setLeft(*idIcon_, right(*titleLabel_) + kIdIconGap);
     setCenterY(*idIcon_, centerY(*titleLabel_));
     placeCourierRowArrow(*arrowImageView_, row);
-    addressLabel_->setFrame(cg::makeRect(left(*titleLabel_), bottom(*titleLabel_) + kGap,
+    addressLabel_->setFrame(cg::makeRect(left(*titleLabel_), bottom(*titleLabel_) + kPeopleGap,
                                          left(*arrowImageView_) - kAddressRightGap - left(*titleLabel_),
                                          addressHeight(user_, baseAddressWidth())));
     setRight(*phoneLabel_, right(*addressLabel_));
@@ -102,10 +102,10 @@ void KQPeopleInfoTableViewCell::layoutAsListRow(double addressRight) {
     setLeft(*icon_, kListIconLeft);
     setTop(*icon_, kListIconTop);
     idIcon_->setHidden(true);
-    setTop(*titleLabel_, kTop);
+    setTop(*titleLabel_, kPeopleTop);
     setLeft(*titleLabel_, right(*icon_) + kIdIconGap);
     setLeft(*addressLabel_, left(*titleLabel_));
-    setTop(*addressLabel_, bottom(*titleLabel_) + kGap);
+    setTop(*addressLabel_, bottom(*titleLabel_) + kPeopleGap);
     setWidth(*addressLabel_, addressRight - left(*titleLabel_));
     setRight(*phoneLabel_, right(*addressLabel_));
     setCenterY(*phoneLabel_, centerY(*titleLabel_));

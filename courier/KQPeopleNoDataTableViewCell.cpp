@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kIconLeft = 15;
 constexpr double kNoDataTextGap = 10;
-constexpr double kTextLeftWithoutIcon = 12;
+constexpr double kNoDataTextLeftWithoutIcon = 12;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void KQPeopleNoDataTableViewCell::layoutSubviews() {
         setCenterY(*icon_, middle);
         setLeft(*label, right(*icon_) + kNoDataTextGap);
     } else {
-        setLeft(*label, kTextLeftWithoutIcon);
+        setLeft(*label, kNoDataTextLeftWithoutIcon);
     }
     placeCourierRowArrow(*arrowImageView_, row);
     placeCourierRowLine(*seperatorLine_, row);

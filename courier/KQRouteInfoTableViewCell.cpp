@@ -14,10 +14,10 @@ constexpr double kTextLeft = 53;
 constexpr double kTextTop = 15;
 constexpr double kTextRightInset = 68;
 constexpr double kNodeCenterX = 28;
-constexpr double kMessageFontSize = 15;
+constexpr double kRouteMessageFontSize = 15;
 // The line reaches this far into the node's image, so that no gap shows around a round node.
 constexpr double kLineOverlap = 3;
-constexpr double kRowPadding = 50;
+constexpr double kRouteRowPadding = 50;
 
 // As much of the service's message as a row shows, measured and drawn.
 std::string messageOf(const ns::Ref<ns::Dictionary>& routeInfo) {
@@ -25,7 +25,7 @@ std::string messageOf(const ns::Ref<ns::Dictionary>& routeInfo) {
 }
 
 double measuredMessageHeight(const ns::Ref<ns::Dictionary>& routeInfo) {
-    return orderTextHeight(routeMeasuredText(messageOf(routeInfo)), kMessageFontSize, orderRowTextWidth());
+    return orderTextHeight(routeMeasuredText(messageOf(routeInfo)), kRouteMessageFontSize, orderRowTextWidth());
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ KQRouteInfoTableViewCell::KQRouteInfoTableViewCell(ui::TableViewCellStyle style,
     setBackgroundColor(ui::Color::whiteColor());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const ns::Ref<ui::View>& content = contentView();
-    titleLabel_ = orderLabel(kMessageFontSize, "CommonMainTitleTextColor");
+    titleLabel_ = orderLabel(kRouteMessageFontSize, "CommonMainTitleTextColor");
     titleLabel_->setNumberOfLines(0);
     content->addSubview(titleLabel_);
     timeLabel_ = orderLabel(13, "CommonMainTitleTextColor");
@@ -89,7 +89,7 @@ void KQRouteInfoTableViewCell::setIsSeperatorLineLeft(bool left) {
 }
 
 double KQRouteInfoTableViewCell::heightForRouteInfo(const ns::Ref<ns::Dictionary>& routeInfo) {
-    return measuredMessageHeight(routeInfo) + kRowPadding;
+    return measuredMessageHeight(routeInfo) + kRouteRowPadding;
 }
 
 void KQRouteInfoTableViewCell::layoutSubviews() {

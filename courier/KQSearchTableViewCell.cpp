@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kTextLeftWithoutIcon = 12;
+constexpr double kSearchTextLeftWithoutIcon = 12;
 constexpr double kTextGapAfterIcon = 10;
 
 }  // namespace
@@ -41,7 +41,7 @@ void KQSearchTableViewCell::layoutSubviews() {
     auto label = textLabel();
     label->sizeToFit();
     icon_->setHidden(!isShowIcon_);
-    setLeft(*label, isShowIcon_ ? right(*icon_) + kTextGapAfterIcon : kTextLeftWithoutIcon);
+    setLeft(*label, isShowIcon_ ? right(*icon_) + kTextGapAfterIcon : kSearchTextLeftWithoutIcon);
     if (isNeedMiddle_) setCenterX(*label, width(*this) / 2);
     setCenterY(*label, std::floor(static_cast<float>(height(*this)) / 2.0f));
     setWidth(*seperatorLine_, width(*this));

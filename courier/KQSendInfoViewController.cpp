@@ -1,5 +1,6 @@
 #include "courier/KQSendInfoViewController.h"
 
+#include "courier/KQAccountAvatarItem.h"
 #include "courier/KQAddCommodityInfoViewController.h"
 #include "courier/KQAddressListChrome.h"
 #include "courier/KQCommodityInfoTableViewCell.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr double kAvatarSide = 30;
 constexpr double kOrderPlacedSeconds = 1.0;
 
 // The last part of a region code chain ("110000-110100-110105" gives "110105"); a code without
@@ -103,9 +103,9 @@ void KQSendInfoViewController::viewDidLoad() {
 
 void KQSendInfoViewController::addAvatarButton() {
     const auto& account = KQAccountManager::sharedManager()->currentAccount();
-    avatarView_ = ns::make<LZContentImageView>(cg::makeRect(0, 0, kAvatarSide, kAvatarSide));
+    avatarView_ = ns::make<LZContentImageView>(cg::makeRect(0, 0, kAccountAvatarSide, kAccountAvatarSide));
     avatarView_->setBackgroundColor(ui::Color::clearColor());
-    avatarView_->setCornerRadius(kAvatarSide / 2);
+    avatarView_->setCornerRadius(kAccountAvatarSide / 2);
     avatarView_->setUserInteractionEnabled(true);
     avatarView_->setImageUrl(account ? account->headUrl() : std::nullopt,
                              skinImageNamed("default_avatar_icon_large.png"));

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr double kMargin = 15;
+constexpr double kSuccessMargin = 15;
 constexpr double kSuccessAvatarSide = 55;
 constexpr double kAvatarTop = 10;
 constexpr double kAvatarRadius = 28;
-constexpr double kButtonHeight = 40;
+constexpr double kSuccessButtonHeight = 40;
 constexpr double kButtonGap = 10;
-constexpr double kTextGap = 12;
-constexpr double kNameTop = 20;
-constexpr double kNumberGap = 5;
+constexpr double kSuccessTextGap = 12;
+constexpr double kSuccessNameTop = 20;
+constexpr double kSuccessNumberGap = 5;
 constexpr double kPanelAlpha = 0.95;
-constexpr const char* kTextColor = "CommonMainTitleTextColor";
+constexpr const char* kSuccessTextColor = "CommonMainTitleTextColor";
 
 ns::Ref<ui::Button> panelButton(const cg::Rect& frame, const char* background, const std::string& title,
                                 const ns::Ref<ui::Color>& titleColor) {
@@ -45,15 +45,15 @@ KQSendOrderSuccessView::KQSendOrderSuccessView(const cg::Rect& frame) : ui::View
     setBackgroundColor(ui::Color::whiteColor()->colorWithAlphaComponent(kPanelAlpha));
 
     avatarImageView_ =
-        ns::make<LZContentImageView>(cg::makeRect(kMargin, kAvatarTop, kSuccessAvatarSide, kSuccessAvatarSide));
+        ns::make<LZContentImageView>(cg::makeRect(kSuccessMargin, kAvatarTop, kSuccessAvatarSide, kSuccessAvatarSide));
     avatarImageView_->setBackgroundColor(ui::Color::clearColor());
     avatarImageView_->setCornerRadius(kAvatarRadius);
     addSubview(avatarImageView_);
 
-    nameLabel_ = courierRowLabel(16, kTextColor);
+    nameLabel_ = courierRowLabel(16, kSuccessTextColor);
     nameLabel_->setFont(ui::Font::boldSystemFontOfSize(16));
-    numberLabel_ = courierRowLabel(14, kTextColor);
-    companyNameLabel_ = courierRowLabel(14, kTextColor);
+    numberLabel_ = courierRowLabel(14, kSuccessTextColor);
+    companyNameLabel_ = courierRowLabel(14, kSuccessTextColor);
     addSubview(nameLabel_);
     addSubview(numberLabel_);
     addSubview(companyNameLabel_);
@@ -65,11 +65,11 @@ KQSendOrderSuccessView::KQSendOrderSuccessView(const cg::Rect& frame) : ui::View
     const double buttonWidth = std::floor((panelWidth - 45) / 2);
     const double buttonTop = bottom(*avatarImageView_) + kButtonGap;
     orderDetailButton_ =
-        panelButton(cg::makeRect(kMargin, buttonTop, buttonWidth, kButtonHeight), "common_button_bg__white40.png",
-                    "查看订单详情", skinColorForKey("CommonTitleTextColor"));
-    goHomeButton_ = panelButton(cg::makeRect(0, buttonTop, buttonWidth, kButtonHeight), "common_button_bg_40.png",
-                                "返回首页", ui::Color::whiteColor());
-    setRight(*goHomeButton_, panelWidth - kMargin);
+        panelButton(cg::makeRect(kSuccessMargin, buttonTop, buttonWidth, kSuccessButtonHeight),
+                    "common_button_bg__white40.png", "查看订单详情", skinColorForKey("CommonTitleTextColor"));
+    goHomeButton_ = panelButton(cg::makeRect(0, buttonTop, buttonWidth, kSuccessButtonHeight),
+                                "common_button_bg_40.png", "返回首页", ui::Color::whiteColor());
+    setRight(*goHomeButton_, panelWidth - kSuccessMargin);
     addSubview(orderDetailButton_);
     addSubview(goHomeButton_);
 
@@ -80,7 +80,7 @@ KQSendOrderSuccessView::KQSendOrderSuccessView(const cg::Rect& frame) : ui::View
         callButton_->setFrame(cg::Rect{{0, 0}, image->size()});
     }
     setCenterY(*callButton_, centerY(*avatarImageView_));
-    setRight(*callButton_, panelWidth - kMargin);
+    setRight(*callButton_, panelWidth - kSuccessMargin);
     addSubview(callButton_);
 }
 
@@ -89,7 +89,7 @@ void KQSendOrderSuccessView::setOrderInfo(ns::Ref<ns::Dictionary> orderInfo) {
     const auto company = lz_stringForKey(orderInfo_, "company");
     const auto jobNumber = lz_stringForKey(orderInfo_, "job_num");
     const auto name = lz_stringForKey(orderInfo_, "name");
-    const double textLeft = right(*avatarImageView_) + kTextGap;
+    const double textLeft = right(*avatarImageView_) + kSuccessTextGap;
     if (name) {
         avatarImageView_->setImage(skinImageNamed("postman_avatar.png"));
         nameLabel_->setText(name);
@@ -100,11 +100,11 @@ void KQSendOrderSuccessView::setOrderInfo(ns::Ref<ns::Dictionary> orderInfo) {
             label->setHidden(false);
         }
         setLeft(*nameLabel_, textLeft);
-        setTop(*nameLabel_, kNameTop);
-        setLeft(*companyNameLabel_, right(*nameLabel_) + kTextGap);
+        setTop(*nameLabel_, kSuccessNameTop);
+        setLeft(*companyNameLabel_, right(*nameLabel_) + kSuccessTextGap);
         setBottom(*companyNameLabel_, bottom(*nameLabel_));
         setLeft(*numberLabel_, left(*nameLabel_));
-        setTop(*numberLabel_, bottom(*nameLabel_) + kNumberGap);
+        setTop(*numberLabel_, bottom(*nameLabel_) + kSuccessNumberGap);
         return;
     }
     avatarImageView_->setImage(skinImageNamed("sf_logo.png"));

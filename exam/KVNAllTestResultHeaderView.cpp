@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exam/KVNExamSizes.h"
+#include "exam/KVNReportLayout.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/Localization.h"
 #include "platform/ui/Font.h"
@@ -14,13 +15,12 @@
 
 namespace {
 
-constexpr double kScoreGap = 32;
 constexpr double kRankGap = 34;
 constexpr double kRankRise = 7;
 constexpr double kRuleInset = 23;
 constexpr double kValueGap = 5;
 
-ns::Ref<ui::Label> makeLabel(ui::View& parent, double fontSize, const std::string& text, double alpha = 0.62) {
+ns::Ref<ui::Label> addWhiteLabel(ui::View& parent, double fontSize, const std::string& text, double alpha = 0.62) {
     auto label = ns::make<ui::Label>();
     label->setTextColor(ui::Color::colorWithWhite(1, alpha));
     label->setFont(ui::Font::systemFontOfSize(examSize(fontSize)));
@@ -68,24 +68,24 @@ KVNAllTestResultHeaderView::KVNAllTestResultHeaderView(const cg::Rect& frame) : 
 
 void KVNAllTestResultHeaderView::setupViews() {
     const double w = width(*this);
-    tipsLabel_ = makeLabel(*this, 14, localizedString("分数/等级", ""));
+    tipsLabel_ = addWhiteLabel(*this, 14, localizedString("分数/等级", ""));
     setTop(*tipsLabel_, examSize(26));
     setLeft(*tipsLabel_, examSize(23));
-    totalTipsLabel_ = makeLabel(*this, 14, localizedString("总分：699", ""));
+    totalTipsLabel_ = addWhiteLabel(*this, 14, localizedString("总分：699", ""));
     setTop(*totalTipsLabel_, examSize(26));
-    scoreLabel_ = makeLabel(*this, 57, "530", 1);
-    setTop(*scoreLabel_, bottom(*tipsLabel_) + kScoreGap);
-    rankLabel_ = makeLabel(*this, 34, "C1");
+    scoreLabel_ = addWhiteLabel(*this, 57, "530", 1);
+    setTop(*scoreLabel_, bottom(*tipsLabel_) + kReportScoreGap);
+    rankLabel_ = addWhiteLabel(*this, 34, "C1");
     setBottom(*rankLabel_, bottom(*scoreLabel_) - kRankRise);
     lineView_ = makeRule(*this, std::floor(w / 3));
     lineView1_ = makeRule(*this, w - std::floor(w / 3));
 
     const auto placeColumn = [&](ns::Ref<ui::Label>& tips, ns::Ref<ui::Label>& value, const char* caption,
                                  const char* sample, double centre) {
-        tips = makeLabel(*this, 12, localizedString(caption, ""));
+        tips = addWhiteLabel(*this, 12, localizedString(caption, ""));
         setBottom(*tips, bottom(*lineView_));
         setCenterX(*tips, centre);
-        value = makeLabel(*this, 12, sample);
+        value = addWhiteLabel(*this, 12, sample);
         setBottom(*value, top(*tips) - kValueGap);
     };
     placeColumn(averageTipsLabel_, averageLabel_, "全站平均得分", "90", w / 6);

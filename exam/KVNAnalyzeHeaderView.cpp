@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kScoreShiftForLevel = 30;
+constexpr double kAnalyzeScoreShiftForLevel = 30;
 
 ns::Ref<ui::ImageView> columnRule() {
     auto rule = ns::make<ui::ImageView>(skinImageNamed("pic_line_home.png"));
@@ -66,7 +66,7 @@ void KVNAnalyzeHeaderView::placeViews() {
     setTop(*totalTipsLabel_, examSize(26));
 
     const bool showsLevel = !rankLabel_->text().value_or("").empty();
-    setCenterX(*scoreLabel_, headerWidth / 2 - (showsLevel ? kScoreShiftForLevel : 0));
+    setCenterX(*scoreLabel_, headerWidth / 2 - (showsLevel ? kAnalyzeScoreShiftForLevel : 0));
     setTop(*scoreLabel_, bottom(*tipsLabel_) + 32);
     setLeft(*rankLabel_, right(*scoreLabel_) + 34);
     setBottom(*rankLabel_, bottom(*scoreLabel_) - 7);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kRowCellIdentifier = "KVNAnalyzeTableViewCell";
-constexpr const char* kSubRowCellIdentifier = "KVNAnalyzeDetailTableViewCell";
+constexpr const char* kAnalyzeRowCellIdentifier = "KVNAnalyzeTableViewCell";
+constexpr const char* kAnalyzeSubRowCellIdentifier = "KVNAnalyzeDetailTableViewCell";
 
 }  // namespace
 
@@ -53,7 +53,7 @@ ns::Ref<ns::Dictionary> KVNAnalyzeViewController::getDetailInfo(const ns::Ref<ns
 
 ns::Ref<ui::TableViewCell> KVNAnalyzeViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                                     const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNAnalyzeTableViewCell>(tableView, kRowCellIdentifier);
+    auto cell = dequeueCell<KVNAnalyzeTableViewCell>(tableView, kAnalyzeRowCellIdentifier);
     cell->setExpandable(true);
     cell->setData(headerRowData(lz_dictAtIndex(rowAt(indexPath), 0), info_));
     return cell;
@@ -61,7 +61,7 @@ ns::Ref<ui::TableViewCell> KVNAnalyzeViewController::tableViewCellForRowAtIndexP
 
 ns::Ref<ui::TableViewCell> KVNAnalyzeViewController::tableViewCellForSubRowAtIndexPath(
     ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNAnalyzeDetailTableViewCell>(tableView, kSubRowCellIdentifier);
+    auto cell = dequeueCell<KVNAnalyzeDetailTableViewCell>(tableView, kAnalyzeSubRowCellIdentifier);
     cell->setExpandable(false);
     const ns::Ref<ns::Array> row = rowAt(indexPath);
     cell->setData(subRowData(lz_dictAtIndex(row, 0), lz_dictAtIndex(row, subRowIndex(indexPath)), info_));

@@ -9,6 +9,7 @@
 #include "exam/KVNExamSizes.h"
 #include "exam/KVNPracticeSet.h"
 #include "exam/KVNQuestionRecords.h"
+#include "exam/KVNReportLayout.h"
 #include "exam/KVNSectionGrid.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/DictionaryTypeCast.h"
@@ -16,18 +17,6 @@
 #include "platform/ns/Check.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ViewSizes.h"
-
-namespace {
-
-double inset() {
-    return examSize(23);
-}
-
-double spacing() {
-    return examSize(8);
-}
-
-}  // namespace
 
 void KVNExamAllTestResultViewController::viewDidLoad() {
     LZViewController::viewDidLoad();
@@ -67,16 +56,16 @@ KVNExerciseCounts KVNExamAllTestResultViewController::sectionCounts(const char* 
 void KVNExamAllTestResultViewController::configSourceView() {
     scrollView_ = ns::make<ui::ScrollView>(view()->bounds());
     sourceLabel_ = makeReportLabel("KVNMainContentTextColor", 12, typeStr_.value_or(""));
-    setLeft(*sourceLabel_, inset());
-    setTop(*sourceLabel_, spacing());
+    setLeft(*sourceLabel_, reportInset());
+    setTop(*sourceLabel_, reportSpacing());
     scrollView_->addSubview(sourceLabel_);
     timeLabel_ = makeReportLabel("KVNMainContentTextColor", 12, reportSubmitTimeText());
-    setLeft(*timeLabel_, inset());
+    setLeft(*timeLabel_, reportInset());
     setTop(*timeLabel_, bottom(*sourceLabel_) + 6);
     scrollView_->addSubview(timeLabel_);
 
     headerView_ = ns::make<KVNAllTestResultHeaderView>(
-        cg::Rect{{0, bottom(*timeLabel_) + spacing()}, {width(*view()), kHeaderHeight}});
+        cg::Rect{{0, bottom(*timeLabel_) + reportSpacing()}, {width(*view()), kHeaderHeight}});
     headerView_->setInfo(info_);
     scrollView_->addSubview(headerView_);
 
@@ -85,7 +74,7 @@ void KVNExamAllTestResultViewController::configSourceView() {
     const ns::Ref<KVNExamAllTestResultViewController> self = ns::retained(this);
     const std::size_t pageCount = answersArray_ ? answersArray_->count() : 0;
     KVNSectionGridPlacement placement = placeSectionGrid(
-        *scrollView_, basicType_, realAnswerDict_, pageCount, grid, bottom(*headerView_) + spacing(),
+        *scrollView_, basicType_, realAnswerDict_, pageCount, grid, bottom(*headerView_) + reportSpacing(),
         [&](std::size_t page, const cg::Rect& frame) {
             const KVNAnswerGridLook look =
                 answerGridLook(lz_dictAtIndex(answerIndexsArray_, page), lz_dictAtIndex(answersArray_, page), true);
@@ -96,7 +85,7 @@ void KVNExamAllTestResultViewController::configSourceView() {
     sectionTitleLabels_ = std::move(placement.titles);
     const double boxBottom = addSummary(placement.lastTop + 100);
 
-    scrollView_->setContentSize({width(*view()), boxBottom + spacing() + grid.side + spacing()});
+    scrollView_->setContentSize({width(*view()), boxBottom + reportSpacing() + grid.side + reportSpacing()});
     view()->addSubview(scrollView_);
     setHeight(*scrollView_, height(*scrollView_) - reportAnalysisBarHeight());
     configSubmitButton();
@@ -107,8 +96,8 @@ double KVNExamAllTestResultViewController::addSummary(double top) {
     ns::Ref<ui::Label> above = summary.heading;
     for (const KVNPracticeSection& section : practiceSetSummaryOrder(basicType_)) {
         auto name = makeReportLabel("KVNMainContentTextColor", 16, localizedString(section.title, ""));
-        setLeft(*name, 2 * inset());
-        setTop(*name, bottom(*above) + spacing());
+        setLeft(*name, 2 * reportInset());
+        setTop(*name, bottom(*above) + reportSpacing());
         summary.box->addSubview(name);
         const KVNExerciseCounts counts = sectionCounts(section.letter);
         auto detail = makeReportLabel("KVNHomeNumberTextColor", 14,

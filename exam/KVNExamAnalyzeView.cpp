@@ -53,7 +53,7 @@ double videoButtonHeight() {
     return examSize(24);
 }
 
-double textHeight(const std::string& text, double width) {
+double analyzeTextHeight(const std::string& text, double width) {
     return ui::sizeWithFont(text, *analysisFont(), {width, 1000}, ui::LineBreakMode::WordWrap).height;
 }
 
@@ -119,8 +119,8 @@ double KVNExamAnalyzeView::heightOfAnalyzeView(const ns::Ref<ns::Dictionary>& pa
     const AnalysisTexts texts = analysisTexts(page);
     const double width = ui::Application::sharedApplication()->screenSize().width - 2 * margin();
     const double line = examSize(14);
-    double height = textHeight(texts.explanation, width) + 2 * examSize(19) + 7 * line + 2 * gap();
-    if (!texts.transcript.empty()) height += textHeight(texts.transcript, width) + 2 * gap() + line;
+    double height = analyzeTextHeight(texts.explanation, width) + 2 * examSize(19) + 7 * line + 2 * gap();
+    if (!texts.transcript.empty()) height += analyzeTextHeight(texts.transcript, width) + 2 * gap() + line;
     if (!texts.videoURL.empty()) height += videoButtonHeight() + 2 * gap();
     return height;
 }
@@ -145,7 +145,7 @@ void KVNExamAnalyzeView::setData(ns::Ref<ns::Dictionary> data) {
     placeUnder(*sourceLabel_, *sourceTipsLabel_);
     placeUnder(*analyzeTipsLabel_, *sourceLabel_, gap());
     analyzeLabel_->setText(texts.explanation);
-    setSize(*analyzeLabel_, {width, textHeight(texts.explanation, width)});
+    setSize(*analyzeLabel_, {width, analyzeTextHeight(texts.explanation, width)});
     placeUnder(*analyzeLabel_, *analyzeTipsLabel_);
     double end = bottom(*analyzeLabel_);
 
@@ -162,7 +162,7 @@ void KVNExamAnalyzeView::setData(ns::Ref<ns::Dictionary> data) {
     if (hasTranscript) {
         setTop(*originTipsLabel_, end + gap());
         originLabel_->setText(texts.transcript);
-        setSize(*originLabel_, {width, textHeight(texts.transcript, width)});
+        setSize(*originLabel_, {width, analyzeTextHeight(texts.transcript, width)});
         placeUnder(*originLabel_, *originTipsLabel_);
     }
 }

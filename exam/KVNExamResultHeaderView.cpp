@@ -1,6 +1,7 @@
 #include "exam/KVNExamResultHeaderView.h"
 
 #include "exam/KVNExamSizes.h"
+#include "exam/KVNReportLayout.h"
 #include "foundation/Localization.h"
 #include "platform/ui/Font.h"
 #include "ui/ColorSkin.h"
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr double kScoreGap = 32;
-
-ns::Ref<ui::Label> makeLabel(double fontSize, double alpha) {
+ns::Ref<ui::Label> whiteLabel(double fontSize, double alpha) {
     auto label = ns::make<ui::Label>();
     label->setTextColor(ui::Color::colorWithWhite(1, alpha));
     label->setFont(ui::Font::systemFontOfSize(examSize(fontSize)));
@@ -21,19 +20,19 @@ ns::Ref<ui::Label> makeLabel(double fontSize, double alpha) {
 
 KVNExamResultHeaderView::KVNExamResultHeaderView(const cg::Rect& frame) : ui::View(frame) {
     setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
-    tipsLabel_ = makeLabel(14, 0.62);
+    tipsLabel_ = whiteLabel(14, 0.62);
     tipsLabel_->setText(localizedString("答对", ""));
     tipsLabel_->sizeToFit();
     setLeft(*tipsLabel_, examSize(23));
     setTop(*tipsLabel_, examSize(26));
     addSubview(tipsLabel_);
-    scoreLabel_ = makeLabel(57, 1);
+    scoreLabel_ = whiteLabel(57, 1);
     scoreLabel_->setText(std::to_string(rightNum_));
     scoreLabel_->sizeToFit();
     setCenterX(*scoreLabel_, width(*this) / 2 - 30);
-    setTop(*scoreLabel_, bottom(*tipsLabel_) + kScoreGap);
+    setTop(*scoreLabel_, bottom(*tipsLabel_) + kReportScoreGap);
     addSubview(scoreLabel_);
-    questionTipsLabel_ = makeLabel(14, 0.62);
+    questionTipsLabel_ = whiteLabel(14, 0.62);
     addSubview(questionTipsLabel_);
     placeQuestionTips();
 }
@@ -43,7 +42,7 @@ void KVNExamResultHeaderView::setRightNum(std::uint64_t rightNum) {
     scoreLabel_->setText(std::to_string(rightNum_));
     scoreLabel_->sizeToFit();
     setCenterX(*scoreLabel_, width(*this) / 2);
-    setTop(*scoreLabel_, bottom(*tipsLabel_) + kScoreGap);
+    setTop(*scoreLabel_, bottom(*tipsLabel_) + kReportScoreGap);
 }
 
 void KVNExamResultHeaderView::setTotalNum(std::uint64_t totalNum) {

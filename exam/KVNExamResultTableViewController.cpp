@@ -3,6 +3,7 @@
 #include "exam/KVNAnswerGrid.h"
 #include "exam/KVNExamAnalyzeViewController.h"
 #include "exam/KVNExamSizes.h"
+#include "exam/KVNReportLayout.h"
 #include "exam/KVNReportParts.h"
 #include "foundation/ArrayTypeCast.h"
 #include "foundation/Localization.h"
@@ -13,14 +14,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 256;
-
-double inset() {
-    return examSize(23);
-}
-
-double spacing() {
-    return examSize(8);
-}
 
 }  // namespace
 
@@ -50,21 +43,21 @@ void KVNExamResultTableViewController::configData() {
 void KVNExamResultTableViewController::configSourceView() {
     scrollView_ = ns::make<ui::ScrollView>(view()->bounds());
     sourceLabel_ = makeReportLabel("KVNMainContentTextColor", 12, "专项智能练习（" + typeStr_.value_or("") + "）");
-    setLeft(*sourceLabel_, inset());
+    setLeft(*sourceLabel_, reportInset());
     setTop(*sourceLabel_, examSize(8));
     scrollView_->addSubview(sourceLabel_);
     timeLabel_ = makeReportLabel("KVNMainContentTextColor", 12, reportSubmitTimeText());
-    setLeft(*timeLabel_, inset());
+    setLeft(*timeLabel_, reportInset());
     setTop(*timeLabel_, bottom(*sourceLabel_) + 6);
     scrollView_->addSubview(timeLabel_);
 
     headerView_ = ns::make<KVNExamResultHeaderView>(
-        cg::Rect{{0, bottom(*timeLabel_) + spacing()}, {width(*view()), kHeaderHeight}});
+        cg::Rect{{0, bottom(*timeLabel_) + reportSpacing()}, {width(*view()), kHeaderHeight}});
     headerView_->setRightNum(rightNum_);
     headerView_->setTotalNum(counts().total);
     scrollView_->addSubview(headerView_);
 
-    const double gridTop = bottom(*headerView_) + spacing();
+    const double gridTop = bottom(*headerView_) + reportSpacing();
     const std::size_t count = answerIndexsArray_ ? answerIndexsArray_->count() : 0;
     const KVNAnswerGridLayout grid = KVNAnswerGridLayout::forWidth(width(*view()));
     const KVNAnswerGridStyle style = KVNAnswerGridStyle::load();
@@ -73,7 +66,7 @@ void KVNExamResultTableViewController::configSourceView() {
         const KVNAnswerGridLook look =
             answerGridLook(lz_dictAtIndex(answerIndexsArray_, k), lz_dictAtIndex(answersArray_, k), true);
         auto button =
-            makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + spacing()));
+            makeAnswerGridButton(style, k, std::to_string(k + 1), look, grid.buttonFrame(k, gridTop + reportSpacing()));
         button->addTarget(self, &KVNExamResultTableViewController::indexAction, ui::ControlEventTouchUpInside);
         scrollView_->addSubview(button);
     }
@@ -83,15 +76,15 @@ void KVNExamResultTableViewController::configSourceView() {
 
     view()->addSubview(scrollView_);
     setHeight(*scrollView_, height(*scrollView_) - reportAnalysisBarHeight());
-    scrollView_->setContentSize({width(*view()), panelBottom + spacing() + grid.side + spacing()});
+    scrollView_->setContentSize({width(*view()), panelBottom + reportSpacing() + grid.side + reportSpacing()});
     configSubmitButton();
 }
 
 double KVNExamResultTableViewController::addSummary(double top) {
     const KVNReportSummaryBox summary = makeReportSummaryBox(width(*view()), top);
     auto kind = makeReportLabel("KVNMainContentTextColor", 16, typeStr_.value_or(""));
-    setLeft(*kind, 2 * inset());
-    setTop(*kind, bottom(*summary.heading) + spacing());
+    setLeft(*kind, 2 * reportInset());
+    setTop(*kind, bottom(*summary.heading) + reportSpacing());
     summary.box->addSubview(kind);
     const KVNExerciseCounts figures = counts();
     summaryLabel_ = makeReportLabel("KVNHomeNumberTextColor", 14,

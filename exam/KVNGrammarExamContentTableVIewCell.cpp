@@ -20,7 +20,7 @@ double textWidth() {
     return ui::Application::sharedApplication()->screenSize().width - 2 * examSize(10) - examSize(25) - 15;
 }
 
-double textHeight(const std::string& text) {
+double contentTextHeight(const std::string& text) {
     return ui::sizeWithFont(text, *optionFont(), {textWidth(), 1000}, ui::LineBreakMode::WordWrap).height;
 }
 
@@ -49,14 +49,15 @@ KVNGrammarExamContentTableVIewCell::KVNGrammarExamContentTableVIewCell(ui::Table
 double KVNGrammarExamContentTableVIewCell::heightOfGrammarExamContentTableVIewCell(
     const std::optional<std::string>& content) {
     if (!content) return kEmptyHeight;
-    return textHeight(*content) + 2 * examSize(10);
+    return contentTextHeight(*content) + 2 * examSize(10);
 }
 
 void KVNGrammarExamContentTableVIewCell::setContent(std::optional<std::string> content) {
     content_ = std::move(content);
     contentLabel_->setText(content_);
     const double gap = examSize(10);
-    contentLabel_->setFrame({{right(*contentImageView_) + gap, gap}, {textWidth(), textHeight(content_.value_or(""))}});
+    contentLabel_->setFrame(
+        {{right(*contentImageView_) + gap, gap}, {textWidth(), contentTextHeight(content_.value_or(""))}});
 }
 
 void KVNGrammarExamContentTableVIewCell::setIsSelected(bool selected) {

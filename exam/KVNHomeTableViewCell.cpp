@@ -22,7 +22,7 @@ ns::Ref<ui::ImageView> imageViewSizedToFit(const char* name) {
     return view;
 }
 
-ns::Ref<ui::Label> label(const ns::Ref<ui::Color>& color, double fontSize) {
+ns::Ref<ui::Label> homeCellLabel(const ns::Ref<ui::Color>& color, double fontSize) {
     auto label = ns::make<ui::Label>();
     label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(color);
@@ -41,9 +41,9 @@ void KVNHomeTableViewCell::setupViews() {
     const ns::Ref<ui::View>& content = contentView();
     arrowImageView_ = imageViewSizedToFit("btn_expand_list_normal.png");
     content->addSubview(arrowImageView_);
-    nameLabel_ = label(ui::Color::blackColor(), examSize(17));
+    nameLabel_ = homeCellLabel(ui::Color::blackColor(), examSize(17));
     content->addSubview(nameLabel_);
-    numberLabel_ = label(skinColorForKey("KVNHomeNumberTextColor"), examSize(10));
+    numberLabel_ = homeCellLabel(skinColorForKey("KVNHomeNumberTextColor"), examSize(10));
     content->addSubview(numberLabel_);
     editView_ = imageViewSizedToFit("btn_write_list_normal.png");
     content->addSubview(editView_);

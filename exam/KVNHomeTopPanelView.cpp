@@ -12,14 +12,14 @@ namespace {
 
 // How far the backdrop reaches above the panel, so that pulling the table down shows its colour.
 constexpr double kBackdropReach = 200;
-constexpr double kScoreShiftForLevel = 30;
+constexpr double kHomeScoreShiftForLevel = 30;
 constexpr double kButtonBarHeight = 56;
 
 ns::Ref<ui::Color> dimWhite() {
     return ui::Color::colorWithWhite(1, 0.62);
 }
 
-ns::Ref<ui::Label> label(const ns::Ref<ui::Color>& color, double fontSize, const char* text) {
+ns::Ref<ui::Label> panelLabel(const ns::Ref<ui::Color>& color, double fontSize, const char* text) {
     auto label = ns::make<ui::Label>();
     label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(color);
@@ -52,17 +52,17 @@ void KVNHomeTopPanelView::setupViews() {
     backdrop->setBackgroundColor(skinColorForKey("KVNMainBackgroundColor"));
     addSubview(backdrop);
 
-    tipsLabel_ = label(dimWhite(), examSize(14), "预测分/等级");
+    tipsLabel_ = panelLabel(dimWhite(), examSize(14), "预测分/等级");
     setLeft(*tipsLabel_, examSize(23));
     setTop(*tipsLabel_, examSize(26));
     addSubview(tipsLabel_);
 
-    scoreLabel_ = label(ui::Color::whiteColor(), examSize(57), "530");
-    setCenterX(*scoreLabel_, panelWidth / 2 - kScoreShiftForLevel);
+    scoreLabel_ = panelLabel(ui::Color::whiteColor(), examSize(57), "530");
+    setCenterX(*scoreLabel_, panelWidth / 2 - kHomeScoreShiftForLevel);
     setTop(*scoreLabel_, bottom(*tipsLabel_) + 32);
     addSubview(scoreLabel_);
 
-    rankLabel_ = label(dimWhite(), examSize(34), "C1");
+    rankLabel_ = panelLabel(dimWhite(), examSize(34), "C1");
     setLeft(*rankLabel_, right(*scoreLabel_) + 34);
     setBottom(*rankLabel_, bottom(*scoreLabel_) - 7);
     addSubview(rankLabel_);
@@ -88,22 +88,22 @@ void KVNHomeTopPanelView::setupViews() {
     setBottom(*lineView_, top(*buttonBgView_) - 23);
     addSubview(lineView_);
 
-    questionLabel_ = label(dimWhite(), examSize(12), "1234");
+    questionLabel_ = panelLabel(dimWhite(), examSize(12), "1234");
     setRight(*questionLabel_, left(*lineView_) - 17);
     setCenterY(*questionLabel_, centerY(*lineView_));
     addSubview(questionLabel_);
 
-    questionTipsLabel_ = label(dimWhite(), examSize(12), "答题量");
+    questionTipsLabel_ = panelLabel(dimWhite(), examSize(12), "答题量");
     setRight(*questionTipsLabel_, left(*questionLabel_) - 15);
     setCenterY(*questionTipsLabel_, centerY(*questionLabel_));
     addSubview(questionTipsLabel_);
 
-    daysTipsLabel_ = label(dimWhite(), examSize(12), "练习天数");
+    daysTipsLabel_ = panelLabel(dimWhite(), examSize(12), "练习天数");
     setLeft(*daysTipsLabel_, right(*lineView_) + 17);
     setCenterY(*daysTipsLabel_, centerY(*lineView_));
     addSubview(daysTipsLabel_);
 
-    daysLabel_ = label(dimWhite(), examSize(12), "101");
+    daysLabel_ = panelLabel(dimWhite(), examSize(12), "101");
     setLeft(*daysLabel_, right(*daysTipsLabel_) + 15);
     setCenterY(*daysLabel_, centerY(*daysTipsLabel_));
     addSubview(daysLabel_);
@@ -116,5 +116,5 @@ void KVNHomeTopPanelView::setInfo(const ns::Ref<ns::Dictionary>& info) {
     scoreLabel_->setText(lz_stringForKey(info, "forcast_score"));
     rankLabel_->setText(lz_stringForKey(info, "level"));
     const bool showsLevel = !rankLabel_->text().value_or("").empty();
-    setCenterX(*scoreLabel_, width(*this) / 2 - (showsLevel ? kScoreShiftForLevel : 0));
+    setCenterX(*scoreLabel_, width(*this) / 2 - (showsLevel ? kHomeScoreShiftForLevel : 0));
 }

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr const char* kRowCellIdentifier = "KVNHomeTableViewCell";
-constexpr const char* kSubRowCellIdentifier = "KVNHomeDetailTableViewCell";
+constexpr const char* kHomeRowCellIdentifier = "KVNHomeTableViewCell";
+constexpr const char* kHomeSubRowCellIdentifier = "KVNHomeDetailTableViewCell";
 constexpr const char* kHideTrialButtonKey = "hide_trial_button";
 constexpr const char* kMoreFunctionsMessage = "当前为游客模式，请登录以使用更多功能";
 constexpr const char* kProfileMessage = "当前为游客模式，请登录以查看更多个人信息";
@@ -306,7 +306,7 @@ bool KVNMainTableViewController::tableViewShouldExpandSubRowsOfCellAtIndexPath(u
 
 ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNHomeTableViewCell>(tableView, kRowCellIdentifier);
+    auto cell = dequeueCell<KVNHomeTableViewCell>(tableView, kHomeRowCellIdentifier);
     cell->setExpandable(true);
     // The progress bar is measured on the cell's width, so a new cell takes the table's first.
     setWidth(*cell, width(tableView));
@@ -317,7 +317,7 @@ ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForRowAtInde
 
 ns::Ref<ui::TableViewCell> KVNMainTableViewController::tableViewCellForSubRowAtIndexPath(
     ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNHomeDetailTableViewCell>(tableView, kSubRowCellIdentifier);
+    auto cell = dequeueCell<KVNHomeDetailTableViewCell>(tableView, kHomeSubRowCellIdentifier);
     setWidth(*cell, width(tableView));
     const ns::Ref<ns::Array> row = rowAt(indexPath);
     cell->setData(subRowData(lz_dictAtIndex(row, 0), lz_dictAtIndex(row, subRowIndex(indexPath)), info_));

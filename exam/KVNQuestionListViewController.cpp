@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kRowCellIdentifier = "KVNQuestionListTableViewCell";
-constexpr const char* kSubRowCellIdentifier = "KVNQuestionListDetailTableViewCell";
+constexpr const char* kQuestionRowCellIdentifier = "KVNQuestionListTableViewCell";
+constexpr const char* kQuestionSubRowCellIdentifier = "KVNQuestionListDetailTableViewCell";
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void KVNQuestionListViewController::setupBasicData() {
 
 ns::Ref<ui::TableViewCell> KVNQuestionListViewController::tableViewCellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNQuestionListTableViewCell>(tableView, kRowCellIdentifier);
+    auto cell = dequeueCell<KVNQuestionListTableViewCell>(tableView, kQuestionRowCellIdentifier);
     cell->setExpandable(true);
     cell->setData(lz_dictAtIndex(rowAt(indexPath), 0));
     return cell;
@@ -46,7 +46,7 @@ ns::Ref<ui::TableViewCell> KVNQuestionListViewController::tableViewCellForRowAtI
 
 ns::Ref<ui::TableViewCell> KVNQuestionListViewController::tableViewCellForSubRowAtIndexPath(
     ui::ExpandableTableView& tableView, const ui::IndexPathRef& indexPath) {
-    auto cell = dequeueCell<KVNQuestionListDetailTableViewCell>(tableView, kSubRowCellIdentifier);
+    auto cell = dequeueCell<KVNQuestionListDetailTableViewCell>(tableView, kQuestionSubRowCellIdentifier);
     cell->setExpandable(false);
     cell->setData(lz_dictAtIndex(rowAt(indexPath), subRowIndex(indexPath)));
     return cell;

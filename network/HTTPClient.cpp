@@ -4,6 +4,7 @@
 
 #include "network/HTTPClientDefaultHeaders.h"
 #include "network/HTTPQueryString.h"
+#include "network/HTTPParametersInQuery.h"
 #include "network/LZMultipartFormData.h"
 #include "network/NSData+RVNetworkingBase64.h"
 #include "platform/ns/Json.h"
@@ -13,10 +14,6 @@
 NS_REGISTER_CLASS(HTTPClient);
 
 namespace {
-
-bool carriesParametersInQuery(std::string_view method) {
-    return method == "GET" || method == "HEAD" || method == "DELETE";
-}
 
 ns::Ref<ns::URL> withTrailingSlash(const ns::Ref<ns::URL>& url) {
     if (!url || url->path().empty() || url->absoluteString().ends_with('/')) return url;

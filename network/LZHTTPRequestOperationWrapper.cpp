@@ -3,6 +3,7 @@
 #include "network/LZNetworkErrorHandler.h"
 #include "network/LZServiceRoots.h"
 #include "network/LZUniversalNetworkClient.h"
+#include "platform/net/AsciiLowercase.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/String.h"
 
@@ -14,11 +15,6 @@ ns::Ref<LZUniversalNetworkClient> applicationClientOf(const RVHTTPRequestOperati
     return ns::cast<LZUniversalNetworkClient>(wrapper.client());
 }
 
-std::string lowercased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 LZHTTPRequestOperationWrapper::LZHTTPRequestOperationWrapper() = default;
@@ -27,7 +23,7 @@ LZHTTPRequestOperationWrapper::~LZHTTPRequestOperationWrapper() = default;
 bool LZHTTPRequestOperationWrapper::isHTTPS() const {
     auto current = operation();
     if (!current || !current->request() || !current->request()->URL()) return false;
-    return lowercased(current->request()->URL()->scheme()) == "https";
+    return ns::asciiLowercased(current->request()->URL()->scheme()) == "https";
 }
 
 bool LZHTTPRequestOperationWrapper::shouldRetryHTTP() const {

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<std::string> textOf(const ns::Id& value) {
+std::optional<std::string> mockText(const ns::Id& value) {
     if (auto text = ns::cast<ns::String>(value)) return text->str();
     return std::nullopt;
 }
@@ -23,10 +23,10 @@ double secondsOf(const ns::Id& value) {
 }
 
 void registerMock(const ns::Dictionary& element) {
-    auto request = RVNetworkMockRequest::requestWithPath(textOf(element["requestPath"]),
+    auto request = RVNetworkMockRequest::requestWithPath(mockText(element["requestPath"]),
                                                          ns::cast<ns::Dictionary>(element["requestParameters"]));
     double delay = secondsOf(element["delay"]);
-    if (auto text = textOf(element["responseString"])) {
+    if (auto text = mockText(element["responseString"])) {
         RVNetworkMock::mockRequestWithResponseString(request, *text, delay);
     } else if (auto object = element["responseObject"]) {
         RVNetworkMock::mockRequestWithResponseObject(request, object, delay);
@@ -34,7 +34,7 @@ void registerMock(const ns::Dictionary& element) {
         auto code = error->objectForKey("code");
         RVNetworkMock::mockRequestWithError(
             request,
-            ns::Error::make(textOf(error->objectForKey("domain")).value_or("NetworkMockError"),
+            ns::Error::make(mockText(error->objectForKey("domain")).value_or("NetworkMockError"),
                             code ? rvreply_longLongValue(code) : 1000,
                             ns::cast<ns::Dictionary>(error->objectForKey("userInfo"))),
             delay);

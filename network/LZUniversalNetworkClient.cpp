@@ -6,6 +6,7 @@
 #include "network/LZHTTPRequestOperationWrapper.h"
 #include "network/LZJSONRequestOperation.h"
 #include "network/LZServiceRoots.h"
+#include "platform/net/AsciiLowercase.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
@@ -35,11 +36,6 @@ public:
         return handler ? handler->handleError(error, wrapper) : error;
     }
 };
-
-std::string lowercased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -93,7 +89,7 @@ std::string LZUniversalNetworkClient::connectionURLScheme() const {
 void LZUniversalNetworkClient::resetSecureConnection() {
     if (disableServerSwitching_ || !baseURL()) return;
     std::string scheme = connectionURLScheme();
-    std::string current = lowercased(baseURL()->scheme());
+    std::string current = ns::asciiLowercased(baseURL()->scheme());
     if (scheme == current) return;
     // A configured https root stays https unless its configuration allows falling back.
     if (current == "https" && !LZServiceRoots::allowsHTTPFallback(baseURL()->absoluteString())) return;

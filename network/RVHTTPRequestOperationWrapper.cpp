@@ -1,6 +1,7 @@
 #include "network/RVHTTPRequestOperationWrapper.h"
 
 #include "network/HTTPQueryString.h"
+#include "network/HTTPParametersInQuery.h"
 #include "network/RVNetworkBaseClient.h"
 #include "network/RVNetworkClient.h"
 #include "platform/net/PercentEncoding.h"
@@ -11,10 +12,6 @@
 NS_REGISTER_CLASS(RVHTTPRequestOperationWrapper);
 
 namespace {
-
-bool carriesParametersInQuery(std::string_view method) {
-    return method == "GET" || method == "HEAD" || method == "DELETE";
-}
 
 std::string withQuery(const std::string& text, const std::string& query) {
     return text + (text.find('?') == std::string::npos ? "?" : "&") + query;

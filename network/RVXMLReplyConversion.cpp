@@ -53,7 +53,7 @@ bool hasElementChild(const pugi::xml_node& node) {
     return false;
 }
 
-std::string textOf(const pugi::xml_node& node) {
+std::string nodeText(const pugi::xml_node& node) {
     std::string text;
     for (auto child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
@@ -89,7 +89,7 @@ ns::Id convertElement(const pugi::xml_node& element, std::string& path, bool has
                       const std::vector<std::string>& arrayQueryPaths) {
     if (!element) return {};
     if (!hasElementChild(element)) {
-        std::string text = textOf(element);
+        std::string text = nodeText(element);
         if (text.empty()) return {};
         return ns::str(rvxml_decodeEntities(std::move(text)));
     }
@@ -172,7 +172,7 @@ ns::Id rvxml_convertElement(const pugi::xml_node& element, const std::optional<s
 ns::Id rvxml_convertDocument(const pugi::xml_document& document, const std::vector<std::string>& arrayQueryPaths) {
     pugi::xml_node root = document.document_element();
     if (root && !hasElementChild(root)) {
-        return ns::MutableDictionary::of({{root.name(), ns::str(textOf(root))}});
+        return ns::MutableDictionary::of({{root.name(), ns::str(nodeText(root))}});
     }
     return rvxml_convertElement(root, std::nullopt, arrayQueryPaths);
 }

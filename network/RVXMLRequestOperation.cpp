@@ -3,6 +3,7 @@
 #include "network/LZNetworkErrorHandler.h"
 #include "network/RVNetworkClient.h"
 #include "network/RVXMLReplyConversion.h"
+#include "platform/net/AsciiLowercase.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/String.h"
@@ -18,11 +19,6 @@ const ns::Ref<dispatch::Queue>& processingQueue() {
 bool isNormalOrUpload(const ns::URLRequest& request) {
     auto tag = request.valueForHTTPHeaderField(kRVNetworkingRequestTagHeader);
     return tag == std::optional<std::string>("normal") || tag == std::optional<std::string>("upload");
-}
-
-std::string lowercased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -121,7 +117,7 @@ std::set<std::string> LZV3XMLRequestOperation::acceptableContentTypes() {
 }
 
 bool LZV3XMLRequestOperation::validateXMLStructureBeforeParse(const pugi::xml_document& document) {
-    if (lowercased(document.document_element().name()) != "html") return true;
+    if (ns::asciiLowercased(document.document_element().name()) != "html") return true;
     setXMLError(ns::Error::make("LZNetworkErrorDomain", 1100));
     return false;
 }

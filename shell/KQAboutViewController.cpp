@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kLogoTop = 118;
+constexpr double kAboutLogoTop = 118;
 // The line names the release the screen was written for, not the bundle's version.
 constexpr const char* kVersionLine = "雀岭法语 V 1.0.0";
 
@@ -23,7 +23,7 @@ void KQAboutViewController::viewDidLoad() {
 
     iconView_ = ns::make<ui::ImageView>(skinImageNamed("about_logo.png"));
     iconView_->sizeToFit();
-    setTop(*iconView_, kLogoTop);
+    setTop(*iconView_, kAboutLogoTop);
     setCenterX(*iconView_, viewWidth / 2);
     view()->addSubview(iconView_);
 

@@ -12,12 +12,6 @@
 #include "ui/ColorSkin.h"
 #include "ui/ViewSizes.h"
 
-namespace {
-
-constexpr double kCodeButtonWidth = 124;
-
-}  // namespace
-
 void KQForgetPasswordDetailViewController::viewDidLoad() {
     KQVerifyCodeForm::viewDidLoad();
     configFormView("忘记密码");
@@ -51,8 +45,8 @@ void KQForgetPasswordDetailViewController::viewDidLoad() {
     passwordTextFiled_ = accountFormTextField(cg::makeRect(15, 46, viewWidth - 30, 44), "请输入密码");
     makePasswordField(*passwordTextFiled_);
     lineView3_ = accountFormHorizontalLine(cg::makeRect(0, 90, viewWidth, 1));
-    verificationButton_ = verificationCodeButton(
-        cg::makeRect(viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, 44));
+    verificationButton_ = verificationCodeButton(cg::makeRect(
+        viewWidth - kVerifyCodeButtonWidth, verificationTextFiled_->frame().origin.y, kVerifyCodeButtonWidth, 44));
     verificationButton_->addTarget(ns::retained(this), &KQForgetPasswordDetailViewController::verifyAction,
                                    ui::ControlEventTouchUpInside);
     for (const ns::Ref<ui::View>& part :

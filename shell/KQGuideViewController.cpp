@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kLogoTop = 77;
+constexpr double kGuideLogoTop = 77;
 constexpr double kButtonsBottomInset = 23;
 constexpr double kButtonsSideInset = 25;
 
@@ -26,7 +26,7 @@ void KQGuideViewController::viewDidLoad() {
     logoImageView_ = ns::make<ui::ImageView>(skinImageNamed("login_logo.png"));
     logoImageView_->sizeToFit();
     setCenterX(*logoImageView_, viewWidth / 2);
-    setTop(*logoImageView_, kLogoTop);
+    setTop(*logoImageView_, kGuideLogoTop);
     view()->addSubview(logoImageView_);
 
     loginButton_ = linkButton("登陆", {40, 20}, &KQGuideViewController::loginAction);

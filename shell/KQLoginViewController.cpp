@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kLoginCardHeight = 91;
-constexpr double kMessageHideDelay = 1.5;
+constexpr double kLoginMessageHideDelay = 1.5;
 constexpr double kLinksGap = 30;
 constexpr const char* kHideTrialButtonKey = "hide_trial_button";
 
@@ -149,7 +149,7 @@ void showFailure(const ns::Ref<LZProgressHUD>& hud, const std::string& text) {
     hud->setText(text);
     hud->setImage(skinImageNamed("alert_failed_icon.png"));
     hud->show(true);
-    hud->hide(true, kMessageHideDelay);
+    hud->hide(true, kLoginMessageHideDelay);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void KQLoginViewController::sendLoginRequest() {
 
 void KQLoginViewController::finishLogin(const ns::Ref<LZProgressHUD>& hud,
                                         const ns::Ref<ns::MutableDictionary>& accountDict) {
-    hud->hide(true, kMessageHideDelay);
+    hud->hide(true, kLoginMessageHideDelay);
     saveAccountInfo(accountDict);
     dismissAllModalViewAnimated(true);
 }

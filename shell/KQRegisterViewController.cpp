@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kRegisterCardHeight = 136;
-constexpr double kCodeButtonWidth = 124;
 
 }  // namespace
 
@@ -49,8 +48,9 @@ void KQRegisterViewController::viewDidLoad() {
                               ui::ControlEventTouchUpInside);
     scrollView()->addSubview(confirmButton_);
 
-    verificationButton_ = verificationCodeButton(cg::makeRect(
-        viewWidth - kCodeButtonWidth, verificationTextFiled_->frame().origin.y, kCodeButtonWidth, kAccountRowHeight));
+    verificationButton_ = verificationCodeButton(cg::makeRect(viewWidth - kVerifyCodeButtonWidth,
+                                                              verificationTextFiled_->frame().origin.y,
+                                                              kVerifyCodeButtonWidth, kAccountRowHeight));
     verificationButton_->addTarget(ns::retained(this), &KQRegisterViewController::verifyAction,
                                    ui::ControlEventTouchUpInside);
     commonBackgroundView_->addSubview(verificationButton_);

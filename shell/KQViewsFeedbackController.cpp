@@ -26,7 +26,7 @@ constexpr double kSuggestionHeight = 130;
 constexpr double kContactHeight = 44;
 constexpr double kFeedbackFieldInset = 15;
 constexpr double kFontSize = 15;
-constexpr double kMessageHideDelay = 1.5;
+constexpr double kFeedbackMessageHideDelay = 1.5;
 
 }  // namespace
 
@@ -204,7 +204,7 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
             self->sending_ = false;
             hud->setText(reply.error ? reply.error->localizedDescription() : reply.message.value_or(""));
             hud->setImage(skinImageNamed("alert_failed_icon.png"));
-            hud->hide(true, kMessageHideDelay);
+            hud->hide(true, kFeedbackMessageHideDelay);
             self->checkNextButton();
             return;
         }
@@ -216,7 +216,7 @@ void KQViewsFeedbackController::commitAction(const ns::Id&) {
             if (!screen) return;
             if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(false);
         });
-        hud->hide(true, kMessageHideDelay);
+        hud->hide(true, kFeedbackMessageHideDelay);
     });
 }
 

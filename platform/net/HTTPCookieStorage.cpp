@@ -15,7 +15,7 @@
 namespace ns {
 namespace {
 
-std::string_view trim(std::string_view text) {
+std::string_view trimCookieSpace(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
@@ -76,11 +76,11 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     }
     auto cookie = make<HTTPCookie>();
     auto semicolon = header.find(';');
-    auto pair = trim(header.substr(0, semicolon));
+    auto pair = trimCookieSpace(header.substr(0, semicolon));
     auto equals = pair.find('=');
     if (equals == std::string_view::npos) return {};
-    cookie->name_ = std::string(trim(pair.substr(0, equals)));
-    cookie->value_ = std::string(trim(pair.substr(equals + 1)));
+    cookie->name_ = std::string(trimCookieSpace(pair.substr(0, equals)));
+    cookie->value_ = std::string(trimCookieSpace(pair.substr(equals + 1)));
     if (cookie->name_.empty()) return {};
     cookie->domain_ = asciiLowercased(url.host());
     // A URL without host has no server that could be sent the cookie; a host starting with "."
@@ -90,12 +90,12 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {
         auto next = header.find(';', semicolon + 1);
-        auto attribute = trim(header.substr(
+        auto attribute = trimCookieSpace(header.substr(
             semicolon + 1, next == std::string_view::npos ? std::string_view::npos : next - semicolon - 1));
         semicolon = next;
         auto eq = attribute.find('=');
-        auto key = asciiLowercased(trim(attribute.substr(0, eq)));
-        auto value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
+        auto key = asciiLowercased(trimCookieSpace(attribute.substr(0, eq)));
+        auto value = eq == std::string_view::npos ? std::string_view() : trimCookieSpace(attribute.substr(eq + 1));
         if (key == "domain" && !value.empty()) {
             auto domain = cookieDomain(asciiLowercased(value), asciiLowercased(url.host()));
             if (!domain) return {};

@@ -10,14 +10,14 @@ namespace {
 
 constexpr const char* kOctetStream = "application/octet-stream";
 
-std::string_view trim(std::string_view text) {
+std::string_view trimHeaderSpace(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
 std::string unquoted(std::string_view text) {
-    text = trim(text);
+    text = trimHeaderSpace(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return std::string(text);
 }
@@ -27,10 +27,10 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
     std::size_t start = header.find(';');
     while (start != std::string_view::npos) {
         std::size_t end = header.find(';', start + 1);
-        auto piece =
-            trim(header.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
+        auto piece = trimHeaderSpace(
+            header.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1));
         auto equals = piece.find('=');
-        if (equals != std::string_view::npos && asciiLowercased(trim(piece.substr(0, equals))) == name) {
+        if (equals != std::string_view::npos && asciiLowercased(trimHeaderSpace(piece.substr(0, equals))) == name) {
             return unquoted(piece.substr(equals + 1));
         }
         start = end;
@@ -42,7 +42,7 @@ std::int64_t contentLength(const HeaderFields& headers) {
     auto text = headers.value("Content-Length");
     if (!text || headers.value("Content-Encoding")) return -1;
     std::int64_t length = -1;
-    auto value = trim(*text);
+    auto value = trimHeaderSpace(*text);
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (error != std::errc() || end != value.data() + value.size() || length < 0) return -1;
     return length;
@@ -67,7 +67,7 @@ HTTPURLResponse::HTTPURLResponse(Ref<ns::URL> url, int statusCode, HeaderFields 
       statusCode_(statusCode),
       headers_(std::move(headers)) {
     if (auto type = headers_.value("Content-Type")) {
-        auto mime = asciiLowercased(trim(std::string_view(*type).substr(0, type->find(';'))));
+        auto mime = asciiLowercased(trimHeaderSpace(std::string_view(*type).substr(0, type->find(';'))));
         if (!mime.empty()) mimeType_ = mime;
         textEncodingName_ = headerParameter(*type, "charset");
     }

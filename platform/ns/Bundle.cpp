@@ -40,7 +40,7 @@ std::string resourcePathFrom(const std::optional<std::string>& configured) {
     return (executablePath().parent_path() / "resources").string();
 }
 
-Ref<Dictionary> infoFor(const std::string& resourcePath, const Ref<Dictionary>& defaults) {
+Ref<Dictionary> bundleInfoFor(const std::string& resourcePath, const Ref<Dictionary>& defaults) {
     std::string executable = executablePath().filename().string();
     auto info = MutableDictionary::of({
         {kBundleExecutableKey, str(executable)},
@@ -76,7 +76,7 @@ Ref<Bundle> Bundle::mainBundle() {
     std::lock_guard lock(config.mutex);
     if (!config.bundle) {
         std::string path = resourcePathFrom(config.resourcePath);
-        config.bundle = make<Bundle>(path, infoFor(path, config.defaultInfo));
+        config.bundle = make<Bundle>(path, bundleInfoFor(path, config.defaultInfo));
     }
     return config.bundle;
 }

@@ -19,7 +19,7 @@ namespace ns {
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gDeviceProfileMutex;
 
 DeviceProfile& profile() {
     static DeviceProfile* const current = new DeviceProfile;  // lives as long as the process
@@ -108,18 +108,18 @@ bool DeviceProfile::setScreenFromText(const std::string& text) {
 }
 
 DeviceProfile DeviceProfile::current() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceProfileMutex);
     return profile();
 }
 
 std::string DeviceProfile::vendorIdentifier() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceProfileMutex);
     if (profile().identifierForVendor.empty()) profile().identifierForVendor = persistedVendorIdentifier();
     return profile().identifierForVendor;
 }
 
 void DeviceProfile::setCurrent(DeviceProfile newProfile) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceProfileMutex);
     profile() = std::move(newProfile);
 }
 

@@ -15,7 +15,7 @@ namespace ns {
 
 namespace {
 
-class Writer {
+class JsonTextWriter {
 public:
     bool write(const Object& value, std::size_t depth) {
         if (depth > JSONSerialization::kMaxDepth) {
@@ -129,7 +129,7 @@ private:
 }  // namespace
 
 std::optional<std::string> JSONSerialization::stringWithJSONObject(const Id& object, Ref<Error>* error) {
-    Writer writer;
+    JsonTextWriter writer;
     if (object && writer.write(*object, 0)) return std::move(writer.text());
     if (error) *error = serializationError(false, object ? writer.failure() : "nil object in JSON write");
     return std::nullopt;

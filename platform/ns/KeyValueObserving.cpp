@@ -52,7 +52,7 @@ public:
     std::map<std::string, int, std::less<>> openScopes;
 };
 
-Ref<ObservationInfo> infoFor(Object& object, bool create) {
+Ref<ObservationInfo> observationInfoFor(Object& object, bool create) {
     auto info = cast<ObservationInfo>(object.associatedObject(&kObservationInfoKey));
     if (info || !create) return info;
     static std::mutex creation;
@@ -66,13 +66,13 @@ Ref<ObservationInfo> infoFor(Object& object, bool create) {
 }
 
 void installHook(Object& object, const std::shared_ptr<KeyPathObservation>& observation, std::size_t depth) {
-    auto info = infoFor(object, true);
+    auto info = observationInfoFor(object, true);
     std::lock_guard lock(info->mutex);
     info->hooks.push_back({observation, depth});
 }
 
 void removeHooks(Object& object, const KeyPathObservation& observation, std::size_t deeperThan) {
-    auto info = infoFor(object, false);
+    auto info = observationInfoFor(object, false);
     if (!info) return;
     std::lock_guard lock(info->mutex);
     std::erase_if(info->hooks,
@@ -106,7 +106,7 @@ void dropObservation(Object& root, const std::shared_ptr<KeyPathObservation>& ob
         }
         observation->hops.clear();
     }
-    auto info = infoFor(root, false);
+    auto info = observationInfoFor(root, false);
     if (!info) return;
     std::lock_guard lock(info->mutex);
     std::erase_if(info->hooks, [&](const Hook& hook) { return hook.observation == observation; });
@@ -141,7 +141,7 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath) {
 
 void removeMatching(Object& object, const Object& observer, std::string_view keyPath, bool anyContext, void* context) {
     std::vector<std::shared_ptr<KeyPathObservation>> matches;
-    if (auto info = infoFor(object, false)) {
+    if (auto info = observationInfoFor(object, false)) {
         std::lock_guard lock(info->mutex);
         for (const Hook& hook : info->hooks) {
             const KeyPathObservation& observation = *hook.observation;
@@ -188,7 +188,7 @@ void removeObserver(Object& object, const Object& observer, std::string_view key
 }
 
 ChangeScope::ChangeScope(Object& object, std::string_view key) : object_(object), key_(key) {
-    auto info = infoFor(object, false);
+    auto info = observationInfoFor(object, false);
     if (!info) return;
     info_ = info;
     std::vector<Hook> hooks;

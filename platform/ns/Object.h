@@ -310,8 +310,8 @@ public:                                                                         
                                                                                                           \
 private:
 
-// Makes a class known by name; put it at namespace scope in the class's .cpp file.
-#define NS_REGISTER_CLASS(Class) NS_REGISTER_CLASS_AT(Class, __LINE__)
-#define NS_REGISTER_CLASS_AT(Class, line) NS_REGISTER_CLASS_JOIN(Class, line)
-#define NS_REGISTER_CLASS_JOIN(Class, line) \
-    [[maybe_unused]] static const bool ns_registered_##line = ::ns::ClassRegistry::add(Class::staticClass())
+// Makes a class known by name; put it at namespace scope in the class's .cpp file. Its flag is
+// named after the class, not the line: files of a folder are compiled several to a unit, where two
+// registrations on one line number would clash.
+#define NS_REGISTER_CLASS(Class) \
+    [[maybe_unused]] static const bool ns_registered_##Class = ::ns::ClassRegistry::add(Class::staticClass())

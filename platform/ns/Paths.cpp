@@ -12,7 +12,7 @@ namespace ns {
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gPathsMutex;
 std::optional<std::string> gHome;
 std::string gLaidOut;  // the last home whose folders were made
 
@@ -44,7 +44,7 @@ const char* relativePath(SearchPathDirectory directory) {
 // The home holds the user's account, names and addresses: its folders are the owner's alone,
 // made so and, when an earlier run left them open, closed again.
 void layOut(const std::string& home) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPathsMutex);
     if (gLaidOut == home) return;
     for (const char* folder : {"Documents", "Library/Caches", "tmp"}) {
         std::error_code error;
@@ -61,7 +61,7 @@ void layOut(const std::string& home) {
 
 std::string resolvedHome() {
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gPathsMutex);
         if (gHome) return *gHome;
     }
     if (const char* env = std::getenv("LZ_HOME_DIR"); env && *env) return withoutTrailingSlash(env);
@@ -71,7 +71,7 @@ std::string resolvedHome() {
 }  // namespace
 
 void setApplicationHomeDirectory(std::optional<std::string> path) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPathsMutex);
     gHome = path ? std::optional(withoutTrailingSlash(std::move(*path))) : std::nullopt;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 // Writes the XML text directly: the form is fixed and small, and a carriage return in a string
 // must be written as a character reference to survive the line-end normalisation of readers.
-class Writer {
+class PropertyListTextWriter {
 public:
     bool write(const Object& value, std::size_t depth) {
         if (depth > PropertyListSerialization::kMaxDepth) {
@@ -124,7 +124,7 @@ private:
 }  // namespace
 
 std::optional<std::string> PropertyListSerialization::stringWithPropertyList(const Id& value, Ref<Error>* error) {
-    Writer writer;
+    PropertyListTextWriter writer;
     if (value && writer.write(*value, 1)) return std::move(writer.text().append("</plist>\n"));
     if (error) *error = serializationError(false, value ? writer.failure() : "nil value in property list write");
     return std::nullopt;

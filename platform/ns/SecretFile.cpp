@@ -17,7 +17,7 @@ namespace ns {
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gSecretFileMutex;
 
 std::string folder() {
     return HomeDirectory() + "/Library/Secrets";
@@ -109,7 +109,7 @@ std::string SecretFile::path() {
 
 std::optional<std::string> SecretFile::password(const std::string& service, const std::string& account,
                                                 Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     auto accounts = accountsOf(*items, service, false);
     auto password = accounts ? cast<String>(accounts->objectForKey(account)) : Ref<String>();
@@ -122,7 +122,7 @@ std::optional<std::string> SecretFile::password(const std::string& service, cons
 
 bool SecretFile::addPassword(const std::string& service, const std::string& account, const std::string& password,
                              Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     auto accounts = accountsOf(*items, service, true);
     if (accounts->objectForKey(account)) return fail(error, passwordItemDuplicate());
@@ -131,7 +131,7 @@ bool SecretFile::addPassword(const std::string& service, const std::string& acco
 
 bool SecretFile::updatePassword(const std::string& service, const std::string& account, const std::string& password,
                                 Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     auto accounts = accountsOf(*items, service, false);
     if (!accounts || !accounts->objectForKey(account)) return fail(error, passwordItemNotFound());
@@ -139,7 +139,7 @@ bool SecretFile::updatePassword(const std::string& service, const std::string& a
 }
 
 bool SecretFile::deletePassword(const std::string& service, const std::string& account, Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     const bool held = removeAccount(*items, service, account);
     if (!saveNewer(items, service, account, std::nullopt, error)) return false;

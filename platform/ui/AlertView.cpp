@@ -6,9 +6,9 @@
 namespace ui {
 
 namespace {
-constexpr double kMargin = 16;
+constexpr double kAlertMargin = 16;
 constexpr double kButtonHeight = 44;
-constexpr double kFieldHeight = 30;
+constexpr double kAlertFieldHeight = 30;
 }  // namespace
 
 AlertView::AlertView() : AlertView(std::nullopt, std::nullopt, std::nullopt, {}) {}
@@ -62,7 +62,7 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
     textFields_.clear();
     int count = style == AlertViewStyle::Default ? 0 : (style == AlertViewStyle::LoginAndPasswordInput ? 2 : 1);
     for (int i = 0; i < count; ++i) {
-        auto field = ns::make<TextField>(cg::makeRect(0, 0, kWidth - 2 * kMargin, kFieldHeight));
+        auto field = ns::make<TextField>(cg::makeRect(0, 0, kWidth - 2 * kAlertMargin, kAlertFieldHeight));
         field->setBorderStyle(TextBorderStyle::Line);
         field->setSecureTextEntry(style == AlertViewStyle::SecureTextInput || i == 1);
         textFields_.push_back(field);
@@ -81,35 +81,35 @@ void AlertView::styleButton(Button& button, std::int64_t index) {
 }
 
 cg::Size AlertView::sizeThatFits(const cg::Size&) const {
-    double width = kWidth - 2 * kMargin;
-    double height = kMargin;
+    double width = kWidth - 2 * kAlertMargin;
+    double height = kAlertMargin;
     if (title_) height += titleLabel_->sizeThatFits({width, 1e9}).height + 4;
     if (message_) height += messageLabel_->sizeThatFits({width, 1e9}).height;
-    height += static_cast<double>(textFields_.size()) * (kFieldHeight + 8) + kMargin;
+    height += static_cast<double>(textFields_.size()) * (kAlertFieldHeight + 8) + kAlertMargin;
     bool sideBySide = buttons().size() == 2;
     height += sideBySide ? kButtonHeight : static_cast<double>(buttons().size()) * kButtonHeight;
     return {kWidth, height};
 }
 
 void AlertView::layoutSubviews() {
-    double width = kWidth - 2 * kMargin;
-    double y = kMargin;
+    double width = kWidth - 2 * kAlertMargin;
+    double y = kAlertMargin;
     if (title_) {
         double h = titleLabel_->sizeThatFits({width, 1e9}).height;
-        titleLabel_->setFrame({{kMargin, y}, {width, h}});
+        titleLabel_->setFrame({{kAlertMargin, y}, {width, h}});
         y += h + 4;
     }
     if (message_) {
         double h = messageLabel_->sizeThatFits({width, 1e9}).height;
-        messageLabel_->setFrame({{kMargin, y}, {width, h}});
+        messageLabel_->setFrame({{kAlertMargin, y}, {width, h}});
         y += h;
     }
     for (auto& field : textFields_) {
         y += 8;
-        field->setFrame({{kMargin, y}, {width, kFieldHeight}});
-        y += kFieldHeight;
+        field->setFrame({{kAlertMargin, y}, {width, kAlertFieldHeight}});
+        y += kAlertFieldHeight;
     }
-    y += kMargin;
+    y += kAlertMargin;
     // Two buttons sit side by side, the cancel button on the left; more are stacked.
     if (buttons().size() == 2) {
         std::size_t left = cancelButtonIndex_ == 1 ? 1 : 0;

@@ -21,7 +21,7 @@ private:
     ns::Weak<DrawerController> owner_;
 };
 // Makes the centre's move to where the changes lay it out slide with the drawer's timing.
-void slide(bool animated, const std::function<void()>& changes) {
+void slideDrawer(bool animated, const std::function<void()>& changes) {
     if (animated) {
         ViewAnimation::animate(DrawerController::kAnimationDuration, 0, ViewAnimationOptionCurveEaseOut, changes);
     } else {
@@ -205,7 +205,7 @@ void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion
         updateVisualState(side, 0);
     });
     openSide_ = side;
-    slide(animated, [&] {
+    slideDrawer(animated, [&] {
         layoutContent();
         updateVisualState(side, 1);
     });
@@ -223,7 +223,7 @@ void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
     bool visible = isViewLoaded() && isAppearedOrAppearing();
     if (visible) drawer->beginAppearanceTransition(false, animated);
     openSide_ = DrawerSide::None;
-    slide(animated, [&] {
+    slideDrawer(animated, [&] {
         layoutContent();
         updateVisualState(side, 0);
     });

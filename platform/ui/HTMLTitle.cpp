@@ -19,7 +19,7 @@ char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool isSpace(char c) {
+bool isHTMLSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
@@ -40,7 +40,7 @@ std::size_t findTag(std::string_view html, std::string_view name, std::size_t fr
         std::size_t at = findNoCase(html, name, from);
         if (at == std::string_view::npos) return at;
         std::size_t after = at + name.size();
-        if (after < html.size() && (html[after] == '>' || html[after] == '/' || isSpace(html[after]))) return at;
+        if (after < html.size() && (html[after] == '>' || html[after] == '/' || isHTMLSpace(html[after]))) return at;
         from = at + 1;
     }
 }
@@ -94,7 +94,7 @@ std::size_t tagEnd(std::string_view html, std::size_t open) {
         } else if (c == '>') {
             return i + 1;
         }
-        if (!isSpace(c)) previous = c;
+        if (!isHTMLSpace(c)) previous = c;
     }
     return html.size();
 }
@@ -113,7 +113,7 @@ class PlainTextWriter {
 public:
     void text(std::string_view raw) {
         for (char c : decodeHTMLCharacterReferences(raw)) {
-            if (isSpace(c)) {
+            if (isHTMLSpace(c)) {
                 pendingSpace_ = !lineIsEmpty();
                 continue;
             }
@@ -181,7 +181,7 @@ std::string htmlDocumentTitle(std::string_view html) {
     std::string title;
     bool pendingSpace = false;
     for (char c : decoded) {
-        if (isSpace(c)) {
+        if (isHTMLSpace(c)) {
             pendingSpace = !title.empty();
             continue;
         }

@@ -10,12 +10,12 @@
 namespace ui {
 
 namespace {
-NavigationBar::DrawHook& drawHook() {
+NavigationBar::DrawHook& navigationBarDrawHook() {
     static NavigationBar::DrawHook hook;
     return hook;
 }
-constexpr double kMargin = 16;
-constexpr double kSpacing = 8;
+constexpr double kNavigationBarMargin = 16;
+constexpr double kNavigationBarSpacing = 8;
 
 // The bar's background above the bar: outside the bar's bounds, so it takes no touches.
 class StatusBarBackgroundView final : public View {
@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 void NavigationBar::setDrawHook(DrawHook hook) {
-    drawHook() = std::move(hook);
+    navigationBarDrawHook() = std::move(hook);
 }
 
 NavigationBar::NavigationBar() : NavigationBar(cg::rectZero) {}
@@ -101,7 +101,7 @@ cg::Rect NavigationBar::backgroundRect() const {
 
 void NavigationBar::drawBarBackground() {
     const cg::Rect rect = backgroundRect();
-    if (auto& hook = drawHook()) {
+    if (auto& hook = navigationBarDrawHook()) {
         auto copy = hook;
         copy(*this, rect);
         return;
@@ -192,23 +192,23 @@ void NavigationBar::layoutSubviews() {
     }
     const auto& b = bounds();
     double mid = b.size.height / 2;
-    double left = kMargin;
+    double left = kNavigationBarMargin;
     if (backButton_) {
         auto f = backButton_->frame();
-        backButton_->setFrame({{kSpacing, mid - f.size.height / 2}, f.size});
-        left = kSpacing + f.size.width + kSpacing;
+        backButton_->setFrame({{kNavigationBarSpacing, mid - f.size.height / 2}, f.size});
+        left = kNavigationBarSpacing + f.size.width + kNavigationBarSpacing;
     }
     for (auto& view : leftViews_) {
         auto f = view->frame();
         view->setFrame({{left, mid - f.size.height / 2}, f.size});
-        left += f.size.width + kSpacing;
+        left += f.size.width + kNavigationBarSpacing;
     }
-    double right = b.size.width - kMargin;
+    double right = b.size.width - kNavigationBarMargin;
     for (auto& view : rightViews_) {
         auto f = view->frame();
         right -= f.size.width;
         view->setFrame({{right, mid - f.size.height / 2}, f.size});
-        right -= kSpacing;
+        right -= kNavigationBarSpacing;
     }
     if (titleView_) {
         auto f = titleView_->frame();

@@ -25,7 +25,7 @@ private:
 // Slides the incoming screen over (or, popping, out from under) the outgoing one on the
 // transition's clock; the models are in place at once. The covered screen moves a third as far
 // as the one on top, as on the phone.
-void slide(View& from, View& to, bool popping, double width) {
+void slideBetween(View& from, View& to, bool popping, double width) {
     const double covered = -width / 3;
     ViewAnimation::performWithoutAnimation([&] { to.setTransform(cg::makeTranslation(popping ? covered : width, 0)); });
     ViewAnimation::animate(ViewController::kTransitionDuration, 0, ViewAnimationOptionCurveEaseOut, [&] {
@@ -180,7 +180,7 @@ void NavigationController::transition(const ns::Ref<ViewController>& from, const
     }
     layoutContent();
     const bool slides = animated && visible && from && to && from != to && from->isViewLoaded();
-    if (slides) slide(*from->view(), *to->view(), popping, container->bounds().size.width);
+    if (slides) slideBetween(*from->view(), *to->view(), popping, container->bounds().size.width);
     auto finish = [keep, from, to, visible, animated, done = std::move(done)] {
         if (from && from != to && from->isViewLoaded() && from->view()->superview().get() == keep->view().get()) {
             from->view()->removeFromSuperview();

@@ -3,9 +3,9 @@
 namespace ui {
 
 namespace {
-constexpr double kMargin = 8;
+constexpr double kSearchBarMargin = 8;
 constexpr double kDefaultBarWhite = 0.79;
-constexpr double kFieldHeight = 28;
+constexpr double kSearchFieldHeight = 28;
 }  // namespace
 
 SearchBar::SearchBar() : SearchBar(cg::makeRect(0, 0, 320, 44)) {}
@@ -124,14 +124,15 @@ void SearchBar::setSearchFieldBackgroundImage(ns::Ref<Image> image, ControlState
 
 void SearchBar::layoutSubviews() {
     const auto& b = bounds();
-    double right = b.size.width - kMargin;
+    double right = b.size.width - kSearchBarMargin;
     if (showsCancelButton_) {
         cancelButton_->sizeToFit();
         auto f = cancelButton_->frame();
         cancelButton_->setFrame({{right - f.size.width, (b.size.height - f.size.height) / 2}, f.size});
-        right -= f.size.width + kMargin;
+        right -= f.size.width + kSearchBarMargin;
     }
-    field_->setFrame({{kMargin, (b.size.height - kFieldHeight) / 2}, {std::max(0.0, right - kMargin), kFieldHeight}});
+    field_->setFrame({{kSearchBarMargin, (b.size.height - kSearchFieldHeight) / 2},
+                      {std::max(0.0, right - kSearchBarMargin), kSearchFieldHeight}});
     auto textRect = field_->textRectForBounds(field_->bounds());
     placeholderLabel_->setFrame(textRect);
     placeholderLabel_->setHidden(!field_->text().empty());

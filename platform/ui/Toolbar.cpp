@@ -5,20 +5,20 @@
 namespace ui {
 
 namespace {
-Toolbar::DrawHook& drawHook() {
+Toolbar::DrawHook& toolbarDrawHook() {
     static Toolbar::DrawHook hook;
     return hook;
 }
-constexpr double kMargin = 12;
-constexpr double kSpacing = 8;
+constexpr double kToolbarMargin = 12;
+constexpr double kToolbarSpacing = 8;
 
-bool isSpace(const BarButtonItem& item, BarButtonSystemItem kind) {
+bool isSpaceItem(const BarButtonItem& item, BarButtonSystemItem kind) {
     return item.systemItem() && *item.systemItem() == kind;
 }
 }  // namespace
 
 void Toolbar::setDrawHook(DrawHook hook) {
-    drawHook() = std::move(hook);
+    toolbarDrawHook() = std::move(hook);
 }
 
 Toolbar::Toolbar() : Toolbar(cg::rectZero) {}
@@ -38,7 +38,8 @@ void Toolbar::layoutSubviews() {
         }
         itemViews_.clear();
         for (auto& item : items_) {
-            if (isSpace(*item, BarButtonSystemItem::FlexibleSpace) || isSpace(*item, BarButtonSystemItem::FixedSpace))
+            if (isSpaceItem(*item, BarButtonSystemItem::FlexibleSpace) ||
+                isSpaceItem(*item, BarButtonSystemItem::FixedSpace))
                 continue;
             auto view = viewForBarItem(item);
             itemViews_.push_back(view);
@@ -50,34 +51,34 @@ void Toolbar::layoutSubviews() {
     int flexible = 0;
     std::size_t viewIndex = 0;
     for (auto& item : items_) {
-        if (isSpace(*item, BarButtonSystemItem::FlexibleSpace)) {
+        if (isSpaceItem(*item, BarButtonSystemItem::FlexibleSpace)) {
             ++flexible;
-        } else if (isSpace(*item, BarButtonSystemItem::FixedSpace)) {
+        } else if (isSpaceItem(*item, BarButtonSystemItem::FixedSpace)) {
             fixed += item->width();
         } else {
-            fixed += itemViews_[viewIndex++]->frame().size.width + kSpacing;
+            fixed += itemViews_[viewIndex++]->frame().size.width + kToolbarSpacing;
         }
     }
-    double spare = std::max(0.0, b.size.width - 2 * kMargin - fixed);
+    double spare = std::max(0.0, b.size.width - 2 * kToolbarMargin - fixed);
     double flex = flexible > 0 ? spare / flexible : 0;
-    double x = kMargin;
+    double x = kToolbarMargin;
     viewIndex = 0;
     for (auto& item : items_) {
-        if (isSpace(*item, BarButtonSystemItem::FlexibleSpace)) {
+        if (isSpaceItem(*item, BarButtonSystemItem::FlexibleSpace)) {
             x += flex;
-        } else if (isSpace(*item, BarButtonSystemItem::FixedSpace)) {
+        } else if (isSpaceItem(*item, BarButtonSystemItem::FixedSpace)) {
             x += item->width();
         } else {
             auto& view = itemViews_[viewIndex++];
             auto f = view->frame();
             view->setFrame({{x, (b.size.height - f.size.height) / 2}, f.size});
-            x += f.size.width + kSpacing;
+            x += f.size.width + kToolbarSpacing;
         }
     }
 }
 
 void Toolbar::drawRect(const cg::Rect& rect) {
-    if (auto& hook = drawHook()) {
+    if (auto& hook = toolbarDrawHook()) {
         auto copy = hook;
         copy(*this, rect);
         return;

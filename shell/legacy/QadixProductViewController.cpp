@@ -22,8 +22,8 @@
 namespace {
 
 constexpr double kPictureLeft = 60;
-constexpr double kPictureWidth = 200;
-constexpr double kPictureHeight = 300;
+constexpr double kProductPictureWidth = 200;
+constexpr double kProductPictureHeight = 300;
 constexpr double kLabelLeft = 15;
 constexpr double kLabelWidth = 290;
 constexpr double kToolbarHeight = 44;
@@ -67,8 +67,8 @@ void QadixProductViewController::viewDidLoad() {
 
     double pictureTop = systemMainVersion() >= 7 ? 70 : 6;
     if (is4InchRetinaDisplay()) pictureTop += 15;
-    contentImageView_ =
-        ns::make<LZContentImageView>(cg::makeRect(kPictureLeft, pictureTop, kPictureWidth, kPictureHeight));
+    contentImageView_ = ns::make<LZContentImageView>(
+        cg::makeRect(kPictureLeft, pictureTop, kProductPictureWidth, kProductPictureHeight));
     contentImageView_->setUserInteractionEnabled(true);
     contentImageView_->addTarget(ns::retained(this), &QadixProductViewController::buyButtonPressed,
                                  "buyButtonPressed:", ui::ControlEventTouchUpInside);

@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr double kPictureWidth = 160;
-constexpr double kPictureHeight = 90;
+constexpr double kSearchPictureWidth = 160;
+constexpr double kSearchPictureHeight = 90;
 
 ns::Ref<ui::Button> pictureButton(double left) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    button->setFrame(cg::makeRect(left, 0, kPictureWidth, kPictureHeight));
+    button->setFrame(cg::makeRect(left, 0, kSearchPictureWidth, kSearchPictureHeight));
     button->setUserInteractionEnabled(false);
     return button;
 }
@@ -21,7 +21,7 @@ QadixSearchTableViewCell::QadixSearchTableViewCell(ui::TableViewCellStyle style,
                                                    std::optional<std::string> reuseIdentifier, const ns::Id& userInfo)
     : LZTableViewCell(style, std::move(reuseIdentifier), userInfo) {
     leftButton_ = pictureButton(0);
-    rightButton_ = pictureButton(kPictureWidth);
+    rightButton_ = pictureButton(kSearchPictureWidth);
     contentView()->addSubview(leftButton_);
     contentView()->addSubview(rightButton_);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);

@@ -17,6 +17,9 @@
 #include "tests/courier/CourierFixture.h"
 #include "ui/ImageSkin.h"
 
+// The sample service's route of the account's senders, which the sender list and the send screen load.
+inline constexpr const char* kListSenderRoute = "POST /customer/mine/list_sender";
+
 class CourierScreenFixture : public CourierFixture {
 protected:
     void SetUp() override {

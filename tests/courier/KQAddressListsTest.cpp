@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr const char* kListSenderRoute = "POST /customer/mine/list_sender";
-
 // The names of the list's addresses, joined by spaces.
 std::string namesOf(const ns::Ref<ns::MutableArray>& list) {
     std::string names;

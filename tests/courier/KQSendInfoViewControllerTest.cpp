@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kListSenderRoute = "POST /customer/mine/list_sender";
 constexpr const char* kOrderNewRoute = "POST /customer/order/new";
 
 ns::Ref<ns::Dictionary> goods(const std::string& json) {

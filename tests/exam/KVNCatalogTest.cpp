@@ -36,7 +36,7 @@ std::vector<std::vector<std::string>> rowsOf(std::uint64_t type) {
     return rows;
 }
 
-ns::Ref<ns::Dictionary> json(const char* text) {
+ns::Ref<ns::Dictionary> dictionaryOf(const char* text) {
     return ns::cast<ns::Dictionary>(ns::JSONSerialization::JSONObjectWithString(text));
 }
 
@@ -122,7 +122,7 @@ TEST(KVNCatalog, PracticeSetPathsAndTitlesPerExam) {
 }
 
 TEST(KVNCatalogStatus, CountsReachTheRowsOfTheirSectionKindAndLevel) {
-    const auto status = json(R"({
+    const auto status = dictionaryOf(R"({
         "status": {
             "G": {"correct_num": 5, "exercise_question_number": 9, "total_quesstion_num": 40,
                   "status": {"31": {"B1": {"correct_num": 2, "exercise_question_number": "3", "total_quesstion_num": 7},
@@ -161,7 +161,7 @@ TEST(KVNCatalogStatus, CountsReachTheRowsOfTheirSectionKindAndLevel) {
 }
 
 TEST(KVNCatalogStatus, AStatusWithoutSectionsLeavesEveryRowAsItIs) {
-    const auto status = json(R"({"forcast_score": "420", "level": "B2", "status": "none"})");
+    const auto status = dictionaryOf(R"({"forcast_score": "420", "level": "B2", "status": "none"})");
     for (std::uint64_t type = 0; type < 3; ++type) {
         const ns::Ref<ns::Array> section = lz_arrayAtIndex(catalogForExamType(type), 0);
         for (const ns::Id& item : *section) {

@@ -14,7 +14,7 @@ ns::Ref<ns::Array> parse(const std::string& json) {
     return ns::cast<ns::Array>(ns::JSONSerialization::JSONObjectWithString(json));
 }
 
-std::string json(const ns::Id& object) {
+std::string jsonText(const ns::Id& object) {
     return ns::JSONSerialization::stringWithJSONObject(object).value_or("not JSON");
 }
 
@@ -35,7 +35,7 @@ const char* kQuestions = R"([
 TEST(KVNQuestionRecordsTest, GroupsBecomeOnePagePerSubQuestionAndResultsAreKeyedByItem) {
     const KVNExercisePages built = pagesFromQuestions(parse(kQuestions));
     ASSERT_EQ(built.pages->count(), 5u);
-    EXPECT_EQ(json(built.results), R"([{"1":-1},{"G1":-1},{"G2":-1},{"G3":-1},{"3":-1}])");
+    EXPECT_EQ(jsonText(built.results), R"([{"1":-1},{"G1":-1},{"G2":-1},{"G3":-1},{"3":-1}])");
 
     struct Case {
         std::size_t page;
@@ -59,7 +59,7 @@ TEST(KVNQuestionRecordsTest, GroupsBecomeOnePagePerSubQuestionAndResultsAreKeyed
     }
     EXPECT_EQ(lz_stringForKey(lz_dictAtIndex(built.pages, 2), KVNQuestionIDKey), "G")
         << "the page keeps the group's id";
-    EXPECT_EQ(json(unansweredMarks(2)), R"([{"hasDone":0},{"hasDone":0}])");
+    EXPECT_EQ(jsonText(unansweredMarks(2)), R"([{"hasDone":0},{"hasDone":0}])");
     EXPECT_TRUE(pagesFromQuestions(nullptr).pages->empty());
 }
 
@@ -74,8 +74,8 @@ TEST(KVNQuestionRecordsTest, OnlyTheLastAnswerCountsAndTheBodyCarriesFlagsOnly) 
     for (const Step step : std::vector<Step>{{0, 2}, {0, 3}, {1, 1}, {2, 1}}) {
         recordAnswer(built.pages, *marks, *built.results, step.page, step.option);
     }
-    EXPECT_EQ(json(marks), R"([{"hasDone":3},{"hasDone":1},{"hasDone":1},{"hasDone":0},{"hasDone":0}])");
-    EXPECT_EQ(json(exerciseSubmission(built.results)),
+    EXPECT_EQ(jsonText(marks), R"([{"hasDone":3},{"hasDone":1},{"hasDone":1},{"hasDone":0},{"hasDone":0}])");
+    EXPECT_EQ(jsonText(exerciseSubmission(built.results)),
               R"({"user_id":"123","questions":[{"1":false},{"G1":true},{"G2":false},{"G3":-1},{"3":-1}]})");
 
     recordAnswer(built.pages, *marks, *built.results, 0, 2);
@@ -90,14 +90,14 @@ TEST(KVNQuestionRecordsTest, AnItemWithoutAnIdIsJudgedButNotSubmitted) {
     const KVNExercisePages built = pagesFromQuestions(parse(
         R"([{"content_data": {"option": ["a", "b"], "answer_index": 2}}, {"id": 7}, {"id": "", "content_data": {}}])"));
     ASSERT_EQ(built.results->count(), 3u);
-    EXPECT_EQ(json(built.results), R"([{"":-1},{"7":-1},{"":-1}])");
+    EXPECT_EQ(jsonText(built.results), R"([{"":-1},{"7":-1},{"":-1}])");
     auto marks = unansweredMarks(3);
     recordAnswer(built.pages, *marks, *built.results, 0, 2);
     EXPECT_EQ(resultValue(lz_dictAtIndex(built.results, 0)), 1) << "judged by its answer";
     recordAnswer(built.pages, *marks, *built.results, 0, 1);
     EXPECT_EQ(resultValue(lz_dictAtIndex(built.results, 0)), 0);
-    EXPECT_EQ(json(exerciseSubmission(built.results)), R"({"user_id":"123","questions":[{"7":-1}]})");
-    EXPECT_EQ(json(exerciseSubmission(ns::make<ns::MutableArray>())), R"({"user_id":"123","questions":[]})");
+    EXPECT_EQ(jsonText(exerciseSubmission(built.results)), R"({"user_id":"123","questions":[{"7":-1}]})");
+    EXPECT_EQ(jsonText(exerciseSubmission(ns::make<ns::MutableArray>())), R"({"user_id":"123","questions":[]})");
 }
 
 TEST(KVNQuestionRecordsTest, LettersStopAtE) {

@@ -12,8 +12,8 @@ class Watched : public ns::Object {
     NS_OBJECT(Watched, ns::Object)
 };
 
-class Listener : public ns::Object {
-    NS_OBJECT(Listener, ns::Object)
+class WillDeallocListener : public ns::Object {
+    NS_OBJECT(WillDeallocListener, ns::Object)
 };
 
 TEST(ObjectLifeWatcher, ReadersMakeNoWatcherAndForcingKeepsOneIdentifier) {
@@ -36,7 +36,7 @@ TEST(ObjectLifeWatcher, ReadersMakeNoWatcherAndForcingKeepsOneIdentifier) {
 }
 
 TEST(ObjectLifeWatcher, DestructionRunsNotificationsAndCallbacksInOrder) {
-    auto listener = ns::make<Listener>();
+    auto listener = ns::make<WillDeallocListener>();
     std::vector<std::string> events;
     auto center = ns::NotificationCenter::defaultCenter();
     auto identifierOf = [](const ns::Ref<ns::Notification>& note) {
@@ -111,7 +111,7 @@ TEST(ObjectLifeWatcher, AnObjectBeingDestroyedAnswersAnIdentifierOfNoObject) {
 TEST(ObjectLifeWatcher, UnwatchedObjectsAreUntouched) {
     auto watched = ns::make<Watched>();
     forceObjectIdentifier(*watched);
-    auto listener = ns::make<Listener>();
+    auto listener = ns::make<WillDeallocListener>();
     int posts = 0;
     ns::NotificationCenter::defaultCenter()->addObserver(listener.get(), GHObjectWillDeallocNotification, ns::Id(),
                                                          [&](const ns::Ref<ns::Notification>&) { ++posts; });

@@ -13,8 +13,8 @@ class Owner : public ns::Object {
     NS_OBJECT(Owner, ns::Object)
 };
 
-class Listener : public ns::Object {
-    NS_OBJECT(Listener, ns::Object)
+class DidDeallocListener : public ns::Object {
+    NS_OBJECT(DidDeallocListener, ns::Object)
 };
 
 std::string identifierIn(const ns::Ref<ns::Notification>& note) {
@@ -37,7 +37,7 @@ TEST(SafeBlock, IdentifiersAreStableAndDistinct) {
 }
 
 TEST(SafeBlock, DepartureIsAnnouncedBeforeTheReleaseReturns) {
-    auto listener = ns::make<Listener>();
+    auto listener = ns::make<DidDeallocListener>();
     std::vector<std::string> events;
     ns::NotificationCenter::defaultCenter()->addObserver(
         listener.get(), SafeBlockObjectDidDeallocNotification, ns::Id(), [&](const ns::Ref<ns::Notification>& note) {
@@ -55,7 +55,7 @@ TEST(SafeBlock, DepartureIsAnnouncedBeforeTheReleaseReturns) {
 }
 
 TEST(SafeBlock, ReadersWithoutCreateMakeNothing) {
-    auto listener = ns::make<Listener>();
+    auto listener = ns::make<DidDeallocListener>();
     int posts = 0;
     ns::NotificationCenter::defaultCenter()->addObserver(listener.get(), SafeBlockObjectDidDeallocNotification,
                                                          ns::Id(), [&](const ns::Ref<ns::Notification>&) { ++posts; });

@@ -144,12 +144,6 @@ TEST_F(NetworkResend, AFormWithoutPartsLeavesTheRequestAlone) {
     EXPECT_FALSE(request->valueForHTTPHeaderField("Content-Type"));
 }
 
-// A client made while the device reports Wi-Fi: it asks for https.
-class WiFiClient : public LZNetworkClient {
-public:
-    bool isWIFIConnected() const override { return true; }
-};
-
 class HTTPSFallback : public ::testing::Test {
 protected:
     // An http server behind an https root: every https request fails in transport.

@@ -9,13 +9,9 @@
 #include "tests/network/NetworkTestSupport.h"
 
 using networktest::ServiceRootOverride;
+using networktest::WiFiClient;
 
 namespace {
-
-class WiFiClient : public LZNetworkClient {
-public:
-    bool isWIFIConnected() const override { return true; }
-};
 
 template <class Client>
 std::string schemeOfARequestOn(const std::string& root, void (*configure)(Client&) = nullptr) {

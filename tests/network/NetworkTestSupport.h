@@ -1,7 +1,7 @@
 #pragma once
 
 // What the network tests share: a loopback server that the service roots point at, the main
-// loop run until a reply arrives, and the outcome of one completion block.
+// loop run until a reply arrives, the outcome of one completion block, and a client on Wi-Fi.
 
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "network/LZNetworkClient.h"
 #include "network/RVNetworkClient.h"
 #include "platform/dispatch/RunLoop.h"
 #include "tests/support/TestServer.h"
@@ -55,6 +56,12 @@ public:
 
 private:
     std::string variable_;
+};
+
+// A client made while the device reports Wi-Fi: it asks for https.
+class WiFiClient : public LZNetworkClient {
+public:
+    bool isWIFIConnected() const override { return true; }
 };
 
 }  // namespace networktest

@@ -20,8 +20,8 @@ ui::IndexPathRef row(std::int64_t r) {
 }
 
 // Thirty rows of 44 points that note what the table tells them.
-struct Rows : ns::Object, ui::TableViewDataSource, ui::TableViewDelegate {
-    NS_OBJECT(Rows, ns::Object)
+struct NotingRows : ns::Object, ui::TableViewDataSource, ui::TableViewDelegate {
+    NS_OBJECT(NotingRows, ns::Object)
 public:
     std::vector<std::string> told;
     std::int64_t tableViewNumberOfRowsInSection(ui::TableView&, std::int64_t) override { return 30; }
@@ -69,7 +69,7 @@ protected:
         return rows;
     }
 
-    Ref<Rows> rows_ = make<Rows>();
+    Ref<NotingRows> rows_ = make<NotingRows>();
     Ref<LZMultipleSelectionTableView> table_ =
         make<LZMultipleSelectionTableView>(cg::Rect{{0, 0}, {320, 480}}, ui::TableViewStyle::Plain);
 };

@@ -202,7 +202,7 @@ TEST_F(LZPRLMTableViewControllerTest, AListMidRefreshShowsTheLoadingHeader) {
 }
 
 // Rows of a fixed height, and the placeholder row filling what they leave.
-class Rows : public ns::Object, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class FixedHeightRows : public ns::Object, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     std::int64_t rows = 0;
     int reloads = 0;
@@ -220,7 +220,7 @@ TEST(LZPlaceholderTableViewTest, MeasuresTheSpaceTheRowsLeaveAndReloadsOnceMoreO
     host::Host host;
     const Ref<LZPlaceholderTableView> table =
         make<LZPlaceholderTableView>(cg::Rect{{0, 0}, {320, 500}}, ui::TableViewStyle::Plain);
-    const Ref<Rows> rows = make<Rows>();
+    const Ref<FixedHeightRows> rows = make<FixedHeightRows>();
     table->setDataSource(rows);
     table->setDelegate(rows);
     rows->rows = 6;

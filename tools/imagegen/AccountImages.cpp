@@ -9,8 +9,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
-
 // Stretched across its middle, so only the corners matter.
 void mainButton(cg::Context& context, const cg::Size& size) {
     fillRoundedRect(context, {{0, 0}, size}, 5, kOrange);

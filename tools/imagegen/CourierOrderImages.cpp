@@ -9,8 +9,7 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kBlue = rgb(28, 84, 150);
-constexpr cg::Color kGreen = rgb(62, 168, 92);
+constexpr cg::Color kCourierOrderGreen = rgb(62, 168, 92);
 
 // A small tray with an arrow leaving it (sending) or entering it (receiving).
 void sideMark(cg::Context& context, const cg::Size& size, const cg::Color& color, bool outgoing) {
@@ -106,7 +105,7 @@ void companyLogo(cg::Context& context, const cg::Size& size) {
 // A handset on a green disc.
 void callPhone(cg::Context& context, const cg::Size& size) {
     const double middle = size.width / 2;
-    fillCircle(context, {middle, middle}, middle, kGreen);
+    fillCircle(context, {middle, middle}, middle, kCourierOrderGreen);
     strokePolyline(
         context,
         {{middle - 6, middle - 7}, {middle - 7, middle - 2}, {middle - 2, middle + 5}, {middle + 6, middle + 7}}, 3.2,

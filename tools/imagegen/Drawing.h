@@ -17,6 +17,8 @@ constexpr cg::Color rgb(int red, int green, int blue, double alpha = 1) {
 inline constexpr cg::Color kOrange = rgb(236, 120, 52);
 inline constexpr cg::Color kWhite = rgb(255, 255, 255);
 inline constexpr cg::Color kRule = rgb(214, 219, 226);
+inline constexpr cg::Color kBlue = rgb(28, 84, 150);
+inline constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
 
 // A top-to-bottom gradient filling the rectangle.
 void fillVerticalGradient(cg::Context& context, const cg::Rect& rect, const cg::Color& top, const cg::Color& bottom);

@@ -13,7 +13,7 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kGrey = rgb(196, 202, 210);
+constexpr cg::Color kExamGrey = rgb(196, 202, 210);
 constexpr cg::Color kRowGrey = rgb(120, 130, 144);
 
 // Centred in the width, top at `top`.
@@ -154,7 +154,7 @@ const bool registeredExam = addImages({
          fillRoundedRect(c, {{0, 0}, s}, 3, kOrange);
      }},
     {"ico_tebri_list_color.png", {13, 13}, [](cg::Context& c, const cg::Size& s) { star(c, s, kOrange); }},
-    {"ico_tebri_list_gray.png", {13, 13}, [](cg::Context& c, const cg::Size& s) { star(c, s, kGrey); }},
+    {"ico_tebri_list_gray.png", {13, 13}, [](cg::Context& c, const cg::Size& s) { star(c, s, kExamGrey); }},
     {"btn_write_list_normal.png", {22, 22}, pencil},
     {"btn_detail_home_normal.png", {24, 24}, [](cg::Context& c, const cg::Size& s) { detailButton(c, s, 0.9); }},
     {"btn_detail_home_active.png", {24, 24}, [](cg::Context& c, const cg::Size& s) { detailButton(c, s, 0.45); }},

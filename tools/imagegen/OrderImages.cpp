@@ -10,7 +10,7 @@ namespace imagegen {
 namespace {
 
 constexpr cg::Color kSlate = rgb(70, 80, 94);
-constexpr cg::Color kGreen = rgb(44, 150, 102);
+constexpr cg::Color kOrderGreen = rgb(44, 150, 102);
 constexpr cg::Color kLine = rgb(214, 218, 224);
 
 void fill(cg::Context& context, const cg::Size& size, const cg::Color& color) {
@@ -41,7 +41,7 @@ void normalNode(cg::Context& context, const cg::Size& size) {
 // An arrow leaving (up and right) or arriving (down and left) on a disc.
 void directionIcon(cg::Context& context, const cg::Size& size, bool sent) {
     const double middle = size.width / 2;
-    fillCircle(context, {middle, middle}, middle, sent ? kOrange : kGreen);
+    fillCircle(context, {middle, middle}, middle, sent ? kOrange : kOrderGreen);
     if (sent) {
         strokePolyline(context, {{5, 11}, {11, 5}}, 1.6, kWhite);
         strokePolyline(context, {{6.5, 5}, {11, 5}, {11, 9.5}}, 1.6, kWhite);
@@ -61,7 +61,7 @@ const bool registeredOrder = addImages({
      [](cg::Context& context, const cg::Size& size) { currentNode(context, size, kSlate); }},
     {"current_receive_node.png",
      {18, 18},
-     [](cg::Context& context, const cg::Size& size) { currentNode(context, size, kGreen); }},
+     [](cg::Context& context, const cg::Size& size) { currentNode(context, size, kOrderGreen); }},
     {"normal_node.png", {10, 10}, normalNode},
     {"send_icon.png", {16, 16}, [](cg::Context& context, const cg::Size& size) { directionIcon(context, size, true); }},
     {"receive_icon.png",

@@ -9,8 +9,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kBlue = rgb(28, 84, 150);
-
 // A chevron pointing right, at the end of a menu row.
 void rowArrow(cg::Context& context, const cg::Size& size) {
     strokePolyline(context, {{1.5, 1.5}, {size.width - 2, size.height / 2}, {1.5, size.height - 1.5}}, 2,

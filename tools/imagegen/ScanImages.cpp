@@ -8,9 +8,9 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kGreen = rgb(46, 204, 113);
+constexpr cg::Color kScanGreen = rgb(46, 204, 113);
 constexpr cg::Color kRed = rgb(235, 64, 52);
-constexpr cg::Color kGrey = rgb(170, 170, 170);
+constexpr cg::Color kScanGrey = rgb(170, 170, 170);
 
 // Stretched about its centre: a faint frame with a bright bracket in each corner.
 void border(cg::Context& context, const cg::Size& size) {
@@ -21,10 +21,10 @@ void border(cg::Context& context, const cg::Size& size) {
     const double h = size.height;
     const double arm = 16;
     const double in = 2;
-    strokePolyline(context, {{in, in + arm}, {in, in}, {in + arm, in}}, 4, kGreen);
-    strokePolyline(context, {{w - in - arm, in}, {w - in, in}, {w - in, in + arm}}, 4, kGreen);
-    strokePolyline(context, {{in, h - in - arm}, {in, h - in}, {in + arm, h - in}}, 4, kGreen);
-    strokePolyline(context, {{w - in - arm, h - in}, {w - in, h - in}, {w - in, h - in - arm}}, 4, kGreen);
+    strokePolyline(context, {{in, in + arm}, {in, in}, {in + arm, in}}, 4, kScanGreen);
+    strokePolyline(context, {{w - in - arm, in}, {w - in, in}, {w - in, in + arm}}, 4, kScanGreen);
+    strokePolyline(context, {{in, h - in - arm}, {in, h - in}, {in + arm, h - in}}, 4, kScanGreen);
+    strokePolyline(context, {{w - in - arm, h - in}, {w - in, h - in}, {w - in, h - in - arm}}, 4, kScanGreen);
 }
 
 // A glowing line across the window, brightest in its middle row.
@@ -84,23 +84,23 @@ const bool registeredScan = addImages({
     {"qrcode_border.png", {40, 40}, border},
     {"qrcode_scanline_qrcode.png",
      {218, 12},
-     [](cg::Context& context, const cg::Size& size) { scanLine(context, size, kGreen); }},
+     [](cg::Context& context, const cg::Size& size) { scanLine(context, size, kScanGreen); }},
     {"qrcode_scanline_barcode.png",
      {248, 12},
      [](cg::Context& context, const cg::Size& size) { scanLine(context, size, kRed); }},
     {"qrcode_tabbar_background.png", {20, 80}, footer},
     {"qrcode_tabbar_icon_qrcode.png",
      {30, 30},
-     [](cg::Context& context, const cg::Size& size) { qrIcon(context, size, kGrey); }},
+     [](cg::Context& context, const cg::Size& size) { qrIcon(context, size, kScanGrey); }},
     {"qrcode_tabbar_icon_qrcode_highlighted.png",
      {30, 30},
-     [](cg::Context& context, const cg::Size& size) { qrIcon(context, size, kGreen); }},
+     [](cg::Context& context, const cg::Size& size) { qrIcon(context, size, kScanGreen); }},
     {"qrcode_tabbar_icon_barcode.png",
      {30, 30},
-     [](cg::Context& context, const cg::Size& size) { barcodeIcon(context, size, kGrey); }},
+     [](cg::Context& context, const cg::Size& size) { barcodeIcon(context, size, kScanGrey); }},
     {"qrcode_tabbar_icon_barcode_highlighted.png",
      {30, 30},
-     [](cg::Context& context, const cg::Size& size) { barcodeIcon(context, size, kGreen); }},
+     [](cg::Context& context, const cg::Size& size) { barcodeIcon(context, size, kScanGreen); }},
     {"qrcode_embeddedimage_shadow.png", {20, 20}, embeddedShadow},
 });
 

@@ -11,7 +11,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr cg::Color kMessagingGreen = rgb(62, 178, 74);
 constexpr cg::Color kShopInk = rgb(236, 120, 52);
 
 // Two speech bubbles on the messaging app's green: the chat item and the link thumbnail.

@@ -19,7 +19,7 @@ namespace {
 using ns::JSONSerialization;
 using Kind = ns::Number::Kind;
 
-ns::Id read(std::string_view text, unsigned options = 0) {
+ns::Id readJSON(std::string_view text, unsigned options = 0) {
     ns::Ref<ns::Error> error;
     auto value = JSONSerialization::JSONObjectWithString(text, options, &error);
     EXPECT_TRUE(value) << text << ": " << (error ? error->description() : "");
@@ -80,11 +80,11 @@ TEST(JsonNumbers, KindsSurviveARoundTrip) {
         }
     };
 
-    auto first = read(text);
+    auto first = readJSON(text);
     check(first);
     const std::string written = write(first);
     EXPECT_EQ(written, text);
-    check(read(written));
+    check(readJSON(written));
 }
 
 TEST(JsonNumbers, NumbersMadeInCodeKeepTheirKindThroughText) {
@@ -94,7 +94,7 @@ TEST(JsonNumbers, NumbersMadeInCodeKeepTheirKindThroughText) {
                                     {"neg", ns::Number::withInt(-7)}});
     const std::string text = write(dict);
     EXPECT_EQ(text, R"({"flag":true,"whole":3.0,"big":18446744073709551615,"neg":-7})");
-    auto back = ns::cast<ns::Dictionary>(read(text));
+    auto back = ns::cast<ns::Dictionary>(readJSON(text));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isEqual(*dict));
     EXPECT_EQ(ns::cast<ns::Number>(back->objectForKey("flag"))->kind(), Kind::Bool);
@@ -103,7 +103,7 @@ TEST(JsonNumbers, NumbersMadeInCodeKeepTheirKindThroughText) {
 }
 
 TEST(JsonReader, ObjectsKeepDocumentOrderAndTheLastDuplicateWins) {
-    auto dict = ns::cast<ns::Dictionary>(read(R"({"b":1,"a":{"x":null},"b":"again","c":[]})"));
+    auto dict = ns::cast<ns::Dictionary>(readJSON(R"({"b":1,"a":{"x":null},"b":"again","c":[]})"));
     ASSERT_TRUE(dict);
     ASSERT_EQ(dict->count(), 3u);
     std::vector<std::string> keys;
@@ -117,11 +117,11 @@ TEST(JsonReader, ObjectsKeepDocumentOrderAndTheLastDuplicateWins) {
 
 TEST(JsonReader, MutableContainersOptionChoosesTheMutableClasses) {
     const std::string text = R"({"list":[{"k":1}]})";
-    auto plain = ns::cast<ns::Dictionary>(read(text));
+    auto plain = ns::cast<ns::Dictionary>(readJSON(text));
     EXPECT_FALSE(ns::cast<ns::MutableDictionary>(ns::Id(plain)));
     EXPECT_FALSE(ns::cast<ns::MutableArray>(plain->objectForKey("list")));
 
-    auto changeable = ns::cast<ns::MutableDictionary>(read(text, JSONSerialization::MutableContainers));
+    auto changeable = ns::cast<ns::MutableDictionary>(readJSON(text, JSONSerialization::MutableContainers));
     ASSERT_TRUE(changeable);
     auto list = ns::cast<ns::MutableArray>(changeable->objectForKey("list"));
     ASSERT_TRUE(list);
@@ -131,7 +131,7 @@ TEST(JsonReader, MutableContainersOptionChoosesTheMutableClasses) {
 }
 
 TEST(JsonReader, StringsDecodeEscapesAndSurrogatePairs) {
-    auto array = ns::cast<ns::Array>(read(R"(["caf\u00e9 \ud83d\ude00","a\/b\"\\\n","中文"])"));
+    auto array = ns::cast<ns::Array>(readJSON(R"(["caf\u00e9 \ud83d\ude00","a\/b\"\\\n","中文"])"));
     ASSERT_TRUE(array);
     EXPECT_EQ(ns::cast<ns::String>(array->objectAtIndex(0))->str(), "caf\u00e9 \U0001F600");
     EXPECT_EQ(ns::cast<ns::String>(array->objectAtIndex(1))->str(), "a/b\"\\\n");
@@ -143,10 +143,10 @@ TEST(JsonReader, FragmentsNeedTheOption) {
     ASSERT_TRUE(error);
     EXPECT_EQ(errorIndex(*error), 0);
 
-    auto number = ns::cast<ns::Number>(read("42", JSONSerialization::FragmentsAllowed));
+    auto number = ns::cast<ns::Number>(readJSON("42", JSONSerialization::FragmentsAllowed));
     ASSERT_TRUE(number);
     EXPECT_EQ(number->longLongValue(), 42);
-    EXPECT_TRUE(ns::isNull(read(" null ", JSONSerialization::FragmentsAllowed)));
+    EXPECT_TRUE(ns::isNull(readJSON(" null ", JSONSerialization::FragmentsAllowed)));
     EXPECT_TRUE(readFailure(std::string("123\0", 4), JSONSerialization::FragmentsAllowed));
 }
 
@@ -214,7 +214,7 @@ TEST(JsonReader, DeepNestingIsRefusedNotACrash) {
 
     const std::string allowed =
         std::string(JSONSerialization::kMaxDepth, '[') + std::string(JSONSerialization::kMaxDepth, ']');
-    EXPECT_TRUE(read(allowed));
+    EXPECT_TRUE(readJSON(allowed));
 }
 
 TEST(JsonReader, ReadsFromData) {
@@ -233,7 +233,7 @@ TEST(JsonWriter, WritesCompactTextWithMinimalEscapes) {
     EXPECT_EQ(write(dict), R"({"path":"a/b","text":"say \"hi\"\\\n\t\u0001 中文 )"
                            "\U0001F600"
                            R"(","list":[null,{},[]]})");
-    auto back = read(write(dict));
+    auto back = readJSON(write(dict));
     EXPECT_TRUE(back->isEqual(*dict));
 }
 

@@ -15,8 +15,8 @@ namespace {
 using ns::NotificationCenter;
 using ns::Ref;
 
-class Listener : public ns::Object {
-    NS_OBJECT(Listener, ns::Object)
+class NoteListener : public ns::Object {
+    NS_OBJECT(NoteListener, ns::Object)
 public:
     std::vector<std::string> heard;
 };
@@ -31,7 +31,7 @@ public:
     }
 };
 
-NotificationCenter::Callback record(Listener* listener) {
+NotificationCenter::Callback record(NoteListener* listener) {
     return [listener](const Ref<ns::Notification>& n) { listener->heard.push_back(n->name()); };
 }
 
@@ -39,10 +39,10 @@ TEST(NotificationCenterTest, MatchesByNameAndSender) {
     auto center = ns::make<NotificationCenter>();
     ns::Id alice = ns::str("alice");
     ns::Id bob = ns::str("bob");
-    auto byNameAnySender = ns::make<Listener>();
-    auto byNameFromAlice = ns::make<Listener>();
-    auto allNamesFromBob = ns::make<Listener>();
-    auto everything = ns::make<Listener>();
+    auto byNameAnySender = ns::make<NoteListener>();
+    auto byNameFromAlice = ns::make<NoteListener>();
+    auto allNamesFromBob = ns::make<NoteListener>();
+    auto everything = ns::make<NoteListener>();
     center->addObserver(byNameAnySender.get(), "Ping", nullptr, record(byNameAnySender.get()));
     center->addObserver(byNameFromAlice.get(), "Ping", alice, record(byNameFromAlice.get()));
     center->addObserver(allNamesFromBob.get(), "", bob, record(allNamesFromBob.get()));
@@ -62,7 +62,7 @@ TEST(NotificationCenterTest, MatchesByNameAndSender) {
 
 TEST(NotificationCenterTest, DeliversObjectAndUserInfoInRegistrationOrder) {
     auto center = ns::make<NotificationCenter>();
-    auto listener = ns::make<Listener>();
+    auto listener = ns::make<NoteListener>();
     ns::Id sender = ns::str("sender");
     std::vector<std::string> order;
     Ref<ns::Notification> received;
@@ -85,13 +85,13 @@ TEST(NotificationCenterTest, DeliversObjectAndUserInfoInRegistrationOrder) {
 TEST(NotificationCenterTest, ObserversAndSendersThatDieAreDropped) {
     auto center = ns::make<NotificationCenter>();
     int calls = 0;
-    auto observer = ns::make<Listener>();
+    auto observer = ns::make<NoteListener>();
     center->addObserver(observer.get(), "Ping", nullptr, [&](const auto&) { ++calls; });
     observer.reset();
     center->postNotificationName("Ping");
     EXPECT_EQ(calls, 0);
 
-    auto living = ns::make<Listener>();
+    auto living = ns::make<NoteListener>();
     ns::Id sender = ns::str("sender");
     center->addObserver(living.get(), "Ping", sender, [&](const auto&) { ++calls; });
     sender.reset();
@@ -119,7 +119,7 @@ TEST(NotificationCenterTest, RemovesAllOrByNameOrBySender) {
         auto center = ns::make<NotificationCenter>();
         ns::Id alice = ns::str("alice");
         ns::Id bob = ns::str("bob");
-        auto listener = ns::make<Listener>();
+        auto listener = ns::make<NoteListener>();
         for (const char* name : {"Ping", "Pong"}) {
             for (const auto& sender : {alice, bob}) {
                 center->addObserver(listener.get(), name, sender, [&listener](const Ref<ns::Notification>& n) {
@@ -156,9 +156,9 @@ TEST(NotificationCenterTest, BlockObservationLastsUntilItsTokenIsRemoved) {
 
 TEST(NotificationCenterTest, ObserversChangedDuringAPostTakeEffectSafely) {
     auto center = ns::make<NotificationCenter>();
-    auto first = ns::make<Listener>();
-    auto second = ns::make<Listener>();
-    auto late = ns::make<Listener>();
+    auto first = ns::make<NoteListener>();
+    auto second = ns::make<NoteListener>();
+    auto late = ns::make<NoteListener>();
     center->addObserver(first.get(), "Ping", nullptr, [&](const auto&) {
         first->heard.push_back("Ping");
         center->removeObserver(second.get());
@@ -211,7 +211,7 @@ TEST(NotificationCenterTest, ReleasingACallbackThatOwnsAnObserverDoesNotDeadlock
 
 TEST(NotificationCenterTest, PostsFromSeveralThreadsWhileObserversComeAndGo) {
     auto center = ns::make<NotificationCenter>();
-    auto steady = ns::make<Listener>();
+    auto steady = ns::make<NoteListener>();
     std::atomic<int> steadyCalls{0};
     center->addObserver(steady.get(), "Tick", nullptr, [&](const auto&) { ++steadyCalls; });
 
@@ -225,7 +225,7 @@ TEST(NotificationCenterTest, PostsFromSeveralThreadsWhileObserversComeAndGo) {
     }
     threads.emplace_back([&] {
         for (int i = 0; i < kPosts; ++i) {
-            auto transient = ns::make<Listener>();
+            auto transient = ns::make<NoteListener>();
             center->addObserver(transient.get(), "Tick", nullptr, [](const auto&) {});
             if (i % 2 == 0) center->removeObserver(transient.get());
             ns::Id token = center->addObserverForName("Tick", nullptr, [](const auto&) {});

@@ -16,7 +16,7 @@ namespace {
 
 using ns::PropertyListSerialization;
 
-ns::Id read(std::string_view text, unsigned options = 0) {
+ns::Id readPropertyList(std::string_view text, unsigned options = 0) {
     ns::Ref<ns::Error> error;
     auto value = PropertyListSerialization::propertyListWithString(text, options, &error);
     EXPECT_TRUE(value) << (error ? error->description() + " / " + error->userInfo()->description() : "");
@@ -61,7 +61,7 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
     EXPECT_NE(written->find("<data>AAEC/v8=</data>"), std::string::npos) << *written;
     EXPECT_NE(written->find("<integer>18446744073709551615</integer>"), std::string::npos) << *written;
 
-    auto back = ns::cast<ns::Dictionary>(read(*written));
+    auto back = ns::cast<ns::Dictionary>(readPropertyList(*written));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isEqual(*sampleTree())) << back->description();
     std::vector<std::string> keys;
@@ -75,7 +75,7 @@ TEST(PropertyList, WritesTheXmlFormAndReadsItBackUnchanged) {
 }
 
 TEST(PropertyList, ReadsHandWrittenFilesWithDoctypeCommentsAndEntities) {
-    auto dict = ns::cast<ns::Dictionary>(read(R"(<?xml version="1.0" encoding="UTF-8"?>
+    auto dict = ns::cast<ns::Dictionary>(readPropertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Example//DTD PLIST 1.0//EN" "http://example.invalid/PropertyList-1.0.dtd">
 <plist version="1.0">
 <!-- settings -->
@@ -102,7 +102,7 @@ TEST(PropertyList, ReadsHandWrittenFilesWithDoctypeCommentsAndEntities) {
 }
 
 TEST(PropertyList, EntitiesDeclaredInTheDocumentAreNeverExpanded) {
-    auto dict = ns::cast<ns::Dictionary>(read(R"(<?xml version="1.0"?>
+    auto dict = ns::cast<ns::Dictionary>(readPropertyList(R"(<?xml version="1.0"?>
 <!DOCTYPE plist [
   <!ENTITY secret SYSTEM "file:///etc/passwd">
   <!ENTITY lol "lol">
@@ -116,8 +116,8 @@ TEST(PropertyList, EntitiesDeclaredInTheDocumentAreNeverExpanded) {
 
 TEST(PropertyList, MutableContainersOption) {
     const std::string source = "<plist version=\"1.0\"><dict><key>a</key><array/></dict></plist>";
-    EXPECT_FALSE(ns::cast<ns::MutableDictionary>(read(source)));
-    auto dict = ns::cast<ns::MutableDictionary>(read(source, PropertyListSerialization::MutableContainers));
+    EXPECT_FALSE(ns::cast<ns::MutableDictionary>(readPropertyList(source)));
+    auto dict = ns::cast<ns::MutableDictionary>(readPropertyList(source, PropertyListSerialization::MutableContainers));
     ASSERT_TRUE(dict);
     EXPECT_TRUE(ns::cast<ns::MutableArray>(dict->objectForKey("a")));
 }

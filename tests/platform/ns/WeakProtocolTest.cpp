@@ -4,14 +4,14 @@
 
 namespace {
 
-class Listener {
+class HearingRole {
 public:
-    virtual ~Listener() = default;
+    virtual ~HearingRole() = default;
     virtual void heard(int value) = 0;
 };
 
 // The role sits second among the bases, so that its address differs from the object's.
-class Counter : public ns::Object, public Listener {
+class Counter : public ns::Object, public HearingRole {
     NS_OBJECT(Counter, ns::Object)
 
 public:
@@ -20,7 +20,7 @@ public:
 };
 
 TEST(WeakProtocolTest, CallsReachTheRoleWhileTheObjectLivesAndStopOnceItIsGone) {
-    ns::WeakProtocol<Listener> delegate;
+    ns::WeakProtocol<HearingRole> delegate;
     EXPECT_FALSE(delegate.lock());
     auto counter = ns::make<Counter>();
     delegate.set(counter);
@@ -37,7 +37,7 @@ TEST(WeakProtocolTest, CallsReachTheRoleWhileTheObjectLivesAndStopOnceItIsGone) 
 }
 
 TEST(WeakProtocolTest, AHeldCallKeepsTheObjectAliveUntilItReturns) {
-    ns::WeakProtocol<Listener> delegate;
+    ns::WeakProtocol<HearingRole> delegate;
     auto counter = ns::make<Counter>();
     delegate.set(counter);
     auto locked = delegate.lock();
@@ -51,7 +51,7 @@ TEST(WeakProtocolTest, AHeldCallKeepsTheObjectAliveUntilItReturns) {
 
 TEST(WeakProtocolTest, SettingNilOrResettingLetsGo) {
     auto counter = ns::make<Counter>();
-    ns::WeakProtocol<Listener> delegate;
+    ns::WeakProtocol<HearingRole> delegate;
     delegate.set(counter);
     delegate.set(ns::Ref<Counter>());
     EXPECT_FALSE(delegate);

@@ -16,9 +16,9 @@ using ns::make;
 using ns::Ref;
 using Log = std::vector<std::string>;
 
-class Screen : public ui::ViewController {
+class AppearanceScreen : public ui::ViewController {
 public:
-    Screen(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
+    AppearanceScreen(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
     void viewWillAppear(bool) override { log_->push_back(name_ + ".willAppear"); }
     void viewDidAppear(bool) override { log_->push_back(name_ + ".didAppear"); }
     void viewWillDisappear(bool) override { log_->push_back(name_ + ".willDisappear"); }
@@ -33,8 +33,8 @@ struct DrawerStage {
     host::Host host;
     Log log;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-    Ref<Screen> home = make<Screen>(&log, "home");
-    Ref<Screen> panel = make<Screen>(&log, "panel");
+    Ref<AppearanceScreen> home = make<AppearanceScreen>(&log, "home");
+    Ref<AppearanceScreen> panel = make<AppearanceScreen>(&log, "panel");
     Ref<ui::NavigationController> navigation = make<ui::NavigationController>(home);
     Ref<ui::DrawerController> drawer = make<ui::DrawerController>(navigation, panel);
     DrawerStage() {

@@ -24,12 +24,12 @@ private:
     Log* log_;
 };
 
-struct Stage {
+struct TouchStage {
     host::Host host;
     Log log;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 320, 480));
     Ref<TouchLog> view = make<TouchLog>(cg::makeRect(0, 0, 320, 480), &log);
-    Stage() {
+    TouchStage() {
         window->addSubview(view);
         window->makeKeyAndVisible();
     }
@@ -45,7 +45,7 @@ struct Stage {
 };
 
 TEST(TapGesture, ARecognizedTapCancelsTheTouchInTheViewUnlessToldOtherwise) {
-    Stage s;
+    TouchStage s;
     auto single = s.tap(1, "tap");
     s.host.tapAt(s.window, {50, 50});
     EXPECT_EQ(s.log, (Log{"view began", "tap 3", "view cancelled"}));
@@ -57,7 +57,7 @@ TEST(TapGesture, ARecognizedTapCancelsTheTouchInTheViewUnlessToldOtherwise) {
 }
 
 TEST(TapGesture, ASingleTapThatMustWaitForADoubleTapFiresOnlyOnceTheDoubleTapFailed) {
-    Stage s;
+    TouchStage s;
     auto single = s.tap(1, "single");
     auto twice = s.tap(2, "double");
     single->requireGestureRecognizerToFail(twice);
@@ -78,7 +78,7 @@ TEST(TapGesture, ASingleTapThatMustWaitForADoubleTapFiresOnlyOnceTheDoubleTapFai
 }
 
 TEST(TapGesture, MovingTooFarOrUsingTooManyFingersFails) {
-    Stage s;
+    TouchStage s;
     auto tap = s.tap(1, "tap");
     s.host.touchDown(s.window, {50, 50});
     s.host.touchMove({50, 80});
@@ -88,7 +88,7 @@ TEST(TapGesture, MovingTooFarOrUsingTooManyFingersFails) {
 }
 
 TEST(PanGesture, BeginsPastTheThresholdReportsTranslationAndEnds) {
-    Stage s;
+    TouchStage s;
     auto pan = make<ui::PanGestureRecognizer>();
     std::vector<std::pair<ui::GestureRecognizerState, cg::Point>> seen;
     pan->addTarget({}, [&](ui::GestureRecognizer& r) {

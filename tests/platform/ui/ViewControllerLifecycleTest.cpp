@@ -16,9 +16,9 @@ using ns::Ref;
 using Log = std::vector<std::string>;
 
 // Logs its life-cycle calls together with what the navigation stack looks like at that moment.
-class Screen : public ui::ViewController {
+class LifecycleScreen : public ui::ViewController {
 public:
-    Screen(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
+    LifecycleScreen(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
     void viewDidLoad() override { log_->push_back(name_ + ".viewDidLoad" + stackNote()); }
     void viewWillAppear(bool) override { log_->push_back(name_ + ".viewWillAppear" + stackNote()); }
     void viewDidAppear(bool) override { log_->push_back(name_ + ".viewDidAppear"); }
@@ -35,16 +35,16 @@ private:
     std::string name_;
 };
 
-struct Stage {
+struct NavigationStage {
     host::Host host;
     Log log;
     Ref<ui::Window> window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-    Ref<Screen> a = make<Screen>(&log, "A");
-    Ref<Screen> b = make<Screen>(&log, "B");
-    Ref<Screen> c = make<Screen>(&log, "C");
+    Ref<LifecycleScreen> a = make<LifecycleScreen>(&log, "A");
+    Ref<LifecycleScreen> b = make<LifecycleScreen>(&log, "B");
+    Ref<LifecycleScreen> c = make<LifecycleScreen>(&log, "C");
     Ref<ui::NavigationController> navigation = make<ui::NavigationController>(a);
 
-    Stage() {
+    NavigationStage() {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         host.runOnce();
@@ -54,15 +54,15 @@ struct Stage {
 struct LifecycleCase {
     const char* name;
     bool animated;
-    std::function<void(Stage&)> setUp;
-    std::function<void(Stage&, std::function<void()> done)> act;
+    std::function<void(NavigationStage&)> setUp;
+    std::function<void(NavigationStage&, std::function<void()> done)> act;
     Log expected;
 };
 
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(Lifecycle, CallsComeInThePlatformOrder) {
-    Stage stage;
+    NavigationStage stage;
     GetParam().setUp(stage);
     stage.host.runFor(1);
     stage.log.clear();
@@ -80,7 +80,7 @@ TEST_P(Lifecycle, CallsComeInThePlatformOrder) {
     EXPECT_EQ(stage.log, GetParam().expected) << GetParam().name;
 }
 
-void nothing(Stage&) {}
+void nothing(NavigationStage&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, Lifecycle,
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{"push",
                       false,
                       nothing,
-                      [](Stage& s, auto done) {
+                      [](NavigationStage& s, auto done) {
                           s.navigation->pushViewController(s.b, false);
                           done();
                       },
@@ -97,44 +97,44 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{"push animated",
                       true,
                       nothing,
-                      [](Stage& s, auto) { s.navigation->pushViewController(s.b, true); },
+                      [](NavigationStage& s, auto) { s.navigation->pushViewController(s.b, true); },
                       {"B.viewDidLoad depth 2", "A.viewWillDisappear", "B.viewWillAppear depth 2", "A.viewDidDisappear",
                        "B.viewDidAppear"}},
         LifecycleCase{"pop animated",
                       true,
-                      [](Stage& s) { s.navigation->pushViewController(s.b, false); },
-                      [](Stage& s, auto) { s.navigation->popViewControllerAnimated(true); },
+                      [](NavigationStage& s) { s.navigation->pushViewController(s.b, false); },
+                      [](NavigationStage& s, auto) { s.navigation->popViewControllerAnimated(true); },
                       {"B.viewWillDisappear", "A.viewWillAppear depth 1", "B.viewDidDisappear", "A.viewDidAppear"}},
         LifecycleCase{"pop to root over two",
                       false,
-                      [](Stage& s) {
+                      [](NavigationStage& s) {
                           s.navigation->pushViewController(s.b, false);
                           s.navigation->pushViewController(s.c, false);
                       },
-                      [](Stage& s, auto) { s.navigation->popToRootViewControllerAnimated(false); },
+                      [](NavigationStage& s, auto) { s.navigation->popToRootViewControllerAnimated(false); },
                       {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear"}},
         LifecycleCase{"present animated",
                       true,
                       nothing,
-                      [](Stage& s, auto done) { s.a->presentViewController(s.c, true, done); },
+                      [](NavigationStage& s, auto done) { s.a->presentViewController(s.c, true, done); },
                       {"C.viewDidLoad", "A.viewWillDisappear", "C.viewWillAppear", "A.viewDidDisappear",
                        "C.viewDidAppear", "completion"}},
         LifecycleCase{
             "dismiss animated",
             true,
-            [](Stage& s) { s.a->presentViewController(s.c, false); },
-            [](Stage& s, auto done) { s.a->dismissViewControllerAnimated(true, done); },
+            [](NavigationStage& s) { s.a->presentViewController(s.c, false); },
+            [](NavigationStage& s, auto done) { s.a->dismissViewControllerAnimated(true, done); },
             {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear", "completion"}},
         // Dismissing from the presented controller itself closes its own presentation.
         LifecycleCase{"dismiss from the presented",
                       false,
-                      [](Stage& s) { s.a->presentViewController(s.c, false); },
-                      [](Stage& s, auto done) { s.c->dismissViewControllerAnimated(false, done); },
+                      [](NavigationStage& s) { s.a->presentViewController(s.c, false); },
+                      [](NavigationStage& s, auto done) { s.c->dismissViewControllerAnimated(false, done); },
                       {"C.viewWillDisappear", "A.viewWillAppear depth 1", "C.viewDidDisappear", "A.viewDidAppear",
                        "completion"}}));
 
 TEST(Presentation, AChildPresentsFromItsContainerAndTheLinksReadBack) {
-    Stage stage;
+    NavigationStage stage;
     auto presented = make<ui::NavigationController>(stage.c);
     stage.a->presentViewController(presented, false);
     EXPECT_EQ(stage.a->presentedViewController(), presented);
@@ -152,7 +152,7 @@ TEST(Presentation, AChildPresentsFromItsContainerAndTheLinksReadBack) {
 }
 
 TEST(Presentation, APresentedControllerLivesUntilItsDismissalHasFinished) {
-    Stage stage;
+    NavigationStage stage;
     ns::Weak<ui::ViewController> weak;
     {
         auto presented = make<ui::ViewController>();
@@ -170,7 +170,7 @@ TEST(Presentation, APresentedControllerLivesUntilItsDismissalHasFinished) {
 TEST(Presentation, ADismissalBeforeThePresentationEndsLeavesThePresenterOnScreen) {
     for (bool animatedDismissal : {false, true}) {
         SCOPED_TRACE(animatedDismissal ? "animated dismissal" : "immediate dismissal");
-        Stage stage;
+        NavigationStage stage;
         auto presented = make<ui::ViewController>();
         bool presentedDone = false;
         stage.a->presentViewController(presented, true, [&] { presentedDone = true; });
@@ -185,7 +185,7 @@ TEST(Presentation, ADismissalBeforeThePresentationEndsLeavesThePresenterOnScreen
 }
 
 TEST(Navigation, PopOnAStackOfOneDoesNothingAndPushIgnoresAControllerAlreadyThere) {
-    Stage stage;
+    NavigationStage stage;
     EXPECT_FALSE(stage.navigation->popViewControllerAnimated(false));
     stage.navigation->pushViewController(stage.a, false);
     EXPECT_EQ(stage.navigation->viewControllers().size(), 1u);
@@ -199,7 +199,7 @@ TEST(Navigation, PopOnAStackOfOneDoesNothingAndPushIgnoresAControllerAlreadyTher
 }
 
 TEST(Navigation, TheBarShowsABackButtonThatPopsAndNoneWhenTheTopItemHasALeftItem) {
-    Stage stage;
+    NavigationStage stage;
     stage.a->setTitle(std::string("Home"));
     stage.navigation->pushViewController(stage.b, false);
     stage.window->layoutIfNeeded();
@@ -222,8 +222,8 @@ TEST(WindowRoot, SettingTheRootOfAVisibleWindowMakesItAppearAndTheOldOneDisappea
     host::Host host;
     Log log;
     auto window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-    auto first = make<Screen>(&log, "first");
-    auto second = make<Screen>(&log, "second");
+    auto first = make<LifecycleScreen>(&log, "first");
+    auto second = make<LifecycleScreen>(&log, "second");
     window->setRootViewController(first);
     EXPECT_EQ(log, (Log{"first.viewDidLoad"}));
     window->makeKeyAndVisible();

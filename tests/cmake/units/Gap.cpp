@@ -1,0 +1,9 @@
+namespace {
+
+constexpr double kGap = 5;
+
+}  // namespace
+
+double gap() {
+    return kGap;
+}

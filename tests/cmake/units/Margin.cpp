@@ -1,0 +1,9 @@
+namespace {
+
+constexpr double kMargin = 15;
+
+}  // namespace
+
+double margin() {
+    return kMargin;
+}

@@ -1,0 +1,9 @@
+namespace {
+
+constexpr double kMargin = 10;
+
+}  // namespace
+
+double otherMargin() {
+    return kMargin;
+}
