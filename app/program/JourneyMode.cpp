@@ -210,9 +210,10 @@ private:
         return host_.type(text);
     }
 
-    // Runs the manual clock in small steps while replies arrive in real time, up to ten seconds.
+    // Runs the manual clock in small steps while replies arrive in real time. The limit is one only
+    // a fault reaches: a busy machine took more than ten seconds over a page's stem.
     bool settle(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             host_.runFor(0.02);
