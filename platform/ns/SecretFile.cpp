@@ -147,7 +147,7 @@ bool SecretFile::deletePassword(const std::string& service, const std::string& a
 }
 
 bool SecretFile::isNewerThanSecretService(const std::string& service, const std::string& account) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     auto accounts = accountsOf(*items, newerTableOf(service), false);
     return accounts && accounts->objectForKey(account);
@@ -155,12 +155,12 @@ bool SecretFile::isNewerThanSecretService(const std::string& service, const std:
 
 bool SecretFile::replacePassword(const std::string& service, const std::string& account,
                                  const std::optional<std::string>& password, Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     return saveNewer(load(), service, account, password, error);
 }
 
 bool SecretFile::forgetPassword(const std::string& service, const std::string& account, Ref<Error>* error) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSecretFileMutex);
     auto items = load();
     const bool held = removeAccount(*items, service, account);
     const bool marked = removeAccount(*items, newerTableOf(service), account);
