@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "LZImage/LZImage.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/DataFile.h"
 #include "platform/ns/FileManager.h"
@@ -188,8 +188,9 @@ TEST_F(LZWebImageManagerTest, WebpDecodesAndIsCachedAsJpeg) {
 
 TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
     const fixtures::Bytes bytes = fixtures::jpeg(256, 256, false, 100);
-    // After its first piece the body is held until the owner has gone.
-    Reply early = pacedReply(bytes, 60ms);
+    // After its first piece the body is held until the owner has gone and the download stopped.
+    Reply early = imageReply(bytes);
+    early.chunkSize = bytes.size() / 10 + 1;
     early.hold = std::make_shared<sampleservice::ReplyHold>();
     early.heldAfter = early.chunkSize;
     server.route("GET", "/early.jpg", early);
@@ -204,8 +205,15 @@ TEST_F(LZWebImageManagerTest, AnOwnerGoingBelowEightyPercentStopsTheDownload) {
                        });
     ASSERT_TRUE(runMainUntil([&] { return !owner; }));
     EXPECT_LT(lastProgress, 0.8f);
+    // The rest goes out once the owner's end has closed the connection on the network thread, and
+    // finds no reader; whatever the connection had read is on the main loop before the mark.
+    dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
     early.hold->release();
-    runMainFor(1s);  // longer than the rest of the reply would take
+    ASSERT_TRUE(server.waitForHangUp("/early.jpg"));
+    dispatch::sync(manager->cache()->ioQueue(), [] {});
+    bool passed = false;
+    dispatch::async(dispatch::mainQueue(), [&passed] { passed = true; });
+    ASSERT_TRUE(runMainUntil([&] { return passed; }));
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(manager->operationForURL(url));
     EXPECT_FALSE(cachedOnDisk(url));
@@ -279,9 +287,10 @@ public:
         }
         return false;
     }
-    // Called on the main thread, which takes no turn of its loop meanwhile.
+    // Called on the main thread, which takes no turn of its loop meanwhile. The bound is for a
+    // fault only.
     bool waitUntilAsked() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!asked.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::yield();
         }
@@ -338,17 +347,9 @@ TEST_F(LZWebImageManagerTest, AnOwnerLetGoWhileTheLoaderAsksItEndsOnTheMainThrea
 }
 
 TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesAreNotHeldBack) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    const std::string jpeg = asText(fixtures::jpeg(8, 8, false));
-    auto held = [&](const testsupport::RecordedRequest&) {
-        std::unique_lock lock(mutex);
-        released.wait_for(lock, 10s, [&] { return release; });
-        Reply reply = Reply::text(jpeg);
-        reply.contentType = "image/jpeg";
-        return reply;
-    };
+    // Every answer is held until the test has seen which requests came, however long that takes.
+    const auto hold = std::make_shared<sampleservice::ReplyHold>();
+    const Reply held = imageReply(fixtures::jpeg(8, 8, false), hold);
     // High-priority loads go to a second server: the platform keeps at most six connections to one
     // host, whatever the loader does.
     testsupport::TestServer other;
@@ -358,19 +359,14 @@ TEST_F(LZWebImageManagerTest, AtMostFiveNormalDownloadsRunWhileHighPriorityOnesA
     for (int i = 0; i < 7; ++i)
         manager->loadImage(server.url("/held" + std::to_string(i) + ".jpg"), recordInto(results, i), nullptr);
     ASSERT_TRUE(server.waitForRequests(5));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(server.requestCount(), 5u);
     for (int i = 0; i < 6; ++i) {
         manager->loadImage(other.url("/urgent" + std::to_string(i) + ".jpg"), {}, {}, recordInto(results, 10 + i),
                            nullptr, true, LZImageLoadOptionHighPriority);
     }
-    EXPECT_TRUE(other.waitForRequests(6, 5s));  // all at once, beside five normal ones still running
+    // All at once, beside five normal ones still running; the bound is for a fault only.
+    EXPECT_TRUE(other.waitForRequests(6, 60s));
     EXPECT_EQ(server.requestCount(), 5u);
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    released.notify_all();
+    hold->release();
     ASSERT_TRUE(runMainUntil([&] { return results.size() == 13; }));
     EXPECT_EQ(server.requestCount(), 7u);
 }

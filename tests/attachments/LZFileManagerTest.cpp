@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "attachments/DirectoryPaths.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Thread.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ns/Paths.h"
 #include "tests/platform/ns/TemporaryHome.h"
@@ -198,27 +200,38 @@ TEST_F(LZFileManagerTest, ABrokenDownloadLeavesNothingThatALaterRequestWouldTake
 }
 
 TEST_F(LZFileManagerTest, CancellingOneAskerLeavesTheDownloadToTheOtherAndTheLastStopsIt) {
-    Reply slow = Reply::text(std::string(20000, 's'));
-    slow.chunkSize = 2000;
-    slow.chunkDelay = 30ms;
-    server.route("GET", "/shared", slow);
+    // The askers of one download hear of its end in one turn of the main loop: the second asker's
+    // news is the sign that the first would have had its own.
+    Reply body = Reply::text(std::string(20000, 's'));
+    body.chunkSize = 2000;
+    server.route("GET", "/shared", body);
     auto leaving = recorder("leaving"), staying = recorder("staying");
     manager->downloadWithURL(server.url("/shared"), "shared.bin", leaving);
     manager->downloadWithURL(server.url("/shared"), "shared.bin", staying);
     manager->cancelForDelegate(leaving.get());
     ASSERT_TRUE(waitFor("finish", 1));
-    settle(200ms);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].who, "staying");
     EXPECT_EQ(readFile(keyPath("shared.bin")), std::string(20000, 's'));
 
+    // The body's first piece goes out; the rest waits until the download has been cancelled, and
+    // then finds the connection closed.
     events.clear();
-    server.route("GET", "/alone", slow);
+    Reply held = body;
+    held.hold = std::make_shared<sampleservice::ReplyHold>();
+    held.heldAfter = held.chunkSize;
+    server.route("GET", "/alone", held);
     auto alone = recorder("alone");
     manager->downloadWithURL(server.url("/alone"), "alone.bin", alone);
     ASSERT_TRUE(server.waitForRequests(2));
     manager->cancelForDelegate(alone.get());
-    settle(1s);
+    dispatch::sync(ns::URLConnection::networkThreadQueue(), [] {});
+    held.hold->release();
+    ASSERT_TRUE(server.waitForHangUp("/alone"));
+    // Whatever the connection had read is on the main loop, before this mark.
+    bool passed = false;
+    ns::RunLoop::main()->perform([&passed] { passed = true; });
+    ASSERT_TRUE(ns::RunLoop::main()->runUntil([&] { return passed; }, 60s));
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(exists(keyPath("alone.bin")));
     EXPECT_TRUE(noDownloadLeftBehind());
