@@ -337,6 +337,7 @@ TEST_F(AddressForm, DeletingASenderAsksFirst) {
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*form), 0u) << "cancelled";
 
     form->deleteAction(nullptr);
+    ASSERT_TRUE(shownAlert());
     shownAlert()->tapButtonAtIndex(1);
     host_->runOnce();
     EXPECT_EQ(shownHUDText(form->view()), "正在删除...");
