@@ -1,7 +1,7 @@
 # The check of scripts/unit_names on a small tree written here, run once over a table of cases:
-# each case is a folder, and the files of a folder form a target, as in the project. A case that
-# repeats a name its files keep to themselves must be reported once, with that name and its two
-# files, A.cpp and B.cpp; a case of names that cannot meet in a unit must not be reported.
+# each case is a folder, and the files of a folder form a target, as in the project. A case whose
+# A.cpp keeps to itself a name that B.cpp defines or brings in must be reported once, with that
+# name and the two files; a case of names that cannot meet in a unit must not be reported.
 # cmake -DSCRIPT=<scripts/unit_names> -DWORK=<folder> -P UnitNames.cmake
 
 file(REMOVE_RECURSE ${WORK})
@@ -70,6 +70,23 @@ unit_case(tests_of_one_name "Login_Opens_Test"
   A.cpp "namespace {\nTEST(Login, Opens) {\n    EXPECT_TRUE(true);\n}\n}\n"
   B.cpp "namespace {\nTEST(Login, Opens) {}\n}\n")
 
+unit_case(header_names "row"
+  Queries.h "#pragma once\ninline int row(int r, int section = 0) {\n    return r + section;\n}\n"
+  Wrapper.h "#pragma once\n#include \"Queries.h\"\n"
+  A.cpp "namespace {\nint row(int r) {\n    return r;\n}\n}\n"
+  B.cpp "#include \"Wrapper.h\"\n")
+unit_case(using_directives "kRed"
+  Colours.h "#pragma once\nnamespace pixel {\ninline constexpr int kRed = 1;\n}\n"
+  A.cpp "namespace {\nconstexpr unsigned kRed = 0xFF0000;\n}\n"
+  B.cpp "#include \"Colours.h\"\nusing namespace pixel;\n")
+unit_case(alias_and_header_name "Log"
+  Log.h "#pragma once\nstruct Log {};\n"
+  A.cpp "namespace {\nusing Log = std::vector<int>;\n}\n"
+  B.cpp "#include \"Log.h\"\n")
+unit_case(using_declarations "View"
+  A.cpp "namespace {\nstruct View {};\n}\n"
+  B.cpp "using ui::View;\n")
+
 # Names that cannot meet.
 unit_case(other_targets ""
   courier/A.cpp "namespace {\nconstexpr double kMargin = 15;\n}\n"
@@ -89,6 +106,14 @@ unit_case(aliases_of_one_type ""
 unit_case(shared_overloads ""
   A.cpp "namespace ui {\nvoid draw(int) {}\nint gCount = 0;\n}\n"
   B.cpp "namespace ui {\nvoid draw(double) {}\nconst char* gName = \"b\";\n}\n")
+unit_case(header_of_the_same_file ""
+  Queries.h "#pragma once\ninline int row(int r, int section = 0) {\n    return r + section;\n}\n"
+  A.cpp "#include \"Queries.h\"\nnamespace {\nint row(int r) {\n    return r;\n}\n}\n"
+  B.cpp "namespace {\nint column(int c) {\n    return c;\n}\n}\n")
+unit_case(using_one_entity ""
+  Colours.h "#pragma once\nnamespace pixel {\nstruct RGBA {};\n}\n"
+  A.cpp "#include \"Colours.h\"\nnamespace {\nusing pixel::RGBA;\nusing ns::make;\n}\n"
+  B.cpp "#include \"Colours.h\"\nusing namespace pixel;\nnamespace {\nusing ns::make;\n}\n")
 unit_case(registrations_by_name ""
   Register.h "#define REGISTER_BY_NAME(Class) static const bool registered_##Class = true\n"
   A.cpp "#include \"Register.h\"\nREGISTER_BY_NAME(Alert);\n"
@@ -100,12 +125,16 @@ set(failures "")
 foreach(name IN LISTS cases)
   string(REGEX MATCHALL "\n  ${name}[:/][^\n]*" reported "${output}")
   if(repeated_${name} STREQUAL "")
-    set(expected "")
+    if(reported)
+      string(APPEND failures "\n  ${name}: reported though its names cannot meet")
+    endif()
   else()
-    set(expected "\n  ${name}: ${repeated_${name}}: ${name}/A.cpp ${name}/B.cpp")
-  endif()
-  if(NOT reported STREQUAL expected)
-    string(APPEND failures "\n  ${name}: expected \"${expected}\", reported \"${reported}\"")
+    # A file that brings the name in is followed by how it does.
+    string(FIND "${reported}" "\n  ${name}: ${repeated_${name}}: ${name}/A.cpp ${name}/B.cpp" at)
+    list(LENGTH reported lines)
+    if(NOT at EQUAL 0 OR NOT lines EQUAL 1)
+      string(APPEND failures "\n  ${name}: ${repeated_${name}} not reported alone with A.cpp and B.cpp")
+    endif()
   endif()
 endforeach()
 if(status EQUAL 0 OR failures)

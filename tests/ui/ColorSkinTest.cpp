@@ -13,11 +13,11 @@
 
 namespace {
 
-struct RGBA {
+struct ColorComponents {
     double r, g, b, a;
 };
 
-void expectColor(const ns::Ref<ui::Color>& color, RGBA expected) {
+void expectColor(const ns::Ref<ui::Color>& color, ColorComponents expected) {
     ASSERT_TRUE(color);
     EXPECT_DOUBLE_EQ(color->red(), expected.r);
     EXPECT_DOUBLE_EQ(color->green(), expected.g);
@@ -29,7 +29,7 @@ TEST(ColorSkinTest, ColourStrings) {
     struct Case {
         const char* text;
         bool parses;
-        RGBA color;
+        ColorComponents color;
     };
     const Case cases[] = {
         {"255, 0, 0", true, {1, 0, 0, 1}},

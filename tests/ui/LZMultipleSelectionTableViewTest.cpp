@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "platform/ui/TableViewCell.h"
+#include "tests/ui/ScreenQueries.h"
 #include "tests/ui/UiTestFixtures.h"
 
 namespace {
 
 using ns::make;
 using ns::Ref;
-
-ui::IndexPathRef row(std::int64_t r) {
-    return ns::IndexPath::indexPathForRow(r, 0);
-}
 
 // Thirty rows of 44 points that note what the table tells them.
 struct NotingRows : ns::Object, ui::TableViewDataSource, ui::TableViewDelegate {

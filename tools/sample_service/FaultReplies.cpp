@@ -35,19 +35,19 @@ Reply structured(const Json& members, bool xml) {
 }
 
 // The value with every member of `names`, at any depth, given a value of another type.
-Json withWrongTypes(const Json& value, const std::vector<std::string>& names) {
+Json jsonWithWrongTypes(const Json& value, const std::vector<std::string>& names) {
     if (value.is_array()) {
         Json changed = Json::array();
-        for (const auto& element : value) changed.push_back(withWrongTypes(element, names));
+        for (const auto& element : value) changed.push_back(jsonWithWrongTypes(element, names));
         return changed;
     }
     if (!value.is_object()) return value;
     Json changed = Json::object();
     for (const auto& [name, member] : value.items()) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            changed[name] = withWrongTypes(member, names);
+            changed[name] = jsonWithWrongTypes(member, names);
         } else if (name == "questions") {
-            changed[name] = Json{{"0", withWrongTypes(member, names)}};
+            changed[name] = Json{{"0", jsonWithWrongTypes(member, names)}};
         } else if (name == "option") {
             changed[name] = member.dump();
         } else {
@@ -83,10 +83,10 @@ Json grownList(const Json& list, std::size_t count) {
     return grown;
 }
 
-Json withHugeMembers(const Json& value, const Fault& fault) {
+Json jsonWithHugeMembers(const Json& value, const Fault& fault) {
     if (value.is_array()) {
         Json changed = Json::array();
-        for (const auto& element : value) changed.push_back(withHugeMembers(element, fault));
+        for (const auto& element : value) changed.push_back(jsonWithHugeMembers(element, fault));
         return changed;
     }
     if (!value.is_object()) return value;
@@ -96,9 +96,9 @@ Json withHugeMembers(const Json& value, const Fault& fault) {
         if (named && fault.kind == Fault::Kind::HugeText) {
             changed[name] = hugeText(fault.hugeSize);
         } else if (named && member.is_array()) {
-            changed[name] = grownList(withHugeMembers(member, fault), fault.hugeSize);
+            changed[name] = grownList(jsonWithHugeMembers(member, fault), fault.hugeSize);
         } else {
-            changed[name] = withHugeMembers(member, fault);
+            changed[name] = jsonWithHugeMembers(member, fault);
         }
     }
     return changed;
@@ -136,7 +136,7 @@ Reply withMembersSet(Reply reply, const std::function<bool(const std::string&)>&
 Reply withHugeMembers(Reply reply, const Fault& fault) {
     Json body = Json::parse(reply.body, nullptr, false);
     if (body.is_discarded()) return reply;
-    Reply changed = Reply::json(withHugeMembers(body, fault));
+    Reply changed = Reply::json(jsonWithHugeMembers(body, fault));
     changed.status = reply.status;
     return changed;
 }
@@ -156,7 +156,7 @@ Reply withWrongValues(Reply reply, const Fault& fault) {
 Reply withWrongTypes(Reply reply, const Fault& fault) {
     Json body = Json::parse(reply.body, nullptr, false);
     if (body.is_discarded()) return reply;
-    body = withWrongTypes(body, fault.wrongTypeNames);
+    body = jsonWithWrongTypes(body, fault.wrongTypeNames);
     if (body.is_object()) {
         for (const auto& [name, member] : fault.members.items()) body[name] = member;
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kRedPixel = 0xFFFF0000, kBluePixel = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 ns::Ref<ui::ViewController> plainScreen(double red, double blue) {
     auto screen = ns::make<ui::ViewController>();
@@ -43,22 +43,22 @@ TEST_F(ScreenAnimationTest, APushSlidesTheNewScreenInOverTheOldOneAndAPopSlidesI
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
     host.runFor(0.1);
-    ASSERT_EQ(at(300, 400), kRed);
+    ASSERT_EQ(at(300, 400), kRedPixel);
 
     navigation->pushViewController(plainScreen(0, 1), true);
     host.runFor(ui::ViewController::kTransitionDuration / 2);
     // Half way: the new screen's left edge is inside the screen, the old one shows left of it.
-    EXPECT_EQ(at(10, 400), kRed);
-    EXPECT_EQ(at(370, 400), kBlue);
+    EXPECT_EQ(at(10, 400), kRedPixel);
+    EXPECT_EQ(at(370, 400), kBluePixel);
     host.runFor(ui::ViewController::kTransitionDuration);
-    EXPECT_EQ(at(10, 400), kBlue);
+    EXPECT_EQ(at(10, 400), kBluePixel);
 
     navigation->popViewControllerAnimated(true);
     host.runFor(ui::ViewController::kTransitionDuration / 2);
-    EXPECT_EQ(at(10, 400), kRed) << "the screen below comes back from the left";
-    EXPECT_EQ(at(370, 400), kBlue) << "the popped one leaves to the right";
+    EXPECT_EQ(at(10, 400), kRedPixel) << "the screen below comes back from the left";
+    EXPECT_EQ(at(370, 400), kBluePixel) << "the popped one leaves to the right";
     host.runFor(ui::ViewController::kTransitionDuration);
-    EXPECT_EQ(at(370, 400), kRed);
+    EXPECT_EQ(at(370, 400), kRedPixel);
     EXPECT_EQ(navigation->topViewController()->view()->transform(), cg::affineIdentity);
 }
 
@@ -71,10 +71,10 @@ TEST_F(ScreenAnimationTest, ADelayedFadeShowsTheViewThroughTheDelayAndFadesItOnT
     ui::ViewAnimation::animate(0.4, 1.5, 0, [&] { box->setAlpha(0); });
     EXPECT_EQ(box->alpha(), 0) << "the model is at its end at once";
     host.runFor(1.0);
-    EXPECT_EQ(at(150, 150), kRed);
+    EXPECT_EQ(at(150, 150), kRedPixel);
     host.runFor(0.7);
     const std::uint32_t fading = at(150, 150);
-    EXPECT_NE(fading, kRed);
+    EXPECT_NE(fading, kRedPixel);
     EXPECT_NE(fading, kWhite);
     host.runFor(0.3);
     EXPECT_EQ(at(150, 150), kWhite);
@@ -97,7 +97,7 @@ TEST_F(ScreenAnimationTest, AKeptFrameIsDrawnAgainWhereAnAnimatedViewMoves) {
     EXPECT_EQ(image->pixelAt(300, 125), kWhite) << "not at its end yet";
     host.runFor(0.6);
     frame.update();
-    EXPECT_EQ(frame.context().makeImage()->pixelAt(300, 125), kBlue);
+    EXPECT_EQ(frame.context().makeImage()->pixelAt(300, 125), kBluePixel);
 }
 
 TEST_F(ScreenAnimationTest, WindowsAreDrawnByLevelAndTouchesGoToTheTopmostThatTakesThem) {
@@ -115,12 +115,12 @@ TEST_F(ScreenAnimationTest, WindowsAreDrawnByLevelAndTouchesGoToTheTopmostThatTa
         window->addGestureRecognizer(tap);
     }
     main->makeKeyWindow();
-    EXPECT_EQ(at(100, 250), kRed) << "the alert level over the key window";
-    EXPECT_EQ(at(300, 250), kBlue);
+    EXPECT_EQ(at(100, 250), kRedPixel) << "the alert level over the key window";
+    EXPECT_EQ(at(300, 250), kBluePixel);
     const auto shown = screen();
     int clock = 0;
     for (int y = 4; y < 16; ++y) {
-        for (int x = 160; x < 215; ++x) clock += shown->pixelAt(x, y) != kBlue;
+        for (int x = 160; x < 215; ++x) clock += shown->pixelAt(x, y) != kBluePixel;
     }
     EXPECT_GT(clock, 20) << "the status bar's clock over the window";
     ASSERT_TRUE(host.tapOnScreen({100, 250}));
