@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/cg/TextEngine.h"
 #include "platform/ns/Text.h"
@@ -34,6 +35,10 @@ private:
         cg::Size measure(std::string_view text, const cg::TextStyle& style, cg::Size constraint) override {
             note(text);
             return fixed_.measure(text, style, constraint);
+        }
+        std::vector<cg::TextLine> lines(std::string_view text, const cg::TextStyle& style, double width) override {
+            note(text);
+            return fixed_.lines(text, style, width);
         }
         cg::Size draw(cg::Context& context, std::string_view text, const cg::Rect& rect, const cg::TextStyle& style,
                       const cg::Color& color, const std::optional<cg::TextShadow>& shadow) override {
