@@ -4,6 +4,7 @@
 // with fixture pages, and a navigation stack the browser is pushed on or shown at the root of.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/navigation/OpenUrlFixture.h"
 #include "tests/support/PageAnswer.h"
@@ -77,12 +79,18 @@ protected:
         host_.runOnce();
         return settled;
     }
+    // What the bar shows: the application's chrome puts the title in a label of its own.
+    static std::optional<std::string> barTitle(const ns::Ref<LZUniversalWebViewController>& browser) {
+        const auto& item = browser->navigationItem();
+        if (const ns::Ref<ui::Label> label = ns::cast<ui::Label>(item->titleView())) return label->text();
+        return item->title();
+    }
     // Waits for the bar to show the title the browser asks the page for once it has loaded. A
     // page of a loaded machine may answer past the scripts' bound, and so with nothing: it is
     // loaded again until it answers, as the user would reload it.
     std::string pageTitleShown(const ns::Ref<LZUniversalWebViewController>& browser) {
         const std::string loading = "加载中...";
-        const auto shown = [&] { return browser->navigationItem()->title().value_or(loading); };
+        const auto shown = [&] { return barTitle(browser).value_or(loading); };
         for (int attempt = 0; attempt < testsupport::kPageAnswerAttempts; ++attempt) {
             if (!ns::RunLoop::current()->runUntil([&] { return shown() != loading; }, 60s) || !shown().empty()) break;
             browser->refreshButtonPressed(nullptr);
