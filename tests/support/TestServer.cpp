@@ -73,6 +73,10 @@ TestServer::TestServer(Scheme scheme) : scheme_(scheme) {
     // released soon so that the server stops quickly.
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_->set_keep_alive_timeout(1);
+    // A client of a loaded machine may take seconds to read a piece of a large reply or to send
+    // one of its body: the library's own five seconds would cut the connection under it.
+    server_->set_read_timeout(60, 0);
+    server_->set_write_timeout(60, 0);
     // Headers and body leave in separate writes; without this each reply waits for a delayed ACK.
     server_->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
