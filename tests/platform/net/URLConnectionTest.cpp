@@ -747,10 +747,14 @@ TEST(FileURLTest, AFileOfUnstatedSizeIsReadWholeOrRefusedAtTheBound) {
     // The bound and one piece, with the allocator's own books: the address sanitizer's shadow and
     // size classes add a quarter at most. A buffer grown by doubling holds twice the bound and
     // more. Memory an earlier test of the process freed and the allocator kept is reused without
-    // raising the peak: the measure can fall short of what the load held.
+    // raising the peak: the measure can fall short of what the load held. The thread sanitizer
+    // keeps several bytes of its own for each byte written (352 MiB for the pieces, 673 for the
+    // doubling buffer): under it the peak measures its books, and only the refusal is checked.
+#ifndef __SANITIZE_THREAD__
     const std::int64_t growth = residentMemory().peak - before.now;
     EXPECT_LT(growth, ns::kMaximumInMemoryBodyLength + ns::kMaximumInMemoryBodyLength / 2)
         << "the load held " << growth / (1024 * 1024) << " MiB at its peak";
+#endif
 }
 
 // A file is read off the network thread: a load of one is answered while that thread is busy.
