@@ -277,8 +277,12 @@ void HTTPRequestOperation::startConnection() {
         std::lock_guard lock(mutex_);
         startTime_ = ns::Clock::current().wallSeconds();
         connection_ = connection;
+        // Queued under the lock that shows the connection: a cancel on another thread queues the
+        // finish only once it sees the connection, so the finish never reaches the main queue
+        // before the start (the activity counter, which stays at zero or above, would keep the
+        // start for good).
+        postOnMainQueue(kHTTPOperationDidStartNotification, self());
     }
-    postOnMainQueue(kHTTPOperationDidStartNotification, self());
     connection->start();
     // A cancel that came before the connection was kept could not reach it.
     if (isCancelled()) cancel();

@@ -15,6 +15,7 @@
 #include "platform/net/OperationQueue.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/ns/Clock.h"
 #include "platform/ns/NotificationCenter.h"
 #include "tests/support/TestServer.h"
 
@@ -371,6 +372,55 @@ TEST_F(HTTPRequestOperationTest, AnnouncesStartAndFinishToTheActivityCounter) {
     EXPECT_EQ(manager->activityCount(), 0);
     center->removeObserver(onStart);
     center->removeObserver(onFinish);
+}
+
+// A clock that, read on another thread while armed (the connection's start takes its start time
+// under the operation's lock), tells the test and waits a moment, so that a cancel sent from the
+// main thread then meets the connection's start at that lock.
+class StartMeetingClock : public ns::Clock {
+public:
+    Duration monotonic() const override { return real_.monotonic(); }
+    double wallSeconds() const override {
+        if (std::this_thread::get_id() != mainThread_ && armed_.exchange(false)) {
+            reached_ = true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return real_.wallSeconds();
+    }
+    void arm() {
+        reached_ = false;
+        armed_ = true;
+    }
+    bool reached() const { return reached_; }
+
+private:
+    ns::RealClock real_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    mutable std::atomic<bool> armed_{false};
+    mutable std::atomic<bool> reached_{false};
+};
+
+// A cancel from the main thread while the connection starts: the finish is announced after the
+// start, so the counter (which never goes below zero) ends at zero. Announced the other way round,
+// the start stays counted and the indicator spins for good. The clock's pause can only make the
+// two meet less often, never fail an operation that announces in order.
+TEST_F(HTTPRequestOperationTest, ACancelAsTheConnectionStartsLeavesNoActivityCounted) {
+    server.route("GET", "/x", Reply::text("x"));
+    auto manager = net::NetworkActivityIndicatorManager::sharedManager();
+    ASSERT_EQ(manager->activityCount(), 0);
+    auto clock = std::make_shared<StartMeetingClock>();
+    ns::Clock::install(clock);
+    for (int i = 0; i < 100; ++i) {
+        auto operation = ns::make<net::HTTPRequestOperation>(get(server, "/x"));
+        clock->arm();
+        queue->addOperation(operation);
+        while (!clock->reached()) std::this_thread::yield();
+        operation->cancel();
+        queue->waitUntilAllOperationsAreFinished();
+    }
+    ns::Clock::install(nullptr);
+    passCallbackQueues();
+    EXPECT_EQ(manager->activityCount(), 0);
 }
 
 // A class that takes only requests of one kind, with content types of its own.
