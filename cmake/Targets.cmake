@@ -67,11 +67,16 @@ endfunction()
 # Fails the configure when two files define a type of one qualified name (scripts/one_definition):
 # the linker would keep one copy of the two definitions' inline code for both.
 function(lz_check_one_definition)
-  # Universal Ctags (Debian's universal-ctags): it names the scope of what it finds.
+  lz_run_tag_check(${CMAKE_SOURCE_DIR}/scripts/one_definition ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Runs a check script of the tree over the tags Universal Ctags finds (Debian's universal-ctags:
+# it names the scope of what it finds), and fails the configure with what the script printed when
+# it finds a fault.
+function(lz_run_tag_check script)
   find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${CMAKE_SOURCE_DIR}/scripts/one_definition
-            ${CMAKE_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${script} ${ARGN}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
@@ -123,20 +128,11 @@ endfunction()
 # soon as an added file puts them side by side. Every target is checked, whatever its unit size,
 # so that a build file by file keeps the names unique too. Run once every target is defined.
 function(lz_check_unit_names)
-  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
   set(lines "")
   lz_list_target_sources(${CMAKE_SOURCE_DIR} lines)
   set(list ${CMAKE_BINARY_DIR}/unit_names.txt)
   file(WRITE ${list} "${lines}")
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/unit_names
-            ${CMAKE_SOURCE_DIR} ${list}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${output}")
-  endif()
+  lz_run_tag_check(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/unit_names ${CMAKE_SOURCE_DIR} ${list})
 endfunction()
 
 # lz_library(<target> DEPS <targets or imported libraries...>)
