@@ -188,8 +188,8 @@ function(lz_tests)
   string(REPLACE "/" "_" target "test_${rel}")
   add_executable(${target} ${tests})
   target_compile_options(${target} PRIVATE ${LZ_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # test_support says where the checkout and the build are (tests/support/TreePaths.h).
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # CTest starts a test program once per suite. A position-independent program is relocated at
   # every start: a sanitized test program carries millions of relocations, more than half of its
   # start-up time. Placed at link time, it starts without them.
@@ -235,8 +235,7 @@ function(lz_benchmarks)
     get_filename_component(name ${file} NAME_WE)
     add_executable(bench_${name} ${file})
     target_compile_options(bench_${name} PRIVATE ${LZ_WARNINGS})
-    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-    target_compile_definitions(bench_${name} PRIVATE LZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} test_support benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()
 

@@ -19,6 +19,7 @@
 #include "shell/KQAccountManager.h"
 #include "tests/shell/AccountHome.h"
 #include "ui/ApplicationChrome.h"
+#include "tests/support/TreePaths.h"
 
 inline constexpr const char* kCourierBenchRoot = "http://127.0.0.1:9/customer/";
 
@@ -29,7 +30,7 @@ struct CourierBenchWindow {
         account->setPhoneNumber(std::string("13800000001"));
         KQAccountManager::sharedManager()->setCurrentAccount(account);
         // The account's database is made from the built template; the images come from the sources.
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         setenv("LZ_SERVICE_ROOT_KQCourierService", kCourierBenchRoot, 1);
         LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(kCourierBenchRoot));
         ns::DeviceProfile::setCurrent(ns::DeviceProfile{});

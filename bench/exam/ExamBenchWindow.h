@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "tests/platform/ns/TemporaryHome.h"
 #include "ui/ApplicationChrome.h"
+#include "tests/support/TreePaths.h"
 
 // A question of four options with the id, or a group of three such sub-questions, without a
 // stem page, so that only the screens' own work is measured.
@@ -47,7 +48,7 @@ inline ns::Ref<ns::MutableDictionary> benchQuestion(const std::string& id, bool 
 
 struct ExamBenchWindow {
     explicit ExamBenchWindow(host::ClockMode clock = host::ClockMode::Manual) : host(clock) {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         setenv("LZ_SERVICE_ROOT_KVNService", "http://127.0.0.1:9/api/", 1);
         ns::DeviceProfile::setCurrent(ns::DeviceProfile{});
         installApplicationChrome();

@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitSpareEngines.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct Side {
 
 struct BrowserWindow {
     BrowserWindow() {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         server.route("GET", "/spin",
                      html("<html><head><title>Spin</title></head><body>"
                           "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>"));

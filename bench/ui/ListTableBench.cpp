@@ -23,6 +23,7 @@
 #include "ui/LZTableView.h"
 #include "ui/LZTableViewCell.h"
 #include "ui/LZTableViewCellContext.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ private:
 template <class Table, class Cell>
 void scrollFrames(benchmark::State& state) {
     host::Host host;
-    ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+    ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
     const ns::Ref<ui::Window> window = ns::make<ui::Window>(cg::Rect{{0, 0}, {320, 568}});
     const ns::Ref<Table> table = ns::make<Table>(cg::Rect{{0, 0}, {320, 568}}, ui::TableViewStyle::Plain);
     const ns::Ref<Rows<Cell>> rows = ns::make<Rows<Cell>>();

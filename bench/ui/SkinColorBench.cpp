@@ -12,11 +12,12 @@
 #include "platform/ns/PropertyList.h"
 #include "platform/ns/String.h"
 #include "ui/ColorSkin.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 void useApplicationBundle() {
-    ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+    ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
 }
 
 void BM_SkinColorForKey(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "platform/cg/Codecs.h"
 #include "tests/app/StatusBarClock.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/TreePaths.h"
 
 extern char** environ;
 
@@ -75,8 +76,8 @@ protected:
     // The program's exit status, or -1 when it did not exit.
     int run(const std::string& arguments) const {
         const std::string command =
-            "LZ_HOME_DIR='" + (folder_ / "home").string() +
-            "' bash '" LZ_SOURCE_DIR "/scripts/with_sample_service' '" LZ_SAMPLE_SERVICE_PROGRAM "' '" +
+            "LZ_HOME_DIR='" + (folder_ / "home").string() + "' bash '" +
+            testsupport::sourcePath("scripts/with_sample_service") + "' '" LZ_SAMPLE_SERVICE_PROGRAM "' '" +
             (folder_ / "service.sqlite").string() + "' '" + (folder_ / "service.log").string() +
             "' -- '" LZ_APP_PROGRAM "' --headless " + arguments + " > '" + (folder_ / "output.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -109,10 +110,10 @@ TEST_F(AppProgram, AnInterruptLeavesNoProcessOfTheRunBehind) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(log);
         std::vector<std::string> arguments = {"bash",
-                                              LZ_SOURCE_DIR "/scripts/with_display",
+                                              testsupport::sourcePath("scripts/with_display"),
                                               "--",
                                               "bash",
-                                              LZ_SOURCE_DIR "/scripts/with_sample_service",
+                                              testsupport::sourcePath("scripts/with_sample_service"),
                                               LZ_SAMPLE_SERVICE_PROGRAM,
                                               (folder_ / "service.sqlite").string(),
                                               log.string(),

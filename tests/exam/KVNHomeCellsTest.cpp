@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/ImageSkin.h"
 #include "ui/ViewSizes.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int litIcons(const KVNHomeTableViewCell& cell) {
 class KVNHomeCells : public testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
         ns::DeviceProfile profile;
         profile.screenWidth = 320;

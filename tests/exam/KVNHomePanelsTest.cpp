@@ -14,13 +14,14 @@
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "ui/ViewSizes.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 class KVNHomePanels : public testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/Text.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ ns::Ref<ns::Dictionary> leaf(const char* create, std::int64_t invoke = 3) {
 class LZOpenUrlPresetTest : public testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         LZOpenUrlManager::resetSharedManagerForTesting();
         router_ = LZOpenUrlManager::sharedManager();
         router_->presetDict()->removeAllObjects();
@@ -236,7 +237,7 @@ TEST_F(LZOpenUrlPresetTest, TheBundledTableRoutesOnlyLinksThatNeedNoScreen) {
         }
     }
 
-    ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/tests/navigation");
+    ns::Bundle::setMainResourcePath(testsupport::sourcePath("tests/navigation"));
     router_->resetPresetDictionaryFromFile();
     EXPECT_EQ(router_->presetDict()->count(), 0u);
 }

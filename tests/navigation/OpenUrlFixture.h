@@ -16,6 +16,7 @@
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Number.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TreePaths.h"
 
 namespace openurltest {
 
@@ -62,7 +63,7 @@ protected:
     void SetUp() override {
         ns::ClassRegistry::add(ProbeContext::staticClass());
         ProbeContext::made().clear();
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         LZOpenUrlManager::resetSharedManagerForTesting();
         router_ = LZOpenUrlManager::sharedManager();
         router_->presetDict()->removeAllObjects();

@@ -10,6 +10,7 @@
 #include "platform/ns/UserDefaults.h"
 #include "shell/KQAccountManager.h"
 #include "tests/platform/ns/TemporaryHome.h"
+#include "tests/support/TreePaths.h"
 
 // A fresh application home (user defaults and secrets file included) and a bundle of its own that
 // holds the database template the build made, for as long as it lives.
@@ -30,7 +31,7 @@ public:
     AccountHome& operator=(const AccountHome&) = delete;
 
     void installTemplate() const {
-        std::filesystem::copy_file(std::string(LZ_BUILT_RESOURCES_DIR) + "/morvadel.dat", templatePath(),
+        std::filesystem::copy_file(testsupport::buildPath("resources/morvadel.dat"), templatePath(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
     void removeTemplate() const { std::filesystem::remove(templatePath()); }

@@ -12,13 +12,14 @@
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Log.h"
 #include "shell/KVNKitSettings.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 class KVNShareKitManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         kits::resetKitsForTesting();
     }
     void TearDown() override {
@@ -63,7 +64,7 @@ TEST_F(KVNShareKitManagerTest, SharingToTheMessagingAppNeedsItInstalled) {
 }
 
 TEST_F(KVNShareKitManagerTest, TheSharedContentCarriesTheImageAsJPEGAndTheTexts) {
-    const auto image = ui::Image::withContentsOfFile(std::string(LZ_SOURCE_DIR) + "/resources/Default.png");
+    const auto image = ui::Image::withContentsOfFile(testsupport::sourcePath("resources/Default.png"));
     ASSERT_TRUE(image);
     kits::MessagingKit::scriptAppInstalled(true);
     KVNShareKitManager::sharedShareManager()->shareToThird("Un titre", "Le texte", image, "http://a.example/1",

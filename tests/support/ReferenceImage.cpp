@@ -11,6 +11,7 @@
 #include "platform/cg/Codecs.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TreePaths.h"
 
 namespace testsupport {
 
@@ -72,7 +73,7 @@ std::optional<double> differingShare(const std::string& renderedPath, const std:
 testing::AssertionResult pictureMatchesReference(const std::string& renderedPath, const std::string& reference) {
     std::string problem;
     const std::optional<double> share =
-        differingShare(renderedPath, std::string(LZ_SOURCE_DIR) + "/tests/fixtures/" + reference, problem);
+        differingShare(renderedPath, testsupport::sourcePath("tests/fixtures/") + reference, problem);
     if (!share) return testing::AssertionFailure() << problem << "; rendered to " << renderedPath;
     if (*share > kReferenceDifferingShare) {
         return testing::AssertionFailure()

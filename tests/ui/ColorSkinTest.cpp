@@ -10,6 +10,7 @@
 #include "platform/ns/String.h"
 #include "tests/platform/ns/TemporaryFolder.h"
 #include "ui/ColorSkin.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(SkinColorTableTest, FollowsTheBundleAndCopesWithoutATable) {
 }
 
 TEST_F(SkinColorTableTest, TheApplicationTableGivesEveryKeyAColourAndHoldsNoOtherKey) {
-    const std::string resources = std::string(LZ_SOURCE_DIR) + "/resources";
+    const std::string resources = testsupport::sourcePath("resources");
     ns::Bundle::setMainResourcePath(resources);
     std::set<std::string> keys(LZSkinColorKeys.begin(), LZSkinColorKeys.end());
     EXPECT_EQ(keys.size(), LZSkinColorKeys.size());

@@ -19,6 +19,7 @@
 #include "ui/LZCustomActionSheet.h"
 #include "ui/LZCustomCaptchaModalView.h"
 #include "ui/LZViewController.h"
+#include "tests/support/TreePaths.h"
 
 using networktest::runMainLoopUntil;
 using testsupport::Reply;
@@ -44,7 +45,7 @@ ns::Ref<ui::Image> square(std::uint32_t colour) {
 class DialogRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         installApplicationChrome();
         host.application()->setScreenSize({320, 480});
         window = ns::make<ui::Window>(cg::Rect{{0, 0}, {320, 480}});

@@ -10,13 +10,14 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ReferenceImage.h"
 #include "ui/LZProgressHUD.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 class HUDOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         ns::TimeZone::setLocalSecondsFromGMT(8 * 3600);
         window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
         window->setBackgroundColor(ui::Color::whiteColor());

@@ -23,6 +23,7 @@
 #include "foundation/DictionaryTypeCast.h"
 #include "foundation/ObjectSafeBlock.h"
 #include "network/LZServiceRoots.h"
+#include "tests/support/TreePaths.h"
 
 using namespace networktest;
 using testsupport::Reply;
@@ -46,7 +47,7 @@ std::vector<ns::Ref<LZProgressHUD>> hudsIn(const ns::Ref<ui::View>& view) {
 class NetworkErrorHandlerTest : public ::testing::Test {
 protected:
     NetworkErrorHandlerTest() {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         LZApplicationNetworkErrorHandler::install();
         LZOpenUrlRouter::setSharedRouter(router);
         window->makeKeyAndVisible();

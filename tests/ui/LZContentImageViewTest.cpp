@@ -16,6 +16,7 @@
 #include "tests/support/TestServer.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
+#include "tests/support/TreePaths.h"
 
 using namespace pixeltest;
 using namespace std::chrono_literals;
@@ -36,7 +37,7 @@ class ContentImageViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         home = new TemporaryHome();
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
     }
     static void TearDownTestSuite() { delete home; }
     void SetUp() override {

@@ -15,13 +15,14 @@
 #include "ui/LZCustomActionSheetIconTableViewCell.h"
 #include "ui/LZCustomActionSheetTextTableViewCell.h"
 #include "ui/LZCustomActionSheetTitleTableViewCell.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 class CustomActionSheetTest : public ::testing::Test {
 protected:
     CustomActionSheetTest() {
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         host.application()->setScreenSize({320, 480});
         root->view()->setFrame({{0, 0}, {320, 480}});
         window->setRootViewController(root);

@@ -10,6 +10,7 @@
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class ProgressHUDTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cg::TextEngine::install(std::make_shared<cg::FixedTextEngine>());
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
         window = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
         window->makeKeyAndVisible();
         screen = ns::make<ui::View>(window->bounds());

@@ -20,9 +20,10 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "ui/ApplicationChrome.h"
+#include "tests/support/TreePaths.h"
 
 inline void useBundleResources() {
-    ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+    ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
 }
 
 template <int WindowHeight = 480, int WindowWidth = 320>

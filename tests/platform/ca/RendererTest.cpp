@@ -10,6 +10,7 @@
 #include "platform/cg/ImageSource.h"
 #include "tests/platform/ca/LayerFixtures.h"
 #include "tests/platform/cg/PixelTestSupport.h"
+#include "tests/support/TreePaths.h"
 
 using layertest::layerAt;
 using namespace pixeltest;
@@ -92,7 +93,7 @@ TEST(RendererTest, DrawsGeometryCornersMasksOpacityAndOrder) {
 TEST(RendererTest, RenderedTreeMatchesTheReferencePng) {
     // Tolerance: every channel within 24 of the reference, and at most 1% of pixels beyond 4,
     // which absorbs antialiasing differences between Cairo builds but not a misplaced shape.
-    const std::string reference = std::string(LZ_SOURCE_DIR) + "/tests/fixtures/ca/layer_tree.png";
+    const std::string reference = testsupport::sourcePath("tests/fixtures/ca/layer_tree.png");
     auto root = sampleTree();
     if (std::getenv("LZ_UPDATE_REFERENCES")) {
         ASSERT_TRUE(ca::Renderer::writePNG(*root, 2, reference));

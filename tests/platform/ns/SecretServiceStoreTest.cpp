@@ -27,6 +27,7 @@
 #include "platform/ns/Paths.h"
 #include "platform/ns/SecretFile.h"
 #include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/support/TreePaths.h"
 
 extern char** environ;
 
@@ -190,7 +191,7 @@ int runOnPrivateSessionBus(const std::string& test, const std::vector<std::strin
     std::vector<std::string> environment = {"HOME=" + home.path(), "XDG_DATA_HOME=" + (home / "data"),
                                             "XDG_CONFIG_HOME=" + (home / "config"), "XDG_RUNTIME_DIR=" + runtime};
     if (display) {
-        command.insert(command.begin(), {"bash", std::string(LZ_SOURCE_DIR) + "/scripts/with_display", "--"});
+        command.insert(command.begin(), {"bash", testsupport::sourcePath("scripts/with_display"), "--"});
         environment.emplace_back("DISPLAY=");
     }
     environment.insert(environment.end(), variables.begin(), variables.end());

@@ -12,6 +12,7 @@
 
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DeviceProfile.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class QRImageMaker : public ::testing::Test {
 protected:
     void SetUp() override {
         ns::DeviceProfile::reset();  // scale 2
-        ns::Bundle::setMainResourcePath(std::string(LZ_SOURCE_DIR) + "/resources");
+        ns::Bundle::setMainResourcePath(testsupport::sourcePath("resources"));
     }
     void TearDown() override { ns::Bundle::setMainResourcePath(std::nullopt); }
 };

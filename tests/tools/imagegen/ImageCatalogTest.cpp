@@ -10,13 +10,14 @@
 
 #include "platform/cg/UIImage.h"
 #include "tools/imagegen/ImageCatalog.h"
+#include "tests/support/TreePaths.h"
 
 namespace {
 
 // The bundle's artwork is the generator's output, committed by hand: these catch a drawing
 // changed without regenerating, a file added or left behind outside the catalogue, and a name
 // drawn twice.
-const std::string kResources = std::string(LZ_SOURCE_DIR) + "/resources/";
+const std::string kResources = testsupport::sourcePath("resources/");
 
 // The file itself, whatever the screen's scale (reading a file on a screen of scale 2 takes its
 // "@2x" file when there is one).

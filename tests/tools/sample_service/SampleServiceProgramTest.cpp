@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/tools/sample_service/SampleServiceTestSupport.h"
+#include "tests/support/TreePaths.h"
 
 using namespace sampleservicetest;
 
@@ -162,7 +163,7 @@ TEST_F(SampleServiceProgram, SurvivesDeepAndOversizedBodies) {
 }
 
 TEST_F(SampleServiceProgram, TheRunWrapperLeavesNoProcessBehind) {
-    std::string script = std::string(LZ_SOURCE_DIR) + "/scripts/with_sample_service";
+    std::string script = testsupport::sourcePath("scripts/with_sample_service");
     std::string prefix = "bash " + script + " " + LZ_SAMPLE_SERVICE_PROGRAM + " " + path("state.sqlite") + " " +
                          path("requests.log") + " -- ";
     // The command asks the service over bash's own TCP redirection, so that it needs no client.
@@ -185,7 +186,7 @@ TEST_F(SampleServiceProgram, TheRunWrapperLeavesNoProcessBehind) {
 }
 
 TEST_F(SampleServiceProgram, StoppingTheRunWrapperStopsTheCommandAndTheService) {
-    std::string script = std::string(LZ_SOURCE_DIR) + "/scripts/with_sample_service";
+    std::string script = testsupport::sourcePath("scripts/with_sample_service");
     std::string database = path("state.sqlite"), log = path("requests.log"), started = path("started");
     // The command marks that it runs (the service is up by then) and waits for ever.
     std::string command = "touch " + started + " && exec tail -f " + started;
