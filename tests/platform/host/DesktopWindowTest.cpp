@@ -56,6 +56,23 @@ protected:
         return same;
     }
 
+    // Waits until the window's frame clock has ticked twice without the window painting, so that
+    // what the set-up queued (the focus change's repaint, the first exposures) is on screen.
+    void waitUntilIdle() {
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(window->canvas());
+        ASSERT_TRUE(clock);
+        int painted = -1;
+        gint64 paintedAtTick = 0;
+        ASSERT_TRUE(waitFor([&] {
+            const gint64 tick = gdk_frame_clock_get_frame_counter(clock);
+            if (window->framesPresented() != painted) {
+                painted = window->framesPresented();
+                paintedAtTick = tick;
+            }
+            return tick >= paintedAtTick + 2;
+        }));
+    }
+
     // The screen drawn from scratch by the renderer.
     ns::Ref<cg::Image> rendered() {
         auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
@@ -186,10 +203,14 @@ TEST_F(DesktopWindowTest, TheArrowsAndAPasteEditAFocusedTextViewAtItsCaret) {
 
 // The window tells the application of the frames it paints, and the host no longer does.
 TEST_F(DesktopWindowTest, TheApplicationHearsOfAFrameWhenTheWindowHasPaintedIt) {
+    waitUntilIdle();
     bool shown = false;
+    const int idle = window->framesPresented();
     host.application()->performAfterNextFrameShown([&] { shown = true; });
     host.runOnce();
-    EXPECT_FALSE(shown) << "nothing changed, nothing painted";
+    // The host's own turn is no frame shown. Only an exposure from another window can still paint
+    // here, and then the application rightly hears of that frame.
+    EXPECT_EQ(shown, window->framesPresented() > idle) << "the host's turn was taken for a frame shown";
     const int painted = window->framesPresented();
     demo.button->setHighlighted(true);
     ASSERT_TRUE(waitFor([&] { return shown; }));
