@@ -251,8 +251,8 @@ void queueKeys(GtkWidget* canvas, const std::string& characters) {
     }
 }
 
-// Takes the first key as the feedback screen does, showing a clear button, and another key comes
-// in meanwhile.
+// Takes the first key as the feedback screen does, showing a clear button, which leaves the loop
+// work for its next pass; another key comes in meanwhile.
 class FirstKeyShowsAButton : public ns::Object, public ui::TextViewDelegate {
 public:
     FirstKeyShowsAButton(GtkWidget* canvas, ns::Ref<ui::View> button, std::string keyMeanwhile)
