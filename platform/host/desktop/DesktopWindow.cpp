@@ -10,6 +10,8 @@
 #include "platform/ns/Bundle.h"
 #include "platform/ns/Check.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextInput.h"
 #include "platform/web/GLibEventSource.h"
 
 namespace host {
@@ -65,10 +67,10 @@ struct DesktopWindow::Signals {
         auto* self = static_cast<DesktopWindow*>(data);
         switch (event->keyval) {
             case GDK_KEY_Return:
-            case GDK_KEY_KP_Enter: self->post([self] { self->host_.pressReturn(); }); return TRUE;
-            case GDK_KEY_BackSpace: self->post([self] { self->host_.type("\b"); }); return TRUE;
+            case GDK_KEY_KP_Enter: return self->key([](ui::TextInput& input) { input.returnKeyPressed(); });
+            case GDK_KEY_BackSpace: return self->key([](ui::TextInput& input) { input.deleteBackward(); });
             case GDK_KEY_Delete:
-            case GDK_KEY_KP_Delete: self->post([self] { self->host_.deleteForward(); }); return TRUE;
+            case GDK_KEY_KP_Delete: return self->key([](ui::TextInput& input) { input.deleteForward(); });
             case GDK_KEY_Left:
             case GDK_KEY_KP_Left: return self->move(ui::TextMovement::Left);
             case GDK_KEY_Right:
@@ -89,10 +91,8 @@ struct DesktopWindow::Signals {
             if (text) {
                 std::string pasted(text);
                 g_free(text);
-                self->post([self, pasted] {
-                    ui::Pasteboard::generalPasteboard()->setString(pasted);
-                    self->host_.paste();
-                });
+                self->post([pasted] { ui::Pasteboard::generalPasteboard()->setString(pasted); });
+                self->key([](ui::TextInput& input) { input.paste(); });
             }
             return TRUE;
         }
@@ -103,8 +103,7 @@ struct DesktopWindow::Signals {
         char utf8[8] = {};
         const int length = g_unichar_to_utf8(character, utf8);
         std::string text(utf8, static_cast<std::size_t>(length));
-        self->post([self, text] { self->host_.type(text); });
-        return TRUE;
+        return self->key([text](ui::TextInput& input) { input.insertText(text); });
     }
 
     static gboolean deleted(GtkWidget*, GdkEvent*, gpointer data) {
@@ -222,9 +221,16 @@ void DesktopWindow::post(std::function<void()> work) {
     ns::RunLoop::main()->perform(std::move(work));
 }
 
-bool DesktopWindow::move(ui::TextMovement movement) {
-    post([this, movement] { host_.moveInsertionPoint(movement); });
+bool DesktopWindow::key(std::function<void(ui::TextInput&)> edit) {
+    post([edit = std::move(edit)] {
+        const auto first = ui::Responder::currentFirstResponder();
+        if (auto* input = dynamic_cast<ui::TextInput*>(first.get())) edit(*input);
+    });
     return true;
+}
+
+bool DesktopWindow::move(ui::TextMovement movement) {
+    return key([movement](ui::TextInput& input) { input.moveInsertionPoint(movement); });
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include "platform/cg/Image.h"
 #include "platform/host/Host.h"
 #include "platform/ca/RetainedFrame.h"
+#include "platform/ui/TextInput.h"
 
 // Only the handle type: the toolkit's headers stay inside the window's own code.
 typedef struct _GtkWidget GtkWidget;
@@ -54,7 +55,11 @@ private:
     cg::Point pointAt(double x, double y) const;
     // Input reaches the screens on the main run loop's own turn, as the platform delivers it.
     void post(std::function<void()> work);
-    // A key that moves the insertion point; always handled.
+    // A key for the first responder, when it takes text; always handled. Its task hands the key
+    // over and no more: the host's typing also runs the loop, and a loop run from inside a task
+    // handles the input that came since ahead of the input still waiting behind that task.
+    bool key(std::function<void(ui::TextInput&)> edit);
+    // A key that moves the insertion point.
     bool move(ui::TextMovement movement);
 
     Host& host_;

@@ -244,4 +244,70 @@ TEST_F(DesktopWindowTest, AnAlertShowsOverTheScreenAndAClickOnItsButtonAnswersIt
     showsTheRendering();
 }
 
+// Input the toolkit holds for the loop's next turn, as a busy machine leaves it: a click, or keys.
+void queueClick(GtkWidget* canvas, const cg::Point& point) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(canvas)));
+        event->button.x = point.x;
+        event->button.y = point.y;
+        event->button.button = GDK_BUTTON_PRIMARY;
+        gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+        gdk_event_put(event);
+        gdk_event_free(event);
+    }
+}
+
+void queueKeys(GtkWidget* canvas, const std::string& characters) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    GdkWindow* toplevel = gtk_widget_get_window(gtk_widget_get_toplevel(canvas));
+    for (const char character : characters) {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(toplevel));
+        event->key.keyval = gdk_unicode_to_keyval(static_cast<guint32>(character));
+        gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+        gdk_event_put(event);
+        gdk_event_free(event);
+    }
+}
+
+// Takes the first key as the feedback screen does, showing a clear button, which leaves the loop
+// work for its next pass; another key comes in meanwhile.
+class FirstKeyShowsAButton : public ns::Object, public ui::TextViewDelegate {
+public:
+    FirstKeyShowsAButton(GtkWidget* canvas, ns::Ref<ui::View> button, std::string keyMeanwhile)
+        : canvas_(canvas), button_(std::move(button)), keyMeanwhile_(std::move(keyMeanwhile)) {}
+
+    void textViewDidChange(ui::TextView&) override {
+        if (!button_->isHidden()) return;
+        button_->setHidden(false);
+        queueKeys(canvas_, keyMeanwhile_);
+    }
+
+private:
+    GtkWidget* canvas_;
+    ns::Ref<ui::View> button_;
+    std::string keyMeanwhile_;
+};
+
+TEST_F(DesktopWindowTest, AClickAndTheKeysAfterItAreHandledInTheOrderTheyCame) {
+    auto view = ns::make<ui::TextView>(cg::makeRect(16, 80, 343, 120));
+    demo.window->addSubview(view);
+    view->setText(" pour l'application");
+    auto clear = ns::make<ui::View>(cg::makeRect(330, 180, 19, 19));
+    clear->setHidden(true);
+    demo.window->addSubview(clear);
+    auto notes = ns::make<FirstKeyShowsAButton>(window->canvas(), clear, "i");
+    view->setDelegate(notes);
+    // A click before the text's first character, and the keys typed after it, all waiting at once;
+    // the last key comes while the first is being handled.
+    queueClick(window->canvas(), view->convertPointToView({6, 20}, nullptr));
+    queueKeys(window->canvas(), "Merc");
+    const std::string typed = "Merci pour l'application";
+    ASSERT_TRUE(waitFor([&] { return view->text().size() == typed.size(); })) << view->text();
+    EXPECT_EQ(view->text(), typed);
+    EXPECT_EQ(view->insertionPoint(), 5u);
+}
+
 }  // namespace
