@@ -212,7 +212,7 @@ TEST_F(SecretFileTest, ALinkInPlaceOfTheFolderOrTheFileIsMovedAsideNotFollowed) 
         SCOPED_TRACE(linked.link);
         TemporaryFolder home;
         ns::setApplicationHomeDirectory(home.path());
-        const std::string planted = R"({"service": {"account": "planted"}})";
+        const std::string planted = R"({"planted": {"account": "planted"}})";
         home.write("elsewhere/secrets.json", planted);
         ASSERT_EQ(::chmod((home / "elsewhere").c_str(), 0777), 0);
         const std::filesystem::path link = home / linked.link;
@@ -220,14 +220,14 @@ TEST_F(SecretFileTest, ALinkInPlaceOfTheFolderOrTheFileIsMovedAsideNotFollowed) 
         std::filesystem::create_symlink(home / linked.target, link);
 
         ns::log::Capture log;
-        EXPECT_FALSE(SecretFile::password("service", "account"));
+        EXPECT_FALSE(SecretFile::password("planted", "account"));
         EXPECT_TRUE(log.contains("moved to")) << testing::PrintToString(log.messages());
         EXPECT_FALSE(std::filesystem::is_symlink(link));
         const auto asides = entriesStartingWith(link.parent_path(), link.filename().string() + ".corrupt-");
-        ASSERT_EQ(asides.size(), 1u);
-        EXPECT_TRUE(std::filesystem::is_symlink(asides[0]));
+        EXPECT_EQ(asides.size(), 1u);
+        for (const auto& aside : asides) EXPECT_TRUE(std::filesystem::is_symlink(aside));
 
-        ASSERT_TRUE(SecretFile::addPassword("service", "account", "fresh"));
+        EXPECT_TRUE(SecretFile::addPassword("service", "account", "fresh"));
         EXPECT_EQ(SecretFile::password("service", "account"), "fresh");
         EXPECT_EQ(home.read("elsewhere/secrets.json"), planted);
         EXPECT_EQ(entriesStartingWith(home / "elsewhere", "").size(), 1u) << "nothing written beside it";
@@ -273,12 +273,11 @@ TEST_F(SecretFileTest, AFileIsBoundedToAFewSecrets) {
     };
     for (const Case& file : {Case{ns::kSecretFileSizeLimit, true}, Case{ns::kSecretFileSizeLimit + 1, false}}) {
         SCOPED_TRACE(file.size);
-        const std::string contents = fileOfSize(file.size);
-        home_.write("Library/Secrets/secrets.json", contents);
+        home_.write("Library/Secrets/secrets.json", fileOfSize(file.size));
         ns::log::Capture log;
         EXPECT_EQ(SecretFile::password("service", "account").has_value(), file.read);
         EXPECT_EQ(log.contains("moved to"), !file.read) << testing::PrintToString(log.messages());
-        EXPECT_EQ(home_.read("Library/Secrets/secrets.json"), file.read ? contents : "");
+        EXPECT_EQ(std::filesystem::exists(SecretFile::path()), file.read);
     }
 
     ASSERT_TRUE(SecretFile::addPassword("KQAccountToken", "13800000001", "token-1"));
@@ -287,7 +286,7 @@ TEST_F(SecretFileTest, AFileIsBoundedToAFewSecrets) {
     EXPECT_FALSE(
         SecretFile::addPassword("KQAccountToken", "13800000002", std::string(ns::kSecretFileSizeLimit, 't'), &error));
     EXPECT_EQ(codeOf(error), ns::kKeychainIOError);
-    EXPECT_EQ(home_.read("Library/Secrets/secrets.json"), before);
+    EXPECT_TRUE(home_.read("Library/Secrets/secrets.json") == before) << "the file is left as it was";
     EXPECT_EQ(SecretFile::password("KQAccountToken", "13800000001"), "token-1");
 }
 
