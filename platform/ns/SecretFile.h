@@ -23,9 +23,10 @@
 namespace ns {
 
 // The most bytes the file holds. It keeps a few secrets (a token of a few KiB at most per account,
-// the device id, the marks): 64 KiB holds tens of accounts with room, and is read on each call in
-// well under a millisecond. A longer file is moved aside unread; a change that would pass the bound
-// is refused, the file left as it was.
+// the device id, the marks): 64 KiB holds tens of accounts with room, and a read and an update of
+// it cost milliseconds where a file of the general state-file bound cost a third of a second. A
+// longer file is moved aside unread; a change that would pass the bound is refused, the file left
+// as it was.
 inline constexpr std::size_t kSecretFileSizeLimit = 64u << 10;
 
 class SecretFile {
