@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,34 +39,51 @@ bool writeInPlace(std::string_view bytes, const std::string& path, Ref<Error>* e
     return ok || fail(error, fileError(false, "write", path, writeErrno));
 }
 
-bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<Error>* error, mode_t mode) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+// A name beside `name` that no entry of the folder has yet, its file created owner-only: as
+// mkostemp, for a folder given by its descriptor.
+int createTemporaryIn(int folder, const std::string& name, std::string* temporary) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        *temporary = name + ".tmp-";
+        for (unsigned char byte : random) *temporary += kLetters[byte % (sizeof kLetters - 1)];
+        int fd = ::openat(folder, temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeThroughTemporaryIn(int folder, const std::string& name, const std::string& path, std::string_view bytes,
+                             Ref<Error>* error, mode_t mode) {
+    std::string temporary;
+    int fd = createTemporaryIn(folder, name, &temporary);
     if (fd < 0) return fail(error, fileError(false, "write", path, errno));
-    std::string temporary(name.data());
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int writeErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         writeErrno = errno;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
         ok = false;
         writeErrno = errno;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return fail(error, fileError(false, "write", path, writeErrno));
     }
     // The rename itself is durable only once the folder is flushed.
-    int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    ::fsync(folder);
     return true;
+}
+
+bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<Error>* error, mode_t mode) {
+    int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return fail(error, fileError(false, "write", path, errno));
+    const bool written = writeThroughTemporaryIn(folder, path.substr(path.rfind('/') + 1), path, bytes, error, mode);
+    ::close(folder);
+    return written;
 }
 
 }  // namespace
@@ -75,6 +93,12 @@ bool writeStateFile(const Data& data, const std::string& path, Ref<Error>* error
     return writeToFile(data, path, true, error, 0600);
 }
 
+bool writeStateFileIn(int folder, const std::string& name, const std::string& path, const Data& data, std::size_t limit,
+                      Ref<Error>* error) {
+    if (data.length() > limit) return fail(error, fileError(false, "write", path, EFBIG));
+    return writeThroughTemporaryIn(folder, name, path, data.view(), error, 0600);
+}
+
 Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std::size_t limit) {
     // Not blocking on the open: a FIFO without a writer would hold the caller there.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -82,8 +106,13 @@ Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std
         fail(error, fileError(true, "read", path, errno));
         return {};
     }
+    auto data = dataWithContentsOfOpenFile(fd, path, error, limit);
+    ::close(fd);
+    return data;
+}
+
+Ref<Data> dataWithContentsOfOpenFile(int fd, const std::string& path, Ref<Error>* error, std::size_t limit) {
     auto refuse = [&](std::string_view action, int errorNumber) {
-        ::close(fd);
         fail(error, fileError(true, action, path, errorNumber));
         return Ref<Data>();
     };
@@ -106,7 +135,6 @@ Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std
         if (bytes.size() + static_cast<std::size_t>(got) > limit) return refuse("read", EFBIG);
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    ::close(fd);
     return make<Data>(std::move(bytes));
 }
 
@@ -115,22 +143,30 @@ bool writeToFile(std::string_view bytes, const std::string& path, bool atomicall
 }
 
 std::optional<std::string> moveAsideCorruptFile(const std::string& path, std::string_view reason) {
+    return moveAsideCorruptFileIn(AT_FDCWD, path, path, reason);
+}
+
+std::optional<std::string> moveAsideCorruptFileIn(int folder, const std::string& name, const std::string& path,
+                                                  std::string_view reason) {
     std::time_t seconds = static_cast<std::time_t>(Date::now()->timeIntervalSince1970());
     std::tm utc{};
     ::gmtime_r(&seconds, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::string base = path + ".corrupt-" + stamp;
+    std::string base = name + ".corrupt-" + stamp;
     std::string target = base;
     struct stat info {};
-    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) target = fmt::format("{}-{}", base, n);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    for (int n = 2; ::fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
+        target = fmt::format("{}-{}", base, n);
+    }
+    if (::renameat(folder, name.c_str(), folder, target.c_str()) != 0) {
         log::error("{} cannot be read ({}) and could not be moved aside: {}", path, reason,
                    std::generic_category().message(errno));
         return std::nullopt;
     }
-    log::error("{} cannot be read ({}); it was moved to {} and a fresh one is started", path, reason, target);
-    return target;
+    const std::string moved = path.substr(0, path.size() - name.size()) + target;
+    log::error("{} cannot be read ({}); it was moved to {} and a fresh one is started", path, reason, moved);
+    return moved;
 }
 
 }  // namespace ns

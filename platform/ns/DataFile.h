@@ -23,6 +23,9 @@ inline constexpr std::size_t kStateFileSizeLimit = 16u << 20;
 // longer than `limit` bytes is refused with FileReadTooLargeError.
 Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error = nullptr,
                                  std::size_t limit = std::numeric_limits<std::size_t>::max());
+// As dataWithContentsOfFile, for a file already open (and left open), `path` naming it in errors.
+Ref<Data> dataWithContentsOfOpenFile(int fd, const std::string& path, Ref<Error>* error = nullptr,
+                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Writes the bytes to `path`, replacing any file there. Atomically: the bytes go to a temporary
 // file in the same folder, which is flushed to disk and then renamed over the target, so a
@@ -38,6 +41,10 @@ inline bool writeToFile(const Data& data, const std::string& path, bool atomical
 // own reading would refuse (more than kStateFileSizeLimit) are not written: the file there stays
 // whole and the error says the file would be too large.
 bool writeStateFile(const Data& data, const std::string& path, Ref<Error>* error = nullptr);
+// As writeStateFile, bounded by `limit`, for the file `name` of a folder given by its descriptor
+// (`path` naming it in errors): a folder swapped for a link after it was opened is not followed.
+bool writeStateFileIn(int folder, const std::string& name, const std::string& path, const Data& data, std::size_t limit,
+                      Ref<Error>* error = nullptr);
 
 }  // namespace ns
 
@@ -48,5 +55,9 @@ namespace ns {
 // recovered, and logs the reason with both names. Answers the new path, or nothing when the file
 // could not be moved (that is logged too).
 std::optional<std::string> moveAsideCorruptFile(const std::string& path, std::string_view reason);
+// As moveAsideCorruptFile, for the entry `name` of a folder given by its descriptor, `path` naming
+// it in the log.
+std::optional<std::string> moveAsideCorruptFileIn(int folder, const std::string& name, const std::string& path,
+                                                  std::string_view reason);
 
 }  // namespace ns

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/ns/FileErrors.h"
 #include "platform/ns/Log.h"
@@ -20,9 +23,18 @@ std::atomic<bool> secretServiceGivenUp{false};
 // together.
 std::mutex keychainMutex;
 
+// Items whose newer copy the file keeps for the rest of the process: the Secret Service asked the
+// user or stalled when given it, and would again at each call on the item.
+std::set<std::pair<std::string, std::string>> handoversGivenUp;
+
+// Whether the Secret Service asked the user or stalled.
+bool asksOrStalls(const Ref<Error>& failure) {
+    return failure && failure->code() == kKeychainInteractionNotAllowed;
+}
+
 // Whether the failure gives the Secret Service up.
 bool givesUp(const Ref<Error>& failure) {
-    if (!failure || failure->code() != kKeychainInteractionNotAllowed) return false;
+    if (!asksOrStalls(failure)) return false;
     if (!secretServiceGivenUp.exchange(true)) {
         log::warn("{}: secrets are kept in the owner-only file {} from now on", failure->localizedDescription(),
                   SecretFile::path());
@@ -31,8 +43,11 @@ bool givesUp(const Ref<Error>& failure) {
 }
 
 // Whether the Secret Service holds the newest copy of the item, once given the file's when that is
-// newer (kept while the Secret Service was not used). Until then the file answers for the item.
+// newer (kept while the Secret Service was not used). Until then the file answers for the item. A
+// Secret Service that asks or stalls when given the copy is given up for this item alone: the mark
+// names it only, and the file's copies of the other items are no newer than the Secret Service's.
 bool secretServiceHoldsNewest(const std::string& service, const std::string& account) {
+    if (handoversGivenUp.contains({service, account})) return false;
     if (!SecretFile::isNewerThanSecretService(service, account)) return true;
     Ref<Error> failure;
     const auto password = SecretFile::password(service, account);
@@ -40,9 +55,8 @@ bool secretServiceHoldsNewest(const std::string& service, const std::string& acc
                                 : SecretServiceStore::deletePassword(service, account, &failure) ||
                                       failure->code() == kKeychainItemNotFound;
     if (taken && SecretFile::forgetPassword(service, account, &failure)) return true;
-    if (!givesUp(failure)) {
-        log::warn("The newer copy of a secret stays in {}: {}", SecretFile::path(), failure->localizedDescription());
-    }
+    if (asksOrStalls(failure)) handoversGivenUp.insert({service, account});
+    log::warn("The newer copy of a secret stays in {}: {}", SecretFile::path(), failure->localizedDescription());
     return false;
 }
 

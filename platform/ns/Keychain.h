@@ -4,7 +4,8 @@
 // session's Secret Service when the session bus offers one that needs no prompt
 // (SecretServiceStore), otherwise in an owner-only file of the application home (SecretFile),
 // with the reason logged. A Secret Service that starts asking the user later, or stalls, is given
-// up for the rest of the process, the call that met it answered by the file.
+// up for the rest of the process, the call that met it answered by the file; met while it is given
+// the file's newer copy of an item, it is given up for that item alone.
 //
 // An item has one newest copy: what the file keeps is marked newer than the Secret Service's copy,
 // which is never read but replaced with the file's (or deleted) by the first call on the item that

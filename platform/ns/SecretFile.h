@@ -2,8 +2,10 @@
 
 // Generic passwords by service and account in one plain file, for a session without a Secret
 // Service: "<home>/Library/Secrets/secrets.json", readable by the owner only (0600, in a 0700
-// folder) and replaced atomically on every change. Every call reads the file, so separate
-// processes on the same home see each other's items.
+// folder; a folder or file found open to others is tightened so and logged) and replaced
+// atomically on every change. Every call reads the file, so separate processes on the same home
+// see each other's items. A link in place of the folder or the file is moved aside, never
+// followed.
 //
 // The file stands in for the Secret Service when that is not used, so what it is told is newer
 // than the Secret Service's copy of the item, which may have been left behind (a keyring locked or
@@ -12,12 +14,20 @@
 // "newer than the keyring: <service>", of the same shape: a reader of the plain layout still reads
 // the file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "platform/ns/Error.h"
 
 namespace ns {
+
+// The most bytes the file holds. It keeps a few secrets (a token of a few KiB at most per account,
+// the device id, the marks): 64 KiB holds tens of accounts with room, and a read and an update of
+// it cost milliseconds where a file of the general state-file bound cost a third of a second. A
+// longer file is moved aside unread; a change that would pass the bound is refused, the file left
+// as it was.
+inline constexpr std::size_t kSecretFileSizeLimit = 64u << 10;
 
 class SecretFile {
 public:

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/ns/Data.h"
 #include "platform/ns/DataFile.h"
 #include "platform/ns/Dictionary.h"
@@ -28,6 +32,20 @@ protected:
 
     TemporaryFolder home_;
 };
+
+// The entries of the folder whose names start with the text.
+std::vector<std::filesystem::path> entriesStartingWith(const std::string& folder, const std::string& start) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(start)) found.push_back(entry.path());
+    }
+    return found;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 TEST_F(SecretFileTest, AddsReadsUpdatesAndDeletesByServiceAndAccount) {
     ns::Ref<ns::Error> error;
@@ -179,6 +197,97 @@ TEST_F(SecretFileTest, ASpecialFileInPlaceOfTheStoreIsSetAsideUnread) {
     EXPECT_FALSE(std::filesystem::is_symlink(store));
     EXPECT_TRUE(SecretFile::addPassword("service", "account", "fresh"));
     EXPECT_EQ(SecretFile::password("service", "account"), "fresh");
+}
+
+// A link in place of the folder or of the file, into a folder anyone may write (as another user
+// could leave): what it points to is neither read nor written. The link is moved aside and logged,
+// and the secrets go to a fresh owner-only folder and file.
+TEST_F(SecretFileTest, ALinkInPlaceOfTheFolderOrTheFileIsMovedAsideNotFollowed) {
+    struct Case {
+        const char* link;
+        const char* target;
+    };
+    for (const Case& linked :
+         {Case{"Library/Secrets", "elsewhere"}, Case{"Library/Secrets/secrets.json", "elsewhere/secrets.json"}}) {
+        SCOPED_TRACE(linked.link);
+        TemporaryFolder home;
+        ns::setApplicationHomeDirectory(home.path());
+        const std::string planted = R"({"planted": {"account": "planted"}})";
+        home.write("elsewhere/secrets.json", planted);
+        ASSERT_EQ(::chmod((home / "elsewhere").c_str(), 0777), 0);
+        const std::filesystem::path link = home / linked.link;
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink(home / linked.target, link);
+
+        ns::log::Capture log;
+        EXPECT_FALSE(SecretFile::password("planted", "account"));
+        EXPECT_TRUE(log.contains("moved to")) << testing::PrintToString(log.messages());
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        const auto asides = entriesStartingWith(link.parent_path(), link.filename().string() + ".corrupt-");
+        EXPECT_EQ(asides.size(), 1u);
+        for (const auto& aside : asides) EXPECT_TRUE(std::filesystem::is_symlink(aside));
+
+        EXPECT_TRUE(SecretFile::addPassword("service", "account", "fresh"));
+        EXPECT_EQ(SecretFile::password("service", "account"), "fresh");
+        EXPECT_EQ(home.read("elsewhere/secrets.json"), planted);
+        EXPECT_EQ(entriesStartingWith(home / "elsewhere", "").size(), 1u) << "nothing written beside it";
+        EXPECT_EQ(modeOf(home / "Library/Secrets"), 0700u);
+        EXPECT_EQ(modeOf(SecretFile::path()), 0600u);
+    }
+}
+
+// A folder or file of the secrets that others may read, left by an older version or a copy, is
+// made the owner's only when first used, and that is logged once; the secrets stay.
+TEST_F(SecretFileTest, AFolderOrFileOpenToOthersIsMadeTheOwnersOnlyOnFirstUse) {
+    struct Case {
+        const char* entry;
+        mode_t open;
+        mode_t ownerOnly;
+    };
+    for (const Case& loose : {Case{"Library/Secrets", 0755, 0700}, Case{"Library/Secrets/secrets.json", 0644, 0600}}) {
+        SCOPED_TRACE(loose.entry);
+        ASSERT_TRUE(SecretFile::addPassword("service", "account", "secret"));
+        ASSERT_EQ(::chmod((home_ / loose.entry).c_str(), loose.open), 0);
+
+        ns::log::Capture log;
+        EXPECT_EQ(SecretFile::password("service", "account"), "secret");
+        EXPECT_EQ(modeOf(home_ / loose.entry), loose.ownerOnly);
+        EXPECT_EQ(log.count("open to other users"), 1u) << testing::PrintToString(log.messages());
+        EXPECT_EQ(SecretFile::password("service", "account"), "secret");
+        EXPECT_EQ(log.count("open to other users"), 1u) << "said once, when tightened";
+        ASSERT_TRUE(SecretFile::deletePassword("service", "account"));
+    }
+}
+
+// The file holds a few secrets: one longer than the bound is set aside unread, whole and valid as it
+// may be, and a change that would make it longer is refused with the file left as it was.
+TEST_F(SecretFileTest, AFileIsBoundedToAFewSecrets) {
+    // {"service":{"account":"<padding>"}}, `size` bytes long.
+    const auto fileOfSize = [](std::size_t size) {
+        const std::string opening = R"({"service":{"account":")", closing = R"("}})";
+        return opening + std::string(size - opening.size() - closing.size(), 't') + closing;
+    };
+    struct Case {
+        std::size_t size;
+        bool read;
+    };
+    for (const Case& file : {Case{ns::kSecretFileSizeLimit, true}, Case{ns::kSecretFileSizeLimit + 1, false}}) {
+        SCOPED_TRACE(file.size);
+        home_.write("Library/Secrets/secrets.json", fileOfSize(file.size));
+        ns::log::Capture log;
+        EXPECT_EQ(SecretFile::password("service", "account").has_value(), file.read);
+        EXPECT_EQ(log.contains("moved to"), !file.read) << testing::PrintToString(log.messages());
+        EXPECT_EQ(std::filesystem::exists(SecretFile::path()), file.read);
+    }
+
+    ASSERT_TRUE(SecretFile::addPassword("KQAccountToken", "13800000001", "token-1"));
+    const std::string before = home_.read("Library/Secrets/secrets.json");
+    ns::Ref<ns::Error> error;
+    EXPECT_FALSE(
+        SecretFile::addPassword("KQAccountToken", "13800000002", std::string(ns::kSecretFileSizeLimit, 't'), &error));
+    EXPECT_EQ(codeOf(error), ns::kKeychainIOError);
+    EXPECT_TRUE(home_.read("Library/Secrets/secrets.json") == before) << "the file is left as it was";
+    EXPECT_EQ(SecretFile::password("KQAccountToken", "13800000001"), "token-1");
 }
 
 }  // namespace

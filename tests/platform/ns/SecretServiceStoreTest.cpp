@@ -454,6 +454,53 @@ TEST(SecretServiceStoreTest, TheNewestTokenIsReadWhateverTheKeyringDid) {
               0);
 }
 
+constexpr const char* kDeviceIdService = "kKeyChainAuthService";
+constexpr const char* kDeviceIdAccount = "kKeyChainUDID";
+
+// The file keeps a token newer than the keyring's, and an older copy of the device id that an
+// earlier version kept there. Handing the token over to the keyring stalls, and the keyring answers
+// again: the token's mark names the token only, so the device id is still the keyring's. Run on a
+// private session bus by ATokensMarkLeavesTheDeviceIdToTheKeyring.
+TEST(SecretServiceStoreTest, AStalledHandoverOnAPrivateSessionBus) {
+    if (!std::getenv("LZ_STALLED_HANDOVER")) GTEST_SKIP() << "run on a private session bus by the test below";
+    KeyringDaemon daemon("test keyring password");
+    ASSERT_TRUE(daemon.started());
+    TemporaryFolder applicationHome;
+    ns::setApplicationHomeDirectory(applicationHome.path());
+    ASSERT_TRUE(ns::Keychain::usesSecretService());
+    ASSERT_TRUE(ns::Keychain::addPassword(kDeviceIdService, kDeviceIdAccount, "device-id-of-the-keyring"));
+    applicationHome.write("Library/Secrets/secrets.json", R"({
+        "KQAccountToken": {"13800000001": "token-of-the-file"},
+        "newer than the keyring: KQAccountToken": {"13800000001": "newer"},
+        "kKeyChainAuthService": {"kKeyChainUDID": "device-id-of-the-file"}})");
+
+    ASSERT_TRUE(daemon.stall());
+    EXPECT_EQ(ns::Keychain::password(kTokenService, kFirstAccount), "token-of-the-file");
+    ASSERT_TRUE(daemon.resume());
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    ns::Ref<ns::Error> error;
+    while (!ns::SecretServiceStore::password(kDeviceIdService, kDeviceIdAccount, &error)) {
+        ASSERT_EQ(error->code(), ns::kKeychainInteractionNotAllowed) << error->localizedDescription();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the keyring never answered again";
+    }
+
+    EXPECT_EQ(ns::Keychain::password(kDeviceIdService, kDeviceIdAccount), "device-id-of-the-keyring");
+    EXPECT_TRUE(ns::Keychain::updatePassword(kDeviceIdService, kDeviceIdAccount, "device-id-of-the-keyring"));
+    EXPECT_FALSE(ns::SecretFile::isNewerThanSecretService(kDeviceIdService, kDeviceIdAccount));
+    EXPECT_EQ(ns::Keychain::password(kTokenService, kFirstAccount), "token-of-the-file")
+        << "the token's newer copy stays in the file";
+    ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+TEST(SecretServiceStoreTest, ATokensMarkLeavesTheDeviceIdToTheKeyring) {
+    if (std::getenv("LZ_STALLED_HANDOVER")) GTEST_SKIP();
+    if (auto missing = missingProgram({"dbus-run-session", "gnome-keyring-daemon"}))
+        GTEST_SKIP() << *missing << " is not installed (scripts/setup installs it)";
+    EXPECT_EQ(runOnPrivateSessionBus("SecretServiceStoreTest.AStalledHandoverOnAPrivateSessionBus",
+                                     {"LZ_STALLED_HANDOVER=1"}, false),
+              0);
+}
+
 // Without a Secret Service on the session bus the items go to the owner-only file.
 TEST(SecretServiceStoreTest, WithoutASessionBusTheFileKeepsThem) {
     if (!std::getenv("LZ_NO_SESSION_BUS")) {
