@@ -6,9 +6,9 @@
 // shown (turn_ms) and the frame drawn after it (frame_ms); the time of an iteration is their sum,
 // what the user waits for, which must stay well within a second. A crafted account database is
 // timed the same way, from the screen's opening to its first frame, while the service refuses the
-// refresh: the order detail over that route stored, and the sender list over 100,000 stored
-// senders. The older shop shell's product page is timed as the replies are, over a title of 1 MiB
-// and of 8 MiB. Read the medians:
+// refresh (the benchmarks' closed port): the order detail over that route stored, and the sender
+// list over 100,000 stored senders. The older shop shell's product page is timed as the replies are, over a title of 1
+// MiB and of 8 MiB. Read the medians:
 //     bench_KQHostileRepliesBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -127,16 +127,6 @@ struct HostileCourierBench {
         state.counters["frame_ms"] = benchmark::Counter(frames * 1000, benchmark::Counter::kAvgIterations);
     }
 
-    // Shows the screen and draws its first frame, the iteration's time, then lets its refused
-    // refresh end untimed.
-    void timeOpening(benchmark::State& state, const ns::Ref<ui::ViewController>& screen) {
-        const auto start = Clock::now();
-        show(screen);
-        state.SetIterationTime(secondsSince(start));
-        ns::RunLoop::main()->runUntil([&] { return KQCourierRequest::requestCountOfOwner(*screen) == 0; },
-                                      std::chrono::seconds(120));
-    }
-
     CourierBenchWindow window;
     TemporaryHome serviceHome;
     sampleservice::SampleService service{sampleservice::SampleService::Options{.database = serviceHome / "s.sqlite"}};
@@ -214,29 +204,36 @@ void BM_OrderDetailRouteOf2000LongSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderDetailRouteOf2000LongSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Shows the screen in the window and draws its first frame, the iteration's time, then lets its
+// refused refresh end untimed.
+void timeOpening(benchmark::State& state, CourierBenchWindow& bench, const ns::Ref<ui::ViewController>& screen) {
+    const auto start = Clock::now();
+    bench.window->setRootViewController(ns::make<ui::NavigationController>(screen));
+    bench.renderFrame();
+    state.SetIterationTime(secondsSince(start));
+    ns::RunLoop::main()->runUntil([&] { return KQCourierRequest::requestCountOfOwner(*screen) == 0; },
+                                  std::chrono::seconds(120));
+}
+
 void BM_StoredOrderRouteOf2000LongSteps(benchmark::State& state) {
-    HostileCourierBench bench;
-    if (!bench.signedIn) return state.SkipWithError("not signed in");
+    CourierBenchWindow bench;
     auto order = ns::make<KQOrderInfo>();
     order->setOrderID(std::string(kBenchOrderID));
     order->setRouteInfo(ns::cast<ns::Array>(
         ns::JSONSerialization::JSONObjectWithString(longRoute(kLongRouteSteps, kLongStepBytes).dump())));
     if (!order->saveToDatabase()) return state.SkipWithError("order not stored");
-    bench.service.setFault("POST /customer/order/info",
-                           sampleservice::Fault::of(sampleservice::Fault::Kind::ServerError).always());
     for (auto _ : state) {
         auto screen = ns::make<KQOrderInfoDetailTableViewController>();
         screen->setOrderID(std::string(kBenchOrderID));
-        bench.timeOpening(state, screen);
+        timeOpening(state, bench, screen);
         if (screen->tableView()->numberOfRowsInSection(0) == 0) return state.SkipWithError("no stored route");
-        bench.window.window->setRootViewController(nullptr);
+        bench.window->setRootViewController(nullptr);
     }
 }
 BENCHMARK(BM_StoredOrderRouteOf2000LongSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SenderListOf100000StoredSenders(benchmark::State& state) {
-    HostileCourierBench bench;
-    if (!bench.signedIn) return state.SkipWithError("not signed in");
+    CourierBenchWindow bench;
     const bool stored = inCurrentCourierDatabase([](const ns::Ref<db::Database>& db) {
         db->beginTransaction();
         for (std::size_t index = 0; index < kStoredSenders; ++index) {
@@ -251,13 +248,11 @@ void BM_SenderListOf100000StoredSenders(benchmark::State& state) {
         db->commit();
     });
     if (!stored) return state.SkipWithError("senders not stored");
-    bench.service.setFault("POST /customer/mine/list_sender",
-                           sampleservice::Fault::of(sampleservice::Fault::Kind::ServerError).always());
     for (auto _ : state) {
         auto list = ns::make<KQSenderListTableViewController>();
-        bench.timeOpening(state, list);
+        timeOpening(state, bench, list);
         if (list->listArray()->count() == 0) return state.SkipWithError("no stored senders");
-        bench.window.window->setRootViewController(nullptr);
+        bench.window->setRootViewController(nullptr);
     }
 }
 BENCHMARK(BM_SenderListOf100000StoredSenders)->Unit(benchmark::kMillisecond)->UseManualTime();
