@@ -4,6 +4,7 @@
 #include "courier/KQCompanyPanel.h"
 #include "courier/KQOrderViewParts.h"
 #include "ui/ColorSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -82,7 +83,7 @@ void KQDetailHeaderView::setOrderInfo(ns::Ref<KQOrderInfo> orderInfo) {
 
     const ns::Ref<ns::Dictionary> goods = orderInfo_ ? orderInfo_->goodsInfo() : nullptr;
     const double valueWidth = viewWidth - kDetailMargin - right(*remarkPlaceHolderLabel_) - kDetailGap;
-    remarkLabel_->setText(lz_stringForKey(goods, "name"));
+    remarkLabel_->setText(shownOptionalText(lz_stringForKey(goods, "name")));
     remarkLabel_->sizeToFit();
     setWidth(*remarkLabel_, valueWidth);
     setOrigin(*remarkLabel_, {right(*remarkPlaceHolderLabel_) + kDetailGap, top(*remarkPlaceHolderLabel_)});

@@ -1,7 +1,8 @@
 #pragma once
 
 // The header of an order's time line: the company's logo and name with the waybill number (and a
-// call button the detail keeps hidden) over the goods' name and count.
+// call button the detail keeps hidden) over the goods' name and count. A text of the order longer
+// than the bound shows its start only (shownText), from the service or the table alike.
 
 #include "courier/model/KQOrderInfo.h"
 #include "platform/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include "courier/KQOrderViewParts.h"
 #include "ui/ImageSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -16,8 +17,9 @@ constexpr double kAddressFontSize = 13;
 constexpr double kPeopleDetailRowPadding = 50;
 constexpr const char* kPeopleDetailTextColor = "CommonMainTitleTextColor";
 
+// As much of the address as the row shows, measured and drawn.
 std::string addressOf(const ns::Ref<KQUser>& user) {
-    return user ? user->address().value_or("") : "";
+    return user ? shownText(user->address().value_or("")) : "";
 }
 
 }  // namespace
@@ -49,11 +51,11 @@ KQPeopleDetailTableViewCell::KQPeopleDetailTableViewCell(ui::TableViewCellStyle 
 
 void KQPeopleDetailTableViewCell::setUser(ns::Ref<KQUser> user) {
     user_ = std::move(user);
-    titleLabel_->setText(user_ ? user_->name() : std::nullopt);
+    titleLabel_->setText(user_ ? shownOptionalText(user_->name()) : std::nullopt);
     titleLabel_->sizeToFit();
-    phoneLabel_->setText(user_ ? user_->phoneNumber() : std::nullopt);
+    phoneLabel_->setText(user_ ? shownOptionalText(user_->phoneNumber()) : std::nullopt);
     phoneLabel_->sizeToFit();
-    addressLabel_->setText(user_ ? user_->address() : std::nullopt);
+    addressLabel_->setText(user_ ? shownOptionalText(user_->address()) : std::nullopt);
     addressLabel_->sizeToFit();
     icon_->setImageUrl(user_ ? user_->headURL() : std::nullopt, icon_->image());
     setNeedsLayout();

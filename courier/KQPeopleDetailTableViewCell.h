@@ -2,6 +2,8 @@
 
 // A person's row of an order's time line (the receiver at the top, the sender at the bottom):
 // avatar, name, phone and address, with its piece of the line that runs through the rows' icons.
+// A text longer than the bound shows, and is measured by, its start only (shownText), from the
+// service or the table alike.
 
 #include <optional>
 #include <string>

@@ -28,11 +28,6 @@ double baseAddressWidth() {
     return screenWidth() - 15 - 38;
 }
 
-// As much of a name, a phone number or an address as the row shows, measured and drawn.
-std::optional<std::string> shownPeopleText(const std::optional<std::string>& text) {
-    return text ? std::optional<std::string>(shownText(*text)) : std::nullopt;
-}
-
 }  // namespace
 
 KQPeopleInfoTableViewCell::KQPeopleInfoTableViewCell(ui::TableViewCellStyle style,
@@ -70,11 +65,11 @@ double KQPeopleInfoTableViewCell::heightForUser(const ns::Ref<KQUser>& user) {
 
 void KQPeopleInfoTableViewCell::setUser(ns::Ref<KQUser> user) {
     user_ = std::move(user);
-    titleLabel_->setText(user_ ? shownPeopleText(user_->name()) : std::nullopt);
+    titleLabel_->setText(user_ ? shownOptionalText(user_->name()) : std::nullopt);
     titleLabel_->sizeToFit();
-    phoneLabel_->setText(user_ ? shownPeopleText(user_->phoneNumber()) : std::nullopt);
+    phoneLabel_->setText(user_ ? shownOptionalText(user_->phoneNumber()) : std::nullopt);
     phoneLabel_->sizeToFit();
-    addressLabel_->setText(user_ ? shownPeopleText(user_->address()) : std::nullopt);
+    addressLabel_->setText(user_ ? shownOptionalText(user_->address()) : std::nullopt);
     addressLabel_->sizeToFit();
     idIcon_->setImage(skinImageNamed(user_ && user_->isSender() ? "send_info.png" : "receive_info.png"));
     idIcon_->sizeToFit();

@@ -53,7 +53,7 @@ void KQRouteInfoTableViewCell::setRouteInfo(ns::Ref<ns::Dictionary> routeInfo) {
     routeInfo_ = std::move(routeInfo);
     titleLabel_->setText(routeDisplayText(messageOf(routeInfo_)));
     titleLabel_->sizeToFit();
-    timeLabel_->setText(lz_stringForKey(routeInfo_, "time"));
+    timeLabel_->setText(shownOptionalText(lz_stringForKey(routeInfo_, "time")));
     timeLabel_->sizeToFit();
     setNeedsLayout();
 }

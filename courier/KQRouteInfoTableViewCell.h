@@ -1,7 +1,8 @@
 #pragma once
 
 // A route step's row of an order's time line: the step's message and time beside its node on the
-// line. The current step's node and texts take the colour of the order's direction.
+// line. The current step's node and texts take the colour of the order's direction. A message or
+// time longer than the bound shows, and is measured by, its start only (shownText).
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "courier/KQWaybillQuery.h"
 
-#include "courier/model/KQReplyList.h"
+#include "courier/model/KQRouteSteps.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Text.h"
@@ -32,6 +32,6 @@ ns::Ref<ns::Dictionary> waybillRecordForHistory(const ns::Ref<ns::Dictionary>& r
 ns::Ref<ns::MutableDictionary> waybillRecordFromAnswer(const ns::Ref<ns::Dictionary>& record) {
     auto taken = record->mutableCopy();
     if (auto route = ns::cast<ns::Array>(taken->objectForKey("result")))
-        taken->setObject(boundedReplyList(route, KQWaybillRouteLimit), "result");
+        taken->setObject(newestRouteSteps(route), "result");
     return taken;
 }

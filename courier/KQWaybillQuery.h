@@ -7,10 +7,6 @@
 
 #include "platform/ns/Dictionary.h"
 
-// The most route steps a record keeps from an answer, the newest ones: a route is far shorter,
-// and one of any length would be laid out on the main thread.
-inline constexpr std::size_t KQWaybillRouteLimit = 100;
-
 // The longest text of a record the history keeps, in UTF-16 units.
 inline constexpr std::size_t KQWaybillHistoryTextLimit = 256;
 
@@ -21,5 +17,5 @@ inline constexpr std::size_t KQWaybillHistoryTextLimit = 256;
 ns::Ref<ns::Dictionary> waybillRecordForHistory(const ns::Ref<ns::Dictionary>& record);
 
 // The service's record as the waybill result takes it from an answer: its route ("result") up to
-// its first KQWaybillRouteLimit steps, the rest as it is.
+// its newest KQRouteStepLimit steps (newestRouteSteps), the rest as it is.
 ns::Ref<ns::MutableDictionary> waybillRecordFromAnswer(const ns::Ref<ns::Dictionary>& record);

@@ -30,3 +30,7 @@ std::string shownText(std::string_view text, std::size_t limit) {
     }
     return std::string(text);
 }
+
+std::optional<std::string> shownOptionalText(const std::optional<std::string>& text, std::size_t limit) {
+    return text ? std::optional<std::string>(shownText(*text, limit)) : std::nullopt;
+}

@@ -4,6 +4,7 @@
 // would be laid out and drawn whole on the main thread, so a longer one is cut.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,7 @@ inline constexpr std::size_t LZShownTextLimit = 500;
 // The text as it is when it fits; else its first `limit` characters, cut between characters,
 // and "…". Malformed UTF-8 is kept as it is.
 std::string shownText(std::string_view text, std::size_t limit = LZShownTextLimit);
+
+// The same of a text that may be missing, which stays missing.
+std::optional<std::string> shownOptionalText(const std::optional<std::string>& text,
+                                             std::size_t limit = LZShownTextLimit);

@@ -1,10 +1,14 @@
 // The main thread's work for hostile replies of the sample service, from the reply to the frame
 // that shows it: the sender list over senders whose addresses are 1 MiB each and over a list of
-// 20,000 senders, and the waybill result over a route of 20,000 steps. Each iteration opens the
-// screen afresh against the service, which serves the fault once, and times the longest pass of
-// the main run loop until the reply is shown (turn_ms) and the frame drawn after it (frame_ms);
-// the time of an iteration is their sum, what the user waits for, which must stay well within a
-// second. Read the medians:
+// 20,000 senders, the waybill result over a route of 20,000 steps, and the order detail over a
+// route of 2,000 steps of 4 KiB each. Each iteration opens the screen afresh against the service,
+// which serves the fault once, and times the longest pass of the main run loop until the reply is
+// shown (turn_ms) and the frame drawn after it (frame_ms); the time of an iteration is their sum,
+// what the user waits for, which must stay well within a second. A crafted account database is
+// timed the same way, from the screen's opening to its first frame, while the service refuses the
+// refresh (the benchmarks' closed port): the order detail over that route stored, and the sender
+// list over 100,000 stored senders. The older shop shell's product page is timed as the replies are, over a title of 1
+// MiB and of 8 MiB. Read the medians:
 //     bench_KQHostileRepliesBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -18,13 +22,18 @@
 
 #include "bench/courier/CourierBenchWindow.h"
 #include "courier/KQCommonOrderInfoTableViewController.h"
+#include "courier/KQOrderInfoDetailTableViewController.h"
 #include "courier/KQSenderListTableViewController.h"
 #include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQOrderInfo.h"
 #include "courier/model/KQUser.h"
 #include "network/LZServiceRoots.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/ns/Json.h"
 #include "platform/ns/String.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KQCourierRequest.h"
+#include "shell/legacy/QadixProductViewController.h"
 #include "tests/platform/ns/TemporaryHome.h"
 #include "tools/sample_service/SampleService.h"
 
@@ -34,17 +43,38 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kHugeAddressBytes = 1 << 20;
 constexpr std::size_t kHugeListLength = 20000;
+constexpr std::size_t kLongRouteSteps = 2000;
+constexpr std::size_t kLongStepBytes = 4096;
+constexpr std::size_t kStoredSenders = 100000;
+constexpr const char* kBenchAccountPhone = "13800000001";
+// An order of the account on the sample service.
+constexpr const char* kBenchOrderID = "5";
+
+// A route of the steps, current first, each message a repeated phrase of the bytes.
+sampleservice::Json longRoute(std::size_t steps, std::size_t bytes) {
+    std::string message;
+    while (message.size() + 3 <= bytes) message += "件";
+    auto route = sampleservice::Json::array();
+    for (std::size_t step = 0; step < steps; ++step)
+        route.push_back({{"message", message}, {"time", "2026-11-13 09:05"}});
+    return route;
+}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+std::string shopRootVariable() {
+    return std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::QadixShopService;
+}
+
 // The courier benchmarks' window with the sample service answering as the courier service, the
-// fixture account signed in on it.
+// fixture account signed in on it, and as the shop service.
 struct HostileCourierBench {
     HostileCourierBench() {
         setenv((std::string("LZ_SERVICE_ROOT_") + LZServiceRoots::KQCourierService).c_str(),
                service.roots().courier.c_str(), 1);
+        setenv(shopRootVariable().c_str(), service.roots().shop.c_str(), 1);
         LZNetworkClient::sharedClient()->resetBaseURL(ns::URL::withString(service.roots().courier));
         auto client = HTTPClient::create<LZNetworkClient>(ns::URL::withString(service.roots().exam));
         ns::Id reply;
@@ -62,6 +92,7 @@ struct HostileCourierBench {
         KQAccountManager::sharedManager()->saveAccountDict(ns::cast<ns::Dictionary>(reply), false);
         KQAccountManager::sharedManager()->markAsIfLogin(true);
     }
+    ~HostileCourierBench() { unsetenv(shopRootVariable().c_str()); }
 
     // Shows the screen in a navigation controller as the window's root and draws its first frame.
     void show(const ns::Ref<ui::ViewController>& screen) {
@@ -149,5 +180,105 @@ void BM_WaybillRouteOf20000Steps(benchmark::State& state) {
     bench.reportTurnsAndFrames(state);
 }
 BENCHMARK(BM_WaybillRouteOf20000Steps)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_OrderDetailRouteOf2000LongSteps(benchmark::State& state) {
+    HostileCourierBench bench;
+    if (!bench.signedIn) return state.SkipWithError("not signed in");
+    if (!bench.service.setOrderStateAndRoute(kBenchAccountPhone, kBenchOrderID, 2,
+                                             longRoute(kLongRouteSteps, kLongStepBytes)))
+        return state.SkipWithError("no order");
+    for (auto _ : state) {
+        // Each opening starts without the stored order, so that only the reply's route is laid out.
+        inCurrentCourierDatabase([](const ns::Ref<db::Database>& db) {
+            KQOrderInfo::deleteAllOrderInfosFromDB(db);
+            KQUnReceivedOrderInfo::deleteAllOrderInfosFromDB(db);
+        });
+        auto screen = ns::make<KQOrderInfoDetailTableViewController>();
+        screen->setOrderID(std::string(kBenchOrderID));
+        bench.show(screen);
+        if (!bench.timeReply(state, [&] { return screen->tableView()->numberOfRowsInSection(0) > 0; }))
+            return state.SkipWithError("no route");
+        bench.window.window->setRootViewController(nullptr);
+    }
+    bench.reportTurnsAndFrames(state);
+}
+BENCHMARK(BM_OrderDetailRouteOf2000LongSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Shows the screen in the window and draws its first frame, the iteration's time, then lets its
+// refused refresh end untimed.
+void timeOpening(benchmark::State& state, CourierBenchWindow& bench, const ns::Ref<ui::ViewController>& screen) {
+    const auto start = Clock::now();
+    bench.window->setRootViewController(ns::make<ui::NavigationController>(screen));
+    bench.renderFrame();
+    state.SetIterationTime(secondsSince(start));
+    ns::RunLoop::main()->runUntil([&] { return KQCourierRequest::requestCountOfOwner(*screen) == 0; },
+                                  std::chrono::seconds(120));
+}
+
+void BM_StoredOrderRouteOf2000LongSteps(benchmark::State& state) {
+    CourierBenchWindow bench;
+    auto order = ns::make<KQOrderInfo>();
+    order->setOrderID(std::string(kBenchOrderID));
+    order->setRouteInfo(ns::cast<ns::Array>(
+        ns::JSONSerialization::JSONObjectWithString(longRoute(kLongRouteSteps, kLongStepBytes).dump())));
+    if (!order->saveToDatabase()) return state.SkipWithError("order not stored");
+    for (auto _ : state) {
+        auto screen = ns::make<KQOrderInfoDetailTableViewController>();
+        screen->setOrderID(std::string(kBenchOrderID));
+        timeOpening(state, bench, screen);
+        if (screen->tableView()->numberOfRowsInSection(0) == 0) return state.SkipWithError("no stored route");
+        bench.window->setRootViewController(nullptr);
+    }
+}
+BENCHMARK(BM_StoredOrderRouteOf2000LongSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_SenderListOf100000StoredSenders(benchmark::State& state) {
+    CourierBenchWindow bench;
+    const bool stored = inCurrentCourierDatabase([](const ns::Ref<db::Database>& db) {
+        db->beginTransaction();
+        for (std::size_t index = 0; index < kStoredSenders; ++index) {
+            auto sender = ns::make<KQUser>();
+            sender->setUserID("s" + std::to_string(index));
+            sender->setName(std::string("小林"));
+            sender->setPhoneNumber(std::string("13800000009"));
+            sender->setAddress(std::string("朝阳区建国路 88 号"));
+            sender->setIsSender(true);
+            sender->insertIntoDB(db);
+        }
+        db->commit();
+    });
+    if (!stored) return state.SkipWithError("senders not stored");
+    for (auto _ : state) {
+        auto list = ns::make<KQSenderListTableViewController>();
+        timeOpening(state, bench, list);
+        if (list->listArray()->count() == 0) return state.SkipWithError("no stored senders");
+        bench.window->setRootViewController(nullptr);
+    }
+}
+BENCHMARK(BM_SenderListOf100000StoredSenders)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void productPageOfTitle(benchmark::State& state, std::size_t titleBytes) {
+    HostileCourierBench bench;
+    for (auto _ : state) {
+        bench.service.setFault("GET /json/conver.asp", sampleservice::Fault::hugeText({"title"}, titleBytes));
+        auto page = ns::make<QadixProductViewController>();
+        page->setPath(std::string("1001"));
+        bench.show(page);
+        if (!bench.timeReply(state, [&] { return !page->textLabel()->text().value_or("").empty(); }))
+            return state.SkipWithError("no title");
+        bench.window.window->setRootViewController(nullptr);
+    }
+    bench.reportTurnsAndFrames(state);
+}
+
+void BM_ProductPageOf1MiBTitle(benchmark::State& state) {
+    productPageOfTitle(state, 1 << 20);
+}
+BENCHMARK(BM_ProductPageOf1MiBTitle)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ProductPageOf8MiBTitle(benchmark::State& state) {
+    productPageOfTitle(state, 8 << 20);
+}
+BENCHMARK(BM_ProductPageOf8MiBTitle)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "courier/model/KQOrderInfo.h"
 
 #include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQRouteSteps.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/KeyValueCoding.h"
 #include "platform/ns/Number.h"
@@ -37,7 +38,7 @@ bool KQOrderInfo::updateWithDictionary(const ns::Id& dictionary) {
     orderNumber_ = lz_stringForKey(values, "order_num");
     state_ = static_cast<std::uint64_t>(lz_integerForKey(values, "status"));
     postmanInfo_ = lz_dictForKey(values, "postman_info");
-    routeInfo_ = lz_arrayForKey(values, "routing_info");
+    routeInfo_ = newestRouteSteps(lz_arrayForKey(values, "routing_info"));
     goodsInfo_ = lz_dictForKey(values, "goods");
     identity_ = lz_stringForKey(values, "identity");
     remark_ = lz_stringForKey(values, "remark");
@@ -95,7 +96,7 @@ void KQOrderInfo::loadFromRS(const ns::Ref<db::ResultSet>& rows, const ns::Ref<d
     orderNumber_ = rows->stringForColumn("order_num");
     state_ = static_cast<std::uint64_t>(rows->longLongIntForColumn("status"));
     postmanInfo_ = ns::cast<ns::Dictionary>(courierJSONColumn(*rows, "postman_info"));
-    routeInfo_ = ns::cast<ns::Array>(courierJSONColumn(*rows, "routing_info"));
+    routeInfo_ = newestRouteSteps(ns::cast<ns::Array>(courierJSONColumn(*rows, "routing_info")));
     goodsInfo_ = ns::cast<ns::Dictionary>(courierJSONColumn(*rows, "goods"));
     identity_ = rows->stringForColumn("identity");
     remark_ = rows->stringForColumn("remark");

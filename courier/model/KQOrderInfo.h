@@ -76,7 +76,8 @@ public:
     // {"name", "company", "phone", "job_num"}.
     const ns::Ref<ns::Dictionary>& postmanInfo() const { return postmanInfo_; }
     void setPostmanInfo(ns::Ref<ns::Dictionary> info) { postmanInfo_ = std::move(info); }
-    // [{"message", "time"}], the current step first.
+    // [{"message", "time"}], the current step first; read from the service or the table, its
+    // newest KQRouteStepLimit steps (KQRouteSteps.h).
     const ns::Ref<ns::Array>& routeInfo() const { return routeInfo_; }
     void setRouteInfo(ns::Ref<ns::Array> info) { routeInfo_ = std::move(info); }
     // {"name", "number", "remark"}.

@@ -9,8 +9,8 @@
 
 #include "platform/ns/Array.h"
 
-// The most senders taken from the service's list: an account keeps a handful, and a list of any
-// length would be built, stored and laid out on the main thread.
+// The most senders taken from the service's list, and read from the table: an account keeps a
+// handful, and a list of any length would be built, stored and laid out on the main thread.
 inline constexpr std::size_t KQSenderListLimit = 100;
 
 // The senders made from the address dictionaries among the list's first KQSenderListLimit

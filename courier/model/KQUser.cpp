@@ -1,6 +1,7 @@
 #include "courier/model/KQUser.h"
 
 #include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
@@ -106,12 +107,10 @@ ns::Ref<KQUser> KQUser::contactByUserID(const std::optional<std::string>& userID
     return found;
 }
 
-ns::Ref<ns::MutableArray> KQUser::usersWithSenderFlag(bool isSender) {
+ns::Ref<ns::MutableArray> KQUser::storedUsers(const std::string& sql, const std::vector<ns::Id>& values) {
     auto users = ns::make<ns::MutableArray>();
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows = db ? db->executeQuery(userStatement("SELECT * FROM %@ WHERE is_sender = ?"),
-                                          {ns::Number::withBool(isSender)})
-                       : nullptr;
+        auto rows = db ? db->executeQuery(sql, values) : nullptr;
         if (!rows) return;
         while (rows->next()) {
             auto user = ns::make<KQUser>();
@@ -124,11 +123,12 @@ ns::Ref<ns::MutableArray> KQUser::usersWithSenderFlag(bool isSender) {
 }
 
 ns::Ref<ns::MutableArray> KQUser::getAllSenders() {
-    return usersWithSenderFlag(true);
+    return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ? LIMIT ?"),
+                       {ns::Number::withBool(true), ns::Number::withUInt(KQSenderListLimit)});
 }
 
 ns::Ref<ns::MutableArray> KQUser::getAllReceivers() {
-    return usersWithSenderFlag(false);
+    return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ?"), {ns::Number::withBool(false)});
 }
 
 bool KQUser::deleteAllSendersFromDB(const ns::Ref<db::Database>& db) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/LZDatabaseModel.h"
 #include "foundation/LZModelObject.h"
@@ -38,6 +39,8 @@ public:
     // The stored address of the ID; nil for none (a nil ID matches no row).
     static ns::Ref<KQUser> contactByUserID(const std::optional<std::string>& userID);
     // The stored senders or receivers, in the order the table yields them; empty without account.
+    // Of the senders, which mirror the service's list, at most KQSenderListLimit are read, as many
+    // as the list takes from the service: a table of any size may be stored.
     static ns::Ref<ns::MutableArray> getAllSenders();
     static ns::Ref<ns::MutableArray> getAllReceivers();
     // For callers already inside a block of the account's queue.
@@ -64,7 +67,8 @@ public:
     void setIsSender(bool isSender) { isSender_ = isSender; }
 
 private:
-    static ns::Ref<ns::MutableArray> usersWithSenderFlag(bool isSender);
+    // The users the query yields.
+    static ns::Ref<ns::MutableArray> storedUsers(const std::string& sql, const std::vector<ns::Id>& values);
 
     std::optional<std::string> userID_;
     std::optional<std::string> name_;

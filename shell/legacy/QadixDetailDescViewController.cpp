@@ -59,7 +59,7 @@ void QadixDetailDescViewController::getDesc() {
 
 void QadixDetailDescViewController::showDetail(const std::optional<std::string>& detail) {
     backgroundView_->setHidden(false);
-    textLabel_->setText(decodedShopText(detail));
+    textLabel_->setText(shownShopText(detail));
     textLabel_->setFrame(cg::makeRect(kTextInset, kTextInset, kTextWidth, 0));
     textLabel_->sizeToFit();
     const cg::Rect text = textLabel_->frame();

@@ -120,9 +120,8 @@ void QadixProductViewController::configResult(const ns::Ref<ns::Array>& productL
     productID_ = lz_stringForKey(product, "action");
     contentImageView_->setImageUrl(lz_stringForKey(product, "pic"),
                                    skinImageWithCenterStretchNamed("timeline_image_loading.png"));
-    placeLabel(*textLabel_, decodedShopText(lz_stringForKey(product, "title")),
-               bottom(*contentImageView_) + labelGap());
-    placeLabel(*priceLabel_, decodedShopText(lz_stringForKey(product, "price")), bottom(*textLabel_) + labelGap());
+    placeLabel(*textLabel_, shownShopText(lz_stringForKey(product, "title")), bottom(*contentImageView_) + labelGap());
+    placeLabel(*priceLabel_, shownShopText(lz_stringForKey(product, "price")), bottom(*textLabel_) + labelGap());
 }
 
 void QadixProductViewController::buyButtonPressed(const ns::Id&) {

@@ -47,16 +47,16 @@ void QadixResultTableView::setResult(const ns::Ref<ns::Dictionary>& result) {
     const double textWidth =
         width(*contentView()) - kPhotoLeft - width(*photo_) - kTextGap - kArrowMargin - width(*arrowImageView_);
 
-    titleLabel_->setText(decodedShopText(lz_stringForKey(result, "title")));
+    titleLabel_->setText(shownShopText(lz_stringForKey(result, "title")));
     titleLabel_->setFrame(cg::makeRect(textLeft, kTitleTop, textWidth, kTitleHeight));
 
-    priceLabel_->setText(decodedShopText(lz_stringForKey(result, "price")));
+    priceLabel_->setText(shownShopText(lz_stringForKey(result, "price")));
     priceLabel_->sizeToFit();
     setLeft(*priceLabel_, textLeft);
     setTop(*priceLabel_, kPriceTop);
     setWidth(*priceLabel_, textWidth);
 
-    saleLabel_->setText(decodedShopText(lz_stringForKey(result, "info")));
+    saleLabel_->setText(shownShopText(lz_stringForKey(result, "info")));
     saleLabel_->sizeToFit();
     setLeft(*saleLabel_, textLeft);
     setBottom(*saleLabel_, bottom(*photo_));

@@ -3,6 +3,7 @@
 #include "foundation/StringPercentEscapes.h"
 #include "network/LZServiceRoots.h"
 #include "platform/ns/Log.h"
+#include "ui/LZShownText.h"
 
 namespace {
 
@@ -40,6 +41,6 @@ QadixShopSettings QadixShopSettings::load() {
     };
 }
 
-std::string decodedShopText(const std::optional<std::string>& text) {
-    return text ? stringByReplacingPercentEscapesOnce(*text) : std::string();
+std::string shownShopText(const std::optional<std::string>& text) {
+    return text ? shownText(stringByReplacingPercentEscapesOnce(*text)) : std::string();
 }

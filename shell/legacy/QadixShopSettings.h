@@ -24,5 +24,6 @@ struct QadixShopSettings {
     static QadixShopSettings load();
 };
 
-// The shop's texts come percent-escaped as UTF-8; one that does not decode is shown as it came.
-std::string decodedShopText(const std::optional<std::string>& text);
+// What a label shows of a shop's text: the texts come percent-escaped as UTF-8 (one that does not
+// decode is shown as it came), and a reply's text of any size is shown through shownText.
+std::string shownShopText(const std::optional<std::string>& text);

@@ -9,6 +9,7 @@
 
 #include "courier/KQRouteInfoTableViewCell.h"
 #include "courier/KQWaybillQuery.h"
+#include "courier/model/KQRouteSteps.h"
 #include "platform/ns/Null.h"
 #include "platform/ns/Text.h"
 #include "platform/ns/UserDefaults.h"
@@ -122,15 +123,15 @@ TEST_F(WaybillResult, RowsRunFromTheCurrentNodeToTheFirstWithTheirLines) {
 // A route of any length: its newest steps, up to the bound, are the record's route, the last of
 // them drawn as the route's first.
 TEST_F(WaybillResult, AHugeRouteIsTakenUpToItsBound) {
-    service_->setFault(kRoute, Fault::hugeList({"result"}, KQWaybillRouteLimit + 1));
+    service_->setFault(kRoute, Fault::hugeList({"result"}, KQRouteStepLimit + 1));
     auto screen = openAnswered("sf", "顺丰速运", "SF1234567890");
     const auto route = lz_arrayForKey(screen->orderInfo(), "result");
-    EXPECT_EQ(route ? route->count() : 0, KQWaybillRouteLimit);
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQWaybillRouteLimit));
+    EXPECT_EQ(route ? route->count() : 0, KQRouteStepLimit);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQRouteStepLimit));
     EXPECT_EQ(lz_stringForKey(lz_dictAtIndex(route, 1), "message"), "快件已到达北京朝阳营业点")
         << "the answer's first steps, in its order";
     auto last = ns::cast<KQRouteInfoTableViewCell>(screen->tableViewCellForRowAtIndexPath(
-        *screen->tableView(), ns::IndexPath::indexPathForRow(KQWaybillRouteLimit - 1, 0)));
+        *screen->tableView(), ns::IndexPath::indexPathForRow(KQRouteStepLimit - 1, 0)));
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->isSeperatorLineLeft());
     EXPECT_FALSE(last->isNeedBottomLine());

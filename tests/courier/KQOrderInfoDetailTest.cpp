@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "courier/KQOrderListTableViewController.h"
 #include "courier/KQPeopleDetailTableViewCell.h"
 #include "courier/KQRouteInfoTableViewCell.h"
+#include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQRouteSteps.h"
 #include "platform/av/CaptureDevice.h"
+#include "platform/ns/Json.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/Text.h"
 #include "platform/ui/Application.h"
@@ -23,6 +27,7 @@
 #include "tests/courier/HeldCourierRequests.h"
 #include "tests/courier/NoticeRecorder.h"
 #include "tests/courier/OrderScreenFixture.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "tests/support/ReferenceImage.h"
 #include "ui/LZShownText.h"
 #include "ui/ImageSkin.h"
@@ -30,6 +35,12 @@
 namespace {
 
 using sampleservice::Json;
+
+// One way the order reaches the screen: from the service's reply, or from the table.
+struct OrderSource {
+    const char* name;
+    std::function<void()> open;
+};
 
 class OrderDetail : public OrderScreenFixture {
 protected:
@@ -46,6 +57,11 @@ protected:
         return detail_;
     }
     // Opens the order and waits for its first refresh.
+    // Opens the order with its refresh held before it leaves: the screen shows the stored order.
+    ns::Ref<KQOrderInfoDetailTableViewController> openStored(const std::string& id) {
+        HeldCourierRequests::install();
+        return open(id);
+    }
     ns::Ref<KQOrderInfoDetailTableViewController> openRefreshed(const std::string& id) {
         open(id);
         EXPECT_EQ(text(paramsOf(waitForRequest("order/info")), "id"), id);
@@ -71,6 +87,10 @@ protected:
         return button ? button->titleForState(ui::ControlStateNormal).value_or("") : "(none)";
     }
     bool detailIsUp() const { return navigation_->topViewController() == detail_; }
+    // The row as the screen makes it, on the screen or below it.
+    ns::Ref<ui::TableViewCell> rowOfSource(std::int64_t row) {
+        return detail_->tableViewCellForRowAtIndexPath(*detail_->tableView(), ns::IndexPath::indexPathForRow(row, 0));
+    }
     ns::Ref<KQRouteInfoTableViewCell> routeRow(std::int64_t row) {
         return ns::cast<KQRouteInfoTableViewCell>(cellAt(*detail_->tableView(), row));
     }
@@ -440,6 +460,95 @@ TEST_F(OrderDetail, AHugeRouteMessageIsShownInPart) {
     EXPECT_EQ(KQRouteInfoTableViewCell::heightForRouteInfo(route),
               KQRouteInfoTableViewCell::heightForRouteInfo(shownRoute))
         << "the row is as tall as what it shows";
+}
+
+// A route of any length, from the service or from a crafted table: its newest steps (the current
+// one first) up to the bound are laid out, and what the table holds stays.
+TEST_F(OrderDetail, ALongRouteIsTakenUpToItsNewestStepsFromTheReplyAndTheTable) {
+    Json route = Json::array();
+    for (std::size_t step = 0; step <= KQRouteStepLimit; ++step)
+        route.push_back({{"message", "第" + std::to_string(step) + "站"}, {"time", "2026-11-13 09:05"}});
+    const OrderSource sources[] = {
+        {"the reply",
+         [&] {
+             moveOrder("5", 2, route);
+             openRefreshed("5");
+         }},
+        {"the table",
+         [&] {
+             auto order = serviceOrder("5");
+             order->setRouteInfo(ns::cast<ns::Array>(ns::JSONSerialization::JSONObjectWithString(route.dump())));
+             ASSERT_TRUE(order->saveToDatabase());
+             openStored("5");
+         }},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        source.open();
+        ASSERT_TRUE(detail_->orderInfo() && detail_->orderInfo()->routeInfo());
+        EXPECT_EQ(detail_->orderInfo()->routeInfo()->count(), KQRouteStepLimit);
+        // The receiver, the steps, the sender.
+        EXPECT_EQ(detail_->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQRouteStepLimit + 2));
+        EXPECT_EQ(routeRow(1)->titleLabel()->text(), "第0站");
+        // The last step's row lies below the screen.
+        auto last = ns::cast<KQRouteInfoTableViewCell>(rowOfSource(KQRouteStepLimit));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->titleLabel()->text(), "第" + std::to_string(KQRouteStepLimit - 1) + "站");
+        leave();
+    }
+    std::size_t stored = 0;
+    inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+        auto rows = db->executeQuery("SELECT routing_info FROM all_order_list WHERE id = '5'");
+        if (rows && rows->next()) {
+            auto steps = ns::cast<ns::Array>(
+                ns::JSONSerialization::JSONObjectWithString(rows->stringForColumn("routing_info").value_or("")));
+            stored = steps ? steps->count() : 0;
+        }
+        if (rows) rows->close();
+    });
+    EXPECT_EQ(stored, KQRouteStepLimit + 1) << "the stored route is not rewritten";
+}
+
+// Texts of any size in the order, from the service or from a crafted table: the route's row, the
+// people's rows and the header show, and lay out, their start only. The fault's text of
+// 3 × (bound + 1) bytes holds more characters than the bound, none longer than three bytes.
+TEST_F(OrderDetail, HugeTextsOfTheOrderAreShownAndMeasuredInPart) {
+    const auto hugeTexts = [&] {
+        service_->setFault("POST /customer/order/info",
+                           sampleservice::Fault::hugeText({"message", "time", "name", "phone", "address"},
+                                                          3 * (LZShownTextLimit + 1)));
+    };
+    const OrderSource sources[] = {
+        {"the reply",
+         [&] {
+             hugeTexts();
+             openRefreshed("5");
+         }},
+        {"the table",
+         [&] {
+             hugeTexts();
+             storeOrder("5");
+             openStored("5");
+         }},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        LongestMeasuredText measured;
+        source.open();
+        ASSERT_TRUE(detail_->orderInfo());
+        auto receiver = ns::cast<KQPeopleDetailTableViewCell>(rowOfSource(0));
+        ASSERT_TRUE(receiver);
+        auto step = ns::cast<KQRouteInfoTableViewCell>(rowOfSource(1));
+        ASSERT_TRUE(step);
+        for (const auto& label : {step->titleLabel(), step->timeLabel(), receiver->titleLabel(), receiver->phoneLabel(),
+                                  receiver->addressLabel(), detail_->headerView()->remarkLabel()}) {
+            const auto shown = label->text().value_or("");
+            EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1) << shown.substr(0, 30);
+            EXPECT_TRUE(shown.ends_with("…")) << shown.substr(0, 30);
+        }
+        EXPECT_LE(measured.units(), LZShownTextLimit + 1) << "a text of the order was laid out whole";
+        leave();
+    }
 }
 
 TEST_F(OrderDetail, AnOrderTheAccountReceivesNeverOffersActions) {

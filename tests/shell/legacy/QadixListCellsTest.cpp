@@ -5,6 +5,7 @@
 #include "platform/ns/Array.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
+#include "platform/ns/Text.h"
 #include "platform/ui/Window.h"
 #include "shell/legacy/QadixPhotolistTableViewCell.h"
 #include "shell/legacy/QadixResultTableView.h"
@@ -12,7 +13,9 @@
 #include "shell/legacy/QadixSingleLargePhotoTableViewCell.h"
 #include "tests/app/ProgramBundle.h"
 #include "tests/platform/ns/TemporaryHome.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "ui/ImageSkin.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -104,6 +107,22 @@ TEST_F(QadixListCellsTest, TheProductRowPlacesItsPartsAroundThePicture) {
     EXPECT_EQ(width(*cell->saleLabel()), textWidth);
     EXPECT_EQ(right(*cell->arrowImageView()), 310);
     EXPECT_EQ(centerY(*cell->arrowImageView()), 67);
+}
+
+// A product of the shop's list with texts of any size: the row shows, and lays out, their start
+// only.
+TEST_F(QadixListCellsTest, TheProductRowShowsHugeTextsInPart) {
+    LongestMeasuredText measured;
+    std::string huge;
+    while (ns::utf16Length(huge) <= LZShownTextLimit) huge += "全真模拟题";
+    auto cell = cellInWindow<QadixResultTableView>(134);
+    cell->setResult(ns::Dictionary::of({{"title", ns::str(huge)}, {"price", ns::str(huge)}, {"info", ns::str(huge)}}));
+    for (const auto& label : {cell->titleLabel(), cell->priceLabel(), cell->saleLabel()}) {
+        const auto shown = label->text().value_or("");
+        EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1) << shown.substr(0, 30);
+        EXPECT_TRUE(shown.ends_with("…")) << shown.substr(0, 30);
+    }
+    EXPECT_LE(measured.units(), LZShownTextLimit + 1) << "a text of the product was laid out whole";
 }
 
 TEST_F(QadixListCellsTest, TheSearchRowPicksItsPairByNumberAndKeepsItForOthers) {

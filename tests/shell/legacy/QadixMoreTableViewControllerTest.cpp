@@ -2,10 +2,13 @@
 
 #include "navigation/LZWebViewController.h"
 #include "platform/ns/IndexPath.h"
+#include "platform/ns/Text.h"
 #include "shell/legacy/QadixDetailDescViewController.h"
 #include "tests/shell/legacy/ShopScreenFixture.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/Fault.h"
+#include "ui/LZShownText.h"
 #include "ui/ViewSizes.h"
 
 namespace {
@@ -89,6 +92,19 @@ TEST_F(QadixMoreTableViewControllerTest, TheTextPageWithoutAnArticleShowsAnEmpty
     EXPECT_EQ(page->textLabel()->text().value_or(""), "");
     EXPECT_FALSE(page->backgroundView()->isHidden());
     EXPECT_EQ(page->scrollView()->contentSize(), (cg::Size{375, height(*page->textLabel()) + 30}));
+}
+
+// An article of any size: the page shows, and lays out, its start only. The fault's text of
+// 3 × (bound + 1) bytes holds more characters than the bound, none longer than three bytes.
+TEST_F(QadixMoreTableViewControllerTest, TheTextPageShowsAHugeArticleInPart) {
+    LongestMeasuredText measured;
+    service_->setFault("GET /json/info.asp", Fault::hugeText({"detail"}, 3 * (LZShownTextLimit + 1)));
+    sampleservice::LoggedRequest request;
+    auto page = openText("2001", request);
+    const auto shown = page->textLabel()->text().value_or("");
+    EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1) << shown.substr(0, 30);
+    EXPECT_TRUE(shown.ends_with("…")) << shown.substr(0, 30);
+    EXPECT_LE(measured.units(), LZShownTextLimit + 1) << "the whole article was laid out";
 }
 
 TEST_F(QadixMoreTableViewControllerTest, TheTextPageLeavesItsCardHiddenAfterAnError) {

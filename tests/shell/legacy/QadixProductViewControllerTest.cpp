@@ -3,13 +3,16 @@
 #include "navigation/LZWebViewController.h"
 #include "platform/kits/KitCallLog.h"
 #include "platform/kits/MessagingKit.h"
+#include "platform/ns/Text.h"
 #include "platform/ui/Application.h"
 #include "shell/KVNKitSettings.h"
 #include "shell/legacy/LZWeChatManager.h"
 #include "tests/shell/legacy/ShopScreenFixture.h"
+#include "tests/support/LongestMeasuredText.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/sample_service/Fault.h"
 #include "ui/LZCustomActionSheetItem.h"
+#include "ui/LZShownText.h"
 #include "ui/LZToolbarButtonItem.h"
 #include "ui/ViewSizes.h"
 
@@ -265,6 +268,21 @@ TEST_F(QadixProductViewControllerTest, WithoutAProductThePageStaysEmptyAndNeithe
 
         closePhone();
     }
+}
+
+// Texts of any size: the page shows, and lays out, their start only. The fault's text of
+// 3 × (bound + 1) bytes holds more characters than the bound, none longer than three bytes.
+TEST_F(QadixProductViewControllerTest, AHugeTitleAndPriceAreShownAndMeasuredInPart) {
+    LongestMeasuredText measured;
+    service_->setFault(kProductRoute, Fault::hugeText({"title", "price"}, 3 * (LZShownTextLimit + 1)));
+    open(std::string("1001"));
+    for (const auto& label : {page_->textLabel(), page_->priceLabel()}) {
+        const auto shown = label->text().value_or("");
+        EXPECT_EQ(ns::utf16Length(shown), LZShownTextLimit + 1) << shown.substr(0, 30);
+        EXPECT_TRUE(shown.ends_with("…")) << shown.substr(0, 30);
+    }
+    window_->layoutIfNeeded();
+    EXPECT_LE(measured.units(), LZShownTextLimit + 1) << "a text of the product was laid out whole";
 }
 
 TEST_F(QadixProductViewControllerTest, ATransportErrorShowsTheHandlersHUDOverTheWindow) {
