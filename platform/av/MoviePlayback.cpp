@@ -71,29 +71,28 @@ public:
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
 };
 
-// The only element that fetches for a playback: GStreamer's web source, which takes nothing but
-// http and https (and follows no redirect elsewhere).
-constexpr const char* kWebSource = "souphttpsrc";
-
 constexpr const char* kNotTheWebFailure = "only a web address (http or https) is played";
 constexpr const char* kPlaylistFailure = "a playlist or manifest of other addresses is not played";
 constexpr const char* kDownloadBoundFailure = "the movie is larger than a player downloads";
 constexpr const char* kPlaybackFailure = "the movie cannot be played";
 
-// Why an element the playback's pipeline gained must not run, or nothing. A reply decides what
-// GStreamer builds: a source for whatever address a playlist names (a file, a port to listen on,
-// the standard input), or an adaptive demuxer (HLS, DASH, Smooth Streaming), which fetches its
-// playlists, keys and links through a downloader of its own, outside the pipeline, where no
-// element is seen. Neither is allowed.
-const char* refusalOf(GstElement* element) {
+// GStreamer fetches an address of the web through its http source alone, which takes nothing but
+// http and https and follows no redirect elsewhere; any other address would open a file, read the
+// standard input, listen on a port.
+bool isWebAddress(const std::string& uri) {
+    gchar* scheme = gst_uri_get_protocol(uri.c_str());
+    const bool web = scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
+    g_free(scheme);
+    return web;
+}
+
+// An adaptive demuxer (HLS, DASH, Smooth Streaming) fetches what its playlist names: its
+// segments through sources of any kind, and its other playlists, keys and links through a
+// downloader of its own, outside the pipeline, where no element can be seen or checked.
+bool isAdaptiveDemuxer(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
-    if (GST_IS_URI_HANDLER(element) && gst_uri_handler_get_uri_type(GST_URI_HANDLER(element)) == GST_URI_SRC &&
-        !(factory && std::strcmp(GST_OBJECT_NAME(factory), kWebSource) == 0)) {
-        return kNotTheWebFailure;
-    }
     const char* kind = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-    if (kind && std::strstr(kind, "Demuxer/Adaptive")) return kPlaylistFailure;
-    return nullptr;
+    return kind && std::strstr(kind, "Demuxer/Adaptive");
 }
 
 bool isDownloadBuffer(GstElement* element) {
@@ -165,31 +164,28 @@ struct MoviePlayback::Pipeline {
         return GST_BUS_DROP;
     }
 
-    // Called in the thread that adds the element, before the element is brought up: a refused one
-    // fails the playback having opened and read nothing.
+    // Called in the thread that adds the element, before its bin brings it up.
     static void elementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
         auto* self = static_cast<Pipeline*>(data);
-        if (const char* refusal = refusalOf(element)) {
-            self->refuse(element, refusal);
+        if (isAdaptiveDemuxer(element)) {
+            self->refusePlaylist(element);
         } else if (isDownloadBuffer(element)) {
             self->boundDownload(element);
         }
     }
 
-    void refuse(GstElement* element, const char* why) {
-        // A source is left out of its bin's state changes, so it never starts; a demuxer, which
-        // its bin starts itself, is given nothing to read.
-        gst_element_set_locked_state(element, TRUE);
-        GstIterator* pads = gst_element_iterate_sink_pads(element);
+    // The demuxer is given nothing to read: it never learns an address, and the playback fails.
+    void refusePlaylist(GstElement* demuxer) {
+        GstIterator* pads = gst_element_iterate_sink_pads(demuxer);
         gst_iterator_foreach(
             pads,
-            [](const GValue* value, gpointer) {
-                gst_pad_add_probe(GST_PAD(g_value_get_object(value)), GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM,
-                                  dropEverything, nullptr, nullptr);
+            [](const GValue* pad, gpointer) {
+                gst_pad_add_probe(GST_PAD(g_value_get_object(pad)), GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropEverything,
+                                  nullptr, nullptr);
             },
             nullptr);
         gst_iterator_free(pads);
-        fail(why);
+        fail(kPlaylistFailure);
     }
 
     // The download goes into the application home's caches, removed when the playback stops, and
@@ -228,6 +224,12 @@ struct MoviePlayback::Pipeline {
 
 ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHandler picture, StatusHandler status) {
     if (!gstreamerStarted()) return {};
+    if (!isWebAddress(uri)) {
+        auto refused = ns::make<MoviePlayback>();
+        refused->statusHandler_ = std::move(status);
+        refused->report(MoviePlaybackStatus::Failed, kNotTheWebFailure);
+        return refused;
+    }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     if (!playbin || !sink) {

@@ -4,10 +4,11 @@
 // desktop's audio output (nowhere when there is none). What the decoder reports reaches the
 // owner on the main run loop: each new picture, and the playback's status as it changes.
 //
-// Only the web is reached for a movie: nothing but GStreamer's http source ever fetches, whatever
-// the reply, a redirect, a playlist or a manifest names, and an adaptive stream (HLS, DASH) is
-// refused outright, since its playlists are fetched where no check reaches. The movie is
-// downloaded as it plays into the application home's caches, up to kMovieDownloadBound.
+// Only the web is reached for a movie: nothing but GStreamer's http source ever fetches. An address
+// of another kind fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is
+// refused outright before its addresses are read, since its playlists, keys and links are
+// fetched where no check reaches. The movie is downloaded as it plays into the application
+// home's caches, up to kMovieDownloadBound.
 
 #include <functional>
 #include <memory>
@@ -28,8 +29,8 @@ public:
     // reply, never the server's text).
     using StatusHandler = std::function<void(MoviePlaybackStatus status, const std::string& failure)>;
 
-    // Loads the movie at the URI (http: or https:; any other fails) paused on its first picture;
-    // nil when GStreamer or its playbin cannot be had here.
+    // Loads the movie at the URI paused on its first picture (one of another scheme than http or
+    // https fails at once); nil when GStreamer or its playbin cannot be had here.
     static ns::Ref<MoviePlayback> create(const std::string& uri, PictureHandler picture, StatusHandler status);
     MoviePlayback();
     ~MoviePlayback() override;

@@ -98,7 +98,6 @@ void ScriptedHTTPServer::answer(int client) {
             const bool written = reply.chunked ? sendAll(client, chunkSize(piece.size()) + piece + "\r\n")
                                                 : sendAll(client, piece);
             if (!written) return;
-            sent_ += piece.size();
         }
         if (!more) break;
     }

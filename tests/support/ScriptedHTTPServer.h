@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -36,8 +35,6 @@ public:
 
     // "http://127.0.0.1:<port>" followed by the path.
     std::string url(std::string_view path) const;
-    // The body bytes written to clients so far.
-    std::uint64_t bodyBytesSent() const { return sent_; }
 
 private:
     void serve(int client);
@@ -47,7 +44,6 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::atomic<std::uint64_t> sent_{0};
     std::thread acceptor_;
     std::mutex mutex_;
     std::vector<int> clients_;

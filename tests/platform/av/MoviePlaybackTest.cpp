@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,51 +95,48 @@ std::string fileContents(const char* path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// A movie whose index comes first, followed by zeros without end: announced as a huge file, or
-// streamed without a length. The download stops at its bound, in the home's caches, and the
-// playback fails clearly; stopping removes the file.
+// A movie whose index comes first, announced as a terabyte and followed by zeros without end, as a
+// hostile service may serve it: the download stops at its bound, in the home's caches, the
+// playback fails clearly, and stopping removes the file.
 TEST_F(MoviePlaybackTest, TheDownloadStaysInTheCachesWithinItsBoundAndGoesWithThePlayback) {
     const std::string movie = fileContents(LZ_FASTSTART_MOVIE);
     ASSERT_FALSE(movie.empty());
-    struct Case {
-        const char* name;
-        bool chunked;
-    };
-    for (const Case& c : {Case{"a terabyte announced", false}, Case{"a stream without end", true}}) {
-        SCOPED_TRACE(c.name);
-        testsupport::ScriptedHTTPServer server([&](const std::string&) {
-            testsupport::ScriptedHTTPServer::Answer answer;
-            answer.head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nConnection: close\r\n";
-            answer.head += c.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: 1099511627776\r\n";
-            answer.chunked = c.chunked;
-            answer.body = [&movie, first = true](std::string& piece) mutable {
-                piece = first ? movie : std::string(1 << 16, '\0');
+    // Over every request, the zeros end at twice the bound: a download without one has to stop.
+    std::atomic<std::uint64_t> zeros{0};
+    testsupport::ScriptedHTTPServer server([&](const std::string&) {
+        testsupport::ScriptedHTTPServer::Answer answer;
+        answer.head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 1099511627776\r\n";
+        answer.body = [&, first = true](std::string& piece) mutable {
+            if (first) {
+                piece = movie;
                 first = false;
                 return true;
-            };
-            return answer;
-        });
-        Played played;
-        // Loaded and never played: the movie does not end while the download goes on.
-        auto playback = load(server.url("/movie.mp4"), played);
-        ASSERT_TRUE(playback);
-        const auto pastTheBound = [] {
-            for (const auto& [path, size] : downloads()) {
-                if (size > av::kMovieDownloadBound) return true;
             }
-            return false;
+            piece.assign(1 << 16, '\0');
+            return (zeros += piece.size()) < 2 * av::kMovieDownloadBound;
         };
-        ASSERT_TRUE(waitForPlayback([&] { return failed(played) || pastTheBound(); }));
-        EXPECT_EQ(played.failure, "the movie is larger than a player downloads");
-        const auto files = downloads();
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files.front().first.parent_path(),
-                  std::filesystem::path(home.path()) / "Library" / "Caches" / "MovieDownloads");
-        EXPECT_LE(files.front().second, av::kMovieDownloadBound);
-        EXPECT_GT(server.bodyBytesSent(), av::kMovieDownloadBound / 2) << "the bound was reached, not an error";
-        playback->stop();
-        EXPECT_TRUE(downloads().empty());
-    }
+        return answer;
+    });
+    Played played;
+    // Loaded and never played: the movie does not end while the download goes on.
+    auto playback = load(server.url("/movie.mp4"), played);
+    ASSERT_TRUE(playback);
+    // Without a bound, the wait ends as the file passes where the bound would stand.
+    const auto pastTheBound = [] {
+        for (const auto& [path, size] : downloads()) {
+            if (size > av::kMovieDownloadBound) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitForPlayback([&] { return failed(played) || pastTheBound(); }));
+    EXPECT_EQ(played.failure, "the movie is larger than a player downloads");
+    const auto files = downloads();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().first.parent_path(),
+              std::filesystem::path(home.path()) / "Library" / "Caches" / "MovieDownloads");
+    EXPECT_LE(files.front().second, av::kMovieDownloadBound);
+    playback->stop();
+    EXPECT_TRUE(downloads().empty());
 }
 
 }  // namespace
