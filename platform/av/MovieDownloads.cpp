@@ -11,7 +11,8 @@ namespace av {
 namespace {
 
 std::string downloadsPath() {
-    const auto caches = ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Caches, ns::UserDomainMask, true);
+    const auto caches =
+        ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Caches, ns::UserDomainMask, true);
     return caches.front() + "/MovieDownloads";
 }
 

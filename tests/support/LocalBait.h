@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "tests/platform/ns/TemporaryFolder.h"
@@ -23,10 +24,11 @@ public:
         file_ = folder_.path() + "/movie.ogv";
         std::ofstream(file_) << "OggS";
         watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ::inotify_add_watch(watch_, file_.c_str(), IN_OPEN);
-        ::pipe2(pipe_, O_CLOEXEC);
-        ::write(pipe_[1], kPipeBytes, sizeof kPipeBytes);
         port_ = freeUDPPort();
+        if (watch_ < 0 || ::inotify_add_watch(watch_, file_.c_str(), IN_OPEN) < 0 || ::pipe2(pipe_, O_CLOEXEC) != 0 ||
+            ::write(pipe_[1], kPipeBytes, sizeof kPipeBytes) != sizeof kPipeBytes || port_ == 0) {
+            throw std::runtime_error("no bait can be laid");
+        }
     }
     ~LocalBait() {
         ::close(watch_);

@@ -95,8 +95,8 @@ void ScriptedHTTPServer::answer(int client) {
         piece.clear();
         const bool more = reply.body(piece);
         if (!piece.empty()) {
-            const bool written = reply.chunked ? sendAll(client, chunkSize(piece.size()) + piece + "\r\n")
-                                                : sendAll(client, piece);
+            const bool written =
+                reply.chunked ? sendAll(client, chunkSize(piece.size()) + piece + "\r\n") : sendAll(client, piece);
             if (!written) return;
         }
         if (!more) break;

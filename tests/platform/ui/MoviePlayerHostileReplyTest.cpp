@@ -37,10 +37,11 @@ std::string dashManifest(const std::string& baseURL, const std::string& segments
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" mediaPresentationDuration="PT2S" minBufferTime="PT1S"
      profiles="urn:mpeg:dash:profile:isoff-live:2011"><Period>)" +
-           (baseURL.empty() ? "" : "<BaseURL>" + baseURL + "</BaseURL>") +
-           R"(<AdaptationSet mimeType="video/mp4">)" + segments +
+           (baseURL.empty() ? "" : "<BaseURL>" + baseURL + "</BaseURL>") + R"(<AdaptationSet mimeType="video/mp4">)" +
+           segments +
            R"(<Representation id="v" bandwidth="100000" codecs="vp09.00.10.08" width="320" height="180"/>)"
-           "</AdaptationSet></Period></MPD>\n<!-- " + std::string(4096, ' ') + " -->\n";
+           "</AdaptationSet></Period></MPD>\n<!-- " +
+           std::string(4096, ' ') + " -->\n";
 }
 
 class MoviePlayerHostileReplyTest : public ::testing::Test {
@@ -71,32 +72,43 @@ protected:
 // player's failure before any of it is reached: no file is opened, no descriptor read, no port
 // listened on.
 TEST_F(MoviePlayerHostileReplyTest, APlaylistOrManifestFailsWithNothingItNamesOpened) {
-    testsupport::LocalBait bait;
+    using Bait = testsupport::LocalBait;
     struct Case {
         const char* name;
         const char* contentType;
-        std::string body;
+        std::function<std::string(const Bait&)> body;
     };
     const char* hls = "application/vnd.apple.mpegurl";
     const char* dash = "application/dash+xml";
     const Case cases[] = {
-        {"an HLS segment of a file", hls, hlsPlaylist("", bait.fileAddress())},
-        {"an HLS segment of a port", hls, hlsPlaylist("", bait.udpAddress())},
-        {"an HLS segment of a descriptor", hls, hlsPlaylist("", bait.fdAddress())},
-        {"an HLS map of a file", hls, hlsPlaylist("#EXT-X-MAP:URI=\"" + bait.fileAddress() + "\"\n", "segment.ts")},
+        {"an HLS segment of a file", hls, [](const Bait& bait) { return hlsPlaylist("", bait.fileAddress()); }},
+        {"an HLS segment of a port", hls, [](const Bait& bait) { return hlsPlaylist("", bait.udpAddress()); }},
+        {"an HLS segment of a descriptor", hls, [](const Bait& bait) { return hlsPlaylist("", bait.fdAddress()); }},
+        {"an HLS map of a file", hls,
+         [](const Bait& bait) { return hlsPlaylist("#EXT-X-MAP:URI=\"" + bait.fileAddress() + "\"\n", "segment.ts"); }},
         {"an HLS key of a file", hls,
-         hlsPlaylist("#EXT-X-KEY:METHOD=AES-128,URI=\"" + bait.fileAddress() + "\"\n", "segment.ts")},
-        {"an HLS variant of a file", hls, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + bait.fileAddress() + "\n"},
-        {"a DASH base address of a file", dash, dashManifest(bait.fileAddress(), "<SegmentBase/>")},
+         [](const Bait& bait) {
+             return hlsPlaylist("#EXT-X-KEY:METHOD=AES-128,URI=\"" + bait.fileAddress() + "\"\n", "segment.ts");
+         }},
+        {"an HLS variant of a file", hls,
+         [](const Bait& bait) { return "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + bait.fileAddress() + "\n"; }},
+        {"a DASH base address of a file", dash,
+         [](const Bait& bait) { return dashManifest(bait.fileAddress(), "<SegmentBase/>"); }},
         {"a DASH initialization of a port", dash,
-         dashManifest("", "<SegmentTemplate initialization=\"" + bait.udpAddress() +
-                              "\" media=\"segment$Number$.m4s\" duration=\"2\" startNumber=\"1\"/>")},
+         [](const Bait& bait) {
+             return dashManifest("", "<SegmentTemplate initialization=\"" + bait.udpAddress() +
+                                         "\" media=\"segment$Number$.m4s\" duration=\"2\" startNumber=\"1\"/>");
+         }},
         {"a DASH segment of a descriptor", dash,
-         dashManifest("", "<SegmentTemplate media=\"" + bait.fdAddress() + "\" duration=\"2\" startNumber=\"1\"/>")},
+         [](const Bait& bait) {
+             return dashManifest(
+                 "", "<SegmentTemplate media=\"" + bait.fdAddress() + "\" duration=\"2\" startNumber=\"1\"/>");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::Reply reply = testsupport::Reply::text(c.body);
+        const Bait bait;
+        testsupport::Reply reply = testsupport::Reply::text(c.body(bait));
         reply.contentType = c.contentType;
         server.route("GET", "/movie", reply);
         auto player = ns::make<ui::MoviePlayerController>(ns::URL::withString(server.url("/movie")));
