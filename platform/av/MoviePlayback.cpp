@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/av/MovieDownloads.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Check.h"
 
@@ -69,6 +71,50 @@ public:
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
 };
 
+constexpr const char* kNotTheWebFailure = "only a web address (http or https) is played";
+constexpr const char* kPlaylistFailure = "a playlist or manifest of other addresses is not played";
+constexpr const char* kDownloadBoundFailure = "the movie is larger than a player downloads";
+constexpr const char* kPlaybackFailure = "the movie cannot be played";
+
+// GStreamer fetches an address of the web through its http source alone, which takes nothing but
+// http and https and follows no redirect elsewhere; any other address would open a file, read the
+// standard input, listen on a port.
+bool isWebAddress(const std::string& uri) {
+    gchar* scheme = gst_uri_get_protocol(uri.c_str());
+    const bool web = scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
+    g_free(scheme);
+    return web;
+}
+
+// An adaptive demuxer (HLS, DASH, Smooth Streaming) fetches what its playlist names: its
+// segments through sources of any kind, and its other playlists, keys and links through a
+// downloader of its own, outside the pipeline, where no element can be seen or checked.
+bool isAdaptiveDemuxer(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const char* kind = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return kind && std::strstr(kind, "Demuxer/Adaptive");
+}
+
+bool isDownloadBuffer(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory && std::strcmp(GST_OBJECT_NAME(factory), "downloadbuffer") == 0;
+}
+
+GstPadProbeReturn dropEverything(GstPad*, GstPadProbeInfo*, gpointer) {
+    return GST_PAD_PROBE_DROP;
+}
+
+// The HTTP status of a failed reply, and never the server's own words for it.
+std::string failureText(GstMessage* error) {
+    const GstStructure* details = nullptr;
+    gst_message_parse_error_details(error, &details);
+    guint status = 0;
+    if (details && gst_structure_get_uint(details, "http-status-code", &status)) {
+        return "the server answered HTTP " + std::to_string(status);
+    }
+    return kPlaybackFailure;
+}
+
 }  // namespace
 
 // playbin's "download" flag (GstPlayFlags is not in a public header).
@@ -79,6 +125,8 @@ constexpr guint kPlayFlagDownload = 1u << 7;
 struct MoviePlayback::Pipeline {
     GstElement* playbin = nullptr;
     ns::Weak<MoviePlayback> owner;
+    // Where the download has reached in its file, as its one streaming thread writes it.
+    std::uint64_t downloadEnd = 0;
 
     ~Pipeline() {
         if (!playbin) return;
@@ -109,18 +157,62 @@ struct MoviePlayback::Pipeline {
             case GST_MESSAGE_EOS:
                 self->toOwner([](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Ended); });
                 break;
-            case GST_MESSAGE_ERROR: {
-                GError* error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
-                std::string text = error && error->message ? error->message : "the movie cannot be played";
-                if (error) g_error_free(error);
-                self->toOwner([text](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Failed, text); });
-                break;
-            }
+            case GST_MESSAGE_ERROR: self->fail(failureText(message)); break;
             default: break;
         }
         gst_message_unref(message);
         return GST_BUS_DROP;
+    }
+
+    // Called in the thread that adds the element, before its bin brings it up.
+    static void elementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+        auto* self = static_cast<Pipeline*>(data);
+        if (isAdaptiveDemuxer(element)) {
+            self->refusePlaylist(element);
+        } else if (isDownloadBuffer(element)) {
+            self->boundDownload(element);
+        }
+    }
+
+    // The demuxer is given nothing to read: it never learns an address, and the playback fails.
+    void refusePlaylist(GstElement* demuxer) {
+        GstIterator* pads = gst_element_iterate_sink_pads(demuxer);
+        gst_iterator_foreach(
+            pads,
+            [](const GValue* pad, gpointer) {
+                gst_pad_add_probe(GST_PAD(g_value_get_object(pad)), GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropEverything,
+                                  nullptr, nullptr);
+            },
+            nullptr);
+        gst_iterator_free(pads);
+        fail(kPlaylistFailure);
+    }
+
+    // The download goes into the application home's caches, removed when the playback stops, and
+    // what would take its file past the bound fails the playback instead.
+    void boundDownload(GstElement* buffer) {
+        const std::string file = movieDownloadsFolder() + "/movie-XXXXXX";
+        g_object_set(buffer, "temp-template", file.c_str(), "temp-remove", TRUE, nullptr);
+        GstPad* sink = gst_element_get_static_pad(buffer, "sink");
+        gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_BUFFER, downloaded, this, nullptr);
+        gst_object_unref(sink);
+    }
+
+    static GstPadProbeReturn downloaded(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* self = static_cast<Pipeline*>(data);
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        const std::uint64_t start = GST_BUFFER_OFFSET_IS_VALID(buffer) ? GST_BUFFER_OFFSET(buffer) : self->downloadEnd;
+        self->downloadEnd = start + gst_buffer_get_size(buffer);
+        if (self->downloadEnd <= kMovieDownloadBound) return GST_PAD_PROBE_OK;
+        // The source stops fetching on the error.
+        gst_buffer_unref(buffer);
+        GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_ERROR;
+        self->fail(kDownloadBoundFailure);
+        return GST_PAD_PROBE_HANDLED;
+    }
+
+    void fail(std::string why) {
+        toOwner([why = std::move(why)](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Failed, why); });
     }
 
     void toOwner(std::function<void(MoviePlayback&)> work) {
@@ -132,6 +224,12 @@ struct MoviePlayback::Pipeline {
 
 ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHandler picture, StatusHandler status) {
     if (!gstreamerStarted()) return {};
+    if (!isWebAddress(uri)) {
+        auto refused = ns::make<MoviePlayback>();
+        refused->statusHandler_ = std::move(status);
+        refused->report(MoviePlaybackStatus::Failed, kNotTheWebFailure);
+        return refused;
+    }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     if (!playbin || !sink) {
@@ -151,6 +249,7 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = Pipeline::newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, pipeline.get(), nullptr);
+    g_signal_connect(playbin, "deep-element-added", G_CALLBACK(Pipeline::elementAdded), pipeline.get());
     g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, nullptr);
     // A movie over http is downloaded as it plays, as a phone's player does: the demuxer then reads
     // the whole file, so the length is known from the start (streamed, an Ogg file's length is
@@ -181,7 +280,7 @@ void MoviePlayback::play() {
                                 static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
     }
     if (gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        report(MoviePlaybackStatus::Failed, "the movie cannot be played");
+        report(MoviePlaybackStatus::Failed, kPlaybackFailure);
         return;
     }
     report(MoviePlaybackStatus::Playing);

@@ -3,6 +3,12 @@
 // One movie decoded by GStreamer's playbin: its pictures come as images and its sound goes to the
 // desktop's audio output (nowhere when there is none). What the decoder reports reaches the
 // owner on the main run loop: each new picture, and the playback's status as it changes.
+//
+// Only the web is reached for a movie: nothing but GStreamer's http source ever fetches. An address
+// of another kind fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is
+// refused outright before its addresses are read, since its playlists, keys and links are
+// fetched where no check reaches. The movie is downloaded as it plays into the application
+// home's caches, up to kMovieDownloadBound.
 
 #include <functional>
 #include <memory>
@@ -19,11 +25,12 @@ class MoviePlayback final : public ns::Object {
     NS_OBJECT_NAMED(MoviePlayback, "LZMoviePlayback", ns::Object)
 public:
     using PictureHandler = std::function<void(const ns::Ref<cg::Image>& picture)>;
-    // `failure` says why, for Failed.
+    // `failure` says why, for Failed, in the playback's own words (with the HTTP status of a failed
+    // reply, never the server's text).
     using StatusHandler = std::function<void(MoviePlaybackStatus status, const std::string& failure)>;
 
-    // Loads the movie at the URI (file:, http:) paused on its first picture; nil when GStreamer
-    // or its playbin cannot be had here.
+    // Loads the movie at the URI paused on its first picture (one of another scheme than http or
+    // https fails at once); nil when GStreamer or its playbin cannot be had here.
     static ns::Ref<MoviePlayback> create(const std::string& uri, PictureHandler picture, StatusHandler status);
     MoviePlayback();
     ~MoviePlayback() override;

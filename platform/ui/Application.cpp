@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/av/MovieDownloads.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ui/Scheduler.h"
@@ -59,6 +60,8 @@ void Application::post(const char* name) {
 
 bool Application::launchWithOptions(const ns::Ref<ns::Dictionary>& options) {
     ns::Ref<Application> keep = ns::retained(this);
+    // No movie plays yet: what is in its downloads' folder was left by a run that was killed.
+    av::removeLeftoverMovieDownloads();
     bool answer = true;
     if (auto delegate = delegate_.lock()) answer = delegate->applicationDidFinishLaunchingWithOptions(*this, options);
     post(ApplicationDidFinishLaunchingNotification);

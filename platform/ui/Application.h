@@ -97,7 +97,8 @@ public:
     ns::Id delegate() const { return delegateObject_; }
     ApplicationDelegate* delegateRole() const { return delegate_.lock().get(); }
 
-    // Launch: the delegate finishes launching, then the application becomes active.
+    // Launch: the movie downloads an earlier run left go, the delegate finishes launching, then the
+    // application becomes active.
     bool launchWithOptions(const ns::Ref<ns::Dictionary>& options = {});
     void enterBackground();
     void enterForeground();

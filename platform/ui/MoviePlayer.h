@@ -35,7 +35,9 @@ enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited 
 // the pictures, fitted to the view on black. It keeps the playback state and posts the
 // platform's notifications (with itself as sender) as the state changes; the movie's end, a
 // failure to play it and a close by the user finish playback with their reason. It plays only a
-// web address (http or https, in any case): any other fails at once, unopened.
+// web address (http or https, in any case): any other fails at once, unopened. What the address
+// answers reaches nothing else: a playlist or a manifest fails, and a failed reply is told by its
+// status, never by the server's words.
 class MoviePlayerController : public ns::Object {
     NS_OBJECT_NAMED(MoviePlayerController, "MPMoviePlayerController", ns::Object)
 public:

@@ -165,6 +165,18 @@ TEST_F(AppProgram, TheLaunchShotIsTheLoginOverTheRoot) {
     EXPECT_GT(apptest::clockInkPixels(*picture, 2), 150);
 }
 
+// A run killed while a movie played left its download in the home's caches: the next launch
+// removes it, and nothing else of the caches.
+TEST_F(AppProgram, ALaunchRemovesTheMovieDownloadsAKilledRunLeft) {
+    const auto caches = folder_ / "home" / "Library" / "Caches";
+    std::filesystem::create_directories(caches / "MovieDownloads");
+    std::ofstream(caches / "MovieDownloads" / "movie-k1LLed") << "what the killed run had downloaded";
+    std::ofstream(caches / "kept") << "another cache's";
+    ASSERT_EQ(run("'" + (folder_ / "launch.png").string() + "'"), 0);
+    EXPECT_FALSE(std::filesystem::exists(caches / "MovieDownloads"));
+    EXPECT_TRUE(std::filesystem::exists(caches / "kept"));
+}
+
 TEST_F(AppProgram, TheJourneyWalksFromLoginToTheAnalysisWritingEveryScreen) {
     const auto shots = folder_ / "run";
     ASSERT_EQ(run("--mode journey '" + shots.string() + "'"), 0);

@@ -141,8 +141,8 @@ TEST_F(MoviePlayerTest, OnlyAWebAddressIsPlayed) {
     const Case cases[] = {
         {"udp://0.0.0.0:" + std::to_string(port), false},
         {"fd://0", false},
-        {std::string("file://") + LZ_SAMPLE_MOVIE, false},
-        {std::string("FILE://") + LZ_SAMPLE_MOVIE, false},
+        {"file://" + sampleMoviePath(), false},
+        {"FILE://" + sampleMoviePath(), false},
         {"v4l2:///dev/video0", false},
         {"data:video/ogg;base64,T2dnUw==", false},
         {"rtsp://" + hostAndPort + "/sample_movie.ogv", false},
