@@ -91,7 +91,7 @@ TEST_F(MoviePlaybackTest, OnlyTheWebIsReachedWhateverTheAddress) {
     }
 }
 
-std::string fileContents(const char* path) {
+std::string fileContents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }

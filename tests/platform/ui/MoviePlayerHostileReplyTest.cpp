@@ -16,6 +16,7 @@
 #include "platform/ns/Number.h"
 #include "platform/ui/MoviePlayer.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/PlaybackFinishes.h"
 #include "tests/support/LocalBait.h"
 #include "tests/support/ScriptedHTTPServer.h"
 #include "tests/support/TestServer.h"
@@ -48,19 +49,12 @@ class MoviePlayerHostileReplyTest : public ::testing::Test {
 protected:
     // Plays the address and answers the reasons the player finished with, once it has.
     std::vector<int> playUntilFinished(const ns::Ref<ui::MoviePlayerController>& player) {
-        std::vector<int> finished;
-        auto observer = ns::NotificationCenter::defaultCenter()->addObserverForName(
-            ui::kMoviePlayerPlaybackDidFinishNotification, player, [&](const ns::Ref<ns::Notification>& note) {
-                auto reason = ns::cast<ns::Number>(
-                    note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
-                finished.push_back(reason ? static_cast<int>(reason->integerValue()) : -1);
-            });
+        PlaybackFinishes finished(player);
         player->play();
         // The bound is for a fault only: a loaded machine decodes a movie in seconds where it
         // takes a moment alone.
-        EXPECT_TRUE(ns::RunLoop::main()->runUntil([&] { return !finished.empty(); }, 60s));
-        ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
-        return finished;
+        EXPECT_TRUE(ns::RunLoop::main()->runUntil([&] { return !finished.reasons().empty(); }, 60s));
+        return finished.reasons();
     }
 
     testsupport::TestServer server;

@@ -16,6 +16,7 @@
 #include "platform/ns/TimeZone.h"
 #include "platform/ui/MoviePlayer.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/PlaybackFinishes.h"
 #include "tests/platform/ui/SampleMovie.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/UDPPort.h"
@@ -154,13 +155,7 @@ TEST_F(MoviePlayerTest, OnlyAWebAddressIsPlayed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         auto player = ns::make<ui::MoviePlayerController>(ns::URL::withString(c.address));
-        std::vector<int> finished;
-        auto observer = ns::NotificationCenter::defaultCenter()->addObserverForName(
-            ui::kMoviePlayerPlaybackDidFinishNotification, player, [&](const ns::Ref<ns::Notification>& note) {
-                auto reason = ns::cast<ns::Number>(
-                    note->userInfo()->objectForKey(ui::kMoviePlayerPlaybackDidFinishReasonUserInfoKey));
-                finished.push_back(reason ? static_cast<int>(reason->integerValue()) : -1);
-            });
+        PlaybackFinishes finished(player);
         // What the decoder reports comes on a later turn of the run loop, which does not run here:
         // what is seen is the player's own answer.
         player->play();
@@ -168,16 +163,15 @@ TEST_F(MoviePlayerTest, OnlyAWebAddressIsPlayed) {
         if (c.played) {
             EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Playing);
             EXPECT_EQ(player->playbackFailure(), "");
-            EXPECT_TRUE(finished.empty());
+            EXPECT_TRUE(finished.reasons().empty());
         } else {
             EXPECT_EQ(player->playbackState(), ui::MoviePlaybackState::Stopped);
             EXPECT_EQ(player->playbackFailure(), "only a web address (http or https) is played");
-            EXPECT_EQ(finished, std::vector<int>{1});
+            EXPECT_EQ(finished.reasons(), std::vector<int>{1});
             player->play();
-            EXPECT_EQ(finished, std::vector<int>{1}) << "a second try fails silently";
+            EXPECT_EQ(finished.reasons(), std::vector<int>{1}) << "a second try fails silently";
         }
         player->stop();
-        ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
     }
 }
 
