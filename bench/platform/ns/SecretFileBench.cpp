@@ -2,13 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "platform/ns/Paths.h"
+#include "tests/platform/ns/TemporaryHome.h"
 
 namespace {
 
@@ -22,17 +20,9 @@ std::string secretsOfSize(std::size_t size) {
 // One read and one update of the token, as the launch and an account edit do, with the file
 // `range(0)` bytes long; the file is laid down again, untimed, when a call set it aside.
 void BM_ReadAndUpdateTheToken(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lz-bench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string home = name.data();
-    const std::string folder = home + "/Library/Secrets";
+    const TemporaryHome home;
+    const std::string folder = home / "Library/Secrets";
     const std::string contents = secretsOfSize(static_cast<std::size_t>(state.range(0)));
-    ns::setApplicationHomeDirectory(home);
     std::int64_t counter = 0;
     for (auto _ : state) {
         if (!std::filesystem::exists(ns::SecretFile::path())) {
@@ -49,8 +39,6 @@ void BM_ReadAndUpdateTheToken(benchmark::State& state) {
         benchmark::DoNotOptimize(
             ns::SecretFile::updatePassword("KQAccountToken", "13800000001", "token-" + std::to_string(++counter)));
     }
-    ns::setApplicationHomeDirectory(std::nullopt);
-    std::filesystem::remove_all(home);
 }
 // Just within the file's bound, and a file of the size the general state-file bound let through.
 BENCHMARK(BM_ReadAndUpdateTheToken)->Arg(60 << 10)->Arg(15 << 20)->Unit(benchmark::kMillisecond);
