@@ -4,7 +4,11 @@
 #include <gst/gst.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -12,17 +16,13 @@
 #endif
 
 #include "platform/av/MovieDownloads.h"
+#include "platform/av/gst/WebOnlySources.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Check.h"
 
 namespace av {
 
 namespace {
-
-bool gstreamerStarted() {
-    static const bool started = gst_init_check(nullptr, nullptr, nullptr);
-    return started;
-}
 
 // A decoded picture (BGRx, as the renderer's images are laid out) as an opaque image.
 ns::Ref<cg::Image> pictureOf(GstSample* sample) {
@@ -73,12 +73,12 @@ public:
 
 constexpr const char* kNotTheWebFailure = "only a web address (http or https) is played";
 constexpr const char* kPlaylistFailure = "a playlist or manifest of other addresses is not played";
+constexpr const char* kReferenceFailure = "a reference to another movie is not played";
 constexpr const char* kDownloadBoundFailure = "the movie is larger than a player downloads";
 constexpr const char* kPlaybackFailure = "the movie cannot be played";
 
-// GStreamer fetches an address of the web through its http source alone, which takes nothing but
-// http and https and follows no redirect elsewhere; any other address would open a file, read the
-// standard input, listen on a port.
+// The registry has no source for another address (av::gst::startWithWebSourcesOnly); one is refused
+// here too, so that it fails in the player's own words before a pipeline is made.
 bool isWebAddress(const std::string& uri) {
     gchar* scheme = gst_uri_get_protocol(uri.c_str());
     const bool web = scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
@@ -93,6 +93,29 @@ bool isAdaptiveDemuxer(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
     const char* kind = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
     return kind && std::strstr(kind, "Demuxer/Adaptive");
+}
+
+// Whether this machine has a sound output: a sound server's socket, or a card ALSA lists. Without
+// one, each audio sink GStreamer tries in turn writes its own errors to the terminal.
+bool soundOutputExists() {
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code error;
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (std::filesystem::exists(std::string(runtime) + socket, error)) return true;
+        }
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+// The movie's sound goes to the desktop's output, or nowhere at the movie's pace when there is none.
+GstElement* soundSink() {
+    if (soundOutputExists()) return gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* silent = gst_element_factory_make("fakesink", nullptr);
+    if (silent) g_object_set(silent, "sync", TRUE, nullptr);
+    return silent;
 }
 
 bool isDownloadBuffer(GstElement* element) {
@@ -158,6 +181,12 @@ struct MoviePlayback::Pipeline {
                 self->toOwner([](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Ended); });
                 break;
             case GST_MESSAGE_ERROR: self->fail(failureText(message)); break;
+            // A reference movie names another to play instead. playbin follows it, to the web
+            // alone, and a failure there may go unreported: the playback fails here, in its own
+            // words, whatever comes of the following.
+            case GST_MESSAGE_ELEMENT:
+                if (gst_message_has_name(message, "redirect")) self->fail(kReferenceFailure);
+                break;
             default: break;
         }
         gst_message_unref(message);
@@ -223,7 +252,7 @@ struct MoviePlayback::Pipeline {
 };
 
 ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHandler picture, StatusHandler status) {
-    if (!gstreamerStarted()) return {};
+    if (!gst::startWithWebSourcesOnly()) return {};
     if (!isWebAddress(uri)) {
         auto refused = ns::make<MoviePlayback>();
         refused->statusHandler_ = std::move(status);
@@ -232,9 +261,11 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    if (!playbin || !sink) {
-        if (playbin) gst_object_unref(playbin);
-        if (sink) gst_object_unref(sink);
+    GstElement* sound = soundSink();
+    if (!playbin || !sink || !sound) {
+        for (GstElement* element : {playbin, sink, sound}) {
+            if (element) gst_object_unref(element);
+        }
         return {};
     }
     auto playback = ns::make<MoviePlayback>();
@@ -250,7 +281,7 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     callbacks.new_sample = Pipeline::newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, pipeline.get(), nullptr);
     g_signal_connect(playbin, "deep-element-added", G_CALLBACK(Pipeline::elementAdded), pipeline.get());
-    g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, nullptr);
+    g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, "audio-sink", sound, nullptr);
     // A movie over http is downloaded as it plays, as a phone's player does: the demuxer then reads
     // the whole file, so the length is known from the start (streamed, an Ogg file's length is
     // guessed from its last pages, and wrongly).
@@ -313,6 +344,9 @@ void MoviePlayback::report(MoviePlaybackStatus status, std::string failure) {
     // The decoder may report one failure several times over (each element that meets it).
     if (status == status_) return;
     status_ = status;
+    // A failed playback keeps nothing running, even one whose owner has not taken it yet (a start
+    // that fails at once reports before it returns).
+    if (status == MoviePlaybackStatus::Failed) stop();
     if (!failure.empty()) failure_ = std::move(failure);
     if (statusHandler_) {
         auto handler = statusHandler_;

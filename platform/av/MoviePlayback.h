@@ -1,14 +1,17 @@
 #pragma once
 
 // One movie decoded by GStreamer's playbin: its pictures come as images and its sound goes to the
-// desktop's audio output (nowhere when there is none). What the decoder reports reaches the
-// owner on the main run loop: each new picture, and the playback's status as it changes.
+// desktop's audio output. What the decoder reports reaches the owner on the main run loop: each new
+// picture, and the playback's status as it changes.
 //
-// Only the web is reached for a movie: nothing but GStreamer's http source ever fetches. An address
-// of another kind fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is
-// refused outright before its addresses are read, since its playlists, keys and links are
-// fetched where no check reaches. The movie is downloaded as it plays into the application
-// home's caches, up to kMovieDownloadBound.
+// Only the web is reached for a movie. GStreamer starts in this process with no source in its
+// registry but those of http and https (av::gst::startWithWebSourcesOnly), so no element of the
+// pipeline can open a file, a port, a device or the standard input, whoever names it: an address
+// of the service, a reference movie's redirect, a playlist's entry. An address of another kind
+// fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is refused outright
+// before its addresses are read, since its demuxer fetches playlists and keys of its own. The movie
+// is downloaded as it plays into the application home's caches, up to kMovieDownloadBound. Its
+// sound goes nowhere, at the movie's pace, on a machine without a sound output.
 
 #include <functional>
 #include <memory>

@@ -73,7 +73,8 @@ void MoviePlayerController::play() {
             });
         if (!playback) {
             failure_ = "no movie playback on this system";
-        } else {
+        } else if (failure_.empty()) {
+            // A start that failed has already finished the playback, as its report came.
             playback_ = playback;
         }
     }
@@ -90,6 +91,9 @@ void MoviePlayerController::pause() {
 
 void MoviePlayerController::stop() {
     if (playback_) {
+        // The times stay where the movie stopped, for a viewer still showing its last picture.
+        stoppedAt_ = playbackOf(playback_)->position();
+        stoppedLength_ = playbackOf(playback_)->duration();
         playbackOf(playback_)->stop();
         playback_ = nullptr;
     }
@@ -108,16 +112,18 @@ void MoviePlayerController::playbackChanged(int status, const std::string& failu
 }
 
 double MoviePlayerController::currentPlaybackTime() const {
-    return playback_ ? playbackOf(playback_)->position() : 0;
+    return playback_ ? playbackOf(playback_)->position() : stoppedAt_;
 }
 
 double MoviePlayerController::duration() const {
-    return playback_ ? playbackOf(playback_)->duration() : 0;
+    return playback_ ? playbackOf(playback_)->duration() : stoppedLength_;
 }
 
 void MoviePlayerController::finishPlayback(MovieFinishReason reason) {
     auto keep = ns::retained(this);
     stop();
+    // A movie that ended has played its whole length, wherever the decoder last said it was.
+    if (reason == MovieFinishReason::PlaybackEnded) stoppedAt_ = stoppedLength_;
     auto info = ns::make<ns::MutableDictionary>();
     info->setObject(ns::Number::withInt(static_cast<std::int64_t>(reason)),
                     kMoviePlayerPlaybackDidFinishReasonUserInfoKey);

@@ -57,7 +57,8 @@ public:
     // The movie ended, failed or was closed: the player stops and posts the finish notification.
     void finishPlayback(MovieFinishReason reason);
 
-    // Seconds into the movie and its length; zero while unknown.
+    // Seconds into the movie and its length; zero while unknown. Once stopped, where it stopped (its
+    // length, when it ended) and its length.
     double currentPlaybackTime() const;
     double duration() const;
     // Why the movie cannot be played; empty while nothing went wrong.
@@ -73,6 +74,8 @@ private:
     ns::Ref<View> view_;
     ns::Ref<ImageView> picture_;
     ns::Ref<ns::Object> playback_;
+    double stoppedAt_ = 0;
+    double stoppedLength_ = 0;
     std::string failure_;
 };
 

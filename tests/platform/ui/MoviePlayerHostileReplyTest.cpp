@@ -1,6 +1,7 @@
-// The movie player against a hostile service: a playlist or a manifest naming a file, a port or a
-// descriptor fails as the player's failure with nothing of them opened, and a failed reply shows
-// the application's words and the status, never the server's.
+// The movie player against a hostile service: a playlist, a manifest or a reference movie naming a
+// file, a port, a streaming server or a descriptor fails as the player's failure with nothing of
+// them opened, and a failed reply shows the application's words and the status, never the
+// server's.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/PlaybackFinishes.h"
 #include "tests/support/LocalBait.h"
+#include "tests/support/ReferenceMovie.h"
 #include "tests/support/ScriptedHTTPServer.h"
 #include "tests/support/TestServer.h"
 
@@ -112,6 +114,41 @@ TEST_F(MoviePlayerHostileReplyTest, APlaylistOrManifestFailsWithNothingItNamesOp
         EXPECT_FALSE(bait.fileOpened());
         EXPECT_FALSE(bait.pipeRead());
         EXPECT_FALSE(bait.portBound());
+    }
+}
+
+// A reference movie names the movie to play instead, and GStreamer's player follows it with
+// whatever source takes its address, out of any check of the player's: the playback fails as the
+// player's failure, and what it names past the web has no source to open it.
+TEST_F(MoviePlayerHostileReplyTest, AReferenceMovieFailsWithNothingItNamesOpened) {
+    using Bait = testsupport::LocalBait;
+    struct Case {
+        const char* name;
+        std::function<std::string(const Bait&)> target;
+    };
+    const Case cases[] = {
+        {"a file", [](const Bait& bait) { return bait.fileAddress(); }},
+        {"a port to listen on", [](const Bait& bait) { return bait.udpAddress(); }},
+        {"a streaming server", [](const Bait& bait) { return bait.rtspAddress(); }},
+        {"a descriptor", [](const Bait& bait) { return bait.fdAddress(); }},
+        {"a reference to a file", [this](const Bait&) { return server.url("/inner.mov"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bait bait;
+        testsupport::Reply inner = testsupport::Reply::text(testsupport::referenceMovie(bait.fileAddress()));
+        inner.contentType = "video/quicktime";
+        server.route("GET", "/inner.mov", inner);
+        testsupport::Reply reply = testsupport::Reply::text(testsupport::referenceMovie(c.target(bait)));
+        reply.contentType = "video/quicktime";
+        server.route("GET", "/movie.mov", reply);
+        auto player = ns::make<ui::MoviePlayerController>(ns::URL::withString(server.url("/movie.mov")));
+        EXPECT_EQ(playUntilFinished(player), std::vector<int>{1});
+        EXPECT_EQ(player->playbackFailure(), "a reference to another movie is not played");
+        EXPECT_FALSE(bait.fileOpened());
+        EXPECT_FALSE(bait.pipeRead());
+        EXPECT_FALSE(bait.portBound());
+        EXPECT_FALSE(bait.connectedTo());
     }
 }
 

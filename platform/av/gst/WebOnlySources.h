@@ -1,0 +1,16 @@
+#pragma once
+
+// GStreamer opens an address with whichever source of its registry takes the address's scheme, and
+// not only where a pipeline of ours asks: a demuxer may name another address (a QuickTime reference
+// movie, a playlist) and whatever follows it makes the source there, out of any check of ours. So a
+// process that plays what the web serves keeps in its registry only the sources that reach the web:
+// a file, a port, a device or the standard input then has no source at all, whatever asks for it.
+
+namespace av::gst {
+
+// Starts GStreamer in this process (once) and takes out of its registry every source that takes an
+// address other than an http(s) one. False when GStreamer cannot start here. Sources the process
+// registers later itself (as the web engine registers its own) are not touched.
+bool startWithWebSourcesOnly();
+
+}  // namespace av::gst
