@@ -293,6 +293,8 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     gst_object_unref(bus);
     playback->pipeline_ = std::move(pipeline);
     if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        // Reported before the owner holds the playback: nothing of it is left running.
+        playback->stop();
         playback->report(MoviePlaybackStatus::Failed, "the movie cannot be opened");
     }
     return playback;
@@ -344,9 +346,6 @@ void MoviePlayback::report(MoviePlaybackStatus status, std::string failure) {
     // The decoder may report one failure several times over (each element that meets it).
     if (status == status_) return;
     status_ = status;
-    // A failed playback keeps nothing running, even one whose owner has not taken it yet (a start
-    // that fails at once reports before it returns).
-    if (status == MoviePlaybackStatus::Failed) stop();
     if (!failure.empty()) failure_ = std::move(failure);
     if (statusHandler_) {
         auto handler = statusHandler_;

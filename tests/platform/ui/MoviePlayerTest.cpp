@@ -113,6 +113,9 @@ TEST_F(MoviePlayerTest, AMovieThatEndsFinishesWithItsEnd) {
     ASSERT_TRUE(waitFor([&] { return !finishes.empty(); }));
     EXPECT_EQ(finishes, std::vector<int>{0});
     EXPECT_EQ(viewer->moviePlayer()->playbackState(), ui::MoviePlaybackState::Stopped);
+    // Over its last picture, the viewer's clock shows the length played.
+    EXPECT_EQ(viewer->timeLabel()->text(), std::optional<std::string>("0:03 / 0:03"));
+    EXPECT_EQ(viewer->progressView()->progress(), 1.0f);
 }
 
 TEST_F(MoviePlayerTest, AMovieThatCannotBePlayedSaysSoAndDoneStillCloses) {
