@@ -168,7 +168,9 @@ TEST_F(ScanScreenAtWork, BothRecognisersGiveOneSoundAndOnePrintOrder) {
     EXPECT_EQ(scanSounds(), 1u);
     EXPECT_EQ(screen->readerState(), QRCodeReaderStateResultTaken);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u) << "one print order";
-    // Only the first is answered.
+    // Only the first is answered. The fault turns to a second hold only once the first holds the
+    // screen's request: a loaded machine may deliver it late, and the second would keep it for good.
+    ASSERT_TRUE(runUntil([&] { return first->waiting() >= 1; }));
     auto later = std::make_shared<sampleservice::ReplyHold>();
     service_->setFault(kPrintRoute, sampleservice::Fault::held(later).always());
     first->release();

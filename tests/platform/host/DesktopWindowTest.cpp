@@ -73,6 +73,14 @@ protected:
         }));
     }
 
+    // Counts from now on every frame the application hears of: each count waits for the next.
+    void countFramesHeard() {
+        host.application()->performAfterNextFrameShown([this] {
+            ++framesHeard;
+            countFramesHeard();
+        });
+    }
+
     // The screen drawn from scratch by the renderer.
     ns::Ref<cg::Image> rendered() {
         auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
@@ -129,6 +137,7 @@ protected:
     host::Host host{host::ClockMode::Real};
     host::DemoScreen demo;
     std::unique_ptr<host::DesktopWindow> window;
+    int framesHeard = 0;
 };
 
 TEST_F(DesktopWindowTest, ShowsWhatTheRendererDrawsBeforeAndAfterAScroll) {
@@ -201,20 +210,22 @@ TEST_F(DesktopWindowTest, TheArrowsAndAPasteEditAFocusedTextViewAtItsCaret) {
     EXPECT_EQ(view->caretView()->superview(), view);
 }
 
-// The window tells the application of the frames it paints, and the host no longer does.
+// The window tells the application of each frame it paints, once, and of no other: neither the
+// host's own turn nor a tick of the frame clock that paints nothing is a frame shown. Whether an
+// exposure paints during the host's turn is the machine's to decide, so every step compares the
+// frames heard of with the frames painted.
 TEST_F(DesktopWindowTest, TheApplicationHearsOfAFrameWhenTheWindowHasPaintedIt) {
     waitUntilIdle();
-    bool shown = false;
     const int idle = window->framesPresented();
-    host.application()->performAfterNextFrameShown([&] { shown = true; });
+    countFramesHeard();
     host.runOnce();
-    // The host's own turn is no frame shown. Only an exposure from another window can still paint
-    // here, and then the application rightly hears of that frame.
-    EXPECT_EQ(shown, window->framesPresented() > idle) << "the host's turn was taken for a frame shown";
+    EXPECT_EQ(framesHeard, window->framesPresented() - idle) << "the host's turn";
+    waitUntilIdle();
+    EXPECT_EQ(framesHeard, window->framesPresented() - idle) << "ticks that paint nothing";
     const int painted = window->framesPresented();
     demo.button->setHighlighted(true);
-    ASSERT_TRUE(waitFor([&] { return shown; }));
-    EXPECT_GT(window->framesPresented(), painted);
+    ASSERT_TRUE(waitFor([&] { return window->framesPresented() > painted; }));
+    EXPECT_EQ(framesHeard, window->framesPresented() - idle) << "a change painted";
 }
 
 // Notes the alert's entrance and its answer.
