@@ -4,12 +4,17 @@
 // order. Nothing in the application makes them: the table holds what the account's database
 // holds, and the notification centre reads the rows and marks them read.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "foundation/LZDatabaseModel.h"
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Array.h"
+
+// The most notifications the notification centre lists, the newest: a table of any size would be
+// read, laid out and marked read on the main thread.
+inline constexpr std::size_t KQNotificationListLimit = 100;
 
 class KQNotification final : public LZModelObject, public LZDatabaseModel {
     NS_OBJECT(KQNotification, LZModelObject)

@@ -5,6 +5,7 @@
 // sends them and stored as JSON text. `KQUnReceivedOrderInfo` is the same record in the table of
 // the orders not yet signed.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
+
+// The most orders the order list takes from one page of the service, and so the most a table
+// holds of the first page it stores: the service's pages are far shorter, and a page of any length
+// would be built, stored and laid out on the main thread. The orders after them come with the next
+// page, asked for after the last one kept.
+inline constexpr std::size_t KQOrderPageLimit = 100;
 
 class KQOrderInfo : public LZModelObject, public LZDatabaseModel {
     NS_OBJECT(KQOrderInfo, LZModelObject)

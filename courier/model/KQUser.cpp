@@ -1,7 +1,6 @@
 #include "courier/model/KQUser.h"
 
 #include "courier/model/KQCourierDatabase.h"
-#include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
@@ -124,7 +123,7 @@ ns::Ref<ns::MutableArray> KQUser::storedUsers(const std::string& sql, const std:
 
 ns::Ref<ns::MutableArray> KQUser::getAllSenders() {
     return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ? LIMIT ?"),
-                       {ns::Number::withBool(true), ns::Number::withUInt(KQSenderListLimit)});
+                       {ns::Number::withBool(true), ns::Number::withUInt(KQAddressListLimit)});
 }
 
 ns::Ref<ns::MutableArray> KQUser::getAllReceivers() {
