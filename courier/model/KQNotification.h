@@ -37,9 +37,13 @@ public:
 
     // Insert or update by order ID on the current account's database.
     bool saveToDatabase();
-    // Every stored notification, in the order the table yields them; empty without account.
+    // The newest KQNotificationListLimit stored notifications, the last stored first: a table of any
+    // size may be stored. Empty without account.
     static ns::Ref<ns::MutableArray> getAllNotifications();
     // For callers already inside a block of the account's queue.
+    // Marks read, in one statement, the stored rows of the notifications' order IDs (a notification
+    // without one names no row): a list read as above, whose IDs one statement binds.
+    static bool markNotificationsReadInDB(const ns::Ref<db::Database>& db, const ns::Ref<ns::Array>& notifications);
     static bool deleteAllNotificationsFromDB(const ns::Ref<db::Database>& db);
 
     const std::optional<std::string>& orderID() const { return orderID_; }

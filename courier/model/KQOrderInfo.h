@@ -53,7 +53,8 @@ public:
     static ns::Ref<KQOrderInfo> getOrderInfoByOrderID(const std::optional<std::string>& orderID) {
         return orderInTable(dbTableName(), orderID);
     }
-    // Every stored order, in the order the table yields them; empty without account.
+    // The stored orders, the first KQOrderPageLimit in the order they were stored (the first page's
+    // order, the service's newest first): a table of any size may be stored. Empty without account.
     static ns::Ref<ns::MutableArray> getAllOrders() { return ordersInTable(dbTableName()); }
     // For callers already inside a block of the account's queue.
     static bool deleteAllOrderInfosFromDB(const ns::Ref<db::Database>& db) {

@@ -127,7 +127,9 @@ ns::Ref<ns::MutableArray> KQUser::getAllSenders() {
 }
 
 ns::Ref<ns::MutableArray> KQUser::getAllReceivers() {
-    return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ?"), {ns::Number::withBool(false)});
+    return storedUsers(userStatement("SELECT * FROM (SELECT rowid AS stored, * FROM %@ WHERE is_sender = ? ORDER BY "
+                                     "rowid DESC LIMIT ?) ORDER BY stored"),
+                       {ns::Number::withBool(false), ns::Number::withUInt(KQAddressListLimit)});
 }
 
 bool KQUser::deleteAllSendersFromDB(const ns::Ref<db::Database>& db) {

@@ -44,9 +44,10 @@ public:
     bool deleteUser();
     // The stored address of the ID; nil for none (a nil ID matches no row).
     static ns::Ref<KQUser> contactByUserID(const std::optional<std::string>& userID);
-    // The stored senders or receivers, in the order the table yields them; empty without account.
-    // Of the senders, which mirror the service's list, at most KQAddressListLimit are read, as many
-    // as the list takes from the service: a table of any size may be stored.
+    // The stored senders or receivers, at most KQAddressListLimit of them, in the order the table
+    // yields them: a table of any size may be stored. Empty without account. The senders, which
+    // mirror the service's list, are its first ones, as many as the list takes from the service;
+    // the receivers, kept here alone, the newest ones, so that the one added last is listed.
     static ns::Ref<ns::MutableArray> getAllSenders();
     static ns::Ref<ns::MutableArray> getAllReceivers();
     // For callers already inside a block of the account's queue.

@@ -550,6 +550,23 @@ TEST_F(AddressLists, StoredSendersAreReadUpToTheListsBound) {
     EXPECT_EQ(stored, static_cast<std::int64_t>(KQAddressListLimit + 1)) << "what the table holds is not rewritten";
 }
 
+// A crafted table of any size: the receiver lists read the newest stored receivers up to the
+// bound, shown in the table's order, so that the one added last is among them.
+TEST_F(AddressLists, StoredReceiversAreReadUpToTheListsBound) {
+    for (std::size_t index = 0; index <= KQAddressListLimit; ++index)
+        storeAddress("r" + std::to_string(index), false, "收件人" + std::to_string(index));
+    auto list = open(ns::make<KQReceiverListTableViewController>());
+    auto book = open(ns::make<KQManageAllUserListTableViewController>());
+    for (const auto& shown : {list->listArray(), book->receiverList()}) {
+        ASSERT_EQ(shown->count(), KQAddressListLimit);
+        EXPECT_EQ(ns::cast<KQUser>(shown->objectAtIndex(0))->name(), "收件人1") << "the oldest is left out";
+        EXPECT_EQ(ns::cast<KQUser>(shown->objectAtIndex(KQAddressListLimit - 1))->name(),
+                  "收件人" + std::to_string(KQAddressListLimit))
+            << "the newest last, in the table's order";
+    }
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQAddressListLimit));
+}
+
 TEST_F(AddressLists, AddressBookWithTwoSendersLooksAsTheReference) {
     storeAddress("s1", true, "小林");
     storeAddress("s2", true, "小林（公司）", std::string("110108"), "海淀区中关村大街 27 号 5 层");
