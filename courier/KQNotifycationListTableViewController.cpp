@@ -42,11 +42,7 @@ void KQNotifycationListTableViewController::loadList() {
     listArray_.reset();
     listDatabase_ = KQAccountManager::sharedManager()->currentDatabaseQueue();
     auto stored = KQNotification::getAllNotifications();
-    if (stored->count() > 0) {
-        listArray_ = ns::make<ns::MutableArray>();
-        listArray_->reserve(stored->count());
-        for (auto it = stored->items().rbegin(); it != stored->items().rend(); ++it) listArray_->addObject(*it);
-    }
+    if (stored->count() > 0) listArray_ = stored;
     tableView()->reloadData();
 }
 
@@ -58,12 +54,9 @@ void KQNotifycationListTableViewController::viewWillDisappear(bool animated) {
 void KQNotifycationListTableViewController::markListRead() {
     if (!listArray_ || !listDatabase_) return;
     for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->setHasRead(true);
-    // One transaction for the whole list: the screen goes without waiting on a write per row.
+    // One statement for the whole list: the screen goes without waiting on a write per row.
     listDatabase_->inDatabase([&](const ns::Ref<db::Database>& db) {
-        if (!db) return;
-        const bool began = db->beginTransaction();
-        for (const auto& item : *listArray_) ns::cast<KQNotification>(item)->saveToDB(db);
-        if (began) db->commit();
+        if (db) KQNotification::markNotificationsReadInDB(db, listArray_);
     });
 }
 

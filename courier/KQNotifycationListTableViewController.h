@@ -1,9 +1,9 @@
 #pragma once
 
-// The notification centre ("通知中心"): the courier notifications stored for the account, the
-// last the table yields first. Unread ones stand out; every one listed counts as read once the
-// screen goes (also under the order detail a row opens), in the table of the account they were
-// read from; another account brings its own list.
+// The notification centre ("通知中心"): the newest courier notifications stored for the account
+// (KQNotificationListLimit), the last stored first. Unread ones stand out; every one listed counts
+// as read once the screen goes (also under the order detail a row opens), in the table of the
+// account they were read from; another account brings its own list.
 
 #include <cstdint>
 

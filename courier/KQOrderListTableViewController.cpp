@@ -29,10 +29,6 @@ constexpr double kOrderTabWidth = 97;
 constexpr double kOrderTabHeight = 30;
 constexpr std::int64_t kFirstPageLastID = -1;
 constexpr std::int64_t kNoFurtherPage = 1;
-// The most orders taken from one page: the service's pages are far shorter, and a page of any
-// length would be built, stored and laid out on the main thread. The orders after them come with
-// the next page, asked for after the last one kept.
-constexpr std::size_t kOrderPageLimit = 100;
 
 ns::Ref<ui::Button> tabButton(const std::string& title, double left) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -196,8 +192,8 @@ void KQOrderListTableViewController::pageDidArrive(KQOrderListType type, bool fi
                                                    std::int64_t end) {
     if (!page || page->count() == 0) return;
     const bool all = type == KQOrderListType::All;
-    const bool cut = page->count() > kOrderPageLimit;
-    auto kept = boundedReplyList(page, kOrderPageLimit);
+    const bool cut = page->count() > KQOrderPageLimit;
+    auto kept = boundedReplyList(page, KQOrderPageLimit);
     auto orders = all ? LZModelObject::objectsWithArray<KQOrderInfo>(kept)
                       : LZModelObject::objectsWithArray<KQUnReceivedOrderInfo>(kept);
     // A page whose entries are no orders at all is an empty page: the cache stays.

@@ -6,9 +6,12 @@
 // shown (turn_ms) and the frame drawn after it (frame_ms); the time of an iteration is their sum,
 // what the user waits for, which must stay well within a second. A crafted account database is
 // timed the same way, from the screen's opening to its first frame, while the service refuses the
-// refresh (the benchmarks' closed port): the order detail over that route stored, and the sender
-// list over 100,000 stored senders. The older shop shell's product page is timed as the replies are, over a title of 1
-// MiB and of 8 MiB. Read the medians:
+// refresh (the benchmarks' closed port): the order detail over that route stored, the sender list
+// over 100,000 stored senders, the receiver list over 100,000 stored receivers, the order list over
+// 100,000 stored orders in each of its tables, and the notification centre over 100,000 stored
+// notifications; the centre's leaving too, from its pop to the next frame, which marks its list
+// read. The older shop shell's product page is timed as the replies are, over a title of 1 MiB and
+// of 8 MiB. Read the medians:
 //     bench_KQHostileRepliesBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -21,10 +24,15 @@
 #include <thread>
 
 #include "bench/courier/CourierBenchWindow.h"
+#include "courier/KQAddressChoiceListTableViewController.h"
 #include "courier/KQCommonOrderInfoTableViewController.h"
+#include "courier/KQNotifycationListTableViewController.h"
 #include "courier/KQOrderInfoDetailTableViewController.h"
+#include "courier/KQOrderListTableViewController.h"
+#include "courier/KQReceiverListTableViewController.h"
 #include "courier/KQSenderListTableViewController.h"
 #include "courier/model/KQCourierDatabase.h"
+#include "courier/model/KQNotification.h"
 #include "courier/model/KQOrderInfo.h"
 #include "courier/model/KQUser.h"
 #include "network/LZServiceRoots.h"
@@ -45,7 +53,8 @@ constexpr std::size_t kHugeAddressBytes = 1 << 20;
 constexpr std::size_t kHugeListLength = 20000;
 constexpr std::size_t kLongRouteSteps = 2000;
 constexpr std::size_t kLongStepBytes = 4096;
-constexpr std::size_t kStoredSenders = 100000;
+// The rows of each crafted table.
+constexpr std::size_t kStoredRows = 100000;
 constexpr const char* kBenchAccountPhone = "13800000001";
 // An order of the account on the sample service.
 constexpr const char* kBenchOrderID = "5";
@@ -232,30 +241,132 @@ void BM_StoredOrderRouteOf2000LongSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredOrderRouteOf2000LongSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_SenderListOf100000StoredSenders(benchmark::State& state) {
-    CourierBenchWindow bench;
-    const bool stored = inCurrentCourierDatabase([](const ns::Ref<db::Database>& db) {
+// Stores kStoredRows rows in one transaction on the account's database, each put in by `insert`
+// with its index; NO without account.
+bool storeRows(const std::function<void(const ns::Ref<db::Database>&, std::size_t)>& insert) {
+    return inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
         db->beginTransaction();
-        for (std::size_t index = 0; index < kStoredSenders; ++index) {
-            auto sender = ns::make<KQUser>();
-            sender->setUserID("s" + std::to_string(index));
-            sender->setName(std::string("小林"));
-            sender->setPhoneNumber(std::string("13800000009"));
-            sender->setAddress(std::string("朝阳区建国路 88 号"));
-            sender->setIsSender(true);
-            sender->insertIntoDB(db);
-        }
+        for (std::size_t index = 0; index < kStoredRows; ++index) insert(db, index);
         db->commit();
     });
-    if (!stored) return state.SkipWithError("senders not stored");
+}
+
+bool storeAddresses(bool isSender) {
+    return storeRows([isSender](const ns::Ref<db::Database>& db, std::size_t index) {
+        auto user = ns::make<KQUser>();
+        user->setUserID((isSender ? "s" : "r") + std::to_string(index));
+        user->setName(std::string(isSender ? "小林" : "王芳"));
+        user->setPhoneNumber(std::string("13800000009"));
+        user->setAddress(std::string("朝阳区建国路 88 号"));
+        user->setIsSender(isSender);
+        user->insertIntoDB(db);
+    });
+}
+
+void addressListOverStoredAddresses(benchmark::State& state, bool isSender) {
+    CourierBenchWindow bench;
+    if (!storeAddresses(isSender)) return state.SkipWithError("addresses not stored");
     for (auto _ : state) {
-        auto list = ns::make<KQSenderListTableViewController>();
+        ns::Ref<KQAddressChoiceListTableViewController> list;
+        if (isSender) {
+            list = ns::make<KQSenderListTableViewController>();
+        } else {
+            list = ns::make<KQReceiverListTableViewController>();
+        }
         timeOpening(state, bench, list);
-        if (list->listArray()->count() == 0) return state.SkipWithError("no stored senders");
+        if (list->listArray()->count() == 0) return state.SkipWithError("no stored addresses");
         bench.window->setRootViewController(nullptr);
     }
 }
+
+void BM_SenderListOf100000StoredSenders(benchmark::State& state) {
+    addressListOverStoredAddresses(state, true);
+}
 BENCHMARK(BM_SenderListOf100000StoredSenders)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ReceiverListOf100000StoredReceivers(benchmark::State& state) {
+    addressListOverStoredAddresses(state, false);
+}
+BENCHMARK(BM_ReceiverListOf100000StoredReceivers)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_OrderListOf100000StoredOrders(benchmark::State& state) {
+    CourierBenchWindow bench;
+    auto order = LZModelObject::objectWithDictionary<KQOrderInfo>(ns::JSONSerialization::JSONObjectWithString(R"({
+        "create_time": "2026-12-01 09:30:00", "mail_num": "SF1000012345", "status": 2, "identity": "SENDER",
+        "sender": {"id": "17", "name": "小林", "phone": "13800000001", "address": "朝阳区建国路 88 号"},
+        "receiver": {"id": "zvq1", "name": "王芳", "phone": "13800000002", "address": "徐汇区漕溪北路 1 号"},
+        "routing_info": [{"message": "快件已到达上海徐汇营业点", "time": "2026-12-02 06:00:00"}],
+        "goods": {"name": "书和文件", "number": 2}})"));
+    const bool stored = order && storeRows([&](const ns::Ref<db::Database>& db, std::size_t index) {
+                            order->setOrderID(std::to_string(index));
+                            order->insertIntoDB(db);
+                            KQUnReceivedOrderInfo::unReceivedOrderInfoWithInfo(order)->insertIntoDB(db);
+                        });
+    if (!stored) return state.SkipWithError("orders not stored");
+    for (auto _ : state) {
+        auto list = ns::make<KQOrderListTableViewController>();
+        timeOpening(state, bench, list);
+        if (list->allOrderList()->count() == 0) return state.SkipWithError("no stored orders");
+        bench.window->setRootViewController(nullptr);
+    }
+}
+BENCHMARK(BM_OrderListOf100000StoredOrders)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+bool storeNotifications() {
+    return storeRows([](const ns::Ref<db::Database>& db, std::size_t index) {
+        auto notification = ns::make<KQNotification>();
+        notification->setOrderID(std::to_string(index));
+        notification->setIdentity(std::string("SENDER"));
+        notification->setCompany(std::string("顺丰速运"));
+        notification->setMailNum(std::string("SF1000012345"));
+        notification->setMessage(std::string("您的快件已被揽收"));
+        notification->insertIntoDB(db);
+    });
+}
+
+void BM_NotificationCentreOf100000StoredNotifications(benchmark::State& state) {
+    CourierBenchWindow bench;
+    if (!storeNotifications()) return state.SkipWithError("notifications not stored");
+    for (auto _ : state) {
+        auto centre = ns::make<KQNotifycationListTableViewController>();
+        timeOpening(state, bench, centre);
+        if (!centre->listArray()) return state.SkipWithError("no stored notifications");
+        bench.window->setRootViewController(nullptr);
+    }
+}
+BENCHMARK(BM_NotificationCentreOf100000StoredNotifications)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The newest stored notification is marked read.
+bool newestNotificationRead() {
+    bool read = false;
+    inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+        auto rows = db->executeQuery("SELECT hasRead FROM notificationlist ORDER BY rowid DESC LIMIT 1");
+        read = rows && rows->next() && rows->boolForColumn("hasRead");
+        if (rows) rows->close();
+    });
+    return read;
+}
+
+void BM_NotificationCentreLeavingOver100000StoredNotifications(benchmark::State& state) {
+    CourierBenchWindow bench;
+    if (!storeNotifications()) return state.SkipWithError("notifications not stored");
+    for (auto _ : state) {
+        // Each leaving finds the rows unread, as the first one does.
+        inCurrentCourierDatabase(
+            [](const ns::Ref<db::Database>& db) { db->executeUpdate("UPDATE notificationlist SET hasRead = 0"); });
+        auto navigation = ns::make<ui::NavigationController>(ns::make<ui::ViewController>());
+        bench.window->setRootViewController(navigation);
+        navigation->pushViewController(ns::make<KQNotifycationListTableViewController>(), false);
+        bench.renderFrame();
+        const auto start = Clock::now();
+        navigation->popViewControllerAnimated(false);
+        bench.renderFrame();
+        state.SetIterationTime(secondsSince(start));
+        if (!newestNotificationRead()) return state.SkipWithError("the list was not marked read");
+        bench.window->setRootViewController(nullptr);
+    }
+}
+BENCHMARK(BM_NotificationCentreLeavingOver100000StoredNotifications)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void productPageOfTitle(benchmark::State& state, std::size_t titleBytes) {
     HostileCourierBench bench;

@@ -4,8 +4,8 @@
 //
 // - The order list from its view load to its first frame with 20 cached orders in each table,
 //   beside the same list over empty tables (what the cached rows cost).
-// - Marking 500 notifications read as the centre goes (one transaction), beside saving them one by
-//   one, each in a transaction of its own.
+// - Marking the centre's whole list read as it goes (KQNotificationListLimit notifications, one
+//   statement), beside saving them one by one, each in a transaction of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kCachedOrders = 20;
-constexpr int kNotifications = 500;
+constexpr int kNotifications = static_cast<int>(KQNotificationListLimit);
 
 ns::Ref<ns::Dictionary> person(const std::string& name, const std::string& phone) {
     return ns::Dictionary::of({{"name", ns::str(name)},
@@ -95,7 +95,7 @@ void storeNotifications() {
 }
 
 // The centre shown, then covered: its list is marked read as it goes.
-void BM_NotificationCentreMarksReadInOneTransaction(benchmark::State& state) {
+void BM_NotificationCentreMarksReadInOneStatement(benchmark::State& state) {
     CourierBenchWindow bench;
     storeNotifications();
     for (auto _ : state) {
@@ -112,7 +112,7 @@ void BM_NotificationCentreMarksReadInOneTransaction(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NotificationCentreMarksReadInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NotificationCentreMarksReadInOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same rows saved one by one, each save a statement pair of its own.
 void BM_NotificationsSavedOneByOne(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "courier/model/KQNotification.h"
 
+#include <string>
+#include <vector>
+
 #include "courier/model/KQCourierDatabase.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/Number.h"
@@ -81,7 +84,9 @@ bool KQNotification::saveToDatabase() {
 ns::Ref<ns::MutableArray> KQNotification::getAllNotifications() {
     auto notifications = ns::make<ns::MutableArray>();
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows = db ? db->executeQuery(notificationStatement("SELECT * FROM %@ ")) : nullptr;
+        auto rows = db ? db->executeQuery(notificationStatement("SELECT * FROM %@ ORDER BY rowid DESC LIMIT ?"),
+                                          {ns::Number::withUInt(KQNotificationListLimit)})
+                       : nullptr;
         if (!rows) return;
         while (rows->next()) {
             auto notification = ns::make<KQNotification>();
@@ -91,6 +96,21 @@ ns::Ref<ns::MutableArray> KQNotification::getAllNotifications() {
         rows->close();
     });
     return notifications;
+}
+
+bool KQNotification::markNotificationsReadInDB(const ns::Ref<db::Database>& db,
+                                               const ns::Ref<ns::Array>& notifications) {
+    std::string orderIDs;
+    std::vector<ns::Id> values;
+    for (const auto& item : *notifications) {
+        auto notification = ns::cast<KQNotification>(item);
+        if (!notification || !notification->orderID()) continue;
+        orderIDs += orderIDs.empty() ? "?" : ", ?";
+        values.push_back(ns::str(*notification->orderID()));
+    }
+    if (values.empty()) return true;
+    return runCourierUpdate(db, notificationStatement("UPDATE %@ SET hasRead = 1 WHERE orderID IN (" + orderIDs + ")"),
+                            dbTableName(), values);
 }
 
 bool KQNotification::deleteAllNotificationsFromDB(const ns::Ref<db::Database>& db) {

@@ -4,12 +4,17 @@
 // order. Nothing in the application makes them: the table holds what the account's database
 // holds, and the notification centre reads the rows and marks them read.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "foundation/LZDatabaseModel.h"
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Array.h"
+
+// The most notifications the notification centre lists, the newest: a table of any size would be
+// read, laid out and marked read on the main thread.
+inline constexpr std::size_t KQNotificationListLimit = 100;
 
 class KQNotification final : public LZModelObject, public LZDatabaseModel {
     NS_OBJECT(KQNotification, LZModelObject)
@@ -32,9 +37,13 @@ public:
 
     // Insert or update by order ID on the current account's database.
     bool saveToDatabase();
-    // Every stored notification, in the order the table yields them; empty without account.
+    // The newest KQNotificationListLimit stored notifications, the last stored first: a table of any
+    // size may be stored. Empty without account.
     static ns::Ref<ns::MutableArray> getAllNotifications();
     // For callers already inside a block of the account's queue.
+    // Marks read, in one statement, the stored rows of the notifications' order IDs (a notification
+    // without one names no row): a list read as above, whose IDs one statement binds.
+    static bool markNotificationsReadInDB(const ns::Ref<db::Database>& db, const ns::Ref<ns::Array>& notifications);
     static bool deleteAllNotificationsFromDB(const ns::Ref<db::Database>& db);
 
     const std::optional<std::string>& orderID() const { return orderID_; }

@@ -135,7 +135,9 @@ ns::Ref<KQOrderInfo> KQOrderInfo::orderInTable(const char* table, const std::opt
 ns::Ref<ns::MutableArray> KQOrderInfo::ordersInTable(const char* table) {
     auto orders = ns::make<ns::MutableArray>();
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
-        auto rows = db ? db->executeQuery(courierStatement("SELECT * FROM %@", table)) : nullptr;
+        auto rows = db ? db->executeQuery(courierStatement("SELECT * FROM %@ ORDER BY rowid LIMIT ?", table),
+                                          {ns::Number::withUInt(KQOrderPageLimit)})
+                       : nullptr;
         if (!rows) return;
         while (rows->next()) {
             auto order = ns::make<KQOrderInfo>();

@@ -5,6 +5,7 @@
 // sends them and stored as JSON text. `KQUnReceivedOrderInfo` is the same record in the table of
 // the orders not yet signed.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Array.h"
 #include "platform/ns/Dictionary.h"
+
+// The most orders the order list takes from one page of the service, and so the most a table
+// holds of the first page it stores: the service's pages are far shorter, and a page of any length
+// would be built, stored and laid out on the main thread. The orders after them come with the next
+// page, asked for after the last one kept.
+inline constexpr std::size_t KQOrderPageLimit = 100;
 
 class KQOrderInfo : public LZModelObject, public LZDatabaseModel {
     NS_OBJECT(KQOrderInfo, LZModelObject)
@@ -46,7 +53,8 @@ public:
     static ns::Ref<KQOrderInfo> getOrderInfoByOrderID(const std::optional<std::string>& orderID) {
         return orderInTable(dbTableName(), orderID);
     }
-    // Every stored order, in the order the table yields them; empty without account.
+    // The stored orders, the first KQOrderPageLimit in the order they were stored (the first page's
+    // order, the service's newest first): a table of any size may be stored. Empty without account.
     static ns::Ref<ns::MutableArray> getAllOrders() { return ordersInTable(dbTableName()); }
     // For callers already inside a block of the account's queue.
     static bool deleteAllOrderInfosFromDB(const ns::Ref<db::Database>& db) {

@@ -6,7 +6,7 @@
 #include "shell/KQAccountManager.h"
 
 ns::Ref<ns::MutableArray> mirrorServiceSenders(const ns::Ref<ns::Array>& list) {
-    auto senders = LZModelObject::objectsWithArray<KQUser>(boundedReplyList(list, KQSenderListLimit),
+    auto senders = LZModelObject::objectsWithArray<KQUser>(boundedReplyList(list, KQAddressListLimit),
                                                            [](KQUser& user) { user.setIsSender(true); });
     auto queue = KQAccountManager::sharedManager()->currentDatabaseQueue();
     if (!queue) return senders;

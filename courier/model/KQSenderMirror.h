@@ -5,15 +5,9 @@
 // all in one transaction on the account's queue, so that a failed write leaves the stored senders
 // as they were.
 
-#include <cstddef>
-
 #include "platform/ns/Array.h"
 
-// The most senders taken from the service's list, and read from the table: an account keeps a
-// handful, and a list of any length would be built, stored and laid out on the main thread.
-inline constexpr std::size_t KQSenderListLimit = 100;
-
-// The senders made from the address dictionaries among the list's first KQSenderListLimit
+// The senders made from the address dictionaries among the list's first KQAddressListLimit
 // elements (other elements skipped), in the list's order, each marked as a sender; they are
 // answered even when the table could not take them.
 ns::Ref<ns::MutableArray> mirrorServiceSenders(const ns::Ref<ns::Array>& list);

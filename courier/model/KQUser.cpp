@@ -1,7 +1,6 @@
 #include "courier/model/KQUser.h"
 
 #include "courier/model/KQCourierDatabase.h"
-#include "courier/model/KQSenderMirror.h"
 #include "foundation/DictionaryTypeCast.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/String.h"
@@ -124,11 +123,13 @@ ns::Ref<ns::MutableArray> KQUser::storedUsers(const std::string& sql, const std:
 
 ns::Ref<ns::MutableArray> KQUser::getAllSenders() {
     return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ? LIMIT ?"),
-                       {ns::Number::withBool(true), ns::Number::withUInt(KQSenderListLimit)});
+                       {ns::Number::withBool(true), ns::Number::withUInt(KQAddressListLimit)});
 }
 
 ns::Ref<ns::MutableArray> KQUser::getAllReceivers() {
-    return storedUsers(userStatement("SELECT * FROM %@ WHERE is_sender = ?"), {ns::Number::withBool(false)});
+    return storedUsers(userStatement("SELECT * FROM (SELECT rowid AS stored, * FROM %@ WHERE is_sender = ? ORDER BY "
+                                     "rowid DESC LIMIT ?) ORDER BY stored"),
+                       {ns::Number::withBool(false), ns::Number::withUInt(KQAddressListLimit)});
 }
 
 bool KQUser::deleteAllSendersFromDB(const ns::Ref<db::Database>& db) {

@@ -5,6 +5,7 @@
 // Every statement runs synchronously on the account's database queue; the writes answer whether
 // they wrote.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "foundation/LZDatabaseModel.h"
 #include "foundation/LZModelObject.h"
 #include "platform/ns/Array.h"
+
+// The most addresses of one kind an address list holds: the senders taken from the service's list
+// (KQSenderMirror.h), and the senders or receivers read from the table. An account keeps a
+// handful, and a list of any length would be built, stored and laid out on the main thread.
+inline constexpr std::size_t KQAddressListLimit = 100;
 
 class KQUser : public LZModelObject, public LZDatabaseModel {
     NS_OBJECT(KQUser, LZModelObject)
@@ -38,9 +44,10 @@ public:
     bool deleteUser();
     // The stored address of the ID; nil for none (a nil ID matches no row).
     static ns::Ref<KQUser> contactByUserID(const std::optional<std::string>& userID);
-    // The stored senders or receivers, in the order the table yields them; empty without account.
-    // Of the senders, which mirror the service's list, at most KQSenderListLimit are read, as many
-    // as the list takes from the service: a table of any size may be stored.
+    // The stored senders or receivers, at most KQAddressListLimit of them, in the order the table
+    // yields them: a table of any size may be stored. Empty without account. The senders, which
+    // mirror the service's list, are its first ones, as many as the list takes from the service;
+    // the receivers, kept here alone, the newest ones, so that the one added last is listed.
     static ns::Ref<ns::MutableArray> getAllSenders();
     static ns::Ref<ns::MutableArray> getAllReceivers();
     // For callers already inside a block of the account's queue.

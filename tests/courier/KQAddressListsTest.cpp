@@ -13,7 +13,7 @@
 #include "courier/KQReceiverListTableViewController.h"
 #include "courier/KQSenderListTableViewController.h"
 #include "courier/model/KQCourierDatabase.h"
-#include "courier/model/KQSenderMirror.h"
+#include "courier/model/KQUser.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/String.h"
 #include "platform/ns/Text.h"
@@ -518,28 +518,28 @@ TEST_F(AddressLists, HugeSenderTextsAreShownAndMeasuredInPart) {
 // A list of any length: its first senders, up to the bound, are shown and stored in its place.
 TEST_F(AddressLists, AHugeSenderListIsTakenUpToItsBound) {
     storeAddress("old", true, "旧寄件人");
-    service_->setFault(kListSenderRoute, sampleservice::Fault::hugeList({"sender_list"}, KQSenderListLimit + 1));
+    service_->setFault(kListSenderRoute, sampleservice::Fault::hugeList({"sender_list"}, KQAddressListLimit + 1));
     auto list = open(ns::make<KQSenderListTableViewController>());
     waitForSenderRefresh();
-    EXPECT_EQ(list->listArray()->count(), KQSenderListLimit);
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQSenderListLimit));
+    EXPECT_EQ(list->listArray()->count(), KQAddressListLimit);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQAddressListLimit));
     EXPECT_EQ(ns::cast<KQUser>(list->listArray()->objectAtIndex(1))->name(), "小林（公司）")
         << "the list's first ones, in its order";
-    EXPECT_EQ(KQUser::getAllSenders()->count(), KQSenderListLimit) << "the table holds what the list shows";
+    EXPECT_EQ(KQUser::getAllSenders()->count(), KQAddressListLimit) << "the table holds what the list shows";
 }
 
 // A crafted table of any size: the list reads the stored senders up to its bound, in the table's
 // order, and the table keeps every row.
 TEST_F(AddressLists, StoredSendersAreReadUpToTheListsBound) {
-    for (std::size_t index = 0; index <= KQSenderListLimit; ++index)
+    for (std::size_t index = 0; index <= KQAddressListLimit; ++index)
         storeAddress("s" + std::to_string(index), true, "寄件人" + std::to_string(index));
     // The refresh is held before it leaves: the list shows the table's senders.
     HeldCourierRequests::install();
     auto list = open(ns::make<KQSenderListTableViewController>());
-    EXPECT_EQ(list->listArray()->count(), KQSenderListLimit);
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQSenderListLimit));
-    EXPECT_EQ(ns::cast<KQUser>(list->listArray()->objectAtIndex(KQSenderListLimit - 1))->name(),
-              "寄件人" + std::to_string(KQSenderListLimit - 1))
+    EXPECT_EQ(list->listArray()->count(), KQAddressListLimit);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQAddressListLimit));
+    EXPECT_EQ(ns::cast<KQUser>(list->listArray()->objectAtIndex(KQAddressListLimit - 1))->name(),
+              "寄件人" + std::to_string(KQAddressListLimit - 1))
         << "the table's first ones, in its order";
     std::int64_t stored = 0;
     inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
@@ -547,7 +547,24 @@ TEST_F(AddressLists, StoredSendersAreReadUpToTheListsBound) {
         if (rows && rows->next()) stored = rows->longLongIntForColumn("stored");
         if (rows) rows->close();
     });
-    EXPECT_EQ(stored, static_cast<std::int64_t>(KQSenderListLimit + 1)) << "what the table holds is not rewritten";
+    EXPECT_EQ(stored, static_cast<std::int64_t>(KQAddressListLimit + 1)) << "what the table holds is not rewritten";
+}
+
+// A crafted table of any size: the receiver lists read the newest stored receivers up to the
+// bound, shown in the table's order, so that the one added last is among them.
+TEST_F(AddressLists, StoredReceiversAreReadUpToTheListsBound) {
+    for (std::size_t index = 0; index <= KQAddressListLimit; ++index)
+        storeAddress("r" + std::to_string(index), false, "收件人" + std::to_string(index));
+    auto list = open(ns::make<KQReceiverListTableViewController>());
+    auto book = open(ns::make<KQManageAllUserListTableViewController>());
+    for (const auto& shown : {list->listArray(), book->receiverList()}) {
+        ASSERT_EQ(shown->count(), KQAddressListLimit);
+        EXPECT_EQ(ns::cast<KQUser>(shown->objectAtIndex(0))->name(), "收件人1") << "the oldest is left out";
+        EXPECT_EQ(ns::cast<KQUser>(shown->objectAtIndex(KQAddressListLimit - 1))->name(),
+                  "收件人" + std::to_string(KQAddressListLimit))
+            << "the newest last, in the table's order";
+    }
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQAddressListLimit));
 }
 
 TEST_F(AddressLists, AddressBookWithTwoSendersLooksAsTheReference) {

@@ -7,6 +7,7 @@
 
 #include "courier/KQNotificationListTableViewCell.h"
 #include "courier/KQOrderInfoDetailTableViewController.h"
+#include "courier/model/KQCourierDatabase.h"
 #include "courier/model/KQNotification.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
@@ -48,6 +49,16 @@ protected:
     }
     ns::Ref<KQNotificationListTableViewCell> row(std::int64_t index) {
         return ns::cast<KQNotificationListTableViewCell>(cellAt(*centre_->tableView(), index));
+    }
+    // The order IDs of the stored notifications not read, in table order.
+    static std::vector<std::string> unreadOrderIDs() {
+        std::vector<std::string> ids;
+        inCurrentCourierDatabase([&](const ns::Ref<db::Database>& db) {
+            auto rows = db->executeQuery("SELECT orderID FROM notificationlist WHERE hasRead = 0 ORDER BY rowid");
+            while (rows && rows->next()) ids.push_back(rows->stringForColumn("orderID").value_or("(none)"));
+            if (rows) rows->close();
+        });
+        return ids;
     }
     static std::vector<bool> storedReadFlags() {
         std::vector<bool> flags;
@@ -154,6 +165,24 @@ TEST_F(NotificationCentre, ARowOpensTheDetailOfItsOrderAndMarksTheListReadOnTheW
     navigation_->popViewControllerAnimated(false);
     host_->runOnce();
     EXPECT_EQ(centre->listArray()->count(), 3u);
+}
+
+// A crafted table of any size: the centre lists the newest notifications up to its bound, the last
+// stored first, and as it goes marks those read, leaving the older ones as they were.
+TEST_F(NotificationCentre, StoredNotificationsAreListedAndMarkedReadUpToTheListsBound) {
+    for (std::size_t index = 0; index <= KQNotificationListLimit; ++index)
+        storeNotification(std::to_string(index), "SENDER", "顺丰速运", "您的快件已被揽收", false);
+    auto centre = open();
+    ASSERT_EQ(centre->listArray()->count(), KQNotificationListLimit);
+    EXPECT_EQ(centre->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQNotificationListLimit));
+    EXPECT_EQ(ns::cast<KQNotification>(centre->listArray()->objectAtIndex(0))->orderID(),
+              std::to_string(KQNotificationListLimit))
+        << "the last stored first";
+    EXPECT_EQ(ns::cast<KQNotification>(centre->listArray()->objectAtIndex(KQNotificationListLimit - 1))->orderID(), "1")
+        << "the oldest is left out";
+    navigation_->popViewControllerAnimated(false);
+    host_->runOnce();
+    EXPECT_EQ(unreadOrderIDs(), std::vector<std::string>{"0"}) << "what was not listed is not marked read";
 }
 
 TEST_F(NotificationCentre, WithoutNotificationsTheListIsEmptyAndSilent) {

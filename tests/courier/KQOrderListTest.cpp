@@ -9,6 +9,7 @@
 #include "courier/KQOrderInfoDetailTableViewController.h"
 #include "courier/KQOrderInfoNotification.h"
 #include "courier/KQOrderListTableViewCell.h"
+#include "courier/model/KQCourierDatabase.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Number.h"
 #include "platform/ui/BarButtonItem.h"
@@ -124,6 +125,34 @@ TEST_F(OrderList, AFirstPageReplacesListAndTableAndLaterPagesOnlyTheList) {
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
     hold->release();
     waitForRequest("order/list", ++sent);
+}
+
+// A crafted table of any size: each tab reads its stored orders up to a page's bound, in the order
+// the first page was stored (the service's newest first).
+TEST_F(OrderList, StoredOrdersAreReadUpToAPagesBound) {
+    inCurrentCourierDatabase([](const ns::Ref<db::Database>& db) {
+        ASSERT_TRUE(db->beginTransaction());
+        for (std::size_t index = 0; index <= KQOrderPageLimit; ++index) {
+            auto order = ns::make<KQOrderInfo>();
+            order->setOrderID(std::to_string(index));
+            ASSERT_TRUE(order->insertIntoDB(db));
+            ASSERT_TRUE(KQUnReceivedOrderInfo::unReceivedOrderInfoWithInfo(order)->insertIntoDB(db));
+        }
+        ASSERT_TRUE(db->commit());
+    });
+    // The first page is held: the tabs show the tables' orders.
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    service_->setFault("POST /customer/order/list", sampleservice::Fault::held(hold));
+    auto list = open();
+    for (const auto& shown : {list->allOrderList(), list->unreceivedOrderList()}) {
+        const auto shownIDs = ids(shown);
+        ASSERT_EQ(shownIDs.size(), KQOrderPageLimit);
+        EXPECT_EQ(shownIDs.front(), "0");
+        EXPECT_EQ(shownIDs.back(), std::to_string(KQOrderPageLimit - 1)) << "the table's first ones, in its order";
+    }
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(KQOrderPageLimit));
+    hold->release();
+    waitForRequest("order/list");
 }
 
 TEST_F(OrderList, TheNotSignedTabRefreshesOnItsFirstOpeningAndThenOnlyWhenEmpty) {

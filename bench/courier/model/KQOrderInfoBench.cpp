@@ -1,7 +1,8 @@
-// Reading the cached orders as the order list does on the main thread: 200 rows of
-// "all_order_list" with their nested JSON (sender, receiver, postman, a route of five steps,
-// goods) turned into records. The second side reads the same rows' columns as text without
-// making records, to show what the records cost over the query itself. Run the two interleaved:
+// Reading the cached orders as the order list does on the main thread: a first page's rows of
+// "all_order_list" (KQOrderPageLimit, the most the list reads) with their nested JSON (sender,
+// receiver, postman, a route of five steps, goods) turned into records. The second side reads the
+// same rows' columns as text without making records, to show what the records cost over the query
+// itself. Run the two interleaved:
 //     bench_KQOrderInfoBench --benchmark_enable_random_interleaving=true --benchmark_repetitions=20
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kOrderCount = 200;
+constexpr int kOrderCount = static_cast<int>(KQOrderPageLimit);
 
 std::string orderJSON(int index) {
     const std::string id = std::to_string(1000 + index);
