@@ -14,10 +14,11 @@ namespace av {
 // refused as it reaches the bound, before the disk is filled.
 inline constexpr std::uint64_t kMovieDownloadBound = 128ull << 20;
 
-// "<home>/Library/Caches/MovieDownloads", made (the owner's alone) when missing.
+// "<home>/Library/Caches/MovieDownloads", made (the owner's alone) when missing. A link in place
+// of it or of a folder above it in the home is moved aside, never followed (see ns::HomeFolder).
 std::string movieDownloadsFolder();
 
-// Removes the folder with whatever an earlier run left in it.
+// Removes the folder with whatever an earlier run left in it, following no link on the way or in it.
 void removeLeftoverMovieDownloads();
 
 }  // namespace av

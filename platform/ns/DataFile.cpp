@@ -100,8 +100,16 @@ bool writeStateFileIn(int folder, const std::string& name, const std::string& pa
 }
 
 Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error, std::size_t limit) {
-    // Not blocking on the open: a FIFO without a writer would hold the caller there.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return dataWithContentsOfFileIn(AT_FDCWD, path, path, error, limit);
+}
+
+Ref<Data> dataWithContentsOfFileIn(int folder, const std::string& name, const std::string& path, Ref<Error>* error,
+                                   std::size_t limit) {
+    // Not blocking on the open: a FIFO without a writer would hold the caller there. A file named by
+    // its path is read wherever a link leads, as any reader of a path does; an entry of a folder
+    // given by its descriptor is that folder's own.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (folder == AT_FDCWD ? 0 : O_NOFOLLOW);
+    int fd = ::openat(folder, name.c_str(), flags);
     if (fd < 0) {
         fail(error, fileError(true, "read", path, errno));
         return {};

@@ -23,6 +23,11 @@ inline constexpr std::size_t kStateFileSizeLimit = 16u << 20;
 // longer than `limit` bytes is refused with FileReadTooLargeError.
 Ref<Data> dataWithContentsOfFile(const std::string& path, Ref<Error>* error = nullptr,
                                  std::size_t limit = std::numeric_limits<std::size_t>::max());
+// As dataWithContentsOfFile, for the entry `name` of a folder given by its descriptor (`path`
+// naming it in errors): a link in its place is refused, not followed.
+Ref<Data> dataWithContentsOfFileIn(int folder, const std::string& name, const std::string& path,
+                                   Ref<Error>* error = nullptr,
+                                   std::size_t limit = std::numeric_limits<std::size_t>::max());
 // As dataWithContentsOfFile, for a file already open (and left open), `path` naming it in errors.
 Ref<Data> dataWithContentsOfOpenFile(int fd, const std::string& path, Ref<Error>* error = nullptr,
                                      std::size_t limit = std::numeric_limits<std::size_t>::max());

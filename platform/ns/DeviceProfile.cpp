@@ -1,6 +1,7 @@
 #include "platform/ns/DeviceProfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <charconv>
 #include <mutex>
@@ -11,7 +12,8 @@
 #include <fmt/format.h>
 
 #include "platform/ns/DataFile.h"
-#include "platform/ns/FileManager.h"
+#include "platform/ns/FileErrors.h"
+#include "platform/ns/HomeFolder.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/Paths.h"
 
@@ -20,6 +22,8 @@ namespace ns {
 namespace {
 
 std::mutex gDeviceProfileMutex;
+
+constexpr const char* kVendorIdentifierName = "identifierForVendor";
 
 DeviceProfile& profile() {
     static DeviceProfile* const current = new DeviceProfile;  // lives as long as the process
@@ -51,17 +55,22 @@ bool looksLikeUUID(std::string_view text) {
 }
 
 std::string persistedVendorIdentifier() {
-    std::string folder = HomeDirectory() + "/Library/Device";
-    std::string path = folder + "/identifierForVendor";
-    if (auto data = dataWithContentsOfFile(path, nullptr, kStateFileSizeLimit); data && looksLikeUUID(data->view())) {
-        return std::string(data->view());
+    const auto folder = HomeFolder::open(HomeDirectory(), "Library/Device", HomeFolder::Missing::Make);
+    const int opening = errno;
+    const std::string path = folder.path() + "/" + kVendorIdentifierName;
+    if (folder.isOpen()) {
+        auto data = dataWithContentsOfFileIn(folder.fd(), kVendorIdentifierName, path, nullptr, kStateFileSizeLimit);
+        if (data && looksLikeUUID(data->view())) return std::string(data->view());
     }
     std::string identifier = randomUUID();
     Ref<Error> error;
-    if (!FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) ||
-        !writeToFile(identifier, path, true, &error)) {
-        log::warn("The vendor identifier is kept for this run only: {}", error->localizedDescription());
+    if (!folder.isOpen()) {
+        error = fileError(false, "open the folder", folder.path(), opening);
+    } else if (writeStateFileIn(folder.fd(), kVendorIdentifierName, path, *Data::fromString(identifier),
+                                kStateFileSizeLimit, &error)) {
+        return identifier;
     }
+    log::warn("The vendor identifier is kept for this run only: {}", error->localizedDescription());
     return identifier;
 }
 

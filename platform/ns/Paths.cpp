@@ -1,11 +1,13 @@
 #include "platform/ns/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "platform/ns/Bundle.h"
+#include "platform/ns/HomeFolder.h"
 #include "platform/ns/Log.h"
 
 namespace ns {
@@ -42,19 +44,18 @@ const char* relativePath(SearchPathDirectory directory) {
 }
 
 // The home holds the user's account, names and addresses: its folders are the owner's alone,
-// made so and, when an earlier run left them open, closed again.
+// made so and, when an earlier run left them open, closed again; a link in place of one is moved
+// aside (see HomeFolder). The home itself, with the folders above it, is the user's to choose.
 void layOut(const std::string& home) {
     std::lock_guard lock(gPathsMutex);
     if (gLaidOut == home) return;
+    std::error_code error;
+    std::filesystem::create_directories(home, error);
+    if (error) log::error("The application home {} cannot be made: {}", home, error.message());
     for (const char* folder : {"Documents", "Library/Caches", "tmp"}) {
-        std::error_code error;
-        std::filesystem::create_directories(home + "/" + folder, error);
-        if (error) log::error("The application home {} lacks {}: {}", home, folder, error.message());
-    }
-    for (const char* folder : {"", "/Documents", "/Library", "/Library/Caches", "/tmp"}) {
-        std::error_code error;
-        std::filesystem::permissions(home + folder, std::filesystem::perms::owner_all, error);
-        if (error) log::error("The folder {}{} stays open to others: {}", home, folder, error.message());
+        if (!HomeFolder::open(home, folder, HomeFolder::Missing::Make).isOpen()) {
+            log::error("The application home {} lacks {}: {}", home, folder, std::generic_category().message(errno));
+        }
     }
     gLaidOut = home;
 }

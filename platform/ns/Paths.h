@@ -8,7 +8,9 @@
 // use a temporary folder), the LZ_HOME_DIR environment variable, or
 // "$XDG_DATA_HOME/<bundle identifier>" (XDG_DATA_HOME defaulting to "~/.local/share").
 // The four folders exist from the moment a home is first answered, as they do on the phone from
-// installation on; what goes inside them, callers create.
+// installation on, the owner's alone, none of them a link (one found is moved aside: see
+// HomeFolder); what goes inside them, callers create, through HomeFolder where a link must not be
+// followed.
 
 #include <optional>
 #include <string>

@@ -4,8 +4,9 @@
 // Service: "<home>/Library/Secrets/secrets.json", readable by the owner only (0600, in a 0700
 // folder; a folder or file found open to others is tightened so and logged) and replaced
 // atomically on every change. Every call reads the file, so separate processes on the same home
-// see each other's items. A link in place of the folder or the file is moved aside, never
-// followed.
+// see each other's items. A link in place of the file, of its folder or of "Library" is moved
+// aside, never followed (see HomeFolder). A file that cannot be read is moved aside too, and only
+// the newest copy set aside is kept: each holds the secrets as they were.
 //
 // The file stands in for the Secret Service when that is not used, so what it is told is newer
 // than the Secret Service's copy of the item, which may have been left behind (a keyring locked or

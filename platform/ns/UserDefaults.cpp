@@ -1,10 +1,12 @@
 #include "platform/ns/UserDefaults.h"
 
+#include <cerrno>
+
 #include "platform/ns/Bundle.h"
 #include "platform/ns/DataFile.h"
 #include "platform/ns/FileErrors.h"
 #include "platform/ns/Date.h"
-#include "platform/ns/FileManager.h"
+#include "platform/ns/HomeFolder.h"
 #include "platform/ns/Log.h"
 #include "platform/ns/Number.h"
 #include "platform/ns/Paths.h"
@@ -59,22 +61,33 @@ Standard& standard() {
 
 }  // namespace
 
-UserDefaults::UserDefaults(std::string path) : path_(std::move(path)), values_(make<MutableDictionary>()) {
+UserDefaults::UserDefaults(std::string home, std::string folder, std::string name)
+    : home_(std::move(home)),
+      folder_(std::move(folder)),
+      name_(std::move(name)),
+      path_(home_ + "/" + folder_ + "/" + name_),
+      values_(make<MutableDictionary>()) {
     load();
 }
 
 void UserDefaults::load() {
+    // No folder is a fresh start, as no file is.
+    const auto folder = HomeFolder::open(home_, folder_, HomeFolder::Missing::Fail);
+    if (!folder.isOpen()) return;
     Ref<Error> error;
-    auto data = dataWithContentsOfFile(path_, &error, kStateFileSizeLimit);
+    auto data = dataWithContentsOfFileIn(folder.fd(), name_, path_, &error, kStateFileSizeLimit);
     if (!data) {
-        // No file is a fresh start; one refused (too large, not a regular file) is set aside.
-        if (error->code() != FileReadNoSuchFileError) moveAsideCorruptFile(path_, error->localizedDescription());
+        // One refused (too large, not a regular file, a link) is set aside.
+        if (error->code() != FileReadNoSuchFileError) {
+            moveAsideCorruptFileIn(folder.fd(), name_, path_, error->localizedDescription());
+        }
         return;
     }
     Id table = PropertyListSerialization::propertyListWithData(*data, 0, &error);
     auto dictionary = cast<Dictionary>(frozenCopy(table, 0));
     if (!dictionary) {
-        moveAsideCorruptFile(path_, error ? error->localizedDescription() : "the file does not hold a dictionary");
+        moveAsideCorruptFileIn(folder.fd(), name_, path_,
+                               error ? error->localizedDescription() : "the file does not hold a dictionary");
         return;
     }
     values_->addEntriesFromDictionary(*dictionary);
@@ -84,9 +97,8 @@ Ref<UserDefaults> UserDefaults::standardUserDefaults() {
     auto& shared = standard();
     std::lock_guard lock(shared.mutex);
     if (!shared.store) {
-        std::string folder = SearchPathForDirectoriesInDomains(SearchPathDirectory::Library, UserDomainMask, true)[0];
-        shared.store =
-            make<UserDefaults>(folder + "/Preferences/" + Bundle::mainBundle()->bundleIdentifier() + ".plist");
+        shared.store = make<UserDefaults>(HomeDirectory(), "Library/Preferences",
+                                          Bundle::mainBundle()->bundleIdentifier() + ".plist");
     }
     return shared.store;
 }
@@ -208,10 +220,10 @@ UserDefaults::Write UserDefaults::writeLocked() {
                         : error->localizedDescription());
         return Write::Refused;
     }
-    auto slash = path_.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
-    if (FileManager::defaultManager()->createDirectoryAtPath(folder, true, &error) &&
-        writeStateFile(*data, path_, &error)) {
+    const auto folder = HomeFolder::open(home_, folder_, HomeFolder::Missing::Make);
+    if (!folder.isOpen()) {
+        error = fileError(false, "open the folder", folder.path(), errno);
+    } else if (writeStateFileIn(folder.fd(), name_, path_, *data, kStateFileSizeLimit, &error)) {
         dirty_ = false;
         return Write::Done;
     }

@@ -28,8 +28,10 @@ namespace ns {
 class UserDefaults : public Object {
     NS_OBJECT_NAMED(UserDefaults, "NSUserDefaults", Object)
 public:
-    // A store on the given file, loaded at once.
-    explicit UserDefaults(std::string path);
+    // A store on the file `name` of the folder `folder` of an application home ("Library/Preferences"),
+    // loaded at once. A link in place of the folder, a folder above it in the home, or the file is
+    // moved aside, never followed (see HomeFolder).
+    UserDefaults(std::string home, std::string folder, std::string name);
 
     // The store of the current application home and bundle identifier.
     static Ref<UserDefaults> standardUserDefaults();
@@ -76,6 +78,9 @@ private:
     void load();
     Write writeLocked();
 
+    std::string home_;
+    std::string folder_;
+    std::string name_;
     std::string path_;
     mutable std::mutex mutex_;
     Ref<MutableDictionary> values_;

@@ -23,7 +23,7 @@ void BM_SetObjectWritesTheFile(benchmark::State& state) {
     }
     std::string folder = name.data();
     {
-        auto defaults = ns::make<ns::UserDefaults>(folder + "/Preferences/bench.plist");
+        auto defaults = ns::make<ns::UserDefaults>(folder, "Library/Preferences", "bench.plist");
         for (int i = 0; i < state.range(0); ++i)
             defaults->setObject(ns::str("value " + std::to_string(i)), "key" + std::to_string(i));
         std::int64_t counter = 0;

@@ -187,6 +187,22 @@ TEST_F(SecretFileTest, UnreadableFileIsMovedAsideNotOverwritten) {
     EXPECT_EQ(SecretFile::password("service", "account"), "fresh");
 }
 
+// Each copy set aside holds the secrets as they were: after one damaged file after another, only
+// the newest is kept, for recovery, rather than one copy of the token after another.
+TEST_F(SecretFileTest, OnlyTheNewestDamagedFileIsKeptAside) {
+    for (const std::string damaged : {"{\"service\": 1", "{\"service\": 2", "[\"three\"", "{\"service\": 4"}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(SecretFile::replacePassword("service", "account", "secret"));
+        home_.write("Library/Secrets/secrets.json", damaged);
+
+        EXPECT_FALSE(SecretFile::password("service", "account"));
+        const auto asides = entriesStartingWith(home_ / "Library/Secrets", "secrets.json.corrupt-");
+        ASSERT_EQ(asides.size(), 1u);
+        std::ifstream in(asides[0]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    }
+}
+
 TEST_F(SecretFileTest, ASpecialFileInPlaceOfTheStoreIsSetAsideUnread) {
     ASSERT_TRUE(SecretFile::addPassword("service", "account", "secret"));
     auto store = home_ / "Library/Secrets/secrets.json";

@@ -49,6 +49,12 @@ protected:
         return names;
     }
 
+    // A second store on the standard store's file, as another process has.
+    static ns::Ref<UserDefaults> storeOnTheSameFile() {
+        return ns::make<UserDefaults>(ns::HomeDirectory(), "Library/Preferences",
+                                      ns::Bundle::mainBundle()->bundleIdentifier() + ".plist");
+    }
+
     TemporaryFolder home_;
 };
 
@@ -74,13 +80,13 @@ TEST_F(UserDefaultsTest, ValuesSurviveTheFileWithTheirKinds) {
     for (const auto& [key, value] : *values) ASSERT_TRUE(defaults->setObject(value, ns::cast<ns::String>(key)->str()));
     ASSERT_TRUE(defaults->synchronize());
 
-    UserDefaults reread(defaults->path());
+    auto reread = storeOnTheSameFile();
     for (const auto& [key, value] : *values) {
         std::string name = ns::cast<ns::String>(key)->str();
-        EXPECT_TRUE(ns::isEqual(reread.objectForKey(name), value)) << name;
+        EXPECT_TRUE(ns::isEqual(reread->objectForKey(name), value)) << name;
     }
-    EXPECT_TRUE(ns::cast<ns::Number>(reread.objectForKey("flag"))->isBool());
-    EXPECT_EQ(ns::cast<ns::Number>(reread.objectForKey("integer"))->kind(), ns::Number::Kind::Int);
+    EXPECT_TRUE(ns::cast<ns::Number>(reread->objectForKey("flag"))->isBool());
+    EXPECT_EQ(ns::cast<ns::Number>(reread->objectForKey("integer"))->kind(), ns::Number::Kind::Int);
 }
 
 TEST_F(UserDefaultsTest, TypedGettersConvertAsThePlatformDoes) {
@@ -169,7 +175,7 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     reopened->setBool(false, "kHasLogin");
     ASSERT_TRUE(reopened->synchronize());
     EXPECT_EQ(ns::dataWithContentsOfFile(asides[0])->view(), truncated) << "the aside copy is never overwritten";
-    EXPECT_FALSE(UserDefaults(path).boolForKey("kHasLogin"));
+    EXPECT_FALSE(storeOnTheSameFile()->boolForKey("kHasLogin"));
 }
 
 TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
@@ -188,7 +194,7 @@ TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
         defaults->setBool(true, "kHasLogin");
         ASSERT_TRUE(defaults->synchronize());
-        EXPECT_TRUE(UserDefaults(path).boolForKey("kHasLogin"));
+        EXPECT_TRUE(storeOnTheSameFile()->boolForKey("kHasLogin"));
         std::filesystem::remove(path);
     }
     EXPECT_EQ(asideFiles().size(), 3u);
