@@ -64,25 +64,74 @@ function(lz_check_layers)
   endif()
 endfunction()
 
-# Fails the configure when two files define a type of one qualified name (scripts/one_definition):
+# Fails the build when two files define a type of one qualified name (scripts/one_definition):
 # the linker would keep one copy of the two definitions' inline code for both.
 function(lz_check_one_definition)
-  lz_run_tag_check(${CMAKE_SOURCE_DIR}/scripts/one_definition ${CMAKE_SOURCE_DIR})
+  lz_add_tag_check(one_definition ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# Runs a check script of the tree over the tags Universal Ctags finds (Debian's universal-ctags:
-# it names the scope of what it finds), and fails the configure with what the script printed when
-# it finds a fault.
-function(lz_run_tag_check script)
-  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${script} ${ARGN}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${output}")
+# Writes a file only when its content changes, so that what depends on it is built again only then.
+function(lz_write_if_changed file content)
+  file(WRITE ${file}.new "${content}")
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
+endfunction()
+
+# The tree's C++ files as scripts/source_tags finds them (those of every folder but .git and the
+# build folders), and a file that lists them. Globbed with CONFIGURE_DEPENDS, so that a file added
+# or removed configures again and changes the list, whatever the file's own time.
+function(lz_tree_sources out list_out)
+  set(list ${CMAKE_BINARY_DIR}/checks/sources.txt)
+  get_property(sources GLOBAL PROPERTY LZ_TREE_SOURCES)
+  get_property(globbed GLOBAL PROPERTY LZ_TREE_SOURCES SET)
+  if(NOT globbed)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/*.h ${CMAKE_SOURCE_DIR}/*.inc)
+    set(patterns "")
+    file(GLOB entries LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/*)
+    foreach(entry IN LISTS entries)
+      cmake_path(GET entry FILENAME name)
+      if(IS_DIRECTORY ${entry} AND NOT name MATCHES "^(\\.git|build.*)$"
+         AND NOT EXISTS ${entry}/CMakeCache.txt AND NOT entry STREQUAL CMAKE_BINARY_DIR)
+        list(APPEND patterns ${entry}/*.cpp ${entry}/*.h ${entry}/*.inc)
+      endif()
+    endforeach()
+    if(patterns)
+      file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${patterns})
+      list(APPEND sources ${folder_sources})
+    endif()
+    set_property(GLOBAL PROPERTY LZ_TREE_SOURCES ${sources})
+    list(JOIN sources "\n" lines)
+    lz_write_if_changed(${list} "${lines}\n")
   endif()
+  set(${out} ${sources} PARENT_SCOPE)
+  set(${list_out} ${list} PARENT_SCOPE)
+endfunction()
+
+# A build step that runs a check script of the tree (scripts/<name>) over the tags Universal Ctags
+# finds (Debian's universal-ctags: it names the scope of what it finds), and fails the build with
+# what the script printed when it finds a fault. It runs again when a source, the list of sources,
+# the script or a file given as DEPENDS changed: an edited file costs the check, never a
+# configure. Part of the build of everything, and of the target lz_checks.
+#   lz_add_tag_check(<name> <arguments...> [DEPENDS <files...>])
+function(lz_add_tag_check name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  find_program(LZ_CTAGS NAMES ctags-universal ctags REQUIRED)
+  set(scripts ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts)
+  cmake_path(NORMAL_PATH scripts)
+  lz_tree_sources(sources sources_list)
+  set(stamp ${CMAKE_BINARY_DIR}/checks/${name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E env CTAGS=${LZ_CTAGS} bash ${scripts}/${name} ${ARG_UNPARSED_ARGUMENTS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${scripts}/${name} ${scripts}/source_tags ${ARG_DEPENDS} ${sources_list} ${sources}
+    COMMENT "Checking the sources (scripts/${name})"
+    VERBATIM)
+  add_custom_target(lz_check_${name} DEPENDS ${stamp})
+  if(NOT TARGET lz_checks)
+    add_custom_target(lz_checks ALL)
+  endif()
+  add_dependencies(lz_checks lz_check_${name})
 endfunction()
 
 # Appends "target<tab>file" for the C++ files of each target of more than one such file, in a
@@ -122,17 +171,19 @@ function(lz_list_target_sources directory out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Fails the configure when a name that a file of a target keeps to itself (anonymous namespace,
+# Fails the build when a name that a file of a target keeps to itself (anonymous namespace,
 # static, const, a macro left defined) is defined by another file of the target
 # (scripts/unit_names): the unity build compiles them in one unit, where the two would clash as
 # soon as an added file puts them side by side. Every target is checked, whatever its unit size,
-# so that a build file by file keeps the names unique too. Run once every target is defined.
+# so that a build file by file keeps the names unique too. Called once every target is defined;
+# the list of each target's files is rewritten only when it changed, so that the check runs again
+# on a changed list or source only.
 function(lz_check_unit_names)
   set(lines "")
   lz_list_target_sources(${CMAKE_SOURCE_DIR} lines)
   set(list ${CMAKE_BINARY_DIR}/unit_names.txt)
-  file(WRITE ${list} "${lines}")
-  lz_run_tag_check(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/unit_names ${CMAKE_SOURCE_DIR} ${list})
+  lz_write_if_changed(${list} "${lines}")
+  lz_add_tag_check(unit_names ${CMAKE_SOURCE_DIR} ${list} DEPENDS ${list})
 endfunction()
 
 # lz_library(<target> DEPS <targets or imported libraries...>)

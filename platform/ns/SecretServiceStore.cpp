@@ -1,8 +1,11 @@
 #include "platform/ns/SecretServiceStore.h"
 
 #include <libsecret/secret.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -89,8 +92,20 @@ Outcome failed(GError* failure) {
     return outcome;
 }
 
+// Whether the session has a bus to ask: the address in the environment (when it names none, GLib
+// fails on it), else the user's bus in the runtime folder, where GLib looks next. GLib's last
+// resort is never taken: it starts a bus of its own (dbus-launch), which outlives the application
+// and would start a keyring daemon for the secrets.
+bool sessionBusExists() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const std::string bus = std::string(g_get_user_runtime_dir()) + "/bus";
+    struct stat socket {};
+    return ::stat(bus.c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode) && socket.st_uid == ::getuid();
+}
+
 // The exchange on a connection of its own, WouldAsk when it failed on a prompt.
 Outcome onUnpromptedConnection(const Exchange& exchange, GCancellable* cancellable) {
+    if (!sessionBusExists()) return {Outcome::Status::Failed, std::nullopt, "no session bus"};
     GError* failure = nullptr;
     ::SecretService* secrets = secret_service_open_sync(unpromptedSecretServiceType(), nullptr,
                                                         SECRET_SERVICE_OPEN_SESSION, cancellable, &failure);

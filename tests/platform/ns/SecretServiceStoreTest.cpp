@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,12 +36,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the program with the arguments and extra environment; answers its pid (0 when it could
-// not start). Its standard input is `input` when given.
+// Runs the program with the arguments and this process's environment, where each of the variables
+// ("NAME=value") replaces its namesake and a bare "NAME" removes it; answers its pid (0 when it
+// could not start). Its standard input is `input` when given.
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& variables, int input = -1) {
+    auto nameOf = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    environment.insert(environment.end(), variables.begin(), variables.end());
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string name = nameOf(*entry);
+        if (std::none_of(variables.begin(), variables.end(),
+                         [&](const std::string& variable) { return nameOf(variable) == name; })) {
+            environment.emplace_back(*entry);
+        }
+    }
+    std::copy_if(variables.begin(), variables.end(), std::back_inserter(environment),
+                 [](const std::string& variable) { return variable.find('=') != std::string::npos; });
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -520,6 +530,30 @@ TEST(SecretServiceStoreTest, WithoutASessionBusTheFileKeepsThem) {
     ASSERT_EQ(::stat(ns::SecretFile::path().c_str(), &file), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     ns::setApplicationHomeDirectory(std::nullopt);
+}
+
+// Without a session bus none is started to ask for the secrets, as GLib would where a display is
+// set (dbus-launch): the stand-in first on the PATH marks that it was started.
+TEST(SecretServiceStoreTest, WithoutASessionBusNoneIsStarted) {
+    if (std::getenv("LZ_LAUNCH_MARK")) {
+        std::string whyNot;
+        EXPECT_FALSE(ns::SecretServiceStore::isAvailable(&whyNot));
+        EXPECT_EQ(whyNot, "no session bus");
+        return;
+    }
+    TemporaryFolder folder;
+    const std::string launcher = folder.write("bin/dbus-launch", "#!/bin/sh\ntouch \"$LZ_LAUNCH_MARK\"\nexit 1\n");
+    ASSERT_EQ(::chmod(launcher.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder / "run").c_str(), 0700), 0);
+    const char* path = std::getenv("PATH");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const pid_t child =
+        spawn({self, "--gtest_filter=SecretServiceStoreTest.WithoutASessionBusNoneIsStarted"},
+              {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR=" + (folder / "run"), "DISPLAY=:0",
+               "PATH=" + (folder / "bin") + ":" + (path ? path : ""), "LZ_LAUNCH_MARK=" + (folder / "launched")});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(waitFor(child), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "launched")) << "a session bus was started";
 }
 
 }  // namespace
