@@ -4,10 +4,7 @@
 #include <gst/gst.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,29 +90,6 @@ bool isAdaptiveDemuxer(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
     const char* kind = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
     return kind && std::strstr(kind, "Demuxer/Adaptive");
-}
-
-// Whether this machine has a sound output: a sound server's socket, or a card ALSA lists. Without
-// one, each audio sink GStreamer tries in turn writes its own errors to the terminal.
-bool soundOutputExists() {
-    if (std::getenv("PULSE_SERVER")) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        std::error_code error;
-        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
-            if (std::filesystem::exists(std::string(runtime) + socket, error)) return true;
-        }
-    }
-    std::ifstream cards("/proc/asound/cards");
-    std::string first;
-    return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
-}
-
-// The movie's sound goes to the desktop's output, or nowhere at the movie's pace when there is none.
-GstElement* soundSink() {
-    if (soundOutputExists()) return gst_element_factory_make("autoaudiosink", nullptr);
-    GstElement* silent = gst_element_factory_make("fakesink", nullptr);
-    if (silent) g_object_set(silent, "sync", TRUE, nullptr);
-    return silent;
 }
 
 bool isDownloadBuffer(GstElement* element) {
@@ -261,11 +235,9 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     }
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    GstElement* sound = soundSink();
-    if (!playbin || !sink || !sound) {
-        for (GstElement* element : {playbin, sink, sound}) {
-            if (element) gst_object_unref(element);
-        }
+    if (!playbin || !sink) {
+        if (playbin) gst_object_unref(playbin);
+        if (sink) gst_object_unref(sink);
         return {};
     }
     auto playback = ns::make<MoviePlayback>();
@@ -281,7 +253,7 @@ ns::Ref<MoviePlayback> MoviePlayback::create(const std::string& uri, PictureHand
     callbacks.new_sample = Pipeline::newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, pipeline.get(), nullptr);
     g_signal_connect(playbin, "deep-element-added", G_CALLBACK(Pipeline::elementAdded), pipeline.get());
-    g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, "audio-sink", sound, nullptr);
+    g_object_set(playbin, "uri", uri.c_str(), "video-sink", sink, nullptr);
     // A movie over http is downloaded as it plays, as a phone's player does: the demuxer then reads
     // the whole file, so the length is known from the start (streamed, an Ogg file's length is
     // guessed from its last pages, and wrongly).

@@ -1,5 +1,7 @@
 #include "platform/av/gst/WebOnlySources.h"
 
+#include "platform/av/gst/SilentSound.h"
+
 #include <gst/gst.h>
 
 #include <array>
@@ -65,6 +67,7 @@ bool startWithWebSourcesOnly() {
         // the passes go on until one finds nothing more to take out.
         GstRegistry* registry = gst_registry_get();
         while (removeOtherSources(registry)) {}
+        preferSilenceWithoutASoundOutput();
     });
     return started;
 }

@@ -9,7 +9,8 @@
 namespace av::gst {
 
 // Starts GStreamer in this process (once) and takes out of its registry every source that takes an
-// address other than an http(s) one. False when GStreamer cannot start here. Sources the process
+// address other than an http(s) one; the sound goes to the silent sink on a machine without a sound
+// output (SilentSound.h). False when GStreamer cannot start here. Sources the process
 // registers later itself (as the web engine registers its own) are not touched.
 bool startWithWebSourcesOnly();
 
