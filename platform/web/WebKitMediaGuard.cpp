@@ -1,0 +1,23 @@
+#include "platform/web/WebKitMediaGuard.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/ns/Log.h"
+
+namespace web {
+
+bool WebKitMediaGuard::guardPageProcesses() {
+    static const bool guarded = [] {
+        if (!g_file_test(LZ_MEDIA_GUARD_MODULE, G_FILE_TEST_IS_REGULAR)) {
+            ns::log::error("The pages' media guard {} is missing: pages play no media", LZ_MEDIA_GUARD_MODULE);
+            return false;
+        }
+        gchar* folder = g_path_get_dirname(LZ_MEDIA_GUARD_MODULE);
+        webkit_web_context_set_web_extensions_directory(webkit_web_context_get_default(), folder);
+        g_free(folder);
+        return true;
+    }();
+    return guarded;
+}
+
+}  // namespace web
