@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -182,16 +183,33 @@ std::vector<std::string> linesGivingAway(const std::string& report) {
     return givingAway;
 }
 
-// Movies served from the page's own origin that name a picture on this machine: the page gets no
-// pixel of it, drawn or sent.
+// A picture among the system's shared files, which every process may read (the engine's sandbox
+// shows them to its page processes too): one of the icons the toolkit comes with.
+std::string sharedPicture() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/icons", error)) {
+        if (entry.path().extension() == ".png" && entry.is_regular_file(error)) return entry.path().string();
+    }
+    return "";
+}
+
+// Movies served from the page's own origin that name a picture on this machine, the user's or the
+// system's: the page gets no pixel of it, drawn or sent.
 TEST_F(WebKitPageMediaTest, AReferenceMovieGivesThePageNoPictureOfThisMachine) {
     TemporaryFolder folder;
-    const std::string picture = folder.write("picture.png", picturePNG());
-    server.route("GET", "/ref.mov", bytes(testsupport::referenceMovie("file://" + picture), "video/quicktime"));
-    server.route("GET", "/page", mediaPage(referringMovies("/ref.mov"), kCopyTheMovie));
-    const auto sent = awaitReport(open("/page"));
-    ASSERT_TRUE(sent) << "the page said what became of its movies";
-    EXPECT_EQ(linesGivingAway(*sent), std::vector<std::string>{});
+    const std::pair<const char*, std::string> pictures[] = {
+        {"the user's", folder.write("picture.png", picturePNG())},
+        {"the system's", sharedPicture()},
+    };
+    for (const auto& [whose, picture] : pictures) {
+        SCOPED_TRACE(whose);
+        ASSERT_FALSE(picture.empty());
+        server.route("GET", "/ref.mov", bytes(testsupport::referenceMovie("file://" + picture), "video/quicktime"));
+        server.route("GET", "/page", mediaPage(referringMovies("/ref.mov"), kCopyTheMovie));
+        const auto sent = awaitReport(open("/page"));
+        ASSERT_TRUE(sent) << "the page said what became of its movies";
+        EXPECT_EQ(linesGivingAway(*sent), std::vector<std::string>{});
+    }
 }
 
 // Movies that name a file, or a port to listen on, reach neither: the page's movies fail, with the

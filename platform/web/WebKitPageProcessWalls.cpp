@@ -1,4 +1,4 @@
-#include "platform/web/WebKitMediaGuard.h"
+#include "platform/web/WebKitPageProcessWalls.h"
 
 #include <webkit2/webkit2.h>
 
@@ -6,18 +6,20 @@
 
 namespace web {
 
-bool WebKitMediaGuard::guardPageProcesses() {
-    static const bool guarded = [] {
+bool WebKitPageProcessWalls::raise() {
+    static const bool mediaGuarded = [] {
+        WebKitWebContext* context = webkit_web_context_get_default();
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
         if (!g_file_test(LZ_MEDIA_GUARD_MODULE, G_FILE_TEST_IS_REGULAR)) {
             ns::log::error("The pages' media guard {} is missing: pages play no media", LZ_MEDIA_GUARD_MODULE);
             return false;
         }
         gchar* folder = g_path_get_dirname(LZ_MEDIA_GUARD_MODULE);
-        webkit_web_context_set_web_extensions_directory(webkit_web_context_get_default(), folder);
+        webkit_web_context_set_web_extensions_directory(context, folder);
         g_free(folder);
         return true;
     }();
-    return guarded;
+    return mediaGuarded;
 }
 
 }  // namespace web
