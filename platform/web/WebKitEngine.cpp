@@ -19,6 +19,7 @@
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
 #include "platform/web/WebKitErrors.h"
+#include "platform/web/WebKitPageProcessWalls.h"
 #include "platform/web/WebKitRefusals.h"
 #include "platform/web/WebKitScripts.h"
 
@@ -296,7 +297,9 @@ WebKitEngine::WebKitEngine() {
     // only in a page that is in an on-screen window, which an offscreen window never is.
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
+    const bool mediaGuarded = WebKitPageProcessWalls::raise();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
+    if (!mediaGuarded) webkit_settings_set_enable_media(webkit_web_view_get_settings(view_), FALSE);
     // A cookie a page's script sets reaches the engine's storage on the engine's own time, after
     // the load has ended on a busy machine: it is copied over when it lands.
     cookieChanges_ = WebKitCookies::observeChanges([this] { pullPageCookies(); });

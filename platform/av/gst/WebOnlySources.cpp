@@ -1,12 +1,15 @@
 #include "platform/av/gst/WebOnlySources.h"
 
-#include "platform/av/gst/SilentSound.h"
-
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/av/gst/SilentSound.h"
 
 namespace av::gst {
 
@@ -31,16 +34,19 @@ bool takesOnlyWebAddresses(const char* const* protocols) {
     return true;
 }
 
-gboolean isOtherSource(GstPluginFeature* feature, gpointer) {
+gboolean isOtherSource(GstPluginFeature* feature, gpointer kept) {
     if (!GST_IS_ELEMENT_FACTORY(feature)) return false;
     auto* factory = GST_ELEMENT_FACTORY(feature);
+    const auto& keptNames = *static_cast<const std::vector<std::string>*>(kept);
     return gst_element_factory_get_uri_type(factory) == GST_URI_SRC &&
-           !takesOnlyWebAddresses(gst_element_factory_get_uri_protocols(factory));
+           !takesOnlyWebAddresses(gst_element_factory_get_uri_protocols(factory)) &&
+           std::find(keptNames.begin(), keptNames.end(), gst_plugin_feature_get_name(feature)) == keptNames.end();
 }
 
 // One pass over the registry; whether it took anything out.
-bool removeOtherSources(GstRegistry* registry) {
-    GList* found = gst_registry_feature_filter(registry, isOtherSource, FALSE, nullptr);
+bool removeOtherSources(GstRegistry* registry, const std::vector<std::string>& kept) {
+    GList* found =
+        gst_registry_feature_filter(registry, isOtherSource, FALSE, const_cast<std::vector<std::string>*>(&kept));
     for (GList* item = found; item; item = item->next) {
         auto* feature = GST_PLUGIN_FEATURE(item->data);
         // A plugin registers its features again when it is loaded, and a feature it finds missing
@@ -57,16 +63,16 @@ bool removeOtherSources(GstRegistry* registry) {
 
 }  // namespace
 
-bool startWithWebSourcesOnly() {
+bool startWithWebSourcesOnly(const std::vector<std::string>& kept) {
     static std::once_flag once;
     static bool started = false;
-    std::call_once(once, [] {
+    std::call_once(once, [&kept] {
         started = gst_init_check(nullptr, nullptr, nullptr);
         if (!started) return;
         // A loaded plugin may register sources the registry did not list yet (a device's own, say):
         // the passes go on until one finds nothing more to take out.
         GstRegistry* registry = gst_registry_get();
-        while (removeOtherSources(registry)) {}
+        while (removeOtherSources(registry, kept)) {}
         preferSilenceWithoutASoundOutput();
     });
     return started;

@@ -6,12 +6,17 @@
 // process that plays what the web serves keeps in its registry only the sources that reach the web:
 // a file, a port, a device or the standard input then has no source at all, whatever asks for it.
 
+#include <string>
+#include <vector>
+
 namespace av::gst {
 
 // Starts GStreamer in this process (once) and takes out of its registry every source that takes an
-// address other than an http(s) one; the sound goes to the silent sink on a machine without a sound
-// output (SilentSound.h). False when GStreamer cannot start here. Sources the process
-// registers later itself (as the web engine registers its own) are not touched.
-bool startWithWebSourcesOnly();
+// address other than an http(s) one, but for the sources named in `kept`, which the process's own
+// code makes by name (the web engine feeds application sources of its own); the sound goes to the
+// silent sink on a machine without a sound output (SilentSound.h). False when GStreamer cannot
+// start here. Sources the process registers later itself (as the web engine registers its own)
+// are not touched.
+bool startWithWebSourcesOnly(const std::vector<std::string>& kept = {});
 
 }  // namespace av::gst

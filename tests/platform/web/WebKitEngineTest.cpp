@@ -475,10 +475,13 @@ TEST_F(WebKitEngineTest, PagesShareTheURLLoadingSystemsCookies) {
 }
 
 // The engine's helper processes end with the application: run a page in a child of this test and
-// look for its helpers once it has gone.
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
+// look for its helpers once it has gone. The engine's sandbox starts a page process under a
+// launcher of its own: the helpers are all the application's descendants.
+std::vector<pid_t> descendantsOf(pid_t ancestor) {
+    std::vector<std::pair<pid_t, pid_t>> parents;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
         if (!std::getline(stat, line)) continue;
@@ -487,9 +490,16 @@ std::vector<pid_t> childrenOf(pid_t parent) {
         std::istringstream rest(line.substr(close + 2));
         char state;
         pid_t ppid;
-        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(entry.path().filename().string()));
+        if (rest >> state >> ppid) parents.emplace_back(std::stoi(name), ppid);
     }
-    return children;
+    std::vector<pid_t> found{ancestor};
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        for (const auto& [pid, parent] : parents) {
+            if (parent == found[next]) found.push_back(pid);
+        }
+    }
+    found.erase(found.begin());
+    return found;
 }
 
 bool alive(pid_t pid) {
@@ -505,7 +515,7 @@ TEST_F(WebKitEngineTest, ChildPageForTheExitCheck) {
     if (!report) GTEST_SKIP() << "run by LeavesNoEngineProcessBehindAtExit";
     ASSERT_TRUE(open("/stem"));
     std::ofstream out(report);
-    for (pid_t child : childrenOf(::getpid())) out << child << "\n";
+    for (pid_t helper : descendantsOf(::getpid())) out << helper << "\n";
 }
 
 TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <optional>
@@ -133,9 +134,11 @@ bool processEnding(pid_t pid) {
     return error || ending(folder);
 }
 
-// The page processes of the engine this process started that are still running.
+// The page processes of the engine this process started that are still running: its descendants,
+// since the engine's sandbox starts each one under a launcher of its own.
 std::set<pid_t> runningPageProcesses() {
-    std::set<pid_t> found;
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, std::string> commands;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -147,9 +150,19 @@ std::set<pid_t> runningPageProcesses() {
         char state = 0;
         pid_t parent = 0;
         fields >> state >> parent;
-        const auto command = stat.substr(open + 1, close - open - 1);
         const pid_t pid = std::stoi(name);
-        if (parent == ::getpid() && command.rfind("WebKitWebProces", 0) == 0 && !processEnding(pid)) found.insert(pid);
+        parents[pid] = parent;
+        commands[pid] = stat.substr(open + 1, close - open - 1);
+    }
+    const auto descends = [&](pid_t pid) {
+        for (auto at = parents.find(pid); at != parents.end() && at->second > 1; at = parents.find(at->second)) {
+            if (at->second == ::getpid()) return true;
+        }
+        return false;
+    };
+    std::set<pid_t> found;
+    for (const auto& [pid, command] : commands) {
+        if (command.rfind("WebKitWebProces", 0) == 0 && descends(pid) && !processEnding(pid)) found.insert(pid);
     }
     return found;
 }
