@@ -92,12 +92,13 @@ Outcome failed(GError* failure) {
     return outcome;
 }
 
-// Whether the session has a bus to ask: the address in the environment (when it names none, GLib
-// fails on it), else the user's bus in the runtime folder, where GLib looks next. GLib's last
-// resort is never taken: it starts a bus of its own (dbus-launch), which outlives the application
-// and would start a keyring daemon for the secrets.
+// Whether the session has a bus to ask: the address in the environment (an empty one says there is
+// none, as the web engine's pages are told where there is none), else the user's bus in the
+// runtime folder, where GLib looks next. GLib's last resort is never taken: it starts a bus of its
+// own (dbus-launch), which outlives the application and would start a keyring daemon for the
+// secrets.
 bool sessionBusExists() {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS")) return *address != '\0';
     const std::string bus = std::string(g_get_user_runtime_dir()) + "/bus";
     struct stat socket {};
     return ::stat(bus.c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode) && socket.st_uid == ::getuid();

@@ -10,6 +10,30 @@
 // (http, blob, media-source) when a page first plays media, after this, and they stay; it also
 // feeds pipelines of its own through application sources, which it makes by name and which take
 // no address but the process's own ("appsrc://", fed by nobody else).
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+namespace {
+
+// The engine offers a page's playing media to the session bus and warns, each time, when it finds
+// none. Where the application has found the session has none, the warning says nothing the
+// application's log has not said: it is left out, and every other message kept.
+void quietTheMediaSessionWithoutABus() {
+    g_log_set_handler(
+        nullptr, G_LOG_LEVEL_WARNING,
+        [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+            if (g_str_has_prefix(message, "Unable to connect to D-Bus session bus") ||
+                g_str_has_prefix(message, "Unable to get session D-Bus address"))
+                return;
+            g_log_default_handler(domain, level, message, nullptr);
+        },
+        nullptr);
+}
+
+}  // namespace
+
+// The application says whether the session has no bus.
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
+                                                                              const GVariant* noSessionBus) {
     av::gst::startWithWebSourcesOnly({"appsrc"});
+    if (noSessionBus && g_variant_is_of_type(const_cast<GVariant*>(noSessionBus), G_VARIANT_TYPE_BOOLEAN) &&
+        g_variant_get_boolean(const_cast<GVariant*>(noSessionBus)))
+        quietTheMediaSessionWithoutABus();
 }
