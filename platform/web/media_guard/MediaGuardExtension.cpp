@@ -31,7 +31,7 @@ void quietTheMediaSessionWithoutABus() {
 
 // The application says whether the session has no bus.
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
-                                                                              const GVariant* noSessionBus) {
+                                                                               const GVariant* noSessionBus) {
     av::gst::startWithWebSourcesOnly({"appsrc"});
     if (noSessionBus && g_variant_is_of_type(const_cast<GVariant*>(noSessionBus), G_VARIANT_TYPE_BOOLEAN) &&
         g_variant_get_boolean(const_cast<GVariant*>(noSessionBus)))

@@ -7,13 +7,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +22,7 @@
 #include "tests/platform/ns/TemporaryHome.h"
 #include "tests/support/LocalBait.h"
 #include "tests/support/ScriptedHTTPServer.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TreePaths.h"
 #include "tests/platform/ui/SampleMovie.h"
 
@@ -96,48 +93,13 @@ TEST_F(MoviePlaybackTest, OnlyTheWebIsReachedWhateverTheAddress) {
     }
 }
 
-// What this process writes to its standard error while the capture lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : saved_(::dup(STDERR_FILENO)), file_(std::tmpfile()) {
-        std::fflush(stderr);
-        if (saved_ < 0 || !file_ || ::dup2(::fileno(file_), STDERR_FILENO) < 0) throw std::runtime_error("no capture");
-    }
-    ~StandardErrorCapture() {
-        restore();
-        if (file_) std::fclose(file_);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    std::string written() {
-        restore();
-        std::string text;
-        std::rewind(file_);
-        for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-        return text;
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-    int saved_;
-    std::FILE* file_;
-};
-
 // On a machine without a sound output (CI's, a server's) the movie still plays to its end at its
 // own pace, and the terminal keeps to the application's own lines: no sound library writes there
 // as each output is tried.
 TEST_F(MoviePlaybackTest, AMovieWithSoundPlaysToItsEndAndWritesNothingToTheTerminal) {
     testsupport::TestServer server;
     server.route("GET", "/sample_movie.ogv", sampleMovieReply());
-    StandardErrorCapture terminal;
+    testsupport::StandardErrorCapture terminal;
     Played played;
     auto playback = load(server.url("/sample_movie.ogv"), played);
     ASSERT_TRUE(playback);

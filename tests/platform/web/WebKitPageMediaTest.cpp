@@ -25,6 +25,7 @@
 #include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/support/LocalBait.h"
 #include "tests/support/ReferenceMovie.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TreePaths.h"
 
@@ -141,6 +142,8 @@ protected:
     }
     void TearDown() override { ui::WebView::setEngineFactory({}); }
 
+    void playAMovieAndARecording();
+
     // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
     // moment alone.
     bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
@@ -247,6 +250,25 @@ TEST_F(WebKitPageMediaTest, AReferenceMovieOpensNoFileAndBindsNoPort) {
 // A movie, and a stem's listening recording started by the user's tap, served over http play as
 // before.
 TEST_F(WebKitPageMediaTest, MoviesAndRecordingsOverHttpStillPlay) {
+    playAMovieAndARecording();
+}
+
+// The pages' processes, which inherit the terminal, keep off it as they play: no sound library
+// tries an output a machine without one lacks, and the engine does not warn, at each page, of a
+// session bus the session lacks.
+class WebKitPageTerminalTest : public WebKitPageMediaTest {
+protected:
+    // From before the first page process starts.
+    testsupport::StandardErrorCapture terminal;
+};
+
+TEST_F(WebKitPageTerminalTest, PagesThatPlayWriteNothingToTheTerminal) {
+    // The sound output is tried, and the bus looked for, before a page's media plays.
+    playAMovieAndARecording();
+    EXPECT_EQ(terminal.written(), "");
+}
+
+void WebKitPageMediaTest::playAMovieAndARecording() {
     const std::string movie = fileBytes(testsupport::buildPath("tests/platform/ui/sample_movie.ogv"));
     ASSERT_FALSE(movie.empty());
     server.route("GET", "/movie.ogv", bytes(movie, "video/ogg"));
