@@ -32,6 +32,7 @@
 #include "platform/web/WebKitEngine.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/PageAnswer.h"
+#include "tests/platform/web/WebPageFixture.h"
 #include "tests/support/TestServer.h"
 
 namespace {
@@ -39,23 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 using ns::make;
 using ns::Ref;
-
-// Refuses file URLs to pages, as the browser does.
-class LoadCounter : public ns::Object, public ui::WebViewDelegate {
-public:
-    bool webViewShouldStartLoadWithRequest(ui::WebView&, const Ref<ns::URLRequest>& request,
-                                           ui::WebViewNavigationType) override {
-        return !request->URL()->isFileURL();
-    }
-    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
-    void webViewDidFailLoadWithError(ui::WebView&, const Ref<ns::Error>& error) override {
-        ++failed;
-        lastError = error->code();
-    }
-    int finished = 0;
-    int failed = 0;
-    long lastError = 0;
-};
 
 testsupport::Reply page(std::string body) {
     auto reply = testsupport::Reply::text(std::move(body));
@@ -167,24 +151,8 @@ std::set<pid_t> runningPageProcesses() {
     return found;
 }
 
-class WebKitHostilePageTest : public ::testing::Test {
+class WebKitHostilePageTest : public WebPageFixture {
 protected:
-    void SetUp() override {
-        ::setenv("NO_AT_BRIDGE", "1", 0);
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
-        ASSERT_TRUE(web::WebKitEngine::becomeDefault());
-        window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-        webView = make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
-        ASSERT_TRUE(webView->engine());
-        webView->setDelegate(loads);
-        window->addSubview(webView);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { ui::WebView::setEngineFactory({}); }
-
-    // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
-    // moment alone.
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
     bool open(const std::string& path) {
         const int before = loads->finished;
         webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url(path))));
@@ -209,12 +177,6 @@ protected:
             result = answerOnce(script);
         return result;
     }
-
-    host::Host host{host::ClockMode::Real};
-    testsupport::TestServer server;
-    Ref<ui::Window> window;
-    Ref<ui::WebView> webView;
-    Ref<LoadCounter> loads = make<LoadCounter>();
 };
 
 // Downloads, run in a child whose home is a folder of the test's, with a file of the download's

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,12 +15,10 @@
 
 #include "platform/cg/Codecs.h"
 #include "platform/cg/Image.h"
-#include "platform/dispatch/RunLoop.h"
-#include "platform/host/Host.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebKitEngine.h"
 #include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/web/WebPageFixture.h"
 #include "tests/support/LocalBait.h"
 #include "tests/support/ReferenceMovie.h"
 #include "tests/support/StandardErrorCapture.h"
@@ -30,10 +26,6 @@
 #include "tests/support/TreePaths.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-using ns::make;
-using ns::Ref;
 
 // A page that tells its own server once what became of each of its media elements (of class
 // "media"): one line each, posted to "/report" once every one has its line. The script given runs
@@ -120,33 +112,15 @@ std::string picturePNG() {
     return png ? std::string(png->begin(), png->end()) : std::string();
 }
 
-class FinishedLoads : public ns::Object, public ui::WebViewDelegate {
-public:
-    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
-    int finished = 0;
-};
-
-class WebKitPageMediaTest : public ::testing::Test {
+class WebKitPageMediaTest : public WebPageFixture {
 protected:
     void SetUp() override {
-        ::setenv("NO_AT_BRIDGE", "1", 0);
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the web engine needs a display (scripts/test starts Xvfb)";
-        ASSERT_TRUE(web::WebKitEngine::becomeDefault());
+        WebPageFixture::SetUp();
         server.route("POST", "/report", testsupport::Reply::text(""));
-        window = make<ui::Window>(cg::makeRect(0, 0, 375, 667));
-        webView = make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
-        ASSERT_TRUE(webView->engine());
-        webView->setDelegate(loads);
-        window->addSubview(webView);
-        window->makeKeyAndVisible();
     }
-    void TearDown() override { ui::WebView::setEngineFactory({}); }
 
     void playAMovieAndARecording();
 
-    // The bound is for a fault only: a page of a loaded machine takes seconds where it takes a
-    // moment alone.
-    bool waitFor(const std::function<bool()>& done) { return ns::RunLoop::current()->runUntil(done, 60s); }
     // Opens a page: what it reports comes after the requests the server had until then.
     std::size_t open(const std::string& path) {
         const auto before = server.requests().size();
@@ -167,12 +141,6 @@ protected:
         waitFor([&] { return reportAfter(before) || reached(); });
         return reportAfter(before);
     }
-
-    host::Host host{host::ClockMode::Real};
-    testsupport::TestServer server;
-    Ref<ui::Window> window;
-    Ref<ui::WebView> webView;
-    Ref<FinishedLoads> loads = make<FinishedLoads>();
 };
 
 // The lines of a report that show something of the machine: a picture drawn and sent.
