@@ -84,8 +84,11 @@ Ref<HTTPCookie> HTTPCookie::fromSetCookie(std::string_view header, const URL& ur
     if (cookie->name_.empty()) return {};
     cookie->domain_ = asciiLowercased(url.host());
     // A URL without host has no server that could be sent the cookie; a host starting with "."
-    // names none either, and would read as a domain cookie for every host ending like it.
-    if (cookie->domain_.empty() || cookie->domain_.front() == '.') return {};
+    // names none either, and would read as a domain cookie for every host ending like it. A host
+    // holding a NUL (percent-encoded in the URL) names none a resolver would reach, and would be
+    // judged cut short where it is read as C text (the public suffix list's checks).
+    if (cookie->domain_.empty() || cookie->domain_.front() == '.' || cookie->domain_.find('\0') != std::string::npos)
+        return {};
     cookie->path_ = defaultPath(requestPathOf(url));
     std::optional<double> maxAge;
     while (semicolon != std::string_view::npos) {

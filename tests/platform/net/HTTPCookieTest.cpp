@@ -41,6 +41,9 @@ TEST(HTTPCookieTest, DomainAttributesAreHeldToTheHostsOwnRegistrableDomain) {
         {"http://www.example.com/", "a=1\r\nX: y", std::nullopt},
         {"http://www.example.com/", "a=\x7f", std::nullopt},
         {"http://www.example.com/", "a=1;\tSecure", "www.example.com"},
+        // A host holding a NUL (percent-encoded) is no server's, whatever the cookie names.
+        {"http://1%00/", "a=1", std::nullopt},
+        {"http://1%00/", "a=1; Domain=1", std::nullopt},
     };
     for (const auto& c : cases) {
         auto cookie = ns::HTTPCookie::fromSetCookie(c.setCookie, *ns::URL::withString(c.url));
