@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cg/Codecs.h"
+#include "platform/cg/Context.h"
 #include "platform/cg/Image.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -247,12 +248,18 @@ void WebKitPageMediaTest::playAMovieAndARecording() {
     server.route("GET", "/recording.wav", bytes(silentRecording(), "audio/wav"));
     server.route("GET", "/stem",
                  mediaPage("<audio class='media' controls preload='metadata' src='/recording.wav'></audio>"
-                           "<button style='display:block;width:375px;height:300px' "
+                           "<button style='display:block;width:375px;height:300px;background:#2060c0;border:0' "
                            "onclick=\"document.querySelector('.media').play()\">Play</button>",
                            kTellPlaying));
-    const int loaded = loads->finished;
     const auto before = open("/stem");
-    ASSERT_TRUE(waitFor([&] { return loads->finished > loaded; }));
+    // The tap goes where the page is drawn: it waits for the button to be on the screen, as a user
+    // would (a tap before the page's first drawing may reach nothing).
+    const auto buttonShown = [&] {
+        auto context = cg::Context::createImageContext(host.application()->screenSize(), true, 1);
+        host.drawScreen(*context);
+        return (context->makeImage()->pixelAt(187, 200) & 0xFFFFFF) == 0x2060C0;
+    };
+    ASSERT_TRUE(waitFor(buttonShown));
     host.touchDown(window, {187, 200});
     host.touchUp({187, 200});
     EXPECT_EQ(awaitReport(before), "playing");
