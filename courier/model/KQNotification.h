@@ -40,9 +40,9 @@ public:
     // The newest KQNotificationListLimit stored notifications, the last stored first: a table of any
     // size may be stored. Empty without account.
     static ns::Ref<ns::MutableArray> getAllNotifications();
-    // For callers already inside a block of the account's queue.
-    // Marks read, in one statement, the stored rows of the notifications' order IDs (a notification
-    // without one names no row): a list read as above, whose IDs one statement binds.
+    // For callers already inside a block of the account's queue: marks read, in one statement, the
+    // stored rows of the notifications' order IDs (a notification without one names no row), for a
+    // list read as above, whose IDs one statement binds; and deletes every row.
     static bool markNotificationsReadInDB(const ns::Ref<db::Database>& db, const ns::Ref<ns::Array>& notifications);
     static bool deleteAllNotificationsFromDB(const ns::Ref<db::Database>& db);
 
