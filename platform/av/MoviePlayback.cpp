@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/av/MovieDownloads.h"
+#include "platform/av/gst/UnfollowedReferences.h"
 #include "platform/av/gst/WebOnlySources.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Check.h"
@@ -103,6 +104,7 @@ GstPadProbeReturn dropEverything(GstPad*, GstPadProbeInfo*, gpointer) {
 
 // The HTTP status of a failed reply, and never the server's own words for it.
 std::string failureText(GstMessage* error) {
+    if (gst::isRefusedReference(error)) return kReferenceFailure;
     const GstStructure* details = nullptr;
     gst_message_parse_error_details(error, &details);
     guint status = 0;
@@ -155,12 +157,6 @@ struct MoviePlayback::Pipeline {
                 self->toOwner([](MoviePlayback& playback) { playback.report(MoviePlaybackStatus::Ended); });
                 break;
             case GST_MESSAGE_ERROR: self->fail(failureText(message)); break;
-            // A reference movie names another to play instead. playbin follows it, to the web
-            // alone, and a failure there may go unreported: the playback fails here, in its own
-            // words, whatever comes of the following.
-            case GST_MESSAGE_ELEMENT:
-                if (gst_message_has_name(message, "redirect")) self->fail(kReferenceFailure);
-                break;
             default: break;
         }
         gst_message_unref(message);

@@ -7,8 +7,9 @@
 // Only the web is reached for a movie. GStreamer starts in this process with no source in its
 // registry but those of http and https (av::gst::startWithWebSourcesOnly), so no element of the
 // pipeline can open a file, a port, a device or the standard input, whoever names it: an address
-// of the service, a reference movie's redirect, a playlist's entry. An address of another kind
-// fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is refused outright
+// of the service, a playlist's entry. A reference movie (one that names another to play instead)
+// fails as it is met, its address never followed (av::gst::refuseReferences). An address of
+// another kind fails unopened, and an adaptive stream (an HLS playlist, a DASH manifest) is refused outright
 // before its addresses are read, since its demuxer fetches playlists and keys of its own. The movie
 // is downloaded as it plays into the application home's caches, up to kMovieDownloadBound. Its
 // sound goes nowhere, at the movie's pace, on a machine without a sound output.

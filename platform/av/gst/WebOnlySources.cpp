@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/av/gst/SilentSound.h"
+#include "platform/av/gst/UnfollowedReferences.h"
 
 namespace av::gst {
 
@@ -34,31 +34,26 @@ bool takesOnlyWebAddresses(const char* const* protocols) {
     return true;
 }
 
+bool isKept(GstPluginFeature* feature, const std::vector<std::string>& kept) {
+    return std::find(kept.begin(), kept.end(), gst_plugin_feature_get_name(feature)) != kept.end();
+}
+
 gboolean isOtherSource(GstPluginFeature* feature, gpointer kept) {
     if (!GST_IS_ELEMENT_FACTORY(feature)) return false;
     auto* factory = GST_ELEMENT_FACTORY(feature);
-    const auto& keptNames = *static_cast<const std::vector<std::string>*>(kept);
     return gst_element_factory_get_uri_type(factory) == GST_URI_SRC &&
            !takesOnlyWebAddresses(gst_element_factory_get_uri_protocols(factory)) &&
-           std::find(keptNames.begin(), keptNames.end(), gst_plugin_feature_get_name(feature)) == keptNames.end();
+           !isKept(feature, *static_cast<const std::vector<std::string>*>(kept));
 }
 
-// One pass over the registry; whether it took anything out.
-bool removeOtherSources(GstRegistry* registry, const std::vector<std::string>& kept) {
-    GList* found =
-        gst_registry_feature_filter(registry, isOtherSource, FALSE, const_cast<std::vector<std::string>*>(&kept));
-    for (GList* item = found; item; item = item->next) {
-        auto* feature = GST_PLUGIN_FEATURE(item->data);
-        // A plugin registers its features again when it is loaded, and a feature it finds missing
-        // comes back as new: its plugin is loaded first, so that what is taken out stays out. The
-        // feature is kept alive, since the element type the load registered still points at it.
-        GstPluginFeature* loaded = gst_plugin_feature_load(feature);
-        GstPluginFeature* removed = loaded ? loaded : GST_PLUGIN_FEATURE(gst_object_ref(feature));
-        gst_registry_remove_feature(registry, removed);
-    }
-    const bool removedAny = found != nullptr;
-    gst_plugin_feature_list_free(found);
-    return removedAny;
+// A plugin registers its features again as it loads, and one it finds missing comes back as new;
+// sources are also registered later by the process's own code (the web engine's). Each is taken out
+// as it comes, in the thread that registers it, before the load that brought it back has returned.
+// The feature taken out is kept alive: the element type its plugin registered points at it.
+void featureAdded(GstRegistry* registry, GstPluginFeature* feature, gpointer kept) {
+    if (!isOtherSource(feature, kept)) return;
+    gst_object_ref(feature);
+    gst_registry_remove_feature(registry, feature);
 }
 
 }  // namespace
@@ -69,10 +64,15 @@ bool startWithWebSourcesOnly(const std::vector<std::string>& kept) {
     std::call_once(once, [&kept] {
         started = gst_init_check(nullptr, nullptr, nullptr);
         if (!started) return;
-        // A loaded plugin may register sources the registry did not list yet (a device's own, say):
-        // the passes go on until one finds nothing more to take out.
         GstRegistry* registry = gst_registry_get();
-        while (removeOtherSources(registry, kept)) {}
+        // Kept for the process's life, as the handler is.
+        auto* keptNames = new std::vector<std::string>(kept);
+        g_signal_connect(registry, "feature-added", G_CALLBACK(featureAdded), keptNames);
+        GList* found = gst_registry_feature_filter(registry, isOtherSource, FALSE, keptNames);
+        for (GList* item = found; item; item = item->next)
+            gst_registry_remove_feature(registry, GST_PLUGIN_FEATURE(item->data));
+        gst_plugin_feature_list_free(found);
+        refuseReferences();
         preferSilenceWithoutASoundOutput();
     });
     return started;

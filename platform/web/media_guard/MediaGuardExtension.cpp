@@ -5,11 +5,12 @@
 
 // The engine loads this into each page process as the process starts, before it runs any page. A
 // page's media plays in that process, and a movie may name another address there (a QuickTime
-// reference movie does) that the engine's player follows with whatever source GStreamer has for
-// it: GStreamer starts here with the web's sources alone. The engine registers its own sources
-// (http, blob, media-source) when a page first plays media, after this, and they stay; it also
-// feeds pipelines of its own through application sources, which it makes by name and which take
-// no address but the process's own ("appsrc://", fed by nobody else).
+// reference movie does): GStreamer starts here with the web's sources alone, and a reference fails
+// rather than being followed. The engine registers its own sources when a page first plays media,
+// after this: those a page's media needs stay (the web's, blobs included, and media-source's), and
+// the others are taken out as they come (a media stream's, which no page of the application
+// plays). The engine also feeds pipelines of its own through application sources, which it makes
+// by name and which take no address but the process's own ("appsrc://", fed by nobody else).
 namespace {
 
 // The engine offers a page's playing media to the session bus and warns, each time, when it finds
@@ -32,7 +33,7 @@ void quietTheMediaSessionWithoutABus() {
 // The application says whether the session has no bus.
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
                                                                                const GVariant* noSessionBus) {
-    av::gst::startWithWebSourcesOnly({"appsrc"});
+    av::gst::startWithWebSourcesOnly({"appsrc", "webkitwebsrc", "webkitmediasrc"});
     if (noSessionBus && g_variant_is_of_type(const_cast<GVariant*>(noSessionBus), G_VARIANT_TYPE_BOOLEAN) &&
         g_variant_get_boolean(const_cast<GVariant*>(noSessionBus)))
         quietTheMediaSessionWithoutABus();

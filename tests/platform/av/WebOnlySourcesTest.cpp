@@ -3,12 +3,62 @@
 
 #include "platform/av/gst/WebOnlySources.h"
 
+#include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+// A source of the process's own, registered after GStreamer has started, as the web engine
+// registers its own: it takes addresses of a scheme of its own.
+struct LaterSource {
+    GstBaseSrc parent;
+};
+struct LaterSourceClass {
+    GstBaseSrcClass parent;
+};
+GstURIType laterSourceType(GType) {
+    return GST_URI_SRC;
+}
+const gchar* const* laterSourceProtocols(GType) {
+    static const gchar* const protocols[] = {"later", nullptr};
+    return protocols;
+}
+gchar* laterSourceUri(GstURIHandler*) {
+    return g_strdup("later://");
+}
+gboolean setLaterSourceUri(GstURIHandler*, const gchar*, GError**) {
+    return TRUE;
+}
+void laterSourceUriHandler(gpointer iface, gpointer) {
+    auto* handler = static_cast<GstURIHandlerInterface*>(iface);
+    handler->get_type = laterSourceType;
+    handler->get_protocols = laterSourceProtocols;
+    handler->get_uri = laterSourceUri;
+    handler->set_uri = setLaterSourceUri;
+}
+void laterSourceClassInit(gpointer klass, gpointer) {
+    gst_element_class_set_static_metadata(GST_ELEMENT_CLASS(klass), "Later source", "Source", "A test's own source",
+                                          "The tests");
+}
+GType laterSourceGType(const char* name) {
+    const GTypeInfo info{sizeof(LaterSourceClass),
+                         nullptr,
+                         nullptr,
+                         laterSourceClassInit,
+                         nullptr,
+                         nullptr,
+                         sizeof(LaterSource),
+                         0,
+                         nullptr,
+                         nullptr};
+    GType type = g_type_register_static(GST_TYPE_BASE_SRC, name, &info, GTypeFlags{});
+    const GInterfaceInfo uriHandler{laterSourceUriHandler, nullptr, nullptr};
+    g_type_add_interface_static(type, GST_TYPE_URI_HANDLER, &uriHandler);
+    return type;
+}
 
 bool sourceFor(const std::string& address) {
     GstElement* source = gst_element_make_from_uri(GST_URI_SRC, address.c_str(), nullptr, nullptr);
@@ -22,8 +72,13 @@ bool makes(const char* factory) {
     return element != nullptr;
 }
 
+// GStreamer starts once in a process: every test starts it as this one, keeping a source of its own.
+bool start() {
+    return av::gst::startWithWebSourcesOnly({"laterkeptsrc"});
+}
+
 TEST(WebOnlySources, OnlyAWebAddressGetsASourceEvenAfterThePluginsAreLoaded) {
-    ASSERT_TRUE(av::gst::startWithWebSourcesOnly());
+    ASSERT_TRUE(start());
     const char* others[] = {"file:///etc/hostname",
                             "fd://0",
                             "udp://0.0.0.0:5004",
@@ -40,6 +95,17 @@ TEST(WebOnlySources, OnlyAWebAddressGetsASourceEvenAfterThePluginsAreLoaded) {
     for (const char* name : {"filesrc", "fdsrc", "udpsrc", "rtspsrc", "giosrc"}) EXPECT_FALSE(makes(name)) << name;
     EXPECT_TRUE(sourceFor("http://127.0.0.1/movie.ogv"));
     EXPECT_TRUE(sourceFor("https://127.0.0.1/movie.ogv"));
+}
+
+// A source registered once GStreamer has started is taken out as it comes, but for one the process
+// keeps by name.
+TEST(WebOnlySources, ASourceRegisteredLaterIsTakenOutUnlessKept) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(gst_element_register(nullptr, "latersrc", GST_RANK_PRIMARY, laterSourceGType("LaterSource")));
+    EXPECT_FALSE(makes("latersrc"));
+    EXPECT_FALSE(sourceFor("later://movie"));
+    ASSERT_TRUE(gst_element_register(nullptr, "laterkeptsrc", GST_RANK_PRIMARY, laterSourceGType("LaterKeptSource")));
+    EXPECT_TRUE(makes("laterkeptsrc"));
 }
 
 }  // namespace

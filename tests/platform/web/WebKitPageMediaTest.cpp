@@ -216,6 +216,79 @@ TEST_F(WebKitPageMediaTest, AReferenceMovieOpensNoFileAndBindsNoPort) {
     }
 }
 
+// Each kind of address a reference movie may name, followed or not by the engine or GStreamer
+// before: whatever it names, each of a page's movies that is a reference fails with a media error,
+// time after time in one page process, which lives on (a process that died would end the page's
+// load as a failure, and its script would report nothing).
+TEST_F(WebKitPageMediaTest, EveryKindOfReferenceFailsInAPageThatStaysAlive) {
+    using Bait = testsupport::LocalBait;
+    const Bait bait;
+    const std::string movie = fileBytes(testsupport::buildPath("tests/platform/ui/sample_movie.ogv"));
+    ASSERT_FALSE(movie.empty());
+    server.route("GET", "/movie.ogv", bytes(movie, "video/ogg"));
+    server.route("GET", "/inner.mov", bytes(testsupport::referenceMovie(bait.fileAddress()), "video/quicktime"));
+    const std::string origin = server.url("");
+    const std::pair<const char*, std::string> targets[] = {
+        {"file", bait.fileAddress()},
+        {"udp", bait.udpAddress()},
+        {"rtsp", bait.rtspAddress()},
+        {"fd", bait.fdAddress()},
+        {"reference", server.url("/inner.mov")},
+        {"movie", server.url("/movie.ogv")},
+        {"engine", "webkit+" + server.url("/movie.ogv")},
+        {"stream", "mediastream://" + origin},
+        {"application", "appsrc://"},
+        {"blob", "blob:" + server.url("/4b1c2d3e-0000-4000-8000-000000000000")},
+        {"data", "data:video/ogg;base64,T2dnUw=="},
+    };
+    constexpr int kTimes = 20;
+    std::string references = "[";
+    for (const auto& [kind, target] : targets) {
+        const std::string path = std::string("/ref-") + kind + ".mov";
+        server.route("GET", path, bytes(testsupport::referenceMovie(target), "video/quicktime"));
+        references += "'" + path + "',";
+    }
+    references += "]";
+    // One movie at a time, each reference in turn as many times over: a line each, of what became
+    // of it.
+    auto page = testsupport::Reply::text(
+        "<!DOCTYPE html><html><body><script>"
+        "var references=" +
+        references + ",times=" + std::to_string(kTimes) +
+        ",lines=[],next=0;"
+        "function play(){"
+        "if(next==references.length*times){fetch('/report',{method:'POST',body:lines.join('\\n')});return;}"
+        "var path=references[Math.floor(next/times)],video=document.createElement('video'),done=false,started=false;"
+        "function tell(line){if(done)return;done=true;clearInterval(look);lines.push(path+' '+line);video.remove();"
+        "++next;setTimeout(play,0);}"
+        "video.muted=true;"
+        "video.addEventListener('loadstart',function(){started=true;});"
+        "video.addEventListener('error',function(){tell('error');});"
+        "video.addEventListener('loadeddata',function(){tell('played');});"
+        "var look=setInterval(function(){"
+        "if(started&&video.networkState==video.NETWORK_EMPTY)tell('refused');},20);"
+        "video.src=path;document.body.appendChild(video);video.play().catch(function(){});}"
+        "play();</script></body></html>");
+    page.contentType = "text/html; charset=utf-8";
+    server.route("GET", "/references", page);
+    const auto before = open("/references");
+    const auto sent = awaitReport(before, [&] { return loads->failed > 0; });
+    EXPECT_EQ(loads->failed, 0) << "the page process ended";
+    ASSERT_TRUE(sent) << "the page said what became of its movies";
+    std::vector<std::string> notFailed;
+    int lines = 0;
+    std::istringstream report(*sent);
+    for (std::string line; std::getline(report, line); ++lines) {
+        if (line.size() < 6 || line.compare(line.size() - 6, 6, " error") != 0) notFailed.push_back(line);
+    }
+    EXPECT_EQ(lines, kTimes * static_cast<int>(std::size(targets)));
+    EXPECT_EQ(notFailed, std::vector<std::string>{});
+    EXPECT_FALSE(bait.fileOpened());
+    EXPECT_FALSE(bait.portBound());
+    EXPECT_FALSE(bait.pipeRead());
+    EXPECT_FALSE(bait.connectedTo());
+}
+
 // A movie, and a stem's listening recording started by the user's tap, served over http play as
 // before.
 TEST_F(WebKitPageMediaTest, MoviesAndRecordingsOverHttpStillPlay) {
