@@ -15,6 +15,7 @@
 #include "platform/net/URLError.h"
 #include "platform/ns/Check.h"
 #include "platform/ns/DeviceProfile.h"
+#include "platform/ns/Log.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
@@ -233,11 +234,22 @@ struct WebKitEngine::Signals {
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (value) g_object_unref(value);
-        if (error) {
-            g_error_free(error);
-            return;
-        }
-        if (auto engine = weak->lock()) engine->pageProcessStarted_ = true;
+        auto engine = weak->lock();
+        if (error) g_error_free(error);
+        if (!engine) return;
+        engine->pageProcessStarted_ = !error;
+        engine->pageProcessAnswered();
+    }
+
+    // The page process's guard runs: its pages may play media.
+    static gboolean userMessageReceived(WebKitWebView* view, WebKitUserMessage* message, gpointer data) {
+        if (g_strcmp0(webkit_user_message_get_name(message), WebKitPageProcessWalls::kGuardRanMessage) != 0)
+            return FALSE;
+        auto* engine = static_cast<WebKitEngine*>(data);
+        webkit_settings_set_enable_media(webkit_web_view_get_settings(view), TRUE);
+        engine->guardHeard_ = true;
+        engine->releaseHeldLoad();
+        return TRUE;
     }
 
     // The picture goes to the client once the page has been measured; a page that could not be
@@ -297,9 +309,10 @@ WebKitEngine::WebKitEngine() {
     // only in a page that is in an on-screen window, which an offscreen window never is.
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(window_), kOutsideTheScreen, kOutsideTheScreen);
-    const bool mediaGuarded = WebKitPageProcessWalls::raise();
+    WebKitPageProcessWalls::raise();
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_get_default()));
-    if (!mediaGuarded) webkit_settings_set_enable_media(webkit_web_view_get_settings(view_), FALSE);
+    // Media plays only once the page process's guard has said it runs there.
+    webkit_settings_set_enable_media(webkit_web_view_get_settings(view_), FALSE);
     // A cookie a page's script sets reaches the engine's storage on the engine's own time, after
     // the load has ended on a busy machine: it is copied over when it lands.
     cookieChanges_ = WebKitCookies::observeChanges([this] { pullPageCookies(); });
@@ -314,6 +327,7 @@ WebKitEngine::WebKitEngine() {
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::webProcessTerminated), this);
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(Signals::userMessageReceived), this);
     g_signal_connect_after(view_, "draw", G_CALLBACK(Signals::viewDrawn), this);
     WebKitRefusals::refuseDialogs(view_);
     WebKitRefusals::refuseDownloads();
@@ -353,8 +367,32 @@ void WebKitEngine::startPageProcess() {
         "(function(){var p=document.createElement('p');p.style.cssText='font:17px sans-serif;visibility:hidden';"
         "p.textContent='Lisez le texte et répondez à la question. 阅读下面的短文，然后回答问题。';"
         "document.documentElement.appendChild(p);p.offsetHeight;p.remove();return 0;})()";
+    if (std::exchange(pageProcessAsked_, true)) return;
     webkit_web_view_evaluate_javascript(view_, start.c_str(), static_cast<gssize>(start.size()), nullptr, nullptr,
                                         cancellable_, Signals::pageProcessAnswered, new ns::Weak<WebKitEngine>(this));
+}
+
+bool WebKitEngine::holdLoad(std::function<void()> load) {
+    // The guard says so as its page is made, before the process answers anything of the page: a
+    // process that answered first has no guard running.
+    if (guardHeard_ || pageProcessAnswered_ || !WebKitPageProcessWalls::raise()) return false;
+    heldLoad_ = std::move(load);
+    startPageProcess();
+    return true;
+}
+
+void WebKitEngine::pageProcessAnswered() {
+    pageProcessAnswered_ = true;
+    if (!guardHeard_ && WebKitPageProcessWalls::raise()) {
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            ns::log::error("The pages' media guard did not run in a page process: its pages play no media");
+    }
+    releaseHeldLoad();
+}
+
+void WebKitEngine::releaseHeldLoad() {
+    if (auto load = std::exchange(heldLoad_, nullptr)) load();
 }
 
 void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {
@@ -367,6 +405,7 @@ void WebKitEngine::post(std::function<void(ui::WebEngineClient&)> message) {
 
 void WebKitEngine::load(const ns::Ref<ns::URLRequest>& request) {
     if (!request || !request->URL()) return;
+    if (holdLoad([this, request] { load(request); })) return;
     requestedURI_ = request->URL()->absoluteString();
     WebKitURIRequest* page = webkit_uri_request_new(request->URL()->absoluteString().c_str());
     // The page is fetched with the request's own header fields, as the loading system would.
@@ -380,6 +419,7 @@ void WebKitEngine::load(const ns::Ref<ns::URLRequest>& request) {
 }
 
 void WebKitEngine::loadHTML(const std::string& html, const ns::Ref<ns::URL>& baseURL) {
+    if (holdLoad([this, html, baseURL] { loadHTML(html, baseURL); })) return;
     webkit_web_view_load_html(view_, html.c_str(), baseURL ? baseURL->absoluteString().c_str() : nullptr);
 }
 

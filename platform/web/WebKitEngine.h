@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,11 @@ private:
     ns::Ref<cg::Image> takePicture();
     // Copies the cookies the engine holds for the page shown into the shared storage.
     void pullPageCookies();
+    // Until the page process has said whether its media guard runs, a load waits (and the process
+    // is started): media set on afterwards would not reach the page already loading. True when held.
+    bool holdLoad(std::function<void()> load);
+    void pageProcessAnswered();
+    void releaseHeldLoad();
 
     std::shared_ptr<void> glib_;
     GtkWidget* window_ = nullptr;
@@ -99,7 +105,12 @@ private:
     bool mainFrameLoading_ = false;
     bool mainDocumentArrived_ = false;
     ns::Ref<ns::URL> mainDocumentURL_;
+    bool pageProcessAsked_ = false;
+    bool pageProcessAnswered_ = false;
     bool pageProcessStarted_ = false;
+    // The page process's media guard has said it runs there, and the load held until then.
+    bool guardHeard_ = false;
+    std::function<void()> heldLoad_;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;

@@ -2,36 +2,77 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "platform/ns/Log.h"
 
 namespace web {
 
 namespace {
 
-// The user's bus in the runtime folder, where GLib looks when the environment names none.
-bool sessionBusSocketExists() {
-    gchar* bus = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
-    const bool exists = g_file_test(bus, G_FILE_TEST_EXISTS);
-    g_free(bus);
-    return exists;
+// The folder made for the application where the session has no runtime folder; removed at exit.
+std::string& privateRuntimeFolder() {
+    static std::string folder;
+    return folder;
 }
+
+void removePrivateRuntimeFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(privateRuntimeFolder(), error);
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether the session has a bus: one the environment names, or the user's bus in the session's
+// runtime folder, where GLib looks when the environment names none.
+bool sessionHasABus() {
+    if (isSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+}
+
+// The environment the page processes inherit, settled once as the program loads, before any of its
+// threads can read the environment (and before GLib has read, and kept, the runtime folder).
+//
+// The engine's sandbox gives each page process the session's runtime folder, read and write, and
+// GLib's stand-in for a session without one is the user's cache folder: the application gets a
+// private, empty runtime folder of the owner's instead. Where the session has no bus, the pages
+// are given no address of one: the sandbox would start a bus proxy for each page process, in a
+// second sandbox and while the page's start holds the main thread, even for an empty address. The
+// accessibility bus is found through the session bus: without one, the pages have no bridge to it,
+// and a process that wants no bridge gives its pages no accessibility bus either.
+bool settleEnvironment() {
+    if (!isSet("XDG_RUNTIME_DIR")) {
+        GError* failure = nullptr;
+        if (gchar* folder = g_dir_make_tmp("lz-runtime-XXXXXX", &failure)) {
+            privateRuntimeFolder() = folder;
+            g_free(folder);
+            setenv("XDG_RUNTIME_DIR", privateRuntimeFolder().c_str(), 1);
+            std::atexit(removePrivateRuntimeFolder);
+        } else {
+            g_error_free(failure);
+        }
+    }
+    const bool noSessionBus = !sessionHasABus();
+    if (noSessionBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (noSessionBus && !std::getenv("AT_SPI_BUS_ADDRESS")) setenv("NO_AT_BRIDGE", "1", 0);
+    if (std::getenv("NO_AT_BRIDGE")) setenv("WEBKIT_A11Y_BUS_ADDRESS", "", 0);
+    return noSessionBus;
+}
+
+const bool noSessionBus = settleEnvironment();
 
 }  // namespace
 
 bool WebKitPageProcessWalls::raise() {
     static const bool mediaGuarded = [] {
-        // A page that plays media offers it to the session's "now playing" over the session bus.
-        // Where the session has none, GLib's last resort would start one (dbus-launch) in each page
-        // process: the pages are told there is none instead, and the media guard keeps the
-        // engine's warning of it, each time, off the terminal.
-        const bool noSessionBus = !g_getenv("DBUS_SESSION_BUS_ADDRESS") && !sessionBusSocketExists();
-        if (noSessionBus) g_setenv("DBUS_SESSION_BUS_ADDRESS", "", FALSE);
-        // The accessibility bus is found through the session bus: without one, the pages have no
-        // bridge to it. A sandboxed page reaches the bus through a proxy the engine starts for it; a
-        // process that wants no bridge (a walk without a window, or a session without a bus) gives
-        // its pages no bus either, rather than a proxy to none, which each page would warn of.
-        if (noSessionBus && !g_getenv("AT_SPI_BUS_ADDRESS")) g_setenv("NO_AT_BRIDGE", "1", FALSE);
-        if (g_getenv("NO_AT_BRIDGE")) g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
         WebKitWebContext* context = webkit_web_context_get_default();
         webkit_web_context_set_sandbox_enabled(context, TRUE);
         if (!g_file_test(LZ_MEDIA_GUARD_MODULE, G_FILE_TEST_IS_REGULAR)) {
@@ -40,6 +81,7 @@ bool WebKitPageProcessWalls::raise() {
         }
         gchar* folder = g_path_get_dirname(LZ_MEDIA_GUARD_MODULE);
         webkit_web_context_set_web_extensions_directory(context, folder);
+        // The guard keeps the engine's warning of the missing bus, each time, off the terminal.
         webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_new_boolean(noSessionBus));
         g_free(folder);
         return true;

@@ -2,6 +2,7 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include "platform/av/gst/WebOnlySources.h"
+#include "platform/web/WebKitPageProcessWalls.h"
 
 // The engine loads this into each page process as the process starts, before it runs any page. A
 // page's media plays in that process, and a movie may name another address there (a QuickTime
@@ -28,12 +29,24 @@ void quietTheMediaSessionWithoutABus() {
         nullptr);
 }
 
+// Each page of the process tells its view that the guard runs here: the view plays no media until
+// it has heard so, whatever kept the guard from running (a damaged module, say).
+void tellEachPageTheGuardRuns(WebKitWebExtension* extension) {
+    g_signal_connect(extension, "page-created", G_CALLBACK(+[](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+                         webkit_web_page_send_message_to_view(
+                             page, webkit_user_message_new(web::WebKitPageProcessWalls::kGuardRanMessage, nullptr),
+                             nullptr, nullptr, nullptr);
+                     }),
+                     nullptr);
+}
+
 }  // namespace
 
 // The application says whether the session has no bus.
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
                                                                                const GVariant* noSessionBus) {
-    av::gst::startWithWebSourcesOnly({"appsrc", "webkitwebsrc", "webkitmediasrc"});
+    if (av::gst::startWithWebSourcesOnly({"appsrc", "webkitwebsrc", "webkitmediasrc"}))
+        tellEachPageTheGuardRuns(extension);
     if (noSessionBus && g_variant_is_of_type(const_cast<GVariant*>(noSessionBus), G_VARIANT_TYPE_BOOLEAN) &&
         g_variant_get_boolean(const_cast<GVariant*>(noSessionBus)))
         quietTheMediaSessionWithoutABus();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +262,7 @@ TEST_F(WebKitPageMediaTest, EveryKindOfReferenceFailsInAPageThatStaysAlive) {
         "if(next==references.length*times){fetch('/report',{method:'POST',body:lines.join('\\n')});return;}"
         "var path=references[Math.floor(next/times)],video=document.createElement('video'),done=false,started=false;"
         "function tell(line){if(done)return;done=true;clearInterval(look);lines.push(path+' '+line);video.remove();"
+        "fetch('/told',{method:'POST'});"
         "++next;setTimeout(play,0);}"
         "video.muted=true;"
         "video.addEventListener('loadstart',function(){started=true;});"
@@ -271,8 +274,19 @@ TEST_F(WebKitPageMediaTest, EveryKindOfReferenceFailsInAPageThatStaysAlive) {
         "play();</script></body></html>");
     page.contentType = "text/html; charset=utf-8";
     server.route("GET", "/references", page);
+    server.route("POST", "/told", testsupport::Reply::text(""));
     const auto before = open("/references");
-    const auto sent = awaitReport(before, [&] { return loads->failed > 0; });
+    // The bound is for each movie, not for them all: on a loaded machine each takes seconds.
+    const auto told = [&] {
+        const auto all = server.requests();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(),
+                             [](const auto& request) { return request.path == "/told"; });
+    };
+    for (auto heard = told(); !reportAfter(before) && loads->failed == 0;) {
+        if (!waitFor([&] { return told() > heard || reportAfter(before) || loads->failed > 0; })) break;
+        heard = told();
+    }
+    const auto sent = reportAfter(before);
     EXPECT_EQ(loads->failed, 0) << "the page process ended";
     ASSERT_TRUE(sent) << "the page said what became of its movies";
     std::vector<std::string> notFailed;
