@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/ns/Check.h"
 #include "platform/ns/DeviceProfile.h"
 #include "platform/ns/Log.h"
+#include "platform/ns/NoDestructor.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
@@ -102,6 +104,12 @@ double pixelsPerPoint() {
 std::optional<cg::Size>& lastSize() {
     static std::optional<cg::Size> size;
     return size;
+}
+
+// Every engine alive, so that their page processes end with the program.
+std::vector<WebKitEngine*>& liveEngines() {
+    static ns::NoDestructor<std::vector<WebKitEngine*>> engines;
+    return *engines;
 }
 
 // One picture of the page: what is visible, and the page's size, measured by a script in the page.
@@ -303,6 +311,9 @@ bool WebKitEngine::becomeDefault() {
 }
 
 WebKitEngine::WebKitEngine() {
+    static const bool endedAtExit = std::atexit(endPageProcessesAtExit) == 0;
+    NS_CHECK(endedAtExit);
+    liveEngines().push_back(this);
     glib_ = GLibEventSource::attachToMainRunLoop();
     cancellable_ = g_cancellable_new();
     // A real window, shown far outside the screen: the engine starts media (a stem's recording)
@@ -335,6 +346,7 @@ WebKitEngine::WebKitEngine() {
 }
 
 WebKitEngine::~WebKitEngine() {
+    liveEngines().erase(std::find(liveEngines().begin(), liveEngines().end(), this));
     cookieChanges_.reset();
     g_cancellable_cancel(cancellable_);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -356,6 +368,13 @@ WebKitEngine::~WebKitEngine() {
         },
         new Teardown{window_, glib_}, [](gpointer data) { delete static_cast<Teardown*>(data); });
     g_object_unref(cancellable_);
+}
+
+void WebKitEngine::endPageProcessesAtExit() {
+    for (WebKitEngine* engine : liveEngines()) {
+        g_signal_handlers_disconnect_by_data(engine->view_, engine);
+        webkit_web_view_terminate_web_process(engine->view_);
+    }
 }
 
 void WebKitEngine::startPageProcess() {

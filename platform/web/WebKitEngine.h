@@ -57,6 +57,10 @@ public:
 
 private:
     struct Signals;
+    // A page process outlives its application for a moment, until it sees its connection close,
+    // and writes to the terminal meanwhile if the display goes first: each engine's is ended, unheard,
+    // before the program exits.
+    static void endPageProcessesAtExit();
     friend struct Signals;
 
     // Runs `message` for the client on the main run loop's next turn, if engine and client are

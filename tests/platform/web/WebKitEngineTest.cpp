@@ -510,12 +510,37 @@ bool alive(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// A field of the process's status, "" once the process has gone.
+std::string statusField(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) {
+            const auto value = line.find_first_not_of(" \t", field.size() + 1);
+            return value == std::string::npos ? "" : line.substr(value);
+        }
+    }
+    return "";
+}
+
+// Whether the process has been sent SIGKILL, to it or to its whole group, and not yet ended by it.
+bool killPending(pid_t pid) {
+    const unsigned long long kill = 1ULL << (SIGKILL - 1);
+    for (const char* field : {"SigPnd", "ShdPnd"}) {
+        const auto pending = statusField(pid, field);
+        if (!pending.empty() && (std::stoull(pending, nullptr, 16) & kill)) return true;
+    }
+    return false;
+}
+
 TEST_F(WebKitEngineTest, ChildPageForTheExitCheck) {
     const char* report = std::getenv("LZ_ENGINE_CHILD_REPORT");
     if (!report) GTEST_SKIP() << "run by LeavesNoEngineProcessBehindAtExit";
     ASSERT_TRUE(open("/stem"));
     std::ofstream out(report);
     for (pid_t helper : descendantsOf(::getpid())) out << helper << "\n";
+    out.close();
+    // As the application does: the program exits with its page still shown.
+    std::exit(0);
 }
 
 TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {
@@ -529,6 +554,13 @@ TEST_F(WebKitEngineTest, LeavesNoEngineProcessBehindAtExit) {
     for (pid_t pid; in >> pid;) helpers.push_back(pid);
     std::filesystem::remove(report);
     EXPECT_FALSE(helpers.empty());
+    // The page processes (and their sandbox's launchers) end before their application does: each is
+    // gone, or has been sent its end, by the time the application has exited. The network process
+    // writes nothing to the display and ends by itself.
+    for (pid_t pid : helpers) {
+        if (statusField(pid, "Name") == "WebKitNetworkPr") continue;
+        EXPECT_TRUE(!alive(pid) || killPending(pid)) << "page process " << pid << " outlived the application";
+    }
     // A bound for a fault only: the helpers go within moments of their application.
     auto deadline = std::chrono::steady_clock::now() + 60s;
     for (pid_t pid : helpers) {
