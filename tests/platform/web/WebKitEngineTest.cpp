@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebKitEngine.h"
+#include "tests/platform/ns/TemporaryHome.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/PageAnswer.h"
 #include "tests/support/TestServer.h"
@@ -530,6 +532,34 @@ bool killPending(pid_t pid) {
         if (!pending.empty() && (std::stoull(pending, nullptr, 16) & kill)) return true;
     }
     return false;
+}
+
+// A page process runs in the engine's sandbox: it sees no file of the application's home, and the
+// runtime folder it is given is the application's own (where the session has none, GLib's stand-in
+// would be the user's cache folder); no bus proxy is started for it where the session has no bus.
+TEST_F(WebKitEngineTest, APageProcessSeesNoFileOfTheHome) {
+    const TemporaryHome home;
+    std::ofstream(home.path() + "/Documents.marker") << "mine";
+    ASSERT_TRUE(open("/stem"));
+    std::vector<pid_t> pages;
+    bool busProxy = false;
+    for (pid_t helper : descendantsOf(::getpid())) {
+        const auto name = statusField(helper, "Name");
+        if (name == "WebKitWebProces") pages.push_back(helper);
+        busProxy = busProxy || name == "xdg-dbus-proxy";
+    }
+    ASSERT_FALSE(pages.empty());
+    EXPECT_FALSE(busProxy);
+    const std::string runtime = g_get_user_runtime_dir();
+    EXPECT_NE(runtime, g_get_user_cache_dir());
+    EXPECT_EQ(std::filesystem::status(runtime).permissions(), std::filesystem::perms::owner_all);
+    for (pid_t page : pages) {
+        const std::string root = "/proc/" + std::to_string(page) + "/root";
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::exists(root + "/usr/share", error))
+            << "the page process's files are readable here";
+        EXPECT_FALSE(std::filesystem::exists(root + home.path() + "/Documents.marker", error));
+    }
 }
 
 TEST_F(WebKitEngineTest, ChildPageForTheExitCheck) {
