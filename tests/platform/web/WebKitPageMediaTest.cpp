@@ -2,6 +2,8 @@
 // movie names, and what the web serves still plays.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,8 +22,10 @@
 #include "platform/cg/Image.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebKitPageProcessWalls.h"
 #include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/platform/web/WebPageFixture.h"
+#include "tests/support/ChildTest.h"
 #include "tests/support/LocalBait.h"
 #include "tests/support/ReferenceMovie.h"
 #include "tests/support/StandardErrorCapture.h"
@@ -307,6 +311,40 @@ TEST_F(WebKitPageMediaTest, EveryKindOfReferenceFailsInAPageThatStaysAlive) {
 // before.
 TEST_F(WebKitPageMediaTest, MoviesAndRecordingsOverHttpStillPlay) {
     playAMovieAndARecording();
+}
+
+// A page process whose guard did not run (a module there that cannot be loaded: a damaged file)
+// plays no media, and the log says so once.
+class WebKitDamagedGuardTest : public WebKitPageMediaTest {
+protected:
+    void SetUp() override {
+        folder_ = std::getenv("LZ_DAMAGED_GUARD");
+        if (!folder_) GTEST_SKIP() << "run by APageWhoseGuardDidNotRunPlaysNoMedia";
+        // The damaged module stands where the guard would, before the first page process starts.
+        ASSERT_TRUE(web::WebKitPageProcessWalls::raise());
+        webkit_web_context_set_web_extensions_directory(webkit_web_context_get_default(), folder_);
+        WebKitPageMediaTest::SetUp();
+    }
+    const char* folder_ = nullptr;
+};
+
+TEST_F(WebKitDamagedGuardTest, ChildPageWithADamagedGuard) {
+    testsupport::StandardErrorCapture terminal;
+    server.route("GET", "/page",
+                 mediaPage("<video class='media' src='/movie.ogv' muted autoplay></video>",
+                           "tell(typeof media.canPlayType=='function'?'media':'no media');"));
+    EXPECT_EQ(awaitReport(open("/page")), "no media");
+    const auto written = terminal.written();
+    EXPECT_NE(written.find("media guard did not run"), std::string::npos) << written;
+}
+
+TEST_F(WebKitPageMediaTest, APageWhoseGuardDidNotRunPlaysNoMedia) {
+    if (std::getenv("LZ_DAMAGED_GUARD")) GTEST_SKIP();
+    TemporaryFolder folder;
+    folder.write("libplatform_web_media_guard.so", "not a module");
+    const int status = testsupport::runTestInChild("WebKitDamagedGuardTest.ChildPageWithADamagedGuard",
+                                                   "LZ_DAMAGED_GUARD=" + folder.path());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed: its output is above";
 }
 
 // The pages' processes, which inherit the terminal, keep off it as they play: no sound library
