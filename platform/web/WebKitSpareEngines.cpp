@@ -23,27 +23,42 @@ std::vector<ns::Ref<WebKitEngine>>& kept() {
 
 bool refillPending = false;
 
-gboolean refillOne(gpointer) {
-    if (kept().size() < WebKitSpareEngines::kKept) {
-        if (auto engine = WebKitEngine::create()) {
-            if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
-            engine->startPageProcess();
-            kept().push_back(engine);
-        } else {
+void scheduleRefillStep(unsigned delayMilliseconds);
+
+// One step of making up the kept engines: an engine made, or a made one's process started. Each
+// holds the main thread on its own, a moment after the one before, so that a frame waits on one
+// at most.
+gboolean refillStep(gpointer) {
+    auto& engines = kept();
+    auto unstarted =
+        std::find_if(engines.begin(), engines.end(), [](const auto& engine) { return !engine->pageProcessAsked(); });
+    if (unstarted != engines.end()) {
+        (*unstarted)->startPageProcess();
+    } else if (engines.size() < WebKitSpareEngines::kKept) {
+        auto engine = WebKitEngine::create();
+        if (!engine) {
             refillPending = false;
             return G_SOURCE_REMOVE;
         }
+        if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
+        engines.push_back(engine);
+    } else {
+        refillPending = false;
+        return G_SOURCE_REMOVE;
     }
-    if (kept().size() < WebKitSpareEngines::kKept) return G_SOURCE_CONTINUE;
-    refillPending = false;
+    scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
     return G_SOURCE_REMOVE;
 }
 
-// Makes up the kept engines, one per delay, starting after the first.
+void scheduleRefillStep(unsigned delayMilliseconds) {
+    g_timeout_add(delayMilliseconds, refillStep, nullptr);
+}
+
+// Makes up the kept engines, starting after the delay.
 void refillLater() {
     if (refillPending) return;
     refillPending = true;
-    g_timeout_add(WebKitSpareEngines::kRefillDelayMilliseconds, refillOne, nullptr);
+    scheduleRefillStep(WebKitSpareEngines::kRefillDelayMilliseconds);
 }
 
 }  // namespace
