@@ -287,6 +287,13 @@ struct WebKitEngine::Signals {
         });
     }
 
+    // A picture refused while the view's size was pending is taken once the view has its size:
+    // the page's drawing that came meanwhile may be the only one a still page sends.
+    static void viewSized(GtkWidget*, GdkRectangle*, gpointer data) {
+        auto* engine = static_cast<WebKitEngine*>(data);
+        if (engine->pictureRefused_) engine->scheduleRedraw();
+    }
+
     // The page process has sent a new drawing of the page, which the view has just shown in the
     // unseen window: the picture follows it.
     static gboolean viewDrawn(GtkWidget*, cairo_t*, gpointer data) {
@@ -340,6 +347,7 @@ WebKitEngine::WebKitEngine() {
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::webProcessTerminated), this);
     g_signal_connect(view_, "user-message-received", G_CALLBACK(Signals::userMessageReceived), this);
     g_signal_connect_after(view_, "draw", G_CALLBACK(Signals::viewDrawn), this);
+    g_signal_connect_after(view_, "size-allocate", G_CALLBACK(Signals::viewSized), this);
     WebKitRefusals::refuseDialogs(view_);
     WebKitRefusals::refuseDownloads();
     gtk_widget_show_all(window_);
@@ -588,6 +596,7 @@ void WebKitEngine::redraw() {
     // before) gives a picture when the page next draws itself: nothing to measure it for until then.
     if (!documentDrawn_) return;
     auto image = takePicture();
+    pictureRefused_ = !image;
     if (!image) return;
     redrawing_ = true;
     static const std::string measure =

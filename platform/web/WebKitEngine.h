@@ -117,6 +117,8 @@ private:
     // The page process's media guard has said it runs there, and the load held until then.
     bool guardHeard_ = false;
     std::function<void()> heldLoad_;
+    // The last picture asked for could not be taken: the view had no whole drawing at its size.
+    bool pictureRefused_ = false;
     bool redrawScheduled_ = false;
     bool redrawing_ = false;
     bool redrawAgain_ = false;

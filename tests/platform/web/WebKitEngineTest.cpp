@@ -1,6 +1,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -230,6 +231,24 @@ TEST_F(WebKitEngineTest, APageThatChangesItselfAfterItsLoadIsShownChanged) {
     // Nothing of the application's asks for a picture after the load: the page's own drawing
     // brings the change.
     EXPECT_TRUE(waitFor([&] { return centre() == 0x108040u; }));
+}
+
+// A static page draws itself once for each size it is given: its picture follows every size,
+// however the drawing and the view's new size come in turn, with no input to ask for another.
+TEST_F(WebKitEngineTest, AStaticPagesPictureFollowsEachSizeWithoutAnInput) {
+    server.route("GET", "/still", html("<html><body style='margin:0;background:#108040'></body></html>"));
+    ASSERT_TRUE(open("/still"));
+    const double scale = std::max(1.0, ns::DeviceProfile::current().scale);
+    const double heights[] = {667, 400, 667, 500, 300, 667};
+    for (const double height : heights) {
+        SCOPED_TRACE(height);
+        webView->setFrame(cg::makeRect(0, 0, 375, height));
+        EXPECT_TRUE(waitFor([&] {
+            const auto picture = webView->scrollView()->layer()->contents();
+            return picture && picture->height() == static_cast<int>(height * scale) &&
+                   (picture->pixelAt(picture->width() / 2, picture->height() / 2) & 0xFFFFFFu) == 0x108040u;
+        }));
+    }
 }
 
 TEST_F(WebKitEngineTest, ScriptsAnswerAsTextAndThePauseScriptPausesPlayingAudio) {
