@@ -227,13 +227,15 @@ function(lz_header_check target folder)
   endif()
 endfunction()
 
-# lz_tests(DEPS <targets...> [PROPERTIES <ctest properties...>])
+# lz_tests(DEPS <targets...> [TESTS_APART <suites...>] [PROPERTIES <ctest properties...>])
 # The *Test.cpp files of the calling folder build into one GoogleTest executable,
 # test_<folder> (tests/platform/ui gives test_platform_ui): one link per folder instead of one per
 # file keeps a cold build within CI's time. CTest runs each test suite of it in a process of its
-# own (lz_add_test_suites). PROPERTIES are added to every suite.
+# own (lz_add_test_suites), and each test of a suite of TESTS_APART in a process of its own: a
+# suite whose tests together would overrun the bound on a loaded machine. PROPERTIES are added to
+# every CTest test.
 function(lz_tests)
-  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TESTS_APART;PROPERTIES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" target "test_${rel}")
@@ -256,17 +258,24 @@ function(lz_tests)
   endif()
   # Labelled with their program's name, so that a build of some programs runs just their suites
   # (ctest -L), as the thread sanitizer's stage does.
-  lz_add_test_suites(${target} TIMEOUT 300 LABELS ${target} ${sanitizer_environment} ${ARG_PROPERTIES})
+  lz_add_test_suites(${target} TESTS_APART ${ARG_TESTS_APART}
+    PROPERTIES TIMEOUT 300 LABELS ${target} ${sanitizer_environment} ${ARG_PROPERTIES})
 endfunction()
 
-# lz_add_test_suites(<test program> <ctest properties...>)
+# lz_add_test_suites(<test program> [TESTS_APART <suites...>] PROPERTIES <ctest properties...>)
 # Adds one CTest test per GoogleTest suite of the program, named after the suite, that runs the
 # suite's tests in one process: a sanitized program's start and exit (registering its globals,
-# the leak scan) cost more than most tests, and a suite's tests share their fixture. The suites
-# are listed when CTest starts (cmake/TestSuites.cmake.in), so a new suite needs no configure.
+# the leak scan) cost more than most tests, and a suite's tests share their fixture. A suite of
+# TESTS_APART gives one CTest test per test instead, named <suite>.<test>. The suites are listed
+# when CTest starts (cmake/TestSuites.cmake.in), so a new suite or test needs no configure.
 function(lz_add_test_suites target)
+  cmake_parse_arguments(ARG "" "" "TESTS_APART;PROPERTIES" ${ARGN})
+  set(apart "")
+  foreach(suite IN LISTS ARG_TESTS_APART)
+    string(APPEND apart " [==[${suite}]==]")
+  endforeach()
   set(properties "")
-  foreach(property IN LISTS ARGN)
+  foreach(property IN LISTS ARG_PROPERTIES)
     string(APPEND properties " [==[${property}]==]")
   endforeach()
   set(program $<TARGET_FILE:${target}>)
