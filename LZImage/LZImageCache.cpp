@@ -28,6 +28,9 @@ constexpr std::uint64_t kDefaultMaxMemoryCost = 64ull * 1024 * 1024;
 constexpr double kMaxMemoryArea = 1024.0 * 1024.0;
 constexpr double kFirstCleanUpDelay = 5;
 constexpr const char* kMemoryWarningNotification = "UIApplicationDidReceiveMemoryWarningNotification";
+// The cache's folder in the application home, walked down to at each use (ns::HomeFolder): a link
+// in place of it, or of a folder above it, is moved aside, never followed.
+constexpr const char* kImageCacheFolder = "Library/Caches/ImageCache";
 
 std::uint64_t bitmapBytes(const ui::Image& image) {
     const auto& bitmap = image.cgImage();
@@ -42,7 +45,7 @@ bool isFileKey(std::string_view key) {
 }
 
 struct CachedFile {
-    std::string path;
+    std::string relative;
     double accessed;
     std::uint64_t allocated;
 };
@@ -61,9 +64,8 @@ LZImageCache::LZImageCache()
     memoryCache_->setTotalCostLimit(kDefaultMaxMemoryCost);
     maxMemorySize_ = kDefaultMaxMemorySize;
     memoryCache_->setCountLimit(kDefaultMaxMemorySize);
-    const auto caches =
-        ns::SearchPathForDirectoriesInDomains(ns::SearchPathDirectory::Caches, ns::UserDomainMask, true);
-    cachePath_ = (caches.empty() ? ns::TemporaryDirectory() : caches.front()) + "/ImageCache";
+    home_ = ns::HomeDirectory();
+    cachePath_ = home_ + "/" + kImageCacheFolder;
     ioQueue_ = dispatch::Queue::createSerial("com.tolv.LZImageCache.ioQueue");
     ns::Weak<LZImageCache> weak(this);
     ns::NotificationCenter::defaultCenter()->addObserver(this, kMemoryWarningNotification, {},
@@ -93,12 +95,14 @@ void LZImageCache::cleanMemoryCache() {
     memoryCache_->removeAllObjects();
 }
 
+ns::HomeFolder LZImageCache::openFolder(ns::HomeFolder::Missing missing) const {
+    return ns::HomeFolder::open(home_, kImageCacheFolder, missing);
+}
+
 void LZImageCache::clearDisk() {
-    const std::string path = cachePath_;
-    dispatch::async(ioQueue_, [path] {
-        const auto files = ns::FileManager::defaultManager();
-        files->removeItemAtPath(path);
-        files->createDirectoryAtPath(path, true);
+    dispatch::async(ioQueue_, [self = ns::retained(this)] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Make);
+        if (folder.isOpen()) ns::removeEntriesIn(folder.fd());
     });
 }
 
@@ -108,27 +112,20 @@ void LZImageCache::cleanDiskCache() {
 }
 
 void LZImageCache::cleanDiskCacheNow() {
-    const auto files = ns::FileManager::defaultManager();
-    const ns::Ref<ns::DirectoryEnumerator> walk = files->enumeratorAtPath(cachePath_, true);
-    if (!walk) return;
+    // Through the folder's descriptor: what lies in the real folder alone is looked at and removed.
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    if (!folder.isOpen()) return;
     const double expiry = ns::Date::now()->timeIntervalSince1970() - maxCacheAge_.load();
     std::vector<CachedFile> kept;
     std::uint64_t total = 0;
-    while (const auto relative = walk->nextObject()) {
-        const ns::Ref<ns::Dictionary> attributes = walk->fileAttributes();
-        if (!attributes) continue;
-        const auto type = ns::cast<ns::String>(attributes->objectForKey(ns::kFileType));
-        if (type && type->str() == ns::kFileTypeDirectory) continue;
-        const std::string path = cachePath_ + "/" + *relative;
-        const auto accessed = ns::cast<ns::Date>(attributes->objectForKey(ns::kFileContentAccessDate));
-        if (!accessed || accessed->timeIntervalSince1970() <= expiry) {
-            files->removeItemAtPath(path);
+    for (const ns::EntryBelow& entry : ns::entriesBelow(folder.fd(), true)) {
+        if (entry.isFolder) continue;
+        if (entry.accessed <= expiry) {
+            ns::removeEntryBelow(folder.fd(), entry.relative);
             continue;
         }
-        const auto allocated = ns::cast<ns::Number>(attributes->objectForKey(ns::kFileAllocatedSize));
-        const std::uint64_t size = allocated ? allocated->unsignedLongLongValue() : 0;
-        total += size;
-        kept.push_back({path, accessed->timeIntervalSince1970(), size});
+        total += entry.allocatedSize;
+        kept.push_back({entry.relative, entry.accessed, entry.allocatedSize});
     }
     const std::uint64_t limit = maxCacheSize_.load();
     if (limit == 0 || total <= limit) return;
@@ -137,7 +134,7 @@ void LZImageCache::cleanDiskCacheNow() {
                      [](const CachedFile& a, const CachedFile& b) { return a.accessed < b.accessed; });
     for (const CachedFile& file : kept) {
         if (total < target) break;
-        if (files->removeItemAtPath(file.path)) total -= file.allocated;
+        if (ns::removeEntryBelow(folder.fd(), file.relative)) total -= file.allocated;
     }
 }
 
@@ -152,7 +149,10 @@ ns::Ref<ui::Image> LZImageCache::imageForURL(std::string_view url) {
 
 ns::Ref<ui::Image> LZImageCache::decodeFile(const std::string& key) const {
     if (!isFileKey(key)) return {};
-    return LZImage::imageWithContentsOfFile(cachePath_ + "/" + key);
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    if (!folder.isOpen()) return {};
+    const auto data = ns::dataWithContentsOfFileIn(folder.fd(), key, cachePath_ + "/" + key);
+    return data ? LZImage::imageWithData(*data) : ns::Ref<LZImage>();
 }
 
 ns::Ref<ui::Image> LZImageCache::imageForKey(const std::optional<std::string>& key) {
@@ -223,11 +223,10 @@ void LZImageCache::cacheImageForUrl(const ns::Ref<ui::Image>& image, std::string
 
 void LZImageCache::cacheImageDataForKey(const ns::Ref<ns::Data>& data, const std::optional<std::string>& key) {
     if (!data || !key || !isFileKey(*key)) return;
-    dispatch::async(ioQueue_, [folder = cachePath_, data, key = *key] {
-        const auto files = ns::FileManager::defaultManager();
-        if (!files->fileExistsAtPath(folder)) files->createDirectoryAtPath(folder, true);
+    dispatch::async(ioQueue_, [self = ns::retained(this), data, key = *key] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Make);
         // A reader sees the old file or the whole new one, never a part of it.
-        ns::writeToFile(*data, folder + "/" + key, true);
+        if (folder.isOpen()) ns::writeToFileIn(folder.fd(), key, folder.path() + "/" + key, data->view());
     });
 }
 
@@ -238,13 +237,14 @@ void LZImageCache::cacheImageDataForUrl(const ns::Ref<ns::Data>& data, std::stri
 
 void LZImageCache::notifiImageDidCacheToDisk(std::string_view url) {
     if (url.empty()) return;
-    dispatch::async(ioQueue_, [path = diskCachePathForImageURL(url), url = std::string(url)] {
-        if (!ns::FileManager::defaultManager()->fileExistsAtPath(path)) return;
-        dispatch::async(dispatch::mainQueue(), [path, url] {
-            ns::NotificationCenter::defaultCenter()->postNotificationName(
-                LZImageCacheDidCacheImageToDiskNotification, {},
-                ns::Dictionary::of({{"originalUrl", ns::str(url)}, {"imageFilePath", ns::str(path)}}));
-        });
+    auto announce = [path = diskCachePathForImageURL(url), url = std::string(url)] {
+        ns::NotificationCenter::defaultCenter()->postNotificationName(
+            LZImageCacheDidCacheImageToDiskNotification, {},
+            ns::Dictionary::of({{"originalUrl", ns::str(url)}, {"imageFilePath", ns::str(path)}}));
+    };
+    dispatch::async(ioQueue_, [self = ns::retained(this), key = keyWithURL(url).value_or(""), announce] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Fail);
+        if (folder.isOpen() && ns::holdsEntryIn(folder.fd(), key)) dispatch::async(dispatch::mainQueue(), announce);
     });
 }
 
@@ -253,8 +253,9 @@ bool LZImageCache::imageCachedForKey(const std::optional<std::string>& key, LZIm
     if (key) {
         if (memoryCache_->objectForKey(*key)) {
             found = LZImageCacheTypeMemory;
-        } else if (isFileKey(*key) && ns::FileManager::defaultManager()->fileExistsAtPath(cachePath_ + "/" + *key)) {
-            found = LZImageCacheTypeDisk;
+        } else if (isFileKey(*key)) {
+            const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+            if (folder.isOpen() && ns::holdsEntryIn(folder.fd(), *key)) found = LZImageCacheTypeDisk;
         }
     }
     if (type) *type = found;
@@ -277,13 +278,8 @@ bool LZImageCache::imageHasDiskCachedForUrl(std::string_view url) {
 
 std::uint64_t LZImageCache::cacheSize() const {
     std::uint64_t total = 0;
-    const ns::Ref<ns::DirectoryEnumerator> walk = ns::FileManager::defaultManager()->enumeratorAtPath(cachePath_);
-    if (!walk) return 0;
-    while (walk->nextObject()) {
-        const ns::Ref<ns::Dictionary> attributes = walk->fileAttributes();
-        const auto size =
-            attributes ? ns::cast<ns::Number>(attributes->objectForKey(ns::kFileSize)) : ns::Ref<ns::Number>();
-        if (size) total += size->unsignedLongLongValue();
-    }
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    if (!folder.isOpen()) return 0;
+    for (const ns::EntryBelow& entry : ns::entriesBelow(folder.fd(), false)) total += entry.size;
     return total;
 }

@@ -3,7 +3,11 @@
 // The two-level cache of downloaded images, keyed by the image's URL: decoded images in memory
 // and one file per URL in "<Caches>/ImageCache", named by the lowercase hexadecimal MD5 of the
 // URL. Files expire after their last access and the folder is trimmed to half its limit, oldest
-// access first.
+// access first. The folder is reached from the home down at each use, its files written, read,
+// looked for and removed through its descriptor (ns::HomeFolder): a link in place of it, or of a
+// folder above it, is moved aside and never followed, even one put there while the cache runs. The
+// paths it gives (cachePath, diskCachePathForImageURL, the announcement's "imageFilePath") name
+// the file for whoever reads it by its path, as a path does.
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Cache.h"
 #include "platform/ns/Data.h"
+#include "platform/ns/HomeFolder.h"
 #include "platform/ns/KeyValueCoding.h"
 #include "platform/ns/Notification.h"
 #include "platform/ns/Object.h"
@@ -34,7 +39,7 @@ class LZImageCache : public ns::Object {
     NS_OBJECT(LZImageCache, ns::Object)
 public:
     // The cache folder is "ImageCache" in the Caches directory of the application home at the
-    // time of creation; it is made by the first write.
+    // time of creation; it is made (the owner's alone) by the first write.
     LZImageCache();
     ~LZImageCache() override;
 
@@ -100,10 +105,13 @@ public:
     static void declareProperties(ns::Properties<LZImageCache>& properties);
 
 private:
+    // The cache's folder, open (see ns::HomeFolder); not open when missing and not to be made.
+    ns::HomeFolder openFolder(ns::HomeFolder::Missing missing) const;
     ns::Ref<ui::Image> decodeFile(const std::string& key) const;
     void cleanDiskCacheNow();
 
     ns::Ref<ns::Cache> memoryCache_;
+    std::string home_;
     std::string cachePath_;
     ns::Ref<dispatch::Queue> ioQueue_;
     std::atomic<double> maxCacheAge_;

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "attachments/DirectoryPaths.h"
-#include "attachments/FileManagerFileExist.h"
+#include "platform/ns/FileErrors.h"
 #include "platform/ns/FileManager.h"
 #include "platform/ns/Paths.h"
 #include "platform/ns/Uuid.h"
 
 namespace {
 
+// The store's folder in the application home, walked down to at each use (ns::HomeFolder): a link
+// in place of it, or of "Library", is moved aside, never followed.
+constexpr const char* kAttachmentsFolder = "Library/Attachments";
 constexpr double kDownloadTimeoutSeconds = 15;
 constexpr int kRetriesAfterTimeout = 2;
 
@@ -32,11 +34,21 @@ std::string lowercased(std::string text) {
 }  // namespace
 
 LZFileManager::LZFileManager()
-    : networkQueue_(ns::make<net::NetworkQueue>()), diskCachePath_(libraryDirectoryPath() + "/Attachments") {
+    : networkQueue_(ns::make<net::NetworkQueue>()),
+      home_(ns::HomeDirectory()),
+      diskCachePath_(home_ + "/" + kAttachmentsFolder) {
     networkQueue_->setDelegate(ns::retained(this));
-    auto files = ns::FileManager::defaultManager();
-    if (!files->fileExistsAtPath(diskCachePath_)) files->createDirectoryAtPath(diskCachePath_, true);
+    openFolder(ns::HomeFolder::Missing::Make);
     setupOAuthToken();
+}
+
+ns::HomeFolder LZFileManager::openFolder(ns::HomeFolder::Missing missing) const {
+    return ns::HomeFolder::open(home_, kAttachmentsFolder, missing);
+}
+
+bool LZFileManager::holdsFileForKey(const std::string& key) const {
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    return folder.isOpen() && ns::holdsEntryIn(folder.fd(), key);
 }
 
 const ns::Ref<LZFileManager>& LZFileManager::sharedManager() {
@@ -45,9 +57,9 @@ const ns::Ref<LZFileManager>& LZFileManager::sharedManager() {
 }
 
 void LZFileManager::clearCache() {
-    auto files = ns::FileManager::defaultManager();
-    files->removeItemAtPath(diskCachePath_);
-    files->createDirectoryAtPath(diskCachePath_, true);
+    // Through the folder's descriptor: what lies in the real folder alone is removed.
+    const auto folder = openFolder(ns::HomeFolder::Missing::Make);
+    if (folder.isOpen()) ns::removeEntriesIn(folder.fd());
 }
 
 std::optional<std::string> LZFileManager::cachePathForKey(const std::string& key) const {
@@ -56,8 +68,15 @@ std::optional<std::string> LZFileManager::cachePathForKey(const std::string& key
 }
 
 bool LZFileManager::moveFileAtPath(const std::string& path, const std::string& key) {
-    auto destination = cachePathForKey(key);
-    return destination && ns::FileManager::defaultManager()->moveItemAtPath(path, *destination);
+    return moveIntoFolder(path, key, nullptr);
+}
+
+bool LZFileManager::moveIntoFolder(const std::string& path, const std::string& key, ns::Ref<ns::Error>* error) {
+    const auto destination = cachePathForKey(key);
+    if (!destination) return false;
+    const auto folder = openFolder(ns::HomeFolder::Missing::Make);
+    if (!folder.isOpen()) return ns::fail(error, ns::fileError(false, "open the folder", folder.path(), errno));
+    return ns::FileManager::defaultManager()->moveItemAtPath(path, folder.fd(), key, *destination, error);
 }
 
 void LZFileManager::downloadWithURL(const std::string& url, const std::string& key, const ns::Id& delegate) {
@@ -67,7 +86,7 @@ void LZFileManager::downloadWithURL(const std::string& url, const std::string& k
         if (receiver) receiver->fileManagerDidFailWithKey(*this, key, {});
         return;
     }
-    if (ns::FileManager::defaultManager()->fileExistsAtPath(*cachePath)) {
+    if (holdsFileForKey(key)) {
         if (receiver) receiver->fileManagerDidFinishWithFile(*this, *cachePath, key);
         return;
     }
@@ -99,7 +118,7 @@ void LZFileManager::downloadWithFileID(const std::optional<std::string>& fileID,
     auto* receiver = asDelegate(delegate);
     if (!receiver) return;
     auto cachePath = cachePathForKey(key);
-    if (cachePath && ns::FileManager::defaultManager()->fileExistsAtPath(*cachePath)) {
+    if (cachePath && holdsFileForKey(key)) {
         receiver->fileManagerDidFinishWithFile(*this, *cachePath, key);
     } else {
         receiver->fileManagerDidFailWithKey(*this, key, {});
@@ -182,9 +201,10 @@ void LZFileManager::requestDidFinish(const ns::Ref<net::FormDataRequest>& reques
         return;
     }
     ns::Ref<ns::Error> error;
-    buildFolderPath(*files, diskCachePath_);
-    files->removeItemAtPath(*cachePath);
-    if (!files->moveItemAtPath(download, *cachePath, &error)) {
+    if (const auto folder = openFolder(ns::HomeFolder::Missing::Make); folder.isOpen()) {
+        ns::removeEntryBelow(folder.fd(), fileRequest->key());
+    }
+    if (!moveIntoFolder(download, fileRequest->key(), &error)) {
         files->removeItemAtPath(download);
         fail(*fileRequest, error);
         return;

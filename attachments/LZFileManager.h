@@ -1,7 +1,12 @@
 #pragma once
 
 // The attachment store: downloads files by URL into the folder "Attachments" of the user's
-// Library, one file per key, with one download per URL shared by all its askers. A reply with a
+// Library, one file per key, with one download per URL shared by all its askers. The folder is
+// reached from the home down at each use, and its files moved in, looked for and removed through
+// its descriptor (ns::HomeFolder): a link in place of it, or of "Library", is moved aside and never
+// followed, even one put there while the store runs. The paths it gives (diskCachePath,
+// cachePathForKey, the finished file's) name the files for whoever reads them by their path, as a
+// path does. A reply with a
 // JSON content type or an HTTP error status counts as a failed download. Used from the main
 // thread, where every delegate message arrives.
 
@@ -13,6 +18,7 @@
 
 #include "attachments/LZFileRequest.h"
 #include "platform/net/NetworkQueue.h"
+#include "platform/ns/HomeFolder.h"
 
 class LZFileManager;
 
@@ -72,9 +78,15 @@ private:
     std::vector<ns::Id> takeDelegates(const LZFileRequest* request);
     void fail(LZFileRequest& request, const ns::Ref<ns::Error>& error);
     bool isListed(const LZFileRequest* request) const;
+    // The store's folder, open (see ns::HomeFolder); not open when missing and not to be made.
+    ns::HomeFolder openFolder(ns::HomeFolder::Missing missing) const;
+    bool holdsFileForKey(const std::string& key) const;
+    // Moves the file at `path` into the folder as the key's file, replacing nothing.
+    bool moveIntoFolder(const std::string& path, const std::string& key, ns::Ref<ns::Error>* error);
 
     ns::Ref<net::NetworkQueue> networkQueue_;
     std::vector<Waiter> requests_;
     std::map<std::string, ns::Ref<LZFileRequest>> requestForURL_;
+    std::string home_;
     std::string diskCachePath_;
 };

@@ -3,7 +3,6 @@
 #include "platform/ns/DataFile.h"
 #include "platform/ns/Date.h"
 #include "platform/ns/Digest.h"
-#include "platform/ns/FileManager.h"
 #include "platform/ns/Hex.h"
 #include "platform/ns/NotificationCenter.h"
 #include "platform/ns/Paths.h"
@@ -26,11 +25,12 @@ NS_REGISTER_CLASS(RVNetworkImageCache);
 
 RVNetworkImageCache::RVNetworkImageCache(const std::optional<std::string>& directoryName)
     : memCache_(ns::make<ns::Cache>()),
-      diskCachePath_(ns::TemporaryDirectory() + directoryName.value_or("RVImageCache")) {
+      home_(ns::HomeDirectory()),
+      folder_("tmp/" + directoryName.value_or("RVImageCache")),
+      diskCachePath_(home_ + "/" + folder_) {
     memCache_->setTotalCostLimit(kMemoryCostLimit);
     memCache_->setCountLimit(kMemoryCountLimit);
-    const auto files = ns::FileManager::defaultManager();
-    if (!files->fileExistsAtPath(diskCachePath_)) files->createDirectoryAtPath(diskCachePath_, true);
+    openFolder(ns::HomeFolder::Missing::Make);
     ns::Weak<RVNetworkImageCache> weak(this);
     ns::NotificationCenter::defaultCenter()->addObserver(this, ui::ApplicationWillTerminateNotification, {},
                                                          [weak](const ns::Ref<ns::Notification>&) {
@@ -53,18 +53,38 @@ const ns::Ref<dispatch::Queue>& RVNetworkImageCache::diskQueue() {
     return queue;
 }
 
+ns::HomeFolder RVNetworkImageCache::openFolder(ns::HomeFolder::Missing missing) const {
+    return ns::HomeFolder::open(home_, folder_, missing);
+}
+
+std::string RVNetworkImageCache::fileNameForURL(const std::string& url) {
+    return ns::lowercaseHex(ns::md5Digest(url));
+}
+
 std::string RVNetworkImageCache::cachePathForURL(const std::string& url) const {
-    return diskCachePath_ + "/" + ns::lowercaseHex(ns::md5Digest(url));
+    return diskCachePath_ + "/" + fileNameForURL(url);
+}
+
+ns::Ref<ns::Data> RVNetworkImageCache::fileDataForURL(const std::string& url) const {
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    if (!folder.isOpen()) return {};
+    return ns::dataWithContentsOfFileIn(folder.fd(), fileNameForURL(url), cachePathForURL(url));
+}
+
+void RVNetworkImageCache::removeFileForURL(const std::string& url) {
+    dispatch::async(diskQueue(), [self = ns::retained(this), name = fileNameForURL(url)] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Fail);
+        if (folder.isOpen()) ns::removeEntryBelow(folder.fd(), name);
+    });
 }
 
 void RVNetworkImageCache::storeImageDataToDisk(const ns::Ref<ns::Data>& data, const std::string& url, bool sync) {
     if (!data) return;
-    auto write = [folder = diskCachePath_, path = cachePathForURL(url), data] {
-        const auto files = ns::FileManager::defaultManager();
-        if (files->fileExistsAtPath(path)) return;
-        if (!files->fileExistsAtPath(folder)) files->createDirectoryAtPath(folder, true);
+    auto write = [self = ns::retained(this), name = fileNameForURL(url), data] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Make);
+        if (!folder.isOpen() || ns::holdsEntryIn(folder.fd(), name)) return;
         // A reader sees no file or the whole one, never a part of it.
-        ns::writeToFile(*data, path, true);
+        ns::writeToFileIn(folder.fd(), name, folder.path() + "/" + name, data->view());
     };
     if (sync) {
         dispatch::sync(diskQueue(), write);
@@ -95,8 +115,7 @@ void RVNetworkImageCache::keepInMemory(const ns::Ref<ui::Image>& image, const st
 void RVNetworkImageCache::removeImageForURL(const std::optional<std::string>& url) {
     if (!url) return;
     memCache_->removeObjectForKey(*url);
-    dispatch::async(diskQueue(),
-                    [path = cachePathForURL(*url)] { ns::FileManager::defaultManager()->removeItemAtPath(path); });
+    removeFileForURL(*url);
 }
 
 ns::Ref<ui::Image> RVNetworkImageCache::imageFromURL(const std::optional<std::string>& url) {
@@ -105,12 +124,11 @@ ns::Ref<ui::Image> RVNetworkImageCache::imageFromURL(const std::optional<std::st
         if (auto data = ns::cast<ns::Data>(entry)) return ui::Image::withData(*data);
         return ns::cast<ui::Image>(entry);
     }
-    const std::string path = cachePathForURL(*url);
-    auto data = ns::dataWithContentsOfFile(path);
+    auto data = fileDataForURL(*url);
     if (!data) return {};
     auto image = ui::Image::withData(*data);
     if (!image) {
-        dispatch::async(diskQueue(), [path] { ns::FileManager::defaultManager()->removeItemAtPath(path); });
+        removeFileForURL(*url);
         return {};
     }
     keepInMemory(image, *url);
@@ -121,7 +139,7 @@ ns::Ref<ns::Data> RVNetworkImageCache::imageDataFromURL(const std::optional<std:
     if (!url) return {};
     // A decoded image in memory is no data; the file holds the bytes it came from.
     if (auto data = ns::cast<ns::Data>(memCache_->objectForKey(*url))) return data;
-    return ns::dataWithContentsOfFile(cachePathForURL(*url));
+    return fileDataForURL(*url);
 }
 
 bool RVNetworkImageCache::hasMemoryCachedURL(const std::optional<std::string>& url) {
@@ -129,7 +147,9 @@ bool RVNetworkImageCache::hasMemoryCachedURL(const std::optional<std::string>& u
 }
 
 bool RVNetworkImageCache::hasDiskCachedURL(const std::optional<std::string>& url) const {
-    return url && ns::FileManager::defaultManager()->fileExistsAtPath(cachePathForURL(*url));
+    if (!url) return false;
+    const auto folder = openFolder(ns::HomeFolder::Missing::Fail);
+    return folder.isOpen() && ns::holdsEntryIn(folder.fd(), fileNameForURL(*url));
 }
 
 bool RVNetworkImageCache::hasCachedURL(const std::optional<std::string>& url) {
@@ -145,27 +165,20 @@ void RVNetworkImageCache::clearMemory() {
 }
 
 void RVNetworkImageCache::clearDisk() {
-    dispatch::async(diskQueue(), [folder = diskCachePath_] {
-        const auto files = ns::FileManager::defaultManager();
-        files->removeItemAtPath(folder);
-        files->createDirectoryAtPath(folder, true);
+    dispatch::async(diskQueue(), [self = ns::retained(this)] {
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Make);
+        if (folder.isOpen()) ns::removeEntriesIn(folder.fd());
     });
 }
 
 void RVNetworkImageCache::cleanDisk() {
     const double limit = ns::Date::now()->timeIntervalSince1970() - kMaxFileAge;
-    dispatch::async(diskQueue(), [folder = diskCachePath_, limit] {
-        const auto files = ns::FileManager::defaultManager();
-        const ns::Ref<ns::DirectoryEnumerator> walk = files->enumeratorAtPath(folder);
-        if (!walk) return;
-        while (const auto relative = walk->nextObject()) {
-            const ns::Ref<ns::Dictionary> attributes = walk->fileAttributes();
-            if (!attributes) continue;
-            const auto type = ns::cast<ns::String>(attributes->objectForKey(ns::kFileType));
-            if (type && type->str() == ns::kFileTypeDirectory) continue;
-            const auto modified = ns::cast<ns::Date>(attributes->objectForKey(ns::kFileModificationDate));
-            if (modified && modified->timeIntervalSince1970() <= limit)
-                files->removeItemAtPath(folder + "/" + *relative);
+    dispatch::async(diskQueue(), [self = ns::retained(this), limit] {
+        // Through the folder's descriptor: what lies in the real folder alone is looked at and removed.
+        const auto folder = self->openFolder(ns::HomeFolder::Missing::Fail);
+        if (!folder.isOpen()) return;
+        for (const ns::EntryBelow& entry : ns::entriesBelow(folder.fd(), false)) {
+            if (!entry.isFolder && entry.modified <= limit) ns::removeEntryBelow(folder.fd(), entry.relative);
         }
     });
 }

@@ -5,7 +5,11 @@
 // temporary directory, named by the lowercase hexadecimal MD5 of the URL. Files are never
 // replaced: the first one stored for a URL stays until it is removed, cleared or expires.
 // Every file write, removal, clearing and expiry runs on one serial queue shared by all caches,
-// in submission order. Usable from any thread.
+// in submission order. Usable from any thread. The folder is reached from the home down at each
+// use, its files written, read, looked for and removed through its descriptor (ns::HomeFolder): a
+// link in place of it, or of the home's "tmp", is moved aside and never followed, even one put
+// there while the cache runs. The paths it gives (diskCachePath, cachePathForURL) name the files
+// for whoever reads them by their path, as a path does.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +19,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ns/Cache.h"
 #include "platform/ns/Data.h"
+#include "platform/ns/HomeFolder.h"
 #include "platform/ns/Object.h"
 
 class RVNetworkImageCache : public ns::Object {
@@ -23,8 +28,8 @@ public:
     // Files older than this go when the application is about to terminate.
     static constexpr double kMaxFileAge = 604'800;  // 7 days
 
-    // The folder is the temporary directory followed by the name ("RVImageCache" without one);
-    // it is created when missing.
+    // The folder is the temporary directory followed by the name ("RVImageCache" without one), a
+    // plain name; it is created (the owner's alone) when missing.
     explicit RVNetworkImageCache(const std::optional<std::string>& directoryName);
     ~RVNetworkImageCache() override;
 
@@ -83,7 +88,15 @@ public:
 
 private:
     void keepInMemory(const ns::Ref<ui::Image>& image, const std::string& url);
+    // The cache's folder, open (see ns::HomeFolder); not open when missing and not to be made.
+    ns::HomeFolder openFolder(ns::HomeFolder::Missing missing) const;
+    static std::string fileNameForURL(const std::string& url);
+    ns::Ref<ns::Data> fileDataForURL(const std::string& url) const;
+    // Removes the URL's file, on the disk queue.
+    void removeFileForURL(const std::string& url);
 
     ns::Ref<ns::Cache> memCache_;
+    std::string home_;
+    std::string folder_;  // relative to the home
     std::string diskCachePath_;
 };

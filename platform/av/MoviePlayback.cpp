@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,12 @@ struct MoviePlayback::Pipeline {
     ns::Weak<MoviePlayback> owner;
     // Where the download has reached in its file, as its one streaming thread writes it.
     std::uint64_t downloadEnd = 0;
+    // The downloads' folder as each download buffer was handed it, walked from the home then and
+    // held open until the pipeline has gone down (and GStreamer has removed the file): GStreamer
+    // names it through the descriptor (movieDownloadTemplate), which must not be closed, and its
+    // number taken by another file, while GStreamer may still use the name.
+    std::mutex downloadsMutex;
+    std::vector<ns::HomeFolder> downloads;
 
     ~Pipeline() {
         if (!playbin) return;
@@ -188,9 +195,19 @@ struct MoviePlayback::Pipeline {
     }
 
     // The download goes into the application home's caches, removed when the playback stops, and
-    // what would take its file past the bound fails the playback instead.
+    // what would take its file past the bound fails the playback instead. GStreamer makes the file
+    // (g_mkstemp: O_CREAT | O_EXCL, so no link in place of the file is followed) and removes it
+    // (remove) by the name it is given, and reads and writes it through the descriptor it made:
+    // the name "/proc/self/fd/N/movie-XXXXXX" reaches the folder the walk opened even when a link
+    // has been put in place of it, or of a folder above it, since. A folder that could not be opened
+    // gives a name that cannot be made, and the playback fails.
     void boundDownload(GstElement* buffer) {
-        const std::string file = movieDownloadsFolder() + "/movie-XXXXXX";
+        std::string file;
+        {
+            const std::lock_guard lock(downloadsMutex);
+            downloads.push_back(openMovieDownloadsFolder());
+            file = movieDownloadTemplate(downloads.back());
+        }
         g_object_set(buffer, "temp-template", file.c_str(), "temp-remove", TRUE, nullptr);
         GstPad* sink = gst_element_get_static_pad(buffer, "sink");
         gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_BUFFER, downloaded, this, nullptr);

@@ -88,6 +88,11 @@ bool writeThroughTemporary(std::string_view bytes, const std::string& path, Ref<
 
 }  // namespace
 
+bool writeToFileIn(int folder, const std::string& name, const std::string& path, std::string_view bytes,
+                   Ref<Error>* error, mode_t mode) {
+    return writeThroughTemporaryIn(folder, name, path, bytes, error, mode);
+}
+
 bool writeStateFile(const Data& data, const std::string& path, Ref<Error>* error) {
     if (data.length() > kStateFileSizeLimit) return fail(error, fileError(false, "write", path, EFBIG));
     return writeToFile(data, path, true, error, 0600);

@@ -42,6 +42,12 @@ inline bool writeToFile(const Data& data, const std::string& path, bool atomical
     return writeToFile(data.view(), path, atomically, error, mode);
 }
 
+// As writeToFile atomically, for the file `name` of a folder given by its descriptor (`path`
+// naming it in errors): the temporary file and the rename stay in that folder, whatever has been
+// put in place of it, or of a folder above it, since it was opened.
+bool writeToFileIn(int folder, const std::string& name, const std::string& path, std::string_view bytes,
+                   Ref<Error>* error = nullptr, mode_t mode = 0644);
+
 // Writes a file the platform keeps its own state in, atomically and owner-only (0600). Bytes its
 // own reading would refuse (more than kStateFileSizeLimit) are not written: the file there stays
 // whole and the error says the file would be too large.

@@ -13,6 +13,7 @@
 #include "platform/ns/DataFile.h"
 #include "platform/ns/Date.h"
 #include "platform/ns/FileErrors.h"
+#include "platform/ns/FileHandle.h"
 #include "platform/ns/Number.h"
 
 namespace ns {
@@ -175,6 +176,52 @@ bool FileManager::moveItemAtPath(const std::string& source, const std::string& d
     if (moved == 0) return true;
     if (errno != EXDEV) return fail(error, fileError(false, "move to", destination, errno));
     return copyItemAtPath(source, destination, error) && removeItemAtPath(source, error);
+}
+
+bool FileManager::moveItemAtPath(const std::string& source, int folder, const std::string& name,
+                                 const std::string& destination, Ref<Error>* error) const {
+    struct stat info {};
+    if (::lstat(source.c_str(), &info) != 0) return fail(error, fileError(true, "move", source, ENOENT));
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        return fail(error, fileError(false, "move to", destination, EEXIST));
+    }
+    int moved = ::renameat2(AT_FDCWD, source.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+        moved = ::renameat(AT_FDCWD, source.c_str(), folder, name.c_str());
+    if (moved == 0) return true;
+    if (errno != EXDEV) return fail(error, fileError(false, "move to", destination, errno));
+    // Another file system: the file's bytes are copied into a file made there, never one found.
+    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (in >= 0) ::close(in);
+        return fail(error, fileError(false, "move to", destination, EXDEV));
+    }
+    const int out =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777);
+    bool copied = out >= 0;
+    int copyErrno = errno;
+    char buffer[65536];
+    while (copied) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            copyErrno = errno;
+            break;
+        }
+        copied = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got)));
+        copyErrno = errno;
+    }
+    if (out >= 0 && ::close(out) != 0 && copied) {
+        copied = false;
+        copyErrno = errno;
+    }
+    ::close(in);
+    if (!copied) {
+        if (out >= 0) ::unlinkat(folder, name.c_str(), 0);
+        return fail(error, fileError(false, "move to", destination, copyErrno));
+    }
+    return removeItemAtPath(source, error);
 }
 
 bool FileManager::removeItemAtPath(const std::string& path, Ref<Error>* error) const {

@@ -79,6 +79,12 @@ public:
     bool copyItemAtPath(const std::string& source, const std::string& destination, Ref<Error>* error = nullptr) const;
     // Fails when anything is at the destination already; works across file systems.
     bool moveItemAtPath(const std::string& source, const std::string& destination, Ref<Error>* error = nullptr) const;
+    // As moveItemAtPath, to the entry `name` of a folder given by its descriptor (`destination`
+    // naming it in errors): the item lands in that folder, whatever has been put in place of it, or
+    // of a folder above it, since it was opened. Across file systems, a file is copied there (and
+    // the source removed); anything else fails.
+    bool moveItemAtPath(const std::string& source, int folder, const std::string& name, const std::string& destination,
+                        Ref<Error>* error = nullptr) const;
     // Removes a file, a link or a whole folder.
     bool removeItemAtPath(const std::string& path, Ref<Error>* error = nullptr) const;
 

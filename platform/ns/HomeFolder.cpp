@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -105,6 +106,76 @@ std::optional<std::vector<std::string>> entryNamesIn(int folder) {
     }
     ::closedir(entries);
     return names;
+}
+
+namespace {
+
+double secondsOf(const timespec& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+constexpr int kInnerFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+void addEntriesBelow(int folder, const std::string& prefix, bool skipsHidden, std::vector<EntryBelow>& found) {
+    auto names = entryNamesIn(folder);
+    if (!names) return;
+    std::sort(names->begin(), names->end());
+    for (const std::string& name : *names) {
+        if (skipsHidden && name.front() == '.') continue;
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const std::string relative = prefix.empty() ? name : prefix + "/" + name;
+        found.push_back({relative, S_ISDIR(info.st_mode), static_cast<std::uint64_t>(info.st_size),
+                         static_cast<std::uint64_t>(info.st_blocks) * 512u, secondsOf(info.st_mtim),
+                         secondsOf(info.st_atim)});
+        if (!S_ISDIR(info.st_mode)) continue;
+        const int inner = ::openat(folder, name.c_str(), kInnerFolderFlags);
+        if (inner < 0) continue;
+        addEntriesBelow(inner, relative, skipsHidden, found);
+        ::close(inner);
+    }
+}
+
+// Removes the entry `name` of the open folder: a folder through its own descriptor.
+bool removeEntryIn(int folder, const std::string& name) {
+    if (::unlinkat(folder, name.c_str(), 0) == 0) return true;
+    if (errno != EISDIR) return false;
+    const int inner = ::openat(folder, name.c_str(), kInnerFolderFlags);
+    if (inner < 0) return false;
+    const bool emptied = removeEntriesIn(inner);
+    ::close(inner);
+    return emptied && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
+std::vector<EntryBelow> entriesBelow(int folder, bool skipsHidden) {
+    std::vector<EntryBelow> found;
+    addEntriesBelow(folder, "", skipsHidden, found);
+    return found;
+}
+
+bool holdsEntryIn(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(info.st_mode);
+}
+
+bool removeEntryBelow(int folder, const std::string& relative) {
+    const std::size_t slash = relative.find('/');
+    if (slash == std::string::npos) return removeEntryIn(folder, relative);
+    const int inner = ::openat(folder, relative.substr(0, slash).c_str(), kInnerFolderFlags);
+    if (inner < 0) return false;
+    const bool removed = removeEntryBelow(inner, relative.substr(slash + 1));
+    ::close(inner);
+    return removed;
+}
+
+bool removeEntriesIn(int folder) {
+    const auto names = entryNamesIn(folder);
+    if (!names) return false;
+    bool removed = true;
+    for (const std::string& name : *names) removed = removeEntryIn(folder, name) && removed;
+    return removed;
 }
 
 void keepToOwner(int fd, const std::string& path, mode_t mode) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -63,6 +65,44 @@ TEST(MovieDownloadsLinks, TheDownloadsLieInTheRealHomeAndTheLinksTargetIsLeftAlo
         EXPECT_EQ(permissionsOf(elsewhere.path()), 0777u) << "the link's target keeps its mode";
         EXPECT_EQ(linksMovedAsideFrom(link).size(), 1u);
         EXPECT_TRUE(log.contains("a link, not a folder of its own")) << testing::PrintToString(log.messages());
+    }
+}
+
+// The name GStreamer is handed for a download (movieDownloadTemplate) reaches the folder the walk
+// opened, even when a link into a folder anyone may write has been put in place of it, or of a
+// folder above it, since: the file is made there, as GStreamer makes it (mkstemp), and removed
+// there, as GStreamer removes it (remove by the name), and nothing is made in the link's target.
+TEST(MovieDownloadsLinks, TheDownloadsNameReachesTheOpenedFolderWhateverIsPutInItsPlace) {
+    struct Case {
+        const char* swapped;
+        const char* below;  // the downloads' folder, relative to the swapped one
+    };
+    for (const Case& c : {Case{"Library", "Caches/MovieDownloads"}, Case{"Library/Caches", "MovieDownloads"},
+                          Case{"Library/Caches/MovieDownloads", ""}}) {
+        SCOPED_TRACE(c.swapped);
+        TemporaryHome home;
+        const auto downloads = av::openMovieDownloadsFolder();
+        ASSERT_TRUE(downloads.isOpen());
+        // The target holds the folders a name walked through the home would reach.
+        TemporaryFolder elsewhere;
+        fs::create_directories(fs::path(elsewhere.path()) / c.below);
+        ASSERT_EQ(::chmod(elsewhere.path().c_str(), 0777), 0);
+        const auto before = entriesBelow(elsewhere.path());
+        const fs::path place = fs::path(home.path()) / c.swapped, walked = place.string() + ".walked";
+        fs::rename(place, walked);
+        fs::create_directory_symlink(elsewhere.path(), place);
+
+        std::string name = av::movieDownloadTemplate(downloads);
+        const int file = ::mkstemp(name.data());
+        ASSERT_GE(file, 0) << name;
+        EXPECT_EQ(::write(file, "movie", 5), 5);
+        ::close(file);
+        const fs::path opened = walked / c.below;
+        EXPECT_EQ(entriesBelow(opened).size(), 1u) << "the download is made in the folder the walk opened";
+        EXPECT_EQ(entriesBelow(elsewhere.path()), before) << "nothing is made in the link's target";
+        EXPECT_EQ(::remove(name.c_str()), 0);
+        EXPECT_TRUE(entriesBelow(opened).empty()) << "and removed from it";
+        EXPECT_EQ(permissionsOf(elsewhere.path()), 0777u);
     }
 }
 

@@ -3,9 +3,7 @@
 // home, the link's target is neither written nor changed, and the link is moved aside and logged.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,16 +14,12 @@
 #include "platform/ns/SecretFile.h"
 #include "platform/ns/String.h"
 #include "platform/ns/UserDefaults.h"
-#include "tests/platform/ns/FolderEntries.h"
-#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/platform/ns/HomeLinks.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using foldertest::entriesBelow;
-using foldertest::linksMovedAsideFrom;
-using foldertest::permissionsOf;
+using homelinks::LinkedHome;
+using homelinks::Planted;
 
 class HomeLinks : public ::testing::Test {
 protected:
@@ -39,10 +33,6 @@ protected:
         ns::DeviceProfile::reset();
     }
 };
-
-// When the link is put in place: before the home is first laid out (left by an earlier run or by
-// someone else), or while the application runs, after its folders were made.
-enum class Planted { BeforeLaunch, WhileRunning };
 
 TEST_F(HomeLinks, WhatThePlatformKeepsStaysInTheRealHome) {
     const std::string preferences = "Library/Preferences/" + ns::Bundle::mainBundle()->bundleIdentifier() + ".plist";
@@ -75,32 +65,15 @@ TEST_F(HomeLinks, WhatThePlatformKeepsStaysInTheRealHome) {
         {"Library/Device", "Library/Device/identifierForVendor", keepVendorIdentifier, Planted::WhileRunning},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.link) + " -> " + c.kept +
-                     (c.planted == Planted::BeforeLaunch ? ", before launch" : ", while running"));
         resetStores();
-        TemporaryFolder root;
-        const fs::path home = root / "home", elsewhere = root / "elsewhere", link = home / c.link;
-        fs::create_directories(home);
-        fs::create_directories(elsewhere);
-        ASSERT_EQ(::chmod(elsewhere.c_str(), 0777), 0);
-        ns::setApplicationHomeDirectory(home.string());
-        if (c.planted == Planted::WhileRunning) {
-            ns::HomeDirectory();
-            fs::remove_all(link);
-        }
-        fs::create_directories(link.parent_path());
-        fs::create_directory_symlink(elsewhere, link);
-
+        LinkedHome linked(c.link, c.planted);
+        SCOPED_TRACE(linked.description() + " -> " + c.kept);
         ns::log::Capture log;
+        linked.launch([] { ns::HomeDirectory(); });
         c.keep();
 
-        EXPECT_TRUE(fs::exists(home / c.kept));
-        EXPECT_EQ(fs::canonical(home / c.kept), fs::canonical(home) / c.kept) << "reached through no link";
-        EXPECT_TRUE(entriesBelow(elsewhere).empty()) << "nothing written into the link's target";
-        EXPECT_EQ(permissionsOf(elsewhere), 0777u) << "the link's target keeps its mode";
-        EXPECT_EQ(linksMovedAsideFrom(link).size(), 1u);
-        EXPECT_TRUE(log.contains("a link, not a folder of its own")) << testing::PrintToString(log.messages());
-        EXPECT_EQ(permissionsOf(home / c.link), 0700u);
+        linked.expectInRealHome(c.kept);
+        linked.expectLeftAlone(log);
     }
 }
 
