@@ -461,6 +461,7 @@ void WebKitEngine::reload() {
 }
 
 void WebKitEngine::stop() {
+    heldLoad_ = nullptr;
     webkit_web_view_stop_loading(view_);
 }
 
@@ -481,7 +482,8 @@ bool WebKitEngine::canGoForward() const {
 }
 
 bool WebKitEngine::isLoading() const {
-    return webkit_web_view_is_loading(view_);
+    // A load waiting for the page process's word is under way as far as the client knows.
+    return heldLoad_ || webkit_web_view_is_loading(view_);
 }
 
 std::string WebKitEngine::evaluateScript(const std::string& script) {

@@ -1,5 +1,6 @@
 #include "platform/web/WebKitPageProcessWalls.h"
 
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
@@ -13,13 +14,16 @@ namespace web {
 
 namespace {
 
-// The folder made for the application where the session has no runtime folder; removed at exit.
+// The folder made for the application where the session has no runtime folder, and the process
+// that made it: removed when that process exits (a child forked from it shares it meanwhile).
 std::string& privateRuntimeFolder() {
     static std::string folder;
     return folder;
 }
+pid_t runtimeFolderOwner = 0;
 
 void removePrivateRuntimeFolder() {
+    if (getpid() != runtimeFolderOwner) return;
     std::error_code error;
     std::filesystem::remove_all(privateRuntimeFolder(), error);
 }
@@ -53,6 +57,7 @@ bool settleEnvironment() {
         GError* failure = nullptr;
         if (gchar* folder = g_dir_make_tmp("lz-runtime-XXXXXX", &failure)) {
             privateRuntimeFolder() = folder;
+            runtimeFolderOwner = getpid();
             g_free(folder);
             setenv("XDG_RUNTIME_DIR", privateRuntimeFolder().c_str(), 1);
             std::atexit(removePrivateRuntimeFolder);
