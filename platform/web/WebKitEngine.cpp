@@ -1,14 +1,18 @@
 #include "platform/web/WebKitEngine.h"
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -104,6 +108,50 @@ double pixelsPerPoint() {
 std::optional<cg::Size>& lastSize() {
     static std::optional<cg::Size> size;
     return size;
+}
+
+// The processes below this one whose program has one of the names (as the kernel keeps them, cut
+// to fifteen characters), the deepest first.
+std::vector<pid_t> descendantsNamed(std::initializer_list<std::string_view> names) {
+    struct Process {
+        pid_t pid;
+        pid_t parent;
+        bool named;
+    };
+    std::vector<Process> processes;
+    if (GDir* proc = g_dir_open("/proc", 0, nullptr)) {
+        while (const char* entry = g_dir_read_name(proc)) {
+            const pid_t pid = static_cast<pid_t>(std::strtol(entry, nullptr, 10));
+            gchar* path = g_strdup_printf("/proc/%d/stat", pid);
+            gchar* stat = nullptr;
+            if (pid > 0 && g_file_get_contents(path, &stat, nullptr, nullptr)) {
+                // "pid (name) state ppid …": the name may hold spaces and parentheses; it ends at the last.
+                const std::string_view line(stat);
+                const auto open = line.find('(');
+                const auto close = line.rfind(')');
+                pid_t parent = 0;
+                if (open != std::string_view::npos && close != std::string_view::npos && close > open &&
+                    std::sscanf(stat + close + 1, " %*c %d", &parent) == 1) {
+                    const auto name = line.substr(open + 1, close - open - 1);
+                    processes.push_back({pid, parent, std::find(names.begin(), names.end(), name) != names.end()});
+                }
+            }
+            g_free(stat);
+            g_free(path);
+        }
+        g_dir_close(proc);
+    }
+    std::vector<pid_t> below{getpid()};
+    std::vector<pid_t> found;
+    for (std::size_t next = 0; next < below.size(); ++next) {
+        for (const auto& process : processes) {
+            if (process.parent != below[next]) continue;
+            below.push_back(process.pid);
+            if (process.named) found.push_back(process.pid);
+        }
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
 }
 
 // Every engine alive, so that their page processes end with the program.
@@ -383,6 +431,10 @@ void WebKitEngine::endPageProcessesAtExit() {
         g_signal_handlers_disconnect_by_data(engine->view_, engine);
         webkit_web_view_terminate_web_process(engine->view_);
     }
+    // A page process still starting, or one the engine keeps of no view, is ended with the
+    // sandbox's launchers above it, the innermost first: an outer launcher ended before the inner
+    // one has been told to follow it would leave the page process running, with no application.
+    for (pid_t process : descendantsNamed({"bwrap", "WebKitWebProces"})) kill(process, SIGKILL);
 }
 
 void WebKitEngine::startPageProcess() {
