@@ -16,6 +16,7 @@
 
 namespace {
 
+using homelinks::LinkCase;
 using homelinks::LinkedHome;
 using homelinks::Planted;
 
@@ -43,12 +44,7 @@ protected:
 };
 
 TEST_F(LZImageCacheLinks, WritesReadsAndTheCleanUpKeepToTheRealFolder) {
-    struct Case {
-        const char* link;
-        Planted planted;
-        const char* held;  // where the link's target holds its old and fresh files
-    };
-    const Case cases[] = {
+    const LinkCase cases[] = {
         {"Library/Caches/ImageCache", Planted::BeforeLaunch, ""},
         {"Library/Caches/ImageCache", Planted::WhileRunning, ""},
         {"Library/Caches", Planted::WhileRunning, "ImageCache"},
@@ -56,7 +52,7 @@ TEST_F(LZImageCacheLinks, WritesReadsAndTheCleanUpKeepToTheRealFolder) {
     };
     const std::string url = "http://example.com/linked.png";
     const std::string kept = "Library/Caches/ImageCache/" + LZImageCache::keyWithURL(url).value();
-    for (const Case& c : cases) {
+    for (const LinkCase& c : cases) {
         LinkedHome linked(c.link, c.planted, c.held);
         SCOPED_TRACE(linked.description());
         ns::log::Capture log;

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using homelinks::LinkCase;
 using homelinks::LinkedHome;
 using homelinks::Planted;
 
@@ -38,19 +39,14 @@ std::string writtenAttachmentSource(const LinkedHome& linked, const std::string&
 }
 
 TEST(LZFileManagerLinks, DownloadsMovesAndTheClearingKeepToTheRealFolder) {
-    struct Case {
-        const char* link;
-        Planted planted;
-        const char* held;  // where the link's target holds its old and fresh files
-    };
-    const Case cases[] = {
+    const LinkCase cases[] = {
         {"Library/Attachments", Planted::BeforeLaunch, ""},
         {"Library/Attachments", Planted::WhileRunning, ""},
         {"Library", Planted::WhileRunning, "Attachments"},
     };
     testsupport::TestServer server;
     server.route("GET", "/attachment", testsupport::Reply::text("downloaded"));
-    for (const Case& c : cases) {
+    for (const LinkCase& c : cases) {
         LinkedHome linked(c.link, c.planted, c.held);
         SCOPED_TRACE(linked.description());
         ns::log::Capture log;

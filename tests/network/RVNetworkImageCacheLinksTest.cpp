@@ -18,6 +18,7 @@
 
 namespace {
 
+using homelinks::LinkCase;
 using homelinks::LinkedHome;
 using homelinks::Planted;
 
@@ -31,18 +32,13 @@ void drainLinkedDisk() {
 }
 
 TEST(RVNetworkImageCacheLinks, WritesReadsAndTheCleanUpAtExitKeepToTheRealFolder) {
-    struct Case {
-        const char* link;
-        Planted planted;
-        const char* held;  // where the link's target holds its old and fresh files
-    };
-    const Case cases[] = {
+    const LinkCase cases[] = {
         {"tmp/Mivra", Planted::BeforeLaunch, ""},
         {"tmp/Mivra", Planted::WhileRunning, ""},
         {"tmp", Planted::WhileRunning, "Mivra"},
     };
     const std::string url = "http://example.com/linked.png";
-    for (const Case& c : cases) {
+    for (const LinkCase& c : cases) {
         LinkedHome linked(c.link, c.planted, c.held);
         SCOPED_TRACE(linked.description());
         ns::log::Capture log;

@@ -33,6 +33,14 @@ namespace homelinks {
 // someone else), or while the application runs, after its folders were made.
 enum class Planted { BeforeLaunch, WhileRunning };
 
+// One case of a table of links: the folder a link stands in place of, when it is planted, and
+// where below the link's target its old and fresh files lie ("" for the target itself).
+struct LinkCase {
+    const char* link;
+    Planted planted;
+    const char* held;
+};
+
 // What a folder holds, entry by entry: each one's kind, mode, modification time and, for a file, its
 // bytes; so that a file removed, added, rewritten or made another's mode shows as a difference.
 using Snapshot = std::map<std::filesystem::path, std::string>;
