@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "courier/KQCommonOrderInfoTableViewController.h"
@@ -14,6 +15,7 @@
 #include "tests/courier/WaybillSearchFixture.h"
 #include "tests/scan/ScanScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "ui/LZContentImageView.h"
 
 namespace {
 
@@ -212,14 +214,28 @@ TEST_F(SearchHome, TheHistoryLooksAsItShould) {
     save("SF", "sf", "顺丰速运", "SF1234567890");
     save("ZTO", "zto", "中通快递", "358000000001");
     auto home = open();
+    // The pictures the reference shows, each fetched from the service: the account's avatar and
+    // the two rows' icons, as the screen has them at the time. Each is waited for until it has
+    // arrived or failed.
+    const auto pictures = [&] {
+        return std::vector<std::pair<const char*, ns::Ref<LZContentImageView>>>{
+            {"the avatar", ns::cast<LZContentImageView>(home->navigationItem()->leftBarButtonItem()->customView())},
+            {"the first row's icon", searchCell(*home->tableView(), 0)->icon()},
+            {"the second row's icon", searchCell(*home->tableView(), 1)->icon()},
+        };
+    };
     EXPECT_TRUE(runUntil([&] {
         host_->runOnce();
-        for (std::int64_t row = 0; row < 2; ++row) {
-            if (searchCell(*home->tableView(), row)->icon()->loadState() != LZContentImageLoadStateLoaded) return false;
+        for (const auto& [what, picture] : pictures()) {
+            if (!picture || picture->loadState() == LZContentImageLoadStateLoading) return false;
         }
         return true;
     }));
-    pass(1);
+    for (const auto& [what, picture] : pictures()) {
+        ASSERT_TRUE(picture) << what;
+        EXPECT_EQ(picture->loadState(), LZContentImageLoadStateLoaded) << what;
+    }
+    host_->runOnce();
     EXPECT_TRUE(testsupport::screenMatchesReference(*host_, "courier/search_home_history.png"));
 }
 

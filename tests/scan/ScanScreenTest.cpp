@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/DictionaryTypeCast.h"
 #include "navigation/LZOpenUrlManager.h"
 #include "navigation/LZUniversalWebViewController.h"
+#include "platform/av/CaptureFrameSource.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/ns/NotificationCenter.h"
 #include "shell/KQCourierRequest.h"
 #include "tests/courier/NoticeRecorder.h"
@@ -158,13 +164,55 @@ TEST_F(ScanScreenAtWork, TheStateFollowsTheScreenAndTheApplication) {
     EXPECT_FALSE(screen->progressHUD()->superview()) << "准备中... is hidden once scanning";
 }
 
+// Stands between the camera view and the screen: passes on all the view tells and counts the
+// results among it, which the screen may take or ignore.
+class ScanResultsToTheScreen final : public ns::Object, public QRCodeViewDelegate {
+public:
+    explicit ScanResultsToTheScreen(const ns::Ref<QRCodeReaderViewController>& screen) : screen_(screen) {}
+    void qrCodeViewWillDecode(QRCodeView& view) override {
+        if (auto screen = screen_.lock()) screen->qrCodeViewWillDecode(view);
+    }
+    void qrCodeViewDidDecode(QRCodeView& view, const std::optional<std::string>& result,
+                             std::int64_t resultType) override {
+        ++results;
+        if (auto screen = screen_.lock()) screen->qrCodeViewDidDecode(view, result, resultType);
+    }
+    void qrCodeViewDidFailToDecode(QRCodeView& view, const ns::Ref<ns::Error>& error) override {
+        if (auto screen = screen_.lock()) screen->qrCodeViewDidFailToDecode(view, error);
+    }
+    std::size_t results = 0;
+
+private:
+    ns::Weak<QRCodeReaderViewController> screen_;
+};
+
 TEST_F(ScanScreenAtWork, BothRecognisersGiveOneSoundAndOnePrintOrder) {
     // The service holds the answers to print orders, which so stay among the screen's requests.
     auto first = std::make_shared<sampleservice::ReplyHold>();
     service_->setFault(kPrintRoute, sampleservice::Fault::held(first).always());
-    scanscene::useCamera(scanscene::still(printerCode()));
+    // The camera sees the printer's code, which the platform's recognition reports with the first
+    // frame, ahead of the decoder's reading of it, as a phone's recognition in hardware can.
+    scanscene::useCamera(ns::make<av::ScriptedFrameSource>(std::vector<av::ScriptedFrameSource::Step>{
+        {1, scanscene::still(printerCode()), "KQ-PRINTER-0042"},
+        {1, scanscene::still(printerCode()), std::nullopt},
+    }));
     auto screen = present(true, "1");
-    frames(8);
+    auto view = screen->qrCodeView();
+    auto told = ns::make<ScanResultsToTheScreen>(screen);
+    view->setDelegate(told);
+    // Both recognisers read the first frame before the main queue hears of either, as on a busy
+    // phone: the camera's queue, where both hand on what they read, is held until the frame has
+    // reached both. So the decoder's result comes while the platform's is being handled, its print
+    // order under way (and then held by the service).
+    std::promise<void> frameHandedRound;
+    dispatch::async(view->captureQueue(),
+                    [handedRound = frameHandedRound.get_future().share()] { handedRound.wait(); });
+    host_->runFor(scanscene::kFrameSeconds);
+    frameHandedRound.set_value();
+    settle();
+    ASSERT_EQ(told->results, 2u) << "the screen heard of the code from both recognisers";
+    frames(7);
+    EXPECT_EQ(told->results, 2u) << "and of nothing after";
     EXPECT_EQ(scanSounds(), 1u);
     EXPECT_EQ(screen->readerState(), QRCodeReaderStateResultTaken);
     EXPECT_EQ(KQCourierRequest::requestCountOfOwner(*screen), 1u) << "one print order";

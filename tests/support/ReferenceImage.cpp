@@ -1,6 +1,11 @@
 #include "tests/support/ReferenceImage.h"
 
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -39,12 +44,67 @@ std::string percent(double share) {
     return out.str();
 }
 
-// Where a rendering for `reference` is written: the test output folder, under the reference's name.
-std::string outputPath(const std::string& reference) {
-    return testing::TempDir() + std::filesystem::path(reference).filename().string();
+// Set by a comparison that failed: the process's renderings are then kept.
+bool renderingComparisonFailed = false;
+
+// The folder this process writes its renderings to, made on first use in the test output folder
+// by mkdtemp: owner-only and named for this process alone, so that no other process, of this
+// checkout or of another testing at the same time, writes or reads a picture in it. It goes when
+// the process ends, unless a comparison failed: then it stays, with every rendering of the run,
+// for the developer whom the failure tells where the rendering is.
+class RenderingFolder {
+public:
+    RenderingFolder() {
+        std::string pattern = testing::TempDir() + std::string(program_invocation_short_name) + "-renderings-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            path_ = pattern + "/";
+        } else {
+            problem_ = "cannot make a folder for the renderings in " + testing::TempDir() + ": " + std::strerror(errno);
+        }
+    }
+    ~RenderingFolder() {
+        // Only by the process that made it (not a forked child ending), and only when no
+        // comparison failed.
+        if (path_.empty() || renderingComparisonFailed || ::getpid() != maker_) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RenderingFolder(const RenderingFolder&) = delete;
+    RenderingFolder& operator=(const RenderingFolder&) = delete;
+
+    // Empty when the folder could not be made; `problem` then says why.
+    const std::string& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string path_;
+    std::string problem_;
+    const pid_t maker_ = ::getpid();
+};
+
+RenderingFolder& renderingFolder() {
+    static RenderingFolder folder;
+    return folder;
+}
+
+// Renders with `write` to this process's path for the reference and compares.
+template <class Write>
+testing::AssertionResult renderedMatchesReference(const std::string& reference, Write write) {
+    const std::string path = renderingPath(reference);
+    if (path.empty()) return testing::AssertionFailure() << renderingFolder().problem();
+    if (!write(path)) {
+        renderingComparisonFailed = true;
+        return testing::AssertionFailure() << "cannot render to " << path;
+    }
+    return pictureMatchesReference(path, reference);
 }
 
 }  // namespace
+
+std::string renderingPath(const std::string& reference) {
+    const std::string& folder = renderingFolder().path();
+    return folder.empty() ? folder : folder + std::filesystem::path(reference).filename().string();
+}
 
 std::optional<double> differingShare(const std::string& renderedPath, const std::string& referencePath,
                                      std::string& problem) {
@@ -74,8 +134,12 @@ testing::AssertionResult pictureMatchesReference(const std::string& renderedPath
     std::string problem;
     const std::optional<double> share =
         differingShare(renderedPath, testsupport::sourcePath("tests/fixtures/") + reference, problem);
-    if (!share) return testing::AssertionFailure() << problem << "; rendered to " << renderedPath;
+    if (!share) {
+        renderingComparisonFailed = true;
+        return testing::AssertionFailure() << problem << "; rendered to " << renderedPath;
+    }
     if (*share > kReferenceDifferingShare) {
+        renderingComparisonFailed = true;
         return testing::AssertionFailure()
                << percent(*share) << " of the pixels differ from tests/fixtures/" << reference << " (at most "
                << percent(kReferenceDifferingShare) << " may); rendered to " << renderedPath;
@@ -85,15 +149,11 @@ testing::AssertionResult pictureMatchesReference(const std::string& renderedPath
 
 testing::AssertionResult windowMatchesReference(host::Host& host, ui::Window& window, const std::string& reference) {
     window.layoutIfNeeded();
-    const std::string path = outputPath(reference);
-    if (!host.writePNG(window, path)) return testing::AssertionFailure() << "cannot render to " << path;
-    return pictureMatchesReference(path, reference);
+    return renderedMatchesReference(reference, [&](const std::string& path) { return host.writePNG(window, path); });
 }
 
 testing::AssertionResult screenMatchesReference(host::Host& host, const std::string& reference) {
-    const std::string path = outputPath(reference);
-    if (!host.writeScreenPNG(path)) return testing::AssertionFailure() << "cannot render to " << path;
-    return pictureMatchesReference(path, reference);
+    return renderedMatchesReference(reference, [&](const std::string& path) { return host.writeScreenPNG(path); });
 }
 
 }  // namespace testsupport
