@@ -15,8 +15,10 @@ namespace av::gst {
 // address other than an http(s) one, but for the sources named in `kept`, which the process's own
 // code makes by name (the web engine feeds application sources of its own); the sound goes to the
 // silent sink on a machine without a sound output (SilentSound.h). False when GStreamer cannot
-// start here. Sources the process registers later itself (as the web engine registers its own)
-// are not touched.
+// start here. A source registered later (one a plugin brings back as it loads, or one of the
+// process's own, as the web engine registers its own) is taken out as it is registered, unless
+// `kept` names it. The playback bins fail a reference movie instead of following it
+// (UnfollowedReferences.h).
 bool startWithWebSourcesOnly(const std::vector<std::string>& kept = {});
 
 }  // namespace av::gst
