@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ManualTimes.h"
 #include "bench/exam/ExamBenchWindow.h"
 #include "exam/KVNExamViewController.h"
 #include "exam/KVNQuestionRecords.h"
@@ -132,25 +133,8 @@ struct TurnWindow : ExamBenchWindow {
     std::unique_ptr<host::DesktopWindow> desktop;
 };
 
-// The times of the turns, of which the median is reported beside the mean: one slow turn on a
-// busy machine says little.
-class Turns {
-public:
-    std::chrono::steady_clock::time_point start() const { return std::chrono::steady_clock::now(); }
-    void end(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        times_.push_back(seconds);
-    }
-    void report(benchmark::State& state) {
-        if (times_.empty()) return;
-        std::sort(times_.begin(), times_.end());
-        state.counters["median_ms"] = times_[times_.size() / 2] * 1000;
-    }
-
-private:
-    std::vector<double> times_;
-};
+// The times of the turns (a median beside the mean: one slow turn on a busy machine says little).
+using Turns = benchsupport::ManualTimes;
 
 bool canRun(benchmark::State& state, const TurnWindow& window) {
     if (!window.engine) {

@@ -9,11 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 
+#include "bench/ManualTimes.h"
 #include "platform/dispatch/RunLoop.h"
 
 namespace {
@@ -24,26 +23,6 @@ using namespace std::chrono_literals;
 constexpr cg::Size kStemViewport{375, 400};
 // The spare engines' pause between an engine made and its process started.
 constexpr auto kBetweenRefillSteps = 50ms;
-
-// The times the main thread was held, of which the median and the longest are reported.
-class MainThreadHolds {
-public:
-    std::chrono::steady_clock::time_point start() const { return std::chrono::steady_clock::now(); }
-    void end(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        times_.push_back(seconds);
-    }
-    void report(benchmark::State& state) {
-        if (times_.empty()) return;
-        std::sort(times_.begin(), times_.end());
-        state.counters["median_ms"] = times_[times_.size() / 2] * 1000;
-        state.counters["max_ms"] = times_.back() * 1000;
-    }
-
-private:
-    std::vector<double> times_;
-};
 
 void turnMainLoopFor(std::chrono::duration<double> time) {
     ns::RunLoop::main()->runUntil([] { return false; }, time);
@@ -83,15 +62,29 @@ bool engineRunsHere(benchmark::State& state) {
     return runs;
 }
 
-// The spare engines' first step: an engine made at the stem's size.
-void BM_EngineMadeHoldsTheMainThread(benchmark::State& state) {
+// Which part of a page's start a benchmark times.
+enum class Timed {
+    // The spare engines' first step: an engine made at the stem's size.
+    EngineMade,
+    // Their second step, a moment after the first: the engine's page process started.
+    ProcessStarted,
+    // Both in one hold, as a page opened with no spare engine left takes them.
+    Both,
+};
+
+void measureHolds(benchmark::State& state, Timed timed) {
     if (!engineRunsHere(state)) return;
-    MainThreadHolds holds;
+    benchsupport::ManualTimes holds;
     for (auto _ : state) {
-        const auto start = holds.start();
+        auto start = holds.start();
         auto engine = stemEngine();
-        holds.end(state, start);
+        if (timed == Timed::EngineMade) holds.end(state, start);
+        if (timed == Timed::ProcessStarted) {
+            turnMainLoopFor(kBetweenRefillSteps);
+            start = holds.start();
+        }
         engine->startPageProcess();
+        if (timed != Timed::EngineMade) holds.end(state, start);
         if (!waitForPageProcess(*engine)) {
             state.SkipWithError("the page process did not start");
             break;
@@ -99,45 +92,20 @@ void BM_EngineMadeHoldsTheMainThread(benchmark::State& state) {
         drop(engine);
     }
     holds.report(state);
+}
+
+void BM_EngineMadeHoldsTheMainThread(benchmark::State& state) {
+    measureHolds(state, Timed::EngineMade);
 }
 BENCHMARK(BM_EngineMadeHoldsTheMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// The spare engines' second step, a moment after the first: the engine's page process started.
 void BM_PageProcessStartHoldsTheMainThread(benchmark::State& state) {
-    if (!engineRunsHere(state)) return;
-    MainThreadHolds holds;
-    for (auto _ : state) {
-        auto engine = stemEngine();
-        turnMainLoopFor(kBetweenRefillSteps);
-        const auto start = holds.start();
-        engine->startPageProcess();
-        holds.end(state, start);
-        if (!waitForPageProcess(*engine)) {
-            state.SkipWithError("the page process did not start");
-            break;
-        }
-        drop(engine);
-    }
-    holds.report(state);
+    measureHolds(state, Timed::ProcessStarted);
 }
 BENCHMARK(BM_PageProcessStartHoldsTheMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// Both steps in one hold, as a page opened with no spare engine left takes them.
 void BM_EngineMadeAndStartedHoldsTheMainThread(benchmark::State& state) {
-    if (!engineRunsHere(state)) return;
-    MainThreadHolds holds;
-    for (auto _ : state) {
-        const auto start = holds.start();
-        auto engine = stemEngine();
-        engine->startPageProcess();
-        holds.end(state, start);
-        if (!waitForPageProcess(*engine)) {
-            state.SkipWithError("the page process did not start");
-            break;
-        }
-        drop(engine);
-    }
-    holds.report(state);
+    measureHolds(state, Timed::Both);
 }
 BENCHMARK(BM_EngineMadeAndStartedHoldsTheMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
