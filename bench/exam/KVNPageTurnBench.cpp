@@ -236,10 +236,12 @@ void BM_FirstStemOnScreen(benchmark::State& state) {
     if (!canRun(state, window)) return;
     std::int64_t page = 0;
     Turns turns;
+    double startedSpares = 0;
     for (auto _ : state) {
         window.settle();
         page = page == 0 ? static_cast<std::int64_t>(kPages) / 2 : 0;
         const int presented = window.desktop->framesPresented();
+        startedSpares += static_cast<double>(web::WebKitSpareEngines::startedCount());
         const auto start = turns.start();
         window.exam->pageScrollView()->displayPage(page);
         if (!window.waitForStemOnScreen(page, presented)) {
@@ -249,6 +251,9 @@ void BM_FirstStemOnScreen(benchmark::State& state) {
         turns.end(state, start);
     }
     turns.report(state);
+    // A turn that finds no spare engine started waits for a page process: on a busy machine the
+    // turns' times split by this count.
+    state.counters["started_spares"] = benchmark::Counter(startedSpares, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstStemOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

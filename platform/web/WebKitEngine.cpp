@@ -9,10 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -605,6 +605,12 @@ ui::WebViewNavigationType WebKitEngine::navigationTypeOf(WebKitNavigationAction*
 
 std::optional<cg::Size> WebKitEngine::lastViewportSize() {
     return lastSize();
+}
+
+bool WebKitEngine::anyPageUnderWay() {
+    return std::any_of(liveEngines().begin(), liveEngines().end(), [](const WebKitEngine* engine) {
+        return engine->client_ && (engine->isLoading() || !engine->documentDrawn_);
+    });
 }
 
 void WebKitEngine::setViewportSize(const cg::Size& size) {

@@ -39,6 +39,8 @@ public:
     // The viewport size last given to any engine: the one the application's next page most
     // likely asks for too.
     static std::optional<cg::Size> lastViewportSize();
+    // Whether any engine a client shows is under way with a page: loading it, or not yet drawn.
+    static bool anyPageUnderWay();
 
     void setClient(ui::WebEngineClient* client) override { client_ = client; }
     void load(const ns::Ref<ns::URLRequest>& request) override;

@@ -22,13 +22,25 @@ std::vector<ns::Ref<WebKitEngine>>& kept() {
 }
 
 bool refillPending = false;
+// When the step now due first found a page under way; 0 when it has not waited.
+gint64 waitingSince = 0;
+unsigned patienceMilliseconds = WebKitSpareEngines::kRefillPatienceMilliseconds;
 
 void scheduleRefillStep(unsigned delayMilliseconds);
 
 // One step of making up the kept engines: an engine made, or a made one's process started. Each
 // holds the main thread on its own, a moment after the one before, so that a frame waits on one
-// at most.
+// at most; each waits first for the pages shown to load and draw, within the patience.
 gboolean refillStep(gpointer) {
+    const gint64 now = g_get_monotonic_time();
+    if (WebKitEngine::anyPageUnderWay()) {
+        if (waitingSince == 0) waitingSince = now;
+        if (now - waitingSince < gint64{patienceMilliseconds} * 1000) {
+            scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
+            return G_SOURCE_REMOVE;
+        }
+    }
+    waitingSince = 0;
     auto& engines = kept();
     auto unstarted =
         std::find_if(engines.begin(), engines.end(), [](const auto& engine) { return !engine->pageProcessAsked(); });
@@ -55,10 +67,10 @@ void scheduleRefillStep(unsigned delayMilliseconds) {
 }
 
 // Makes up the kept engines, starting after the delay.
-void refillLater() {
+void refillLater(unsigned delayMilliseconds) {
     if (refillPending) return;
     refillPending = true;
-    scheduleRefillStep(WebKitSpareEngines::kRefillDelayMilliseconds);
+    scheduleRefillStep(delayMilliseconds);
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ bool WebKitSpareEngines::install() {
     // does while any engine lives.
     static const ns::NoDestructor<std::shared_ptr<void>> glib(GLibEventSource::attachToMainRunLoop());
     ui::WebView::setEngineFactory([]() -> ns::Ref<ui::WebEngine> { return take(); });
-    refillLater();
+    refillLater(kStartDelayMilliseconds);
     return true;
 }
 
@@ -86,8 +98,16 @@ ns::Ref<WebKitEngine> WebKitSpareEngines::take() {
     } else {
         engine = WebKitEngine::create();
     }
-    if (engine) refillLater();
+    if (engine) refillLater(kRefillStepMilliseconds);
     return engine;
+}
+
+void WebKitSpareEngines::setRefillPatienceForTesting(unsigned milliseconds) {
+    patienceMilliseconds = milliseconds;
+}
+
+std::size_t WebKitSpareEngines::keptCount() {
+    return kept().size();
 }
 
 std::size_t WebKitSpareEngines::startedCount() {

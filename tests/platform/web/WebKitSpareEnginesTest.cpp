@@ -35,7 +35,24 @@ protected:
         page.contentType = "text/html; charset=utf-8";
         server.route("GET", "/stem", page);
     }
-    void TearDown() override { ui::WebView::setEngineFactory({}); }
+    void TearDown() override {
+        ui::WebView::setEngineFactory({});
+        web::WebKitSpareEngines::setRefillPatienceForTesting(web::WebKitSpareEngines::kRefillPatienceMilliseconds);
+    }
+
+    // A web view in a window, loading the stem, whose answer `hold` keeps back.
+    ns::Ref<ui::WebView> loadHeldStem(const std::shared_ptr<sampleservice::ReplyHold>& hold) {
+        auto page = testsupport::Reply::text("<html><body style='margin:0;background:#1060c0'></body></html>");
+        page.contentType = "text/html; charset=utf-8";
+        page.hold = hold;
+        server.route("GET", "/held", page);
+        heldWindow = ns::make<ui::Window>(cg::makeRect(0, 0, 375, 667));
+        auto webView = ns::make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+        heldWindow->addSubview(webView);
+        heldWindow->makeKeyAndVisible();
+        webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/held"))));
+        return webView;
+    }
 
     // The bound is for a fault only: an engine of a loaded machine starts in seconds where it takes
     // a moment alone.
@@ -44,6 +61,7 @@ protected:
 
     host::Host host{host::ClockMode::Real};
     testsupport::TestServer server;
+    ns::Ref<ui::Window> heldWindow;
 };
 
 // The engines start a moment after the installation, not during it; a web view made then takes
@@ -74,6 +92,32 @@ TEST_F(WebKitSpareEnginesTest, AWebViewTakesAStartedEngineThatIsThenMadeUp) {
     EXPECT_FALSE(webView->canGoBack()) << "starting the process ahead is no page of its history";
 
     EXPECT_TRUE(waitFor(allStarted)) << "the taken engine is made up again";
+}
+
+// A taken engine is made up only once the page shown has loaded and drawn: a page process started
+// meanwhile would take the cores the page needs. A page that never ends its load holds the
+// refill up only for a while.
+TEST_F(WebKitSpareEnginesTest, AnEngineIsMadeUpOnceThePageShownHasDrawn) {
+    ASSERT_TRUE(waitFor(allStarted));
+    web::WebKitSpareEngines::setRefillPatienceForTesting(60'000);
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    auto webView = loadHeldStem(hold);
+    ASSERT_TRUE(waitFor([&] { return hold->waiting() == 1; })) << "the page is asked for";
+    host.runFor(static_cast<double>(6 * web::WebKitSpareEngines::kRefillStepMilliseconds) / 1000);
+    EXPECT_EQ(web::WebKitSpareEngines::keptCount(), web::WebKitSpareEngines::kKept - 1)
+        << "an engine was made while the page shown loaded";
+
+    hold->release();
+    EXPECT_TRUE(waitFor(allStarted)) << "the engine is made up once the page has drawn";
+}
+
+TEST_F(WebKitSpareEnginesTest, APageThatNeverEndsItsLoadHoldsTheRefillUpForAWhile) {
+    ASSERT_TRUE(waitFor(allStarted));
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    auto webView = loadHeldStem(hold);
+    ASSERT_TRUE(waitFor([&] { return hold->waiting() == 1; })) << "the page is asked for";
+    EXPECT_TRUE(waitFor(allStarted)) << "the engine is made up after the patience";
+    EXPECT_TRUE(webView->isLoading());
 }
 
 // A made-up engine already has the size the last page was given, so that the page which takes
