@@ -22,25 +22,32 @@ std::vector<ns::Ref<WebKitEngine>>& kept() {
 }
 
 bool refillPending = false;
-// When the step now due first found a page under way; 0 when it has not waited.
+// When the refill under way first found a page under way; 0 while none has been. Once the
+// patience has run out the refill goes on to its end.
 gint64 waitingSince = 0;
 unsigned patienceMilliseconds = WebKitSpareEngines::kRefillPatienceMilliseconds;
 
 void scheduleRefillStep(unsigned delayMilliseconds);
 
+void endRefill() {
+    refillPending = false;
+    waitingSince = 0;
+}
+
 // One step of making up the kept engines: an engine made, or a made one's process started. Each
 // holds the main thread on its own, a moment after the one before, so that a frame waits on one
 // at most; each waits first for the pages shown to load and draw, within the patience.
 gboolean refillStep(gpointer) {
-    const gint64 now = g_get_monotonic_time();
     if (WebKitEngine::anyPageUnderWay()) {
+        const gint64 now = g_get_monotonic_time();
         if (waitingSince == 0) waitingSince = now;
         if (now - waitingSince < gint64{patienceMilliseconds} * 1000) {
             scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
             return G_SOURCE_REMOVE;
         }
+    } else {
+        waitingSince = 0;
     }
-    waitingSince = 0;
     auto& engines = kept();
     auto unstarted =
         std::find_if(engines.begin(), engines.end(), [](const auto& engine) { return !engine->pageProcessAsked(); });
@@ -49,13 +56,13 @@ gboolean refillStep(gpointer) {
     } else if (engines.size() < WebKitSpareEngines::kKept) {
         auto engine = WebKitEngine::create();
         if (!engine) {
-            refillPending = false;
+            endRefill();
             return G_SOURCE_REMOVE;
         }
         if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
         engines.push_back(engine);
     } else {
-        refillPending = false;
+        endRefill();
         return G_SOURCE_REMOVE;
     }
     scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
