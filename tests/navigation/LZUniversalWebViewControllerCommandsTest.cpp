@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "navigation/LZUniversalOpenUrlManager.h"
 #include "platform/ui/Application.h"
 #include "tests/navigation/BrowserFixture.h"
+#include "tests/platform/ns/TemporaryFolder.h"
 
 namespace {
 
@@ -163,10 +162,9 @@ TEST_F(LZBrowserCommandsTest, AnOwnLinkIsRoutedAndNotLoaded) {
 }
 
 TEST_F(LZBrowserCommandsTest, AFileLoadsOnlyInABrowserOpenedOnAFile) {
-    auto folder = std::filesystem::path(testing::TempDir()) / "browser-file";
-    std::filesystem::create_directories(folder);
-    auto path = (folder / "page.html").string();
-    std::ofstream(path) << browsertest::page("Local");
+    // A file of the test's own: another copy of the suite may be writing its own.
+    const TemporaryFolder files;
+    auto path = files.write("page.html", browsertest::page("Local"));
     auto fileURL = ns::URL::fileURLWithPath(path);
 
     auto onFile = make<LZWebViewController>()->initWithFileURL(fileURL);
@@ -182,7 +180,6 @@ TEST_F(LZBrowserCommandsTest, AFileLoadsOnlyInABrowserOpenedOnAFile) {
     EXPECT_EQ(onWeb->navigationItem()->title(), "Page a");
     EXPECT_EQ(onWeb->webView()->request()->URL()->absoluteString(), server.url("/a"));
     EXPECT_FALSE(decide(onWeb, fileURL->absoluteString()));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

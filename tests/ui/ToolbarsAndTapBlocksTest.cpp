@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
@@ -27,7 +28,11 @@ namespace {
 using ns::make;
 using ns::Ref;
 
-class ToolbarsAndTapBlocksTest : public SkinnedWindowTest<> {};
+class ToolbarsAndTapBlocksTest : public SkinnedWindowTest<> {
+protected:
+    // The renderings go to a folder of the test's own: another copy of the suite may be drawing.
+    TemporaryFolder renderings_;
+};
 
 TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     int pressed = 0;
@@ -58,7 +63,7 @@ TEST_F(ToolbarsAndTapBlocksTest, ToolbarButtonsPutTheImageAboveTheTitleStrip) {
     const Ref<LZToolbar> toolbar = make<LZToolbar>(cg::Rect{{0, 436}, {320, 44}});
     toolbar->setItems({plain, titled});
     window_->addSubview(toolbar);
-    const std::string path = testing::TempDir() + "toolbar.png";
+    const std::string path = renderings_ / "toolbar.png";
     ASSERT_TRUE(host_.writePNG(*window_, path)) << "the skin background draws";
 }
 
@@ -106,7 +111,7 @@ TEST_F(ToolbarsAndTapBlocksTest, CameraBarsDrawTheCameraBackgroundAndKeepTheirIt
     const Ref<LZCameraToolbar> toolbar = make<LZCameraToolbar>(cg::Rect{{0, 0}, {320, 54}});
     window_->addSubview(toolbar);
     window_->addSubview(bar);
-    ASSERT_TRUE(host_.writePNG(*window_, testing::TempDir() + "camera_bars.png"));
+    ASSERT_TRUE(host_.writePNG(*window_, renderings_ / "camera_bars.png"));
 }
 
 TEST_F(ToolbarsAndTapBlocksTest, EachKindOfTapRunsItsNewestBlockOnce) {
@@ -160,7 +165,7 @@ TEST_F(ToolbarsAndTapBlocksTest, TextFieldColoursAndCentresItsPlaceholderAndCanF
     EXPECT_EQ(text.size, rect.size);
     field->setPlaceholderColor(skinColorForKey("LoginTextFieldPlaceholderTextColor"));
     window_->addSubview(field);
-    ASSERT_TRUE(host_.writePNG(*window_, testing::TempDir() + "placeholder.png"));
+    ASSERT_TRUE(host_.writePNG(*window_, renderings_ / "placeholder.png"));
 
     const bool platformPaste = field->canPerformAction("paste:", {});
     field->setForbiddenCopy(true);

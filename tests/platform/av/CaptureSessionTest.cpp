@@ -17,6 +17,7 @@
 #include "platform/host/Host.h"
 #include "platform/ns/DataFile.h"
 #include "platform/ns/NotificationCenter.h"
+#include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/scan/core/frames/CodeSymbol.h"
 
 namespace {
@@ -175,14 +176,16 @@ TEST_F(CaptureSessionTest, AFrameDueWhileTheQueueIsBusyIsDroppedUnlessLateFrames
 
 TEST_F(CaptureSessionTest, SourcesLoopScriptAndReadFolders) {
     // A folder of two pictures, by name: red-topped first, then blue-topped, then red again.
-    const auto folder = std::filesystem::path(testing::TempDir()) / "camera-pictures";
-    std::filesystem::create_directories(folder);
+    // A folder of the test's own: another copy of the suite, writing the same pictures, would
+    // change the folder while it is read.
+    const TemporaryFolder pictureFolder;
+    const auto folder = std::filesystem::path(pictureFolder.path());
     ASSERT_TRUE(ns::writeToFile(*ui::pngRepresentation(*ui::Image::withCGImage(halves(kRed, kBlue))),
                                 (folder / "a.png").string(), true, nullptr));
     ASSERT_TRUE(ns::writeToFile(*ui::pngRepresentation(*ui::Image::withCGImage(halves(kBlue, kRed))),
                                 (folder / "b.png").string(), true, nullptr));
     auto pictures = av::ImageFrameSource::withFolder(folder.string());
-    EXPECT_EQ(pictures->pictureCount(), 2u);
+    ASSERT_EQ(pictures->pictureCount(), 2u);
     const std::vector<std::uint32_t> looped = {kRed, kBlue, kRed};
     for (std::uint64_t i = 0; i < looped.size(); ++i) {
         EXPECT_EQ(pictures->frameAt(i, 128, 72).pixelBuffer->image()->pixelAt(0, 0), looped[i]) << i;

@@ -10,6 +10,7 @@
 #include "platform/cg/ImageSource.h"
 #include "tests/platform/ca/LayerFixtures.h"
 #include "tests/platform/cg/PixelTestSupport.h"
+#include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/support/TreePaths.h"
 
 using layertest::layerAt;
@@ -99,7 +100,9 @@ TEST(RendererTest, RenderedTreeMatchesTheReferencePng) {
         ASSERT_TRUE(ca::Renderer::writePNG(*root, 2, reference));
     }
 
-    const std::string written = ::testing::TempDir() + "layer_tree.png";
+    // Written to a folder of the test's own: another copy of the suite may be writing its own.
+    const TemporaryFolder renderings;
+    const std::string written = renderings / "layer_tree.png";
     ASSERT_TRUE(ca::Renderer::writePNG(*root, 2, written));
     auto actual = cg::ImageSource::create(ns::Data(readFile(written)))->createImage(0);
     auto expected = cg::ImageSource::create(ns::Data(readFile(reference)))->createImage(0);

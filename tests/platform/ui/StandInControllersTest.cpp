@@ -20,6 +20,7 @@
 #include "platform/ui/PeoplePicker.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ns/TemporaryFolder.h"
 #include "tests/platform/ui/SampleMovie.h"
 
 namespace {
@@ -96,11 +97,12 @@ TEST(StandInControllersTest, ImagePickerHandsOverThePickedStillFromAFile) {
     auto bitmap = cg::Image::create(3, 2, std::vector<std::uint32_t>(6, 0xFF00FF00u), true);
     auto png = ui::pngRepresentation(*ui::Image::withCGImage(bitmap));
     ASSERT_TRUE(png);
-    const std::string path = ::testing::TempDir() + "picked.png";
+    // Files of the test's own: another copy of the suite may be writing its own.
+    const TemporaryFolder files;
+    const std::string path = files / "picked.png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->length()));
-    const std::string notImage = ::testing::TempDir() + "not-an-image.png";
-    std::ofstream(notImage) << "text";
+    const std::string notImage = files.write("not-an-image.png", "text");
 
     auto picker = make<ui::ImagePickerController>();
     auto delegate = make<PickerDelegate>();
