@@ -194,7 +194,8 @@ TEST_F(SampleServiceProgram, StoppingTheRunWrapperStopsTheCommandAndTheService) 
                                "bash", "-c",           command.c_str(),           nullptr};
     pid_t wrapper = 0;
     ASSERT_EQ(posix_spawnp(&wrapper, "bash", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The bound is for a fault only: a loaded machine takes seconds to start the service.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
