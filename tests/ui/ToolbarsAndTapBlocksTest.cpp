@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/ns/TemporaryFolder.h"
-#include "tests/ui/UiTestFixtures.h"
 #include "platform/host/Host.h"
 #include "platform/ns/Bundle.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ns/TemporaryFolder.h"
+#include "tests/ui/UiTestFixtures.h"
 #include "ui/ColorSkin.h"
 #include "ui/ImageSkin.h"
 #include "ui/LZCameraToolbar.h"
