@@ -22,8 +22,8 @@ std::vector<ns::Ref<WebKitEngine>>& kept() {
 }
 
 bool refillPending = false;
-// When the refill under way first found a page under way; 0 while none has been. Once the
-// patience has run out the refill goes on to its end.
+// Since when the refill has found the pages shown under way; 0 while they are settled. Once the
+// patience has run out, the refill goes on while they stay under way.
 gint64 waitingSince = 0;
 unsigned patienceMilliseconds = WebKitSpareEngines::kRefillPatienceMilliseconds;
 
