@@ -16,7 +16,10 @@ class ManualTimes {
 public:
     std::chrono::steady_clock::time_point start() const { return std::chrono::steady_clock::now(); }
     void end(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        record(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A time measured elsewhere (in a child process, say).
+    void record(benchmark::State& state, double seconds) {
         state.SetIterationTime(seconds);
         times_.push_back(seconds);
     }

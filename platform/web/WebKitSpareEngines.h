@@ -25,7 +25,7 @@ public:
     // two looks at the pages shown while one is under way. The first look comes a step after an
     // engine is taken, when the page that took it has asked for its load.
     static constexpr unsigned kRefillStepMilliseconds = 50;
-    // How long a step waits for the pages shown at most: a page that never ends its load (one
+    // How long a refill waits for the pages shown at most: a page that never ends its load (one
     // streaming, say) would otherwise leave every later page an engine to start.
     static constexpr unsigned kRefillPatienceMilliseconds = 2000;
     // A test that holds a page's load longer than a busy machine may take to start it.

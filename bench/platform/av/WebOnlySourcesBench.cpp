@@ -2,7 +2,8 @@
 // process as the process starts. It runs once in a process: each start is timed in a fresh child,
 // which sends its time back. The first start after the plugins changed rebuilds GStreamer's
 // registry, as it does once for every program: a start before the timed ones takes that. Reports
-// the median of the starts (median_ms) and how many plugins a start loads (plugins_loaded).
+// the median and the longest of the starts (median_ms, max_ms) and how many plugins a start loads
+// (plugins_loaded).
 
 #include "platform/av/gst/WebOnlySources.h"
 
@@ -11,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
-#include <vector>
+
+#include "bench/ManualTimes.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void BM_MediaGuardStart(benchmark::State& state) {
         state.SkipWithError("GStreamer did not start");
         return;
     }
-    std::vector<double> times;
+    benchsupport::ManualTimes starts;
     unsigned pluginsLoaded = 0;
     for (auto _ : state) {
         const auto start = startInAChild();
@@ -72,13 +73,10 @@ void BM_MediaGuardStart(benchmark::State& state) {
             state.SkipWithError("GStreamer did not start");
             break;
         }
-        state.SetIterationTime(start->seconds);
-        times.push_back(start->seconds);
+        starts.record(state, start->seconds);
         pluginsLoaded = start->pluginsLoaded;
     }
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2] * 1000;
+    starts.report(state);
     state.counters["plugins_loaded"] = pluginsLoaded;
 }
 BENCHMARK(BM_MediaGuardStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);

@@ -14,6 +14,7 @@
 
 #include "bench/ManualTimes.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/web/WebKitSpareEngines.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 // The size the exam screen gives a stem's view.
 constexpr cg::Size kStemViewport{375, 400};
 // The spare engines' pause between an engine made and its process started.
-constexpr auto kBetweenRefillSteps = 50ms;
+constexpr std::chrono::milliseconds kBetweenRefillSteps{web::WebKitSpareEngines::kRefillStepMilliseconds};
 
 void turnMainLoopFor(std::chrono::duration<double> time) {
     ns::RunLoop::main()->runUntil([] { return false; }, time);
