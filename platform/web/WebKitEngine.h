@@ -34,8 +34,6 @@ public:
     // whether it has answered since.
     void startPageProcess();
     bool pageProcessStarted() const { return pageProcessStarted_; }
-    // Whether the page process has been asked to start (by startPageProcess or a load).
-    bool pageProcessAsked() const { return pageProcessAsked_; }
     // The viewport size last given to any engine: the one the application's next page most
     // likely asks for too.
     static std::optional<cg::Size> lastViewportSize();

@@ -34,9 +34,10 @@ void endRefill() {
     waitingSince = 0;
 }
 
-// One step of making up the kept engines: an engine made, or a made one's process started. Each
-// holds the main thread on its own, a moment after the one before, so that a frame waits on one
-// at most; each waits first for the pages shown to load and draw, within the patience.
+// One step of making up the kept engines: an engine made and its process started, in one short
+// hold of the main thread. Each waits first for the pages shown to load and draw, within the
+// patience, and the next comes a while after it: a page process starting alone is ready well
+// before one of several starting together, and the next page needs one ready.
 gboolean refillStep(gpointer) {
     if (WebKitEngine::anyPageUnderWay()) {
         const gint64 now = g_get_monotonic_time();
@@ -48,24 +49,15 @@ gboolean refillStep(gpointer) {
     } else {
         waitingSince = 0;
     }
-    auto& engines = kept();
-    auto unstarted =
-        std::find_if(engines.begin(), engines.end(), [](const auto& engine) { return !engine->pageProcessAsked(); });
-    if (unstarted != engines.end()) {
-        (*unstarted)->startPageProcess();
-    } else if (engines.size() < WebKitSpareEngines::kKept) {
-        auto engine = WebKitEngine::create();
-        if (!engine) {
-            endRefill();
-            return G_SOURCE_REMOVE;
-        }
-        if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
-        engines.push_back(engine);
-    } else {
+    auto engine = kept().size() < WebKitSpareEngines::kKept ? WebKitEngine::create() : nullptr;
+    if (!engine) {
         endRefill();
         return G_SOURCE_REMOVE;
     }
-    scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
+    if (auto size = WebKitEngine::lastViewportSize()) engine->setViewportSize(*size);
+    engine->startPageProcess();
+    kept().push_back(engine);
+    scheduleRefillStep(WebKitSpareEngines::kBetweenSparesMilliseconds);
     return G_SOURCE_REMOVE;
 }
 

@@ -12,8 +12,9 @@ namespace web {
 // page was given (the next page most likely has it too, and an engine's empty page drawn anew at
 // another size holds up the page's own load). One taken is replaced once the pages shown have
 // loaded and drawn: a page process starting takes cores the pages of the turn that took the
-// engine need, which a busy machine has few of. It is replaced in steps that each hold the main
-// thread briefly.
+// engine need, which a busy machine has few of. The engines are made up one at a time, a while
+// apart, each made and started in one brief hold of the main thread: an engine made and started
+// a moment later proved slower to serve a page on a busy machine.
 class WebKitSpareEngines {
 public:
     // A page opened alone makes its view and those beside it: each finds a started engine.
@@ -21,10 +22,12 @@ public:
     // The first engines are made this long after the installation, away from the application's
     // first frames.
     static constexpr unsigned kStartDelayMilliseconds = 300;
-    // Between the steps of a refill (an engine made, an engine's process started), and between
-    // two looks at the pages shown while one is under way. The first look comes a step after an
-    // engine is taken, when the page that took it has asked for its load.
+    // Between two looks at the pages shown while one is under way. The first look comes this long
+    // after an engine is taken, when the page that took it has asked for its load.
     static constexpr unsigned kRefillStepMilliseconds = 50;
+    // Between two engines made up: the first has its process well under way before the next
+    // starts beside it.
+    static constexpr unsigned kBetweenSparesMilliseconds = 300;
     // How long a refill waits for the pages shown at most: a page that never ends its load (one
     // streaming, say) would otherwise leave every later page an engine to start.
     static constexpr unsigned kRefillPatienceMilliseconds = 2000;

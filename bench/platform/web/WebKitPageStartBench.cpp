@@ -1,9 +1,10 @@
-// How long each step of a page's start holds the main thread, a frame waiting on it: the engine
-// made at a stem's size, and its page process started. The spare engines take these as two steps
-// a moment apart; taken as one, the hold is their sum. Every engine's page process is waited for,
-// untimed, so that each step starts a real one; the engine then goes, its window after it, before
-// the next. Needs a display (Xvfb will do). Each benchmark reports the median and the longest of
-// its holds (median_ms, max_ms): a frame waits on the longest.
+// How long a page's start holds the main thread, a frame waiting on it: the engine made at a
+// stem's size, and its page process started. The spare engines take both in one hold, as a page
+// opened with no spare engine left does; each is also timed alone, to tell what the hold is made
+// of. Every engine's page process is waited for, untimed, so that each start is a real one; the
+// engine then goes, its window after it, before the next. Needs a display (Xvfb will do). Each
+// benchmark reports the median and the longest of its holds (median_ms, max_ms): a frame waits on
+// the longest.
 
 #include "platform/web/WebKitEngine.h"
 
@@ -14,7 +15,6 @@
 
 #include "bench/ManualTimes.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/web/WebKitSpareEngines.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 
 // The size the exam screen gives a stem's view.
 constexpr cg::Size kStemViewport{375, 400};
-// The spare engines' pause between an engine made and its process started.
-constexpr std::chrono::milliseconds kBetweenRefillSteps{web::WebKitSpareEngines::kRefillStepMilliseconds};
+// How long a made engine is left before its process is started alone: its window is shown by then.
+constexpr std::chrono::milliseconds kBeforeStartAlone{50};
 
 void turnMainLoopFor(std::chrono::duration<double> time) {
     ns::RunLoop::main()->runUntil([] { return false; }, time);
@@ -65,11 +65,11 @@ bool engineRunsHere(benchmark::State& state) {
 
 // Which part of a page's start a benchmark times.
 enum class Timed {
-    // The spare engines' first step: an engine made at the stem's size.
+    // An engine made at the stem's size.
     EngineMade,
-    // Their second step, a moment after the first: the engine's page process started.
+    // The engine's page process started, a moment after it was made.
     ProcessStarted,
-    // Both in one hold, as a page opened with no spare engine left takes them.
+    // Both in one hold, as the spare engines and a page opened with none left take them.
     Both,
 };
 
@@ -81,7 +81,7 @@ void measureHolds(benchmark::State& state, Timed timed) {
         auto engine = stemEngine();
         if (timed == Timed::EngineMade) holds.end(state, start);
         if (timed == Timed::ProcessStarted) {
-            turnMainLoopFor(kBetweenRefillSteps);
+            turnMainLoopFor(kBeforeStartAlone);
             start = holds.start();
         }
         engine->startPageProcess();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/host/Host.h"
@@ -118,6 +119,26 @@ TEST_F(WebKitSpareEnginesTest, APageThatNeverEndsItsLoadHoldsTheRefillUpForAWhil
     ASSERT_TRUE(waitFor([&] { return hold->waiting() == 1; })) << "the page is asked for";
     EXPECT_TRUE(waitFor(allStarted)) << "the engine is made up after the patience";
     EXPECT_TRUE(webView->isLoading());
+}
+
+// Engines taken are made up one at a time, a while apart: page processes started together each
+// take longer to be ready than one started alone, and the next page needs one ready. A timer never
+// fires early, so each engine comes at least the spacing after the one before; it is seen a little
+// after it is made, and half the spacing leaves room for that.
+TEST_F(WebKitSpareEnginesTest, TakenEnginesAreMadeUpOneAtATimeAWhileApart) {
+    ASSERT_TRUE(waitFor(allStarted));
+    std::vector<ns::Ref<web::WebKitEngine>> taken;
+    for (std::size_t i = 0; i < web::WebKitSpareEngines::kKept; ++i) taken.push_back(web::WebKitSpareEngines::take());
+    ASSERT_EQ(web::WebKitSpareEngines::keptCount(), 0u);
+
+    std::vector<std::chrono::steady_clock::time_point> made;
+    ASSERT_TRUE(waitFor([&] {
+        while (made.size() < web::WebKitSpareEngines::keptCount()) made.push_back(std::chrono::steady_clock::now());
+        return made.size() == web::WebKitSpareEngines::kKept;
+    }));
+    const auto halfTheSpacing = std::chrono::milliseconds(web::WebKitSpareEngines::kBetweenSparesMilliseconds / 2);
+    for (std::size_t i = 1; i < made.size(); ++i) EXPECT_GE(made[i] - made[i - 1], halfTheSpacing) << "engine " << i;
+    EXPECT_TRUE(waitFor(allStarted));
 }
 
 // A made-up engine already has the size the last page was given, so that the page which takes
