@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 // The size the exam screen gives a stem's view.
 constexpr cg::Size kStemViewport{375, 400};
 // How long a made engine is left before its process is started alone: its window is shown by then.
-constexpr std::chrono::milliseconds kBeforeStartAlone{50};
+constexpr auto kBeforeStartAlone = 50ms;
 
 void turnMainLoopFor(std::chrono::duration<double> time) {
     ns::RunLoop::main()->runUntil([] { return false; }, time);
