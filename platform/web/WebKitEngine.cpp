@@ -25,6 +25,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
 #include "platform/web/WebKitCookies.h"
+#include "platform/web/WebKitDroppedPages.h"
 #include "platform/web/WebKitErrors.h"
 #include "platform/web/WebKitPageProcessWalls.h"
 #include "platform/web/WebKitRefusals.h"
@@ -406,23 +407,7 @@ WebKitEngine::~WebKitEngine() {
     cookieChanges_.reset();
     g_cancellable_cancel(cancellable_);
     g_signal_handlers_disconnect_by_data(view_, this);
-    // The page process ends now: a page caught in an endless loop would otherwise keep its core
-    // for seconds after its view went, until the engine's own watchdog ended it, and starve the
-    // pages that follow. A page process also works for tens of milliseconds as its view goes, and
-    // the views a page turn drops go just as it makes and loads new ones: the window goes a moment
-    // later, away from the turn. The main loop keeps turning GLib until then.
-    webkit_web_view_terminate_web_process(view_);
-    struct Teardown {
-        GtkWidget* window;
-        std::shared_ptr<void> glib;
-    };
-    g_timeout_add_full(
-        G_PRIORITY_DEFAULT, kTeardownDelayMilliseconds,
-        [](gpointer data) -> gboolean {
-            gtk_widget_destroy(static_cast<Teardown*>(data)->window);
-            return G_SOURCE_REMOVE;
-        },
-        new Teardown{window_, glib_}, [](gpointer data) { delete static_cast<Teardown*>(data); });
+    WebKitDroppedPages::endLater(view_, window_, glib_);
     g_object_unref(cancellable_);
 }
 

@@ -19,9 +19,6 @@ namespace web {
 // loop's turns. Every engine of the process shares one engine context.
 class WebKitEngine : public ui::WebEngine {
 public:
-    // How long a dropped engine's window outlives it (its page process ends with it).
-    static constexpr unsigned kTeardownDelayMilliseconds = 1000;
-
     // Nil when the engine cannot run here (no display).
     static ns::Ref<WebKitEngine> create();
     // Makes every web view made from now on use this engine, when it can run; answers whether it can.

@@ -10,6 +10,7 @@
 #include "platform/ns/NoDestructor.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/GLibEventSource.h"
+#include "platform/web/WebKitPagesShownWait.h"
 
 namespace web {
 
@@ -22,16 +23,17 @@ std::vector<ns::Ref<WebKitEngine>>& kept() {
 }
 
 bool refillPending = false;
-// Since when the refill has found the pages shown under way; 0 while they are settled. Once the
-// patience has run out, the refill goes on while they stay under way.
-gint64 waitingSince = 0;
-unsigned patienceMilliseconds = WebKitSpareEngines::kRefillPatienceMilliseconds;
+
+WebKitPagesShownWait& refillWait() {
+    static WebKitPagesShownWait wait(WebKitSpareEngines::kRefillPatienceMilliseconds);
+    return wait;
+}
 
 void scheduleRefillStep(unsigned delayMilliseconds);
 
 void endRefill() {
     refillPending = false;
-    waitingSince = 0;
+    refillWait().reset();
 }
 
 // One step of making up the kept engines: an engine made and its process started, in one short
@@ -39,15 +41,9 @@ void endRefill() {
 // patience, and the next comes a while after it: a page process starting alone is ready well
 // before one of several starting together, and the next page needs one ready.
 gboolean refillStep(gpointer) {
-    if (WebKitEngine::anyPageUnderWay()) {
-        const gint64 now = g_get_monotonic_time();
-        if (waitingSince == 0) waitingSince = now;
-        if (now - waitingSince < gint64{patienceMilliseconds} * 1000) {
-            scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
-            return G_SOURCE_REMOVE;
-        }
-    } else {
-        waitingSince = 0;
+    if (refillWait().stillWaiting()) {
+        scheduleRefillStep(WebKitSpareEngines::kRefillStepMilliseconds);
+        return G_SOURCE_REMOVE;
     }
     auto engine = kept().size() < WebKitSpareEngines::kKept ? WebKitEngine::create() : nullptr;
     if (!engine) {
@@ -102,7 +98,7 @@ ns::Ref<WebKitEngine> WebKitSpareEngines::take() {
 }
 
 void WebKitSpareEngines::setRefillPatienceForTesting(unsigned milliseconds) {
-    patienceMilliseconds = milliseconds;
+    refillWait().setPatience(milliseconds);
 }
 
 std::size_t WebKitSpareEngines::keptCount() {

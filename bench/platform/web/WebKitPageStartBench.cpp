@@ -15,6 +15,7 @@
 
 #include "bench/ManualTimes.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/web/WebKitDroppedPages.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ bool waitForPageProcess(const web::WebKitEngine& engine) {
     return ns::RunLoop::main()->runUntil([&] { return engine.pageProcessStarted(); }, 60s);
 }
 
-// The engine's window outlives it for a moment, its page process ended at once: both are gone when
-// this returns.
+// With no page shown, a dropped engine's page process ends, and its window goes, a step after it:
+// both are gone when this returns.
 void drop(ns::Ref<web::WebKitEngine>& engine) {
     engine = nullptr;
-    turnMainLoopFor(std::chrono::milliseconds(web::WebKitEngine::kTeardownDelayMilliseconds) + 200ms);
+    turnMainLoopFor(std::chrono::milliseconds(web::WebKitDroppedPages::kStepMilliseconds) + 200ms);
 }
 
 ns::Ref<web::WebKitEngine> stemEngine() {

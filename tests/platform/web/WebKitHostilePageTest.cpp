@@ -15,10 +15,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <webkit2/webkit2.h>
@@ -29,6 +31,7 @@
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebKitDroppedPages.h"
 #include "platform/web/WebKitEngine.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/PageAnswer.h"
@@ -157,6 +160,37 @@ protected:
         const int before = loads->finished;
         webView->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url(path))));
         return waitFor([&] { return loads->finished > before; });
+    }
+    void TearDown() override {
+        web::WebKitDroppedPages::setPatienceForTesting(web::WebKitDroppedPages::kPatienceMilliseconds);
+        WebPageFixture::TearDown();
+    }
+    // Opens a page of this body in the view, and answers the page processes it brought.
+    std::set<pid_t> processesOfPage(std::string body) {
+        server.route("GET", "/page", page(std::move(body)));
+        const auto earlier = runningPageProcesses();
+        if (!open("/page")) return {};
+        std::set<pid_t> brought;
+        for (pid_t pid : runningPageProcesses()) {
+            if (!earlier.count(pid)) brought.insert(pid);
+        }
+        return brought;
+    }
+    // A second view in the window, showing a page whose answer `hold` keeps back, once asked for.
+    ns::Ref<ui::WebView> showHeldPage(const std::shared_ptr<sampleservice::ReplyHold>& hold) {
+        auto held = page("<html><body style='background:#1060c0'>Question 4</body></html>");
+        held.hold = hold;
+        server.route("GET", "/held", held);
+        auto shown = ns::make<ui::WebView>(cg::makeRect(0, 0, 375, 667));
+        window->addSubview(shown);
+        shown->loadRequest(ns::URLRequest::withURL(ns::URL::withString(server.url("/held"))));
+        EXPECT_TRUE(waitFor([&] { return hold->waiting() == 1; })) << "the page shown is asked for";
+        return shown;
+    }
+    // The fixture's view leaves the window, and with it its engine.
+    void dropTheView() {
+        webView->removeFromSuperview();
+        webView = {};
     }
     std::size_t requestsTo(const std::string& path) const {
         const auto all = server.requests();
@@ -303,25 +337,45 @@ TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "");
 }
 
-// A page left in an endless loop ends with its view, before the next page starts: left to the
-// engine's own watchdog, it would keep a core for seconds after and starve the pages that follow.
+// A page left in an endless loop ends a moment after its view when no other page is under way:
+// left to the engine, it would keep its core long after and starve the pages that follow.
 TEST_F(WebKitHostilePageTest, ASpinningPageEndsWithItsView) {
-    server.route("GET", "/spin",
-                 page("<html><head><title>Spin</title></head><body>"
-                      "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>"));
-    const auto earlier = runningPageProcesses();
-    ASSERT_TRUE(open("/spin"));
-    std::set<pid_t> spinning;
-    for (pid_t pid : runningPageProcesses()) {
-        if (!earlier.count(pid)) spinning.insert(pid);
-    }
+    const auto spinning =
+        processesOfPage("<html><head><title>Spin</title></head><body>"
+                        "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>");
     ASSERT_FALSE(spinning.empty()) << "the page has a process of its own";
 
     ns::Weak<ui::WebEngine> engine(webView->engine());
-    webView->removeFromSuperview();
-    webView = {};
+    dropTheView();
     ASSERT_FALSE(engine.lock()) << "the engine went with its view";
-    for (pid_t pid : spinning) EXPECT_TRUE(processEnding(pid)) << "page process " << pid;
+    for (pid_t pid : spinning) EXPECT_TRUE(waitFor([&] { return processEnding(pid); })) << "page process " << pid;
+}
+
+// A dropped page's process ends once the page shown has loaded and drawn: ending it takes the
+// machine time that the pages of the turn that dropped it need.
+TEST_F(WebKitHostilePageTest, ADroppedPageEndsOnceThePageShownHasDrawn) {
+    web::WebKitDroppedPages::setPatienceForTesting(60'000);
+    const auto dropped = processesOfPage("<html><body>Question 3</body></html>");
+    ASSERT_FALSE(dropped.empty()) << "the page has a process of its own";
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    const auto shown = showHeldPage(hold);
+    dropTheView();
+    host.runFor(static_cast<double>(6 * web::WebKitDroppedPages::kStepMilliseconds) / 1000);
+    for (pid_t pid : dropped) EXPECT_FALSE(processEnding(pid)) << "ended while the page shown loaded";
+
+    hold->release();
+    for (pid_t pid : dropped) EXPECT_TRUE(waitFor([&] { return processEnding(pid); })) << "page process " << pid;
+}
+
+TEST_F(WebKitHostilePageTest, APageThatNeverEndsItsLoadHoldsTheDroppedPageUpForAWhile) {
+    const auto dropped = processesOfPage("<html><body>Question 3</body></html>");
+    ASSERT_FALSE(dropped.empty()) << "the page has a process of its own";
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    const auto shown = showHeldPage(hold);
+    dropTheView();
+    EXPECT_TRUE(waitFor([] { return web::WebKitDroppedPages::waitingCount() == 0; })) << "the patience ran out";
+    for (pid_t pid : dropped) EXPECT_TRUE(processEnding(pid)) << "page process " << pid;
+    EXPECT_TRUE(shown->isLoading());
 }
 
 // What a page answers is cut to the bound, however long the page makes it; a page's own getter
