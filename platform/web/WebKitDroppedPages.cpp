@@ -47,6 +47,12 @@ gboolean endStep(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
+// A dropped page goes nowhere while it waits: the engine that answered where it may go is gone.
+gboolean refuseEveryDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 }  // namespace
 
 void WebKitDroppedPages::setPatienceForTesting(unsigned milliseconds) {
@@ -54,6 +60,7 @@ void WebKitDroppedPages::setPatienceForTesting(unsigned milliseconds) {
 }
 
 void WebKitDroppedPages::endLater(WebKitWebView* view, GtkWidget* window, std::shared_ptr<void> glib) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(refuseEveryDecision), nullptr);
     webkit_web_view_stop_loading(view);
     webkit_web_view_set_is_muted(view, TRUE);
     dropped().push_back({view, window, std::move(glib)});

@@ -378,6 +378,25 @@ TEST_F(WebKitHostilePageTest, APageThatNeverEndsItsLoadHoldsTheDroppedPageUpForA
     EXPECT_TRUE(shown->isLoading());
 }
 
+// A dropped page that keeps trying to leave, while it waits to end, goes nowhere: the engine that
+// was asked where a page may go is gone.
+TEST_F(WebKitHostilePageTest, ADroppedPageGoesNowhereWhileItWaits) {
+    web::WebKitDroppedPages::setPatienceForTesting(60'000);
+    server.route("GET", "/tick", testsupport::Reply::text("tick"));
+    server.route("GET", "/away", page("<html><body>away</body></html>"));
+    ASSERT_FALSE(processesOfPage("<html><body>Question 3</body></html>").empty());
+    auto hold = std::make_shared<sampleservice::ReplyHold>();
+    const auto shown = showHeldPage(hold);
+    // The page's script runs on the page process's time, after the view has gone.
+    webView->evaluateJavaScript("setInterval(function(){fetch('/tick');location.href='/away';},50)",
+                                [](const std::string&) {});
+    dropTheView();
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/tick") >= 3 || requestsTo("/away") > 0; }))
+        << "the page's script ran on";
+    EXPECT_EQ(requestsTo("/away"), 0u);
+    hold->release();
+}
+
 // What a page answers is cut to the bound, however long the page makes it; a page's own getter
 // for the title does not reach the application's scripts.
 TEST_F(WebKitHostilePageTest, AnswersAreCutToTheBound) {
