@@ -11,8 +11,9 @@ namespace web {
 // The pages of engines that went. A page turn drops views just as it makes and loads new ones,
 // and ending a page process takes the machine tens of milliseconds the new pages need: each
 // dropped page's process ends, and its window goes, once the pages shown have loaded and drawn,
-// within a patience. Meanwhile the dropped page is silent and loads nothing; a page left in an
-// endless loop keeps its core only that long, not the seconds the engine's own watchdog takes.
+// within a patience. Meanwhile the dropped page is silent, loads nothing and goes nowhere; a page
+// left in an endless loop keeps its core only that long (left to the engine, it would keep it for
+// tens of seconds).
 class WebKitDroppedPages {
 public:
     // Between two looks at the pages shown while one is under way; the first comes this long after

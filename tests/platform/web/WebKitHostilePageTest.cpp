@@ -339,7 +339,7 @@ TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
 
 // A page left in an endless loop ends a moment after its view when no other page is under way:
 // left to the engine, it would keep its core long after and starve the pages that follow.
-TEST_F(WebKitHostilePageTest, ASpinningPageEndsWithItsView) {
+TEST_F(WebKitHostilePageTest, ASpinningPageEndsAMomentAfterItsView) {
     const auto spinning =
         processesOfPage("<html><head><title>Spin</title></head><body>"
                         "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>");
