@@ -340,9 +340,9 @@ TEST_F(WebKitHostilePageTest, AStalledPageAnswersNothingWhileTheRunLoopTurns) {
 // A page left in an endless loop ends a moment after its view when no other page is under way:
 // left to the engine, it would keep its core long after and starve the pages that follow.
 TEST_F(WebKitHostilePageTest, ASpinningPageEndsAMomentAfterItsView) {
-    const auto spinning =
-        processesOfPage("<html><head><title>Spin</title></head><body>"
-                        "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>");
+    const auto spinning = processesOfPage(
+        "<html><head><title>Spin</title></head><body>"
+        "<script>onload=function(){setTimeout(function(){for(;;){}},0);};</script></body></html>");
     ASSERT_FALSE(spinning.empty()) << "the page has a process of its own";
 
     ns::Weak<ui::WebEngine> engine(webView->engine());
