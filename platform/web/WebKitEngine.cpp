@@ -416,9 +416,9 @@ void WebKitEngine::endPageProcessesAtExit() {
         g_signal_handlers_disconnect_by_data(engine->view_, engine);
         webkit_web_view_terminate_web_process(engine->view_);
     }
-    // A page process still starting, or one the engine keeps of no view, is ended with the
-    // sandbox's launchers above it, the innermost first: an outer launcher ended before the inner
-    // one has been told to follow it would leave the page process running, with no application.
+    // A page process still starting, a dropped page's still waiting to end, or one the engine
+    // keeps of no view, is ended with the sandbox's launchers above it, the innermost first: an outer launcher ended
+    // before the inner one has been told to follow it would leave the page process running, with no application.
     for (pid_t process : descendantsNamed({"bwrap", "WebKitWebProces"})) kill(process, SIGKILL);
 }
 
